@@ -1,0 +1,5 @@
+#include "unitcolor.h"
+
+TfrColor* frColor = nullptr;
+
+TfrColor::TfrColor() : TForm("frColor", "Color") {}

@@ -1,0 +1,5 @@
+#include "unitdict.h"
+
+TfrDict* frDict = nullptr;
+
+TfrDict::TfrDict() : TForm("frDict", "Dict") {}

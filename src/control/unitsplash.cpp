@@ -1,0 +1,5 @@
+#include "unitsplash.h"
+
+TfrSplash* frSplash = nullptr;
+
+TfrSplash::TfrSplash() : TForm("frSplash", "Splash") {}

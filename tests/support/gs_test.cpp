@@ -1,0 +1,93 @@
+#include "gs_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "lz_globals.h"
+#include "lz_time.h"
+
+namespace gs::test {
+
+void ScriptedDialogs::message(const QString& text) { messages << text; }
+
+std::optional<ScriptedDialogs::Answer> ScriptedDialogs::next(const QString& question) {
+  questions << question;
+  if (answers.empty()) {
+    ADD_FAILURE() << "Unexpected question: " << question.toStdString();
+    return std::nullopt;
+  }
+  Answer a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
+bool ScriptedDialogs::yesNo(const QString& text) {
+  const auto a = next(text);
+  return a && a->result == mrYes;
+}
+
+TModalResult ScriptedDialogs::yesNoAbort(const QString& text) {
+  const auto a = next(text);
+  return a ? a->result : mrAbort;
+}
+
+bool ScriptedDialogs::inputQuery(const QString& caption, const QString& prompt, QString& value) {
+  const auto a = next(caption + ": " + prompt);
+  if (!a || a->result != mrOk) return false;
+  value = a->text;
+  return true;
+}
+
+QString ScriptedDialogs::openFileName(const FileDialogRequest& request) {
+  const auto a = next("open file: " + request.caption);
+  return a && a->result == mrOk ? a->text : QString();
+}
+
+QString ScriptedDialogs::saveFileName(const FileDialogRequest& request) {
+  const auto a = next("save file: " + request.caption);
+  return a && a->result == mrOk ? a->text : QString();
+}
+
+QString ScriptedDialogs::directory(const FileDialogRequest& request) {
+  const auto a = next("directory: " + request.caption);
+  return a && a->result == mrOk ? a->text : QString();
+}
+
+void ProgramFolderTest::SetUp() {
+  ASSERT_TRUE(folder.isValid());
+  SetProgramFolder(folder.path());
+  previousPort = setDialogPort(&dialogs);
+}
+
+void ProgramFolderTest::TearDown() {
+  EXPECT_EQ(dialogs.pendingAnswers(), 0u) << "scripted answers left unused";
+  setDialogPort(previousPort);
+  SetProgramFolder(QString());
+  PinClock(QDateTime());
+}
+
+QString ProgramFolderTest::programPath(const QString& relative) const { return folder.path() + "/" + relative; }
+
+QString ProgramFolderTest::writeProgramFile(const QString& relative, const QByteArray& content) const {
+  const QString path = programPath(relative);
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) ADD_FAILURE() << "cannot write " << path.toStdString();
+  f.write(content);
+  return path;
+}
+
+QString SharedDataDir() {
+  const QString dir = QDir::cleanPath(QStringLiteral(GS_SOURCE_DIR) + "/../shared/data");
+  return QFileInfo(dir + "/tei").isDir() ? dir : QString();
+}
+
+QString FixturePath(const QString& name) { return QStringLiteral(GS_SOURCE_DIR) + "/tests/fixtures/" + name; }
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace gs::test
