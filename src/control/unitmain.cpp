@@ -51,7 +51,8 @@ void TForm1::FormCreate() {
   SlFeatureStructures = CreateStringList(KSorted, KNoDuplicates);
   SlGlobFiles = CreateStringList();
 
-  LoadGlobalConf();
+  LoadGlobalConf(smProfile);
+  LoadConfPanes();
 
   // Whatever goes wrong while restoring, the window still comes up.
   try {
@@ -76,6 +77,7 @@ void TForm1::FormCreate() {
 
   SReplaceName.clear();
   LastEditorForm = nullptr;
+  LastSynEdit = nullptr;
 
   const QString font = cbFonts->currentText();
   cbFonts->clear();
@@ -204,6 +206,7 @@ void TForm1::EndProgram() {
 void TForm1::FormDestroy() {
   WriteConfVals();
   EnsureDirectories(MakeApplicationPath({"conf", "featureStructureTempl.txt"}));
+  WritePaneFiles();
 
   DestroyStringList(SlTranslationKeys);
   DestroyStringList(SlLangs);
@@ -212,7 +215,7 @@ void TForm1::FormDestroy() {
 
   WriteFormVals(this, KDontWrite);
   try {
-    SaveGlobalConf(nullptr, cbSaveGlobalsWithTimeStamp->isChecked());
+    SaveGlobalConf(smProfile, cbSaveGlobalsWithTimeStamp->isChecked());
   } catch (const std::exception& e) {
     MessBox(e.what());
   }

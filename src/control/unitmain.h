@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <array>
 
+#include "lz_synedit.h"
 #include "lz_widgets_app.h"
 
 class QCheckBox;
@@ -16,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class TStatusBar;
 class TStringList;
 
 class TForm1 : public TForm {
@@ -48,6 +50,10 @@ class TForm1 : public TForm {
   void edActLineColorKeyDown(QKeyEvent* Key);
   void edBackgroundcolourKeyDown(QKeyEvent* Key);
   void cbFontsKeyDown(QKeyEvent* Key);
+  void smExternalBrowsersKeyDown(uint16_t& Key);
+  void smFeatureStructureTemplKeyDown(uint16_t& Key);
+  void smImagePathsKeyDown(uint16_t& Key);
+  void smStopPointsKeyUp();
 
   // Pages
   QTabWidget* PageControl1 = nullptr;
@@ -57,6 +63,8 @@ class TForm1 : public TForm {
   QTabWidget* pcConfig = nullptr;
   QWidget* tsVaria = nullptr;
   QWidget* tsNewDict = nullptr;
+  QWidget* tsRecentFiles = nullptr;
+  QWidget* tsBookmarks = nullptr;
   QWidget* tsInfo = nullptr;
   QWidget* tsProfile = nullptr;
   QWidget* tsDebug = nullptr;
@@ -76,6 +84,8 @@ class TForm1 : public TForm {
   QLineEdit* edMaxBeforeAfter = nullptr;
   QLineEdit* edBackupPath = nullptr;
   QCheckBox* cbSaveGlobalsWithTimeStamp = nullptr;
+  TSynEdit* smAutoCreateDirs = nullptr;
+  TSynEdit* smImagePaths = nullptr;
   // Configuration: TEI
   QLineEdit* edSchemaPath = nullptr;
   QLineEdit* edTEITEmplate = nullptr;
@@ -83,6 +93,9 @@ class TForm1 : public TForm {
   // Configuration: Annotations
   QLineEdit* edAnnotXPath = nullptr;
   QLineEdit* edAnnotDisplayXPath = nullptr;
+  TSynEdit* smFeatureStructureTempl = nullptr;
+  // Configuration: External tools
+  TSynEdit* smExternalBrowsers = nullptr;
   // Configuration: Sound
   QRadioButton* rbChrome = nullptr;
   QRadioButton* rbVLC = nullptr;
@@ -109,6 +122,15 @@ class TForm1 : public TForm {
   QLineEdit* edNewDictPubDate = nullptr;
   QLineEdit* edKeysFile = nullptr;
   QLineEdit* edShortCutsFile = nullptr;
+  TSynEdit* smXSLTTranslation = nullptr;
+  TSynEdit* smTranslationKeys = nullptr;
+  TStatusBar* sb2 = nullptr;
+  TSynEdit* smShortCuts = nullptr;
+  TSynEdit* smStopPoints = nullptr;
+  TStatusBar* sb3 = nullptr;
+  TSynEdit* smRecentFiles = nullptr;
+  TSynEdit* smBookmarks = nullptr;
+  TSynEdit* smProfile = nullptr;  // the settings store as last loaded or saved
 
   // Window frame
   QLineEdit* Edit1 = nullptr;  // hidden developer edit
@@ -134,6 +156,8 @@ class TForm1 : public TForm {
   bool GlobalGo = false;
   // The editor window that last opened the Unicode chart; never a closed one.
   QPointer<TForm> LastEditorForm;
+  // That editor's page that opened the chart.
+  QPointer<TSynEdit> LastSynEdit;
 
   // Milliseconds the splash window stays on the first showing (tests set 0).
   static int SplashPauseMs;
@@ -154,6 +178,11 @@ class TForm1 : public TForm {
   void ConnectSettingsHandlers();
   // Writes the persisted controls into the store (without saving it).
   void WriteConfVals();
+  void LoadConfPanes();
+  void LoadShortCuts();
+  // Writes the panes kept in files; each failure is reported and the next
+  // write still runs.
+  void WritePaneFiles();
   // Ends the event loop; the windows stay as they are until the window set
   // destroys them.
   void EndProgram();

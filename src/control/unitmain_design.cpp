@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "lz_synedit.h"
+#include "lz_widgets_statusbar.h"
 #include "unitmain.h"
 
 namespace {
@@ -39,6 +41,32 @@ QLineEdit* addEdit(QFormLayout* form, const char* name, const QString& label) {
   auto* edit = named(new QLineEdit, name);
   form->addRow(label, edit);
   return edit;
+}
+
+TSynEdit* newPane(const char* name, TSynHighlighter highlighter = TSynHighlighter::None) {
+  auto* pane = new TSynEdit(nullptr, name);
+  pane->SetHighlighter(highlighter);
+  return pane;
+}
+
+TSynEdit* addPane(QFormLayout* form, const char* name, const QString& label) {
+  TSynEdit* pane = newPane(name);
+  form->addRow(label, pane);
+  return pane;
+}
+
+// A page that is one pane, with an optional file field above and a status
+// bar below.
+TSynEdit* paneOn(QWidget* page, TSynEdit* pane, QLineEdit* fileField = nullptr, TStatusBar* bar = nullptr) {
+  auto* column = new QVBoxLayout(page);
+  if (fileField) {
+    auto* form = new QFormLayout;
+    form->addRow("File ", fileField);
+    column->addLayout(form);
+  }
+  column->addWidget(pane, 1);
+  if (bar) column->addWidget(bar);
+  return pane;
 }
 
 QCheckBox* addCheck(QFormLayout* form, const char* name, const QString& caption) {
@@ -133,6 +161,8 @@ void TForm1::BuildConfigPages() {
   edMaxBeforeAfter = addEdit(varia, "edMaxBeforeAfter", "Max. before / after ");
   edBackupPath = addEdit(varia, "edBackupPath", "Backup path ");
   cbSaveGlobalsWithTimeStamp = addCheck(varia, "cbSaveGlobalsWithTimeStamp", "Save globals with timestamp");
+  smAutoCreateDirs = addPane(varia, "smAutoCreateDirs", "Auto create dirs. ");
+  smImagePaths = addPane(varia, "smImagePaths", "Image paths");
 
   QFormLayout* tei = formOn(addPage(pcConfig, "tsTEI", "TEI"));
   edSchemaPath = addEdit(tei, "edSchemaPath", "Schema ");
@@ -142,8 +172,13 @@ void TForm1::BuildConfigPages() {
   QFormLayout* annotations = formOn(addPage(pcConfig, "tsAnnotationConf", "Annotations"));
   edAnnotXPath = addEdit(annotations, "edAnnotXPath", "Annot. xPath ");
   edAnnotDisplayXPath = addEdit(annotations, "edAnnotDisplayXPath", "Annot. display xPath ");
+  smFeatureStructureTempl = newPane("smFeatureStructureTempl", TSynHighlighter::Xml);
+  annotations->addRow(smFeatureStructureTempl);
 
-  addPage(pcConfig, "tsExternalTools", "External tools");
+  auto* tools = new QVBoxLayout(addPage(pcConfig, "tsExternalTools", "External tools"));
+  tools->addWidget(new QLabel("Applications (F2 to get default values)"));
+  smExternalBrowsers = newPane("smExternalBrowsers");
+  tools->addWidget(smExternalBrowsers, 1);
 
   QFormLayout* sound = formOn(addPage(pcConfig, "tsSound", "Sound"));
   rbChrome = named(new QRadioButton("Chrome"), "rbChrome");
@@ -162,8 +197,11 @@ void TForm1::BuildConfigPages() {
 }
 
 void TForm1::BuildWorkPages() {
-  QFormLayout* transform = formOn(addPage(PageControl1, "tsTransform", "Transform"));
+  QWidget* transformPage = addPage(PageControl1, "tsTransform", "Transform");
+  QFormLayout* transform = formOn(transformPage);
   edGlobalXSLT = addEdit(transform, "edGlobalXSLT", "XSLT ");
+  smXSLTTranslation = newPane("smXSLTTranslation", TSynHighlighter::Xml);
+  transform->addRow(smXSLTTranslation);
 
   QFormLayout* extract = formOn(addPage(PageControl1, "tsExtract", "Extract"));
   edExtract = addEdit(extract, "edExtract", "xPath ");
@@ -187,11 +225,27 @@ void TForm1::BuildWorkPages() {
   edNewDictPubPlace = addEdit(dict, "edNewDictPubPlace", "Pub. place ");
   edNewDictPubDate = addEdit(dict, "edNewDictPubDate", "Pub. date ");
 
-  QFormLayout* keys = formOn(addPage(PageControl1, "tsTranslationKeys", "Translation keys"));
-  edKeysFile = addEdit(keys, "edKeysFile", "File ");
+  edKeysFile = named(new QLineEdit, "edKeysFile");
+  sb2 = new TStatusBar(nullptr, "sb2");
+  smTranslationKeys = paneOn(addPage(PageControl1, "tsTranslationKeys", "Translation keys"),
+                             newPane("smTranslationKeys", TSynHighlighter::Xml), edKeysFile, sb2);
 
-  QFormLayout* shortcuts = formOn(addPage(PageControl1, "tsShortCuts", "Short cuts"));
-  edShortCutsFile = addEdit(shortcuts, "edShortCutsFile", "File ");
+  edShortCutsFile = named(new QLineEdit, "edShortCutsFile");
+  smShortCuts = paneOn(addPage(PageControl1, "tsShortCuts", "Short cuts"),
+                       newPane("smShortCuts", TSynHighlighter::CLike), edShortCutsFile);
+
+  sb3 = new TStatusBar(nullptr, "sb3");
+  smStopPoints =
+      paneOn(addPage(PageControl1, "tsStopPoints", "Stop points"), newPane("smStopPoints", TSynHighlighter::Xml),
+             nullptr, sb3);
+
+  tsRecentFiles = addPage(PageControl1, "tsRecentFiles", "Recent Files");
+  smRecentFiles = paneOn(tsRecentFiles, newPane("smRecentFiles"));
+
+  tsBookmarks = addPage(PageControl1, "tsBookmarks", "Bookmarks");
+  auto* bookmarkPages = new QTabWidget;
+  (new QVBoxLayout(tsBookmarks))->addWidget(bookmarkPages);
+  smBookmarks = paneOn(addPage(bookmarkPages, "tsBookmarksEditor", "Editor"), newPane("smBookmarks"));
 }
 
 void TForm1::BuildInfoPages() {
@@ -202,5 +256,6 @@ void TForm1::BuildInfoPages() {
   column->addStretch();
 
   tsProfile = addPage(PageControl1, "tsProfile", "Profile");
+  smProfile = paneOn(tsProfile, newPane("smProfile"));
   tsDebug = addPage(PageControl1, "tsDebug", "Debug");
 }

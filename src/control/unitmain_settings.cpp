@@ -3,14 +3,18 @@
 // that put built-in defaults into the fields.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include "control_hooks.h"
+#include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_strings.h"
 #include "lz_widgets_conf.h"
+#include "lz_widgets_statusbar.h"
 #include "unitmain.h"
 
 namespace {
@@ -32,7 +36,51 @@ bool fileExists(const QString& path) { return FileExists_(path.toStdString()); }
 // A local schema choice that is missing gives an empty field.
 QString existingOrEmpty(const QString& path) { return fileExists(path) ? path : QString(); }
 
+// The four configuration panes and their files under conf/.
+struct ConfPane {
+  TSynEdit* TForm1::*pane;
+  const char* file;
+};
+const ConfPane kConfPanes[] = {
+    {&TForm1::smFeatureStructureTempl, "featureStructureTempl.txt"},
+    {&TForm1::smExternalBrowsers, "externalBrowsers.txt"},
+    {&TForm1::smAutoCreateDirs, "autoCreateDirs.txt"},
+    {&TForm1::smImagePaths, "imgPaths.txt"},
+};
+
+// A missing or unreadable file leaves the pane as it is.
+void loadPane(TSynEdit* pane, const QString& path) { pane->Lines().LoadFromFile(path); }
+
+constexpr uint16_t kF2 = 113;
+
+// Outside programs offered by F2 in the applications pane: a web browser,
+// a second one, and the media player.
+const char* const kDefaultApplications[] = {"/usr/bin/firefox", "/usr/bin/google-chrome", "/usr/bin/vlc"};
+
 }  // namespace
+
+void TForm1::LoadConfPanes() {
+  for (const ConfPane& c : kConfPanes) loadPane(this->*c.pane, programPath({"conf", c.file}));
+}
+
+void TForm1::LoadShortCuts() {
+  const QString path = edShortCutsFile->text();
+  // A file that is there but cannot be read leaves the table empty; a
+  // missing one is treated as an empty one and gets the template.
+  if (!smShortCuts->Lines().LoadFromFile(path) && QFile::exists(path)) return;
+  if (NotStrExists(smShortCuts->WideText())) loadPane(smShortCuts, programPath({"templates", "edShortCuts_templ"}));
+}
+
+void TForm1::WritePaneFiles() {
+  QStringList failed;
+  for (const ConfPane& c : kConfPanes) {
+    const QString path = programPath({"conf", c.file});
+    if (!(this->*c.pane)->Lines().SaveToFile(path)) failed << path;
+  }
+  if (StrExists(smShortCuts->WideText()) && !smShortCuts->Lines().SaveToFile(edShortCutsFile->text()))
+    failed << edShortCutsFile->text();
+  for (const QString& path : failed) MessBox("Could not write " + path);
+}
 
 void TForm1::ReadConfVals() {
   GetConfKey_(this, edSchemaPath);
@@ -68,8 +116,13 @@ void TForm1::ReadConfVals() {
   }
   if (cbFonts->currentText().isEmpty()) cbFonts->setCurrentText("Courier New");
 
+  loadPane(smRecentFiles, programPath({"conf", "recentFiles.txt"}));
+  loadPane(smBookmarks, programPath({"conf", "bookmarks.txt"}));
+
   if (edKeysFile->text().isEmpty()) edKeysFile->setText(programPath({"conf", "edKeysFN"}));
+
   if (edShortCutsFile->text().isEmpty()) edShortCutsFile->setText(programPath({"conf", "edShortCuts"}));
+  LoadShortCuts();
 }
 
 void TForm1::WriteConfVals() {
@@ -127,6 +180,39 @@ void TForm1::cbFontsKeyDown(QKeyEvent* Key) {
   MessBox("Reassigned");
 }
 
+void TForm1::smExternalBrowsersKeyDown(uint16_t& Key) {
+  if (Key != kF2) return;
+  Key = 0;
+  QStringList lines;
+  for (const char* path : kDefaultApplications) lines << QString("\"%1\"").arg(path);
+  smExternalBrowsers->SetWideText(lines.join("\r\n"));
+  for (const char* path : kDefaultApplications) {
+    if (!FileExists_(std::string(path)))
+      MessBox(QString("Could not find %1\r\n    Check if the application is installed or adjust path.").arg(path));
+  }
+}
+
+void TForm1::smFeatureStructureTemplKeyDown(uint16_t& Key) {
+  if (Key != kF2) return;
+  Key = 0;
+  smFeatureStructureTempl->SetWideText(
+      "<fs xml:id=\"{id}\">\r\n"
+      "   <f name=\"trans\">\r\n"
+      "      <string>{trans}</string>\r\n"
+      "   </f>\r\n"
+      "</fs>");
+}
+
+void TForm1::smImagePathsKeyDown(uint16_t& Key) {
+  if (Key != kF2) return;
+  Key = 0;
+  smImagePaths->SetWideText(QDir::homePath() + "/facsimiles/page_{pn}.jpg");
+}
+
+void TForm1::smStopPointsKeyUp() {
+  SetText(sb3->Panel(0), QString("%1:%2").arg(smStopPoints->CaretX()).arg(smStopPoints->CaretY()));
+}
+
 void TForm1::ConnectSettingsHandlers() {
   // F2 puts a field's built-in default in.
   auto onF2 = [](QLineEdit* edit, std::function<QString()> value) {
@@ -145,4 +231,14 @@ void TForm1::ConnectSettingsHandlers() {
   gs::OnKeyDown(edActLineColor, [this](QKeyEvent* key) { edActLineColorKeyDown(key); });
   gs::OnKeyDown(edBackgroundcolour, [this](QKeyEvent* key) { edBackgroundcolourKeyDown(key); });
   gs::OnKeyDown(cbFonts, [this](QKeyEvent* key) { cbFontsKeyDown(key); });
+  smExternalBrowsers->OnKeyDown = [this](TSynEdit*, uint16_t& key, TShiftState) { smExternalBrowsersKeyDown(key); };
+  smFeatureStructureTempl->OnKeyDown = [this](TSynEdit*, uint16_t& key, TShiftState) {
+    smFeatureStructureTemplKeyDown(key);
+  };
+  smImagePaths->OnKeyDown = [this](TSynEdit*, uint16_t& key, TShiftState) { smImagePathsKeyDown(key); };
+  gs::OnKeyUp(smStopPoints, [this](QKeyEvent*) { smStopPointsKeyUp(); });
+
+  // Double-click picks a file for the field.
+  gs::OnDoubleClick(edSchemaPath, [this] { OpenDialog2Edit("", "*.*", edSchemaPath); });
+  gs::OnDoubleClick(edTEITEmplate, [this] { OpenDialog2Edit("templates", "*.*", edTEITEmplate); });
 }
