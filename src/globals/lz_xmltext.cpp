@@ -9,6 +9,32 @@
 
 namespace {
 
+// Caret positions count UTF-16 code units; the text is UTF-8. The byte
+// index (from 0) of the character that holds unit X (from 1); the length of
+// the text when X lies past its end.
+size_t ByteOfUnit(std::string_view s, int x) {
+  int units = 0;
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t len = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    units += len == 4 ? 2 : 1;
+    if (units >= x) return i;
+    i = std::min(i + len, s.size());
+  }
+  return s.size();
+}
+
+// The UTF-16 position (from 1) of the character that starts at byte index b.
+int UnitOfByte(std::string_view s, size_t b) {
+  int units = 0;
+  for (size_t i = 0; i < b && i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80 || c >= 0xC0) units += c >= 0xF0 && c < 0xF8 ? 2 : 1;
+  }
+  return units + 1;
+}
+
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The pieces of S between the separator bytes, blank pieces left out.
@@ -169,6 +195,28 @@ void WalkLineBack(std::string_view line, int from, bool withAttributes, std::vec
   }
 }
 
+// Byte scans behind the caret routines (X a byte position from 1).
+bool IsInTagAtByte(std::string_view S, int X) {
+  for (int i = std::min(X, static_cast<int>(S.size())); i >= 1; --i) {
+    if (S[i - 1] == '<') return true;
+    if (S[i - 1] == '>') return false;
+  }
+  return false;
+}
+
+int TagStartAtByte(std::string_view S, int X) {
+  int found = -1;
+  for (int i = std::min(X, static_cast<int>(S.size())); i >= 1; --i) {
+    if (S[i - 1] == '>') break;
+    if (S[i - 1] == '<') found = i;
+  }
+  return found;
+}
+
+int BytePosOfUnit(std::string_view S, int X) {
+  return X < 1 ? 0 : static_cast<int>(std::min(ByteOfUnit(S, X), S.size() - (S.empty() ? 0 : 1))) + 1;
+}
+
 }  // namespace
 
 int16_t TagType(const std::string& Tag) { return TagTypeOf(Tag); }
@@ -240,21 +288,11 @@ int GetEleEndPos(const std::string& Txt, const std::string& Ele, int StartX) {
   return -1;
 }
 
-bool IsInTag(const std::string& S, int X) {
-  for (int i = std::min(X, static_cast<int>(S.size())); i >= 1; --i) {
-    if (S[i - 1] == '<') return true;
-    if (S[i - 1] == '>') return false;
-  }
-  return false;
-}
+bool IsInTag(const std::string& S, int X) { return IsInTagAtByte(S, BytePosOfUnit(S, X)); }
 
 int IsInTag_(const std::string& S, int X) {
-  int found = -1;
-  for (int i = std::min(X, static_cast<int>(S.size())); i >= 1; --i) {
-    if (S[i - 1] == '>') break;
-    if (S[i - 1] == '<') found = i;
-  }
-  return found;
+  const int t = TagStartAtByte(S, BytePosOfUnit(S, X));
+  return t < 1 ? -1 : UnitOfByte(S, t - 1);
 }
 
 bool IsInAttributeValue_(const std::string& S, int X, std::string& Tag, std::string& Ele, std::string& Name,
@@ -262,7 +300,8 @@ bool IsInAttributeValue_(const std::string& S, int X, std::string& Tag, std::str
   Ele.clear();
   Name.clear();
   Value.clear();
-  const int t = IsInTag_(S, X);
+  X = BytePosOfUnit(S, X);
+  const int t = TagStartAtByte(S, X);
   if (t <= 0) return false;
   Tag = ReadTagAt(S, t);
   Ele = ElementNameOf(Tag);
@@ -324,7 +363,8 @@ std::string GetXPath_(const std::string& S, int X, int Y, bool WithAttributes) {
 
     std::vector<OpenStep> open;
     std::vector<std::string> closed;
-    WalkLineBack(text.substr(lineStart, lineEnd - lineStart), X, WithAttributes, open, closed);
+    const std::string_view caretLine = text.substr(lineStart, lineEnd - lineStart);
+    WalkLineBack(caretLine, X < 1 ? 0 : static_cast<int>(ByteOfUnit(caretLine, X)) + 1, WithAttributes, open, closed);
     while (lineStart > 0) {
       size_t prevEnd = lineStart - 1;  // the line break before this line
       if (text[prevEnd] == '\n' && prevEnd > 0 && text[prevEnd - 1] == '\r') --prevEnd;

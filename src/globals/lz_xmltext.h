@@ -4,9 +4,10 @@
 // on text that is not well-formed while the user types, so each routine only
 // looks at the part of the text it needs and keeps no state between calls.
 //
-// Positions are 1-based byte positions into the UTF-8 text, also for the
-// caret routines (IsInTag, IsInTag_, IsInAttributeValue_ and the column of
-// GetXPath_): the editor control counts its columns in bytes as well.
+// Positions are 1-based byte positions into the UTF-8 text, except in the
+// caret routines IsInTag, IsInTag_, IsInAttributeValue_ and the column of
+// GetXPath_: there they count UTF-16 code units, as the editor panes count
+// their columns (a character outside the BMP counts two).
 #pragma once
 
 #include <cstdint>

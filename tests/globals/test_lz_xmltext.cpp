@@ -135,6 +135,29 @@ TEST(XmlText, AttributeValueAtCaret) {
   EXPECT_FALSE(IsInAttributeValue_("<w n=\"unclosed <x>", 8, tag, ele, name, value));
 }
 
+// The caret routines count UTF-16 code units, as the editor panes do: two
+// bytes for "ä", three for the Arabic letter, four (two units) for U+1D11E.
+TEST(XmlText, CaretPositionsCountUtf16Units) {
+  const std::string s = "\xC3\xA4\xD8\xB0 <w n=\"\xF0\x9D\x84\x9E\xC3\xA4x\">y</w>";
+  // units: 1 a-umlaut, 2 dhal, 3 blank, 4 <, 5 w, 6 blank, 7 n, 8 =, 9 quote,
+  // 10-11 clef, 12 a-umlaut, 13 x, 14 quote, 15 >, 16 y
+  EXPECT_EQ(IsInTag_(s, 13), 4);
+  EXPECT_TRUE(IsInTag(s, 4));
+  EXPECT_FALSE(IsInTag(s, 3));
+  EXPECT_FALSE(IsInTag(s, 16));
+  std::string tag, ele, name, value;
+  for (int x : {9, 10, 11, 12, 13}) {
+    EXPECT_TRUE(IsInAttributeValue_(s, x, tag, ele, name, value)) << x;
+    EXPECT_EQ(value, "\xF0\x9D\x84\x9E\xC3\xA4x") << x;
+  }
+  EXPECT_FALSE(IsInAttributeValue_(s, 14, tag, ele, name, value));
+
+  const std::string doc = "<p>\xD8\xB0\xD8\xB0<hi>\xD8\xB0</hi>\xD8\xB0<b>x</b></p>";
+  EXPECT_EQ(GetXPath_(doc, 10, 0, false), "p/hi") << "on the letter inside hi";
+  EXPECT_EQ(GetXPath_(doc, 16, 0, false), "p") << "on the letter after hi";
+  EXPECT_EQ(GetXPath_(doc, 20, 0, false), "p/b") << "on the x inside b";
+}
+
 TEST(XmlText, XPathAtCaret) {
   const std::string doc =
       "<TEI>\r\n"
