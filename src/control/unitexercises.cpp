@@ -4,10 +4,10 @@
 
 TfrExer* frExer = nullptr;
 
-TfrExer::TfrExer() : TForm("frExer", "Exercises") {}
+TfrExer::TfrExer() : TForm("frExer", "Exercises") { FormCreate(); }
 
 TfrExer::~TfrExer() { FormDestroy(); }
 
-void TfrExer::FormDestroy() {
-  WriteFormVals(this, false);
-}
+void TfrExer::FormCreate() { ReadFormVals(this, 100, 100, 400, 500); }
+
+void TfrExer::FormDestroy() { WriteFormVals(this, false); }

@@ -1,3 +1,4 @@
+// The exercises window: an empty window that keeps its position and size.
 #pragma once
 
 #include "lz_widgets_app.h"
@@ -7,6 +8,7 @@ class TfrExer : public TForm {
  public:
   TfrExer();
   ~TfrExer() override;
+  void FormCreate();
   void FormDestroy();
 };
 

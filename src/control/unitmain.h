@@ -1,22 +1,193 @@
-// The control window: the program's main window.
+// The control window: the program's main window. It owns the settings
+// store for the whole run, holds the program-wide settings on its pages and
+// keeps the registry of open editor windows.
 #pragma once
 
+#include <QPointer>
+#include <array>
+
+#include "lz_synedit.h"
 #include "lz_widgets_app.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TStatusBar;
+class TStringList;
 
 class TForm1 : public TForm {
   Q_OBJECT
  public:
+  static constexpr int KMaxEditors = 12;
+
   TForm1();
   ~TForm1() override;
 
+  // Life cycle
   void FormCreate();
+  void FormShow();
+  void FormActivate();
   void FormCloseQuery(bool& CanClose);
   void FormDestroy();
   // Restores the bounds of the eleven windows that remember theirs.
   void AdjustFormSizes();
+  // "CLOSE Application": ends the program when every editor agrees.
+  void BitBtn1Click();
+  // Restores the persisted controls and the panes kept in files.
+  void ReadConfVals();
+  // Hides the button of registry slot N (1..12); other numbers do nothing.
+  void HideEditorButton(int N);
+  // The button that stands for registry slot N, or nullptr outside 1..12.
+  QPushButton* SlotButton(int N) const;
+
+  // Settings-page handlers
+  void edSchemaPathKeyDown(QKeyEvent* Key);
+  void edActLineColorKeyDown(QKeyEvent* Key);
+  void edBackgroundcolourKeyDown(QKeyEvent* Key);
+  void cbFontsKeyDown(QKeyEvent* Key);
+  void smExternalBrowsersKeyDown(uint16_t& Key);
+  void smFeatureStructureTemplKeyDown(uint16_t& Key);
+  void smImagePathsKeyDown(uint16_t& Key);
+  void smStopPointsKeyUp();
+
+  // Pages
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* tsFiles = nullptr;
+  QWidget* tsOpenForms = nullptr;
+  QWidget* tsConfig = nullptr;
+  QTabWidget* pcConfig = nullptr;
+  QWidget* tsVaria = nullptr;
+  QWidget* tsNewDict = nullptr;
+  QWidget* tsRecentFiles = nullptr;
+  QWidget* tsBookmarks = nullptr;
+  QWidget* tsInfo = nullptr;
+  QWidget* tsProfile = nullptr;
+  QWidget* tsDebug = nullptr;
+
+  // Files page
+  QFrame* Panel7 = nullptr;
+  QCheckBox* cbPreview = nullptr;
+  QCheckBox* cbAnnotationEditor = nullptr;
+  QComboBox* cbPreviewStyle = nullptr;
+
+  // Configuration: Varia
+  QLineEdit* edSplitPos = nullptr;
+  QLineEdit* edAttributesPath = nullptr;
+  QLineEdit* edIDPrefix = nullptr;
+  QLineEdit* edIndentBlanksNumber = nullptr;
+  QLineEdit* edFragmentElements = nullptr;
+  QLineEdit* edMaxBeforeAfter = nullptr;
+  QLineEdit* edBackupPath = nullptr;
+  QCheckBox* cbSaveGlobalsWithTimeStamp = nullptr;
+  TSynEdit* smAutoCreateDirs = nullptr;
+  TSynEdit* smImagePaths = nullptr;
+  // Configuration: TEI
+  QLineEdit* edSchemaPath = nullptr;
+  QLineEdit* edTEITEmplate = nullptr;
+  QCheckBox* cbEnforceSchemaReload = nullptr;
+  // Configuration: Annotations
+  QLineEdit* edAnnotXPath = nullptr;
+  QLineEdit* edAnnotDisplayXPath = nullptr;
+  TSynEdit* smFeatureStructureTempl = nullptr;
+  // Configuration: External tools
+  TSynEdit* smExternalBrowsers = nullptr;
+  // Configuration: Sound
+  QRadioButton* rbChrome = nullptr;
+  QRadioButton* rbVLC = nullptr;
+  // Configuration: View
+  QComboBox* cbFonts = nullptr;
+  QLineEdit* edFontsize = nullptr;
+  QLineEdit* edActLineColor = nullptr;
+  QLineEdit* edBackgroundcolour = nullptr;
+
+  // Work pages
+  QLineEdit* edGlobalXSLT = nullptr;
+  QLineEdit* edExtract = nullptr;
+  QLineEdit* edContentNodesTempl = nullptr;
+  QLineEdit* edFacsExtension = nullptr;
+  QLineEdit* edSelXPath = nullptr;
+  QLineEdit* edMergeTemplate = nullptr;
+  QLineEdit* edRenameTempl = nullptr;
+  QLineEdit* edNewAuthor = nullptr;
+  QLineEdit* edNewDictname = nullptr;
+  QLineEdit* edNewDictFilePath = nullptr;
+  QLineEdit* edNewDictFileName = nullptr;
+  QLineEdit* edNewDictPublisher = nullptr;
+  QLineEdit* edNewDictPubPlace = nullptr;
+  QLineEdit* edNewDictPubDate = nullptr;
+  QLineEdit* edKeysFile = nullptr;
+  QLineEdit* edShortCutsFile = nullptr;
+  TSynEdit* smXSLTTranslation = nullptr;
+  TSynEdit* smTranslationKeys = nullptr;
+  TStatusBar* sb2 = nullptr;
+  TSynEdit* smShortCuts = nullptr;
+  TSynEdit* smStopPoints = nullptr;
+  TStatusBar* sb3 = nullptr;
+  TSynEdit* smRecentFiles = nullptr;
+  TSynEdit* smBookmarks = nullptr;
+  TSynEdit* smProfile = nullptr;  // the settings store as last loaded or saved
+
+  // Window frame
+  QLineEdit* Edit1 = nullptr;  // hidden developer edit
+  QLabel* Label5 = nullptr;    // version and build date
+  QPushButton* btLoadLastFile = nullptr;
+  QPushButton* btGlobalStop = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  std::array<QPushButton*, KMaxEditors + 1> SlotButtons{};  // [1..12]: Button4 .. Button13, Button16, Button17
+
+  // Fields
+  bool FirstShow = true;
+  // The translation-key pane holds edits that are not saved yet.
+  bool SmTranslationKeysChanged = false;
+  // Registry of open editor windows, slots 1..12 (slot 0 unused). A window
+  // that is freed elsewhere empties its slot by itself.
+  std::array<QPointer<TForm>, KMaxEditors + 1> EditorForms{};
+  QString SReplaceName;
+  TStringList* SlGlobFiles = nullptr;
+  TStringList* SlFeatureStructures = nullptr;
+  TStringList* SlTranslationKeys = nullptr;
+  TStringList* SlLangs = nullptr;
+  // Stop flag of long loops (de-duplication, bulk validation).
+  bool GlobalGo = false;
+  // The editor window that last opened the Unicode chart; never a closed one.
+  QPointer<TForm> LastEditorForm;
+  // That editor's page that opened the chart.
+  QPointer<TSynEdit> LastSynEdit;
+
+  // Milliseconds the splash window stays on the first showing (tests set 0).
+  static int SplashPauseMs;
 
  protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void BuildDesign();
+  void BuildFilesPage();
+  void BuildOpenFormsPage();
+  void BuildConfigPages();
+  void BuildWorkPages();
+  void BuildInfoPages();
+  void ConnectSettingsHandlers();
+  // Writes the persisted controls into the store (without saving it).
+  void WriteConfVals();
+  void LoadConfPanes();
+  void LoadShortCuts();
+  // Writes the panes kept in files; each failure is reported and the next
+  // write still runs.
+  void WritePaneFiles();
+  // Ends the event loop; the windows stay as they are until the window set
+  // destroys them.
+  void EndProgram();
+  // Asks one registry window to close; frees it and empties its slot when it agrees.
+  bool CloseEditorSlot(int N);
 };
 
 extern TForm1* Form1;

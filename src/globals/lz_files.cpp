@@ -1,6 +1,21 @@
 #include "lz_files.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+#include "lz_dialogs.h"
+#include "lz_globals.h"
+#include "lz_sls.h"
+#include "lz_strings.h"
+#include "lz_types.h"
 
 namespace {
 
@@ -12,6 +27,13 @@ std::string slashes(std::string s) {
 
 bool isBareExtension(const std::string& part) {
   return part.size() > 1 && part[0] == '.' && part != ".." && part.find('/') == std::string::npos;
+}
+
+// A path whose last segment is "." or "..": an extension never joins it.
+bool endsWithDotSegment(const std::string& built) {
+  const size_t slash = built.rfind('/');
+  const std::string last = built.substr(slash == std::string::npos ? 0 : slash + 1);
+  return last == "." || last == "..";
 }
 
 // A name such as "text." whose dot asks for the extension that follows.
@@ -51,7 +73,7 @@ std::string MkPath(const std::vector<std::string>& Parts) {
   if (parts.size() > 1) {
     const std::string& last = parts.back();
     const std::string& before = parts[parts.size() - 2];
-    if (isBareExtension(last) && before.back() != '/') {
+    if (isBareExtension(last) && before.back() != '/' && !endsWithDotSegment(before)) {
       lastGlued = last;
     } else if (endsWithNameDot(before) && last[0] != '.' && last[0] != '/') {
       lastGlued = last;
@@ -80,4 +102,305 @@ std::string ExtractFileDirectory_(const std::string& Path) {
 
 bool DE_(const std::string& Path) {
   return !Path.empty() && QFileInfo(QString::fromStdString(slashes(Path))).isDir();
+}
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Folder and name joined by one "/"; unlike MkPath, a name that begins
+// with a dot (".gitignore") stays a name of its own.
+std::string joinName(const std::string& folder, const std::string& name) {
+  std::string f = slashes(folder);
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  return f == "/" ? "/" + name : f + "/" + name;
+}
+
+size_t nameStart(const std::string& path) {
+  const size_t sep = path.find_last_of("/\\");
+  return sep == std::string::npos ? 0 : sep + 1;
+}
+
+std::string lowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return s;
+}
+
+}  // namespace
+
+std::string MkPath_(const std::vector<std::string>& Parts) {
+  const std::string joined = MkPath(Parts);
+  std::vector<std::string> kept;
+  size_t from = 0;
+  while (from <= joined.size()) {
+    size_t to = joined.find('/', from);
+    if (to == std::string::npos) to = joined.size();
+    const std::string piece = joined.substr(from, to - from);
+    from = to + 1;
+    if (piece.empty() || piece == ".") continue;
+    if (piece == ".." && !kept.empty() && kept.back() != "..")
+      kept.pop_back();
+    else
+      kept.push_back(piece);
+  }
+  const bool absolute = !joined.empty() && joined[0] == '/';
+  std::string path = absolute ? "/" : "";
+  for (size_t i = 0; i < kept.size(); ++i) path += (i ? "/" : "") + kept[i];
+  if (path.empty() && joined == ".") path = ".";
+  return path;
+}
+
+std::string ExtractFileName_(const std::string& Path) {
+  if (SSOS("http:", Path, false)) {
+    const size_t p = Path.find_last_of("/:\\");
+    return Path.substr(p + 1);
+  }
+  return Path.substr(nameStart(Path));
+}
+
+std::string FileExt(const std::string& Path) {
+  const std::string name = Path.substr(nameStart(Path));
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return {};
+  const std::string ext = name.substr(dot);
+  return ext.substr(0, ext.find('?'));
+}
+
+bool HasExt(const std::string& Path, const std::vector<std::string>& Extensions) {
+  const QString ext = q(FileExt(Path));
+  for (const std::string& e : Extensions) {
+    const QString wanted = e == "." ? QStringLiteral(".") : "." + q(e);
+    if (ext.compare(wanted, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+std::string ReplExt(const std::string& Path, const std::string& NewExtension) {
+  if (Path.size() < 2) return {};
+  const size_t start = nameStart(Path);
+  const size_t dot = Path.rfind('.');
+  const std::string stem = dot != std::string::npos && dot >= start ? Path.substr(0, dot) : Path;
+  const size_t extStart = NewExtension.find_first_not_of('.');
+  const std::string ext = extStart == std::string::npos ? "" : NewExtension.substr(extStart);
+  return ext.empty() ? stem : stem + "." + ext;
+}
+
+std::string NormaliseFN(const std::string& Name) {
+  const std::string ext = FileExt(Name);
+  std::string s = ext.empty() ? Name : R_(ext, "", Name);
+  s = lowerAscii(R_(".", "_", s));
+  for (const char* dropped : {"'", "\u2018", "\u2019", "\u201C", "\u201D", "\u2026", "!", "?", ",", ";", "="})
+    s = R_(dropped, "", s);
+  static const std::pair<const char*, const char*> replaced[] = {
+      {" ", "_"},  {"(", "_"},  {")", "_"},  {"&", "_amp_"}, {"%", "_perc_"},  {"\u00D6", "oe"}, {"\u00F6", "oe"},
+      {"\u00FC", "ue"}, {"\u00E9", "e"}, {"\u00E8", "e"}, {"-", "_"}, {"\u2013", "_"}};
+  for (const auto& [from, to] : replaced) s = R_(from, to, s);
+  s += "." + ext;
+  for (int i = 0; i < 2; ++i) s = R_("_.", ".", s);
+  for (int i = 0; i < 3; ++i) s = R_("__", "_", s);
+  return R_("..", ".", s);
+}
+
+void CopyFile(const std::string& From, const std::string& To) {
+  if (!FileExists_(From) || To.empty()) return;
+  const QString from = q(slashes(From));
+  const QString to = q(slashes(To));
+  const QFileInfo target(to);
+  if (target.exists() && target.canonicalFilePath() == QFileInfo(from).canonicalFilePath()) return;
+  EnsureDirectories(slashes(To));
+  QFile in(from);
+  if (!in.open(QIODevice::ReadOnly)) throw gs::Error("Cannot read " + From + ": " + in.errorString().toStdString());
+  QSaveFile out(to);
+  if (!out.open(QIODevice::WriteOnly))
+    throw gs::Error("Cannot write " + To + ": " + out.errorString().toStdString());
+  constexpr qint64 kChunk = 1 << 20;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(kChunk);
+    if (chunk.isEmpty() && in.error() != QFile::NoError)
+      throw gs::Error("Cannot read " + From + ": " + in.errorString().toStdString());
+    if (out.write(chunk) != chunk.size())
+      throw gs::Error("Cannot write " + To + ": " + out.errorString().toStdString());
+  }
+  if (!out.commit()) throw gs::Error("Cannot write " + To + ": " + out.errorString().toStdString());
+}
+
+void CopyFile(const std::string& From, const std::string& To, bool CheckExistence) {
+  if (CheckExistence && FileExists_(slashes(To)) && !YesNoDlg(To + " exists. Do you want to overwrite?")) return;
+  CopyFile(From, To);
+}
+
+bool RenameFile_(const std::string& From, const std::string& To) {
+  const std::string from = slashes(From), to = slashes(To);
+  if (from.empty() || to.empty()) return false;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  // File systems without the no-replace rename, and moves to another
+  // device: Qt's rename refuses an existing target as well.
+  if (errno == EINVAL || errno == ENOSYS || errno == EXDEV) return QFile::rename(q(from), q(to));
+  return false;
+}
+
+namespace {
+
+// "*.*" and "*" offer every file; "xsl" offers *.xsl; Windows-style
+// "description|pattern|..." pairs become Qt's "description (pattern);;...".
+QString qtFilter(const std::string& filter) {
+  const QString allFiles = QStringLiteral("All files (*)");
+  auto pattern = [](QString p) {
+    p = p.trimmed();
+    if (p == "*.*") return QStringLiteral("*");
+    if (!p.contains('*') && !p.isEmpty()) {
+      while (p.startsWith('.')) p.remove(0, 1);
+      p = "*." + p;
+    }
+    return p.replace(';', ' ');
+  };
+  const QString f = q(filter).trimmed();
+  if (f.isEmpty() || f == "*.*" || f == "*") return allFiles;
+  if (!f.contains('|')) return "Files (" + pattern(f) + ")";
+  const QStringList parts = f.split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i].trimmed() + " (" + pattern(parts[i + 1]) + ")";
+  return filters.isEmpty() ? allFiles : filters.join(";;");
+}
+
+QString chooseFile(const QString& folder, const std::string& filter) {
+  gs::FileDialogRequest request;
+  request.caption = QStringLiteral("Open");
+  request.folder = folder;
+  request.filter = qtFilter(filter);
+  return gs::dialogs().openFileName(request);
+}
+
+void setTargetText(QObject* target, const QString& text) {
+  if (target->inherits("QComboBox"))
+    target->setProperty("currentText", text);
+  else if (target->inherits("QLineEdit"))
+    target->setProperty("text", text);
+}
+
+}  // namespace
+
+std::string OpenDialog2Str(const std::string& InitialDir, const std::string& Filter) {
+  return chooseFile(StrExists(InitialDir) ? q(slashes(InitialDir)) : QString(), Filter).toStdString();
+}
+
+void OpenDialog2Edit(const std::string& SubDir, const std::string& Filter, QObject* Edit) {
+  if (!Edit) return;
+  const std::string current = ExtractFileDirectory_(Edit->property("text").toString().toStdString());
+  const std::string folder = DE_(current) ? current : MakeApplicationPath({SubDir});
+  const QString chosen = chooseFile(q(folder), Filter);
+  if (!chosen.isEmpty() && FileExists_(chosen)) Edit->setProperty("text", chosen);
+}
+
+void OD_(const std::string& InitialDir, QObject* Target) {
+  const std::string folder = DE_(InitialDir) ? slashes(InitialDir) : MakeApplicationPath({"styles"});
+  const QString chosen = chooseFile(q(folder), "*.*");
+  if (chosen.isEmpty()) return;
+  if (!FileExists_(chosen)) throw gs::Error("File does not exist.");
+  if (Target) setTargetText(Target, chosen);
+}
+
+void _ReadDir(TStringList* List, const TStringList* AllowedExtensions, const std::string& Folder, int& Counter,
+              bool IncludeSubFolders, QObject* StatusPanel) {
+  if (!List || Folder.empty()) return;
+  const QDir dir(q(slashes(Folder)));
+  if (!dir.exists()) return;
+  const QFileInfoList entries =
+      dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QFileInfo& entry : entries) {
+    QCoreApplication::processEvents();
+    const std::string name = entry.fileName().toStdString();
+    if (entry.isDir()) {
+      // A link to a folder may point back up the tree: never followed.
+      if (IncludeSubFolders && !entry.isSymLink() && name[0] != '.')
+        _ReadDir(List, AllowedExtensions, joinName(Folder, name), Counter, IncludeSubFolders, StatusPanel);
+    } else if (entry.isFile()) {
+      if (!AllowedExtensions || AllowedExtensions->IndexOf(FileExt(name)) >= 0) {
+        List->Add(joinName(Folder, name));
+        ++Counter;
+      }
+    }
+    if (StatusPanel && List->Count() % 1000 == 0) SetText(StatusPanel, static_cast<int64_t>(List->Count()));
+  }
+}
+
+namespace {
+
+struct ProgramRun {
+  bool started = false;
+  bool timedOut = false;
+  QByteArray out, err;
+};
+
+// Runs program to its end (or its time-out). QProcess reads both output
+// channels as data arrives, so a program that fills one of them never
+// stalls while the other is read.
+ProgramRun runProgram(const QStringList& commandLine, const QString& folder, bool collect, int timeoutMs) {
+  ProgramRun run;
+  if (commandLine.isEmpty() || commandLine.first().isEmpty()) return run;
+  QProcess process;
+  process.setProgram(commandLine.first());
+  process.setArguments(commandLine.mid(1));
+  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
+  process.setStandardInputFile(QProcess::nullDevice());
+  if (!collect) {
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+  }
+  process.start();
+  if (!process.waitForStarted(-1)) return run;
+  run.started = true;
+  if (!process.waitForFinished(timeoutMs < 0 ? -1 : timeoutMs) && process.state() != QProcess::NotRunning) {
+    run.timedOut = true;
+    process.kill();
+    process.waitForFinished(-1);
+  }
+  if (collect) {
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+  }
+  return run;
+}
+
+// The program and its arguments. Command is the program itself when it
+// names a file or a program on the PATH (a Java path with blanks needs no
+// quotes); otherwise it is split like the parameters.
+QStringList commandLineOf(const std::string& Command, const QStringList& arguments) {
+  const QString command = q(Command).trimmed();
+  if (command.isEmpty()) return arguments;
+  if (QFileInfo(command).isFile() || !QStandardPaths::findExecutable(command).isEmpty())
+    return QStringList{command} + arguments;
+  return QProcess::splitCommand(command) + arguments;
+}
+
+void resetList(TStringList*& list) {
+  if (list)
+    list->Clear();
+  else
+    list = CreateStringList();
+}
+
+}  // namespace
+
+bool GetStandardOut(const std::string& Command, const QStringList& Arguments, TStringList*& Output,
+                    TStringList*& Errors, int TimeoutMs) {
+  resetList(Output);
+  resetList(Errors);
+  const ProgramRun run = runProgram(commandLineOf(Command, Arguments), QString(), true, TimeoutMs);
+  if (!run.started) return false;
+  Output->SetText(run.out.toStdString());
+  Errors->SetText(run.err.toStdString());
+  if (run.timedOut) Errors->Add("Stopped after the time-out of " + std::to_string(TimeoutMs) + " ms.");
+  return true;
+}
+
+bool GetStandardOut(const std::string& Command, const std::string& Parameters, TStringList*& Output,
+                    TStringList*& Errors, int TimeoutMs) {
+  return GetStandardOut(Command, QProcess::splitCommand(q(Parameters)), Output, Errors, TimeoutMs);
+}
+
+bool RunCom(const std::string& CommandLine, const std::string& Folder, int TimeoutMs) {
+  const ProgramRun run = runProgram(QProcess::splitCommand(q(CommandLine)), q(slashes(Folder)), false, TimeoutMs);
+  return run.started && !run.timedOut;
 }

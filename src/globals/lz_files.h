@@ -2,8 +2,12 @@
 // a stored path is read as "/".
 #pragma once
 
+#include <QStringList>
 #include <string>
 #include <vector>
+
+class QObject;
+class TStringList;
 
 // Joins the parts with one "/" between neighbours; empty parts add nothing.
 std::string BuildNewPath(const std::vector<std::string>& Parts);
@@ -12,7 +16,82 @@ std::string BuildNewPath(const std::vector<std::string>& Parts);
 // name that ends with "." ("text." + "xml"). Hidden folders (".git") and
 // ".." segments always stay parts of their own.
 std::string MkPath(const std::vector<std::string>& Parts);
+// MkPath, then doubled separators dropped and every "name/.." pair removed
+// ("/a/b" + ".." + "c.xml" gives "/a/c.xml"); a leading ".." stays.
+std::string MkPath_(const std::vector<std::string>& Parts);
+
+// The last segment of a path; for an address beginning "http:" (any case)
+// the text after its last "/", ":" or "\".
+std::string ExtractFileName_(const std::string& Path);
 // The folder part of Path without its trailing separator.
 std::string ExtractFileDirectory_(const std::string& Path);
+// The extension of the name part with its dot (".xml"), cut before a "?"
+// (so "page.php?id=3" gives ".php"); empty when the name has no dot.
+std::string FileExt(const std::string& Path);
+// True when FileExt(Path) equals "." + one of Extensions, ignoring case.
+// The entries are given without their dot ("xml"); an entry "." is
+// compared as it is.
+bool HasExt(const std::string& Path, const std::vector<std::string>& Extensions);
+// Path with the extension of its file name replaced by NewExtension (with
+// or without its dot); an empty NewExtension removes the extension. Only
+// the file name changes, whatever dots the folders hold. A Path shorter than
+// two characters gives an empty text.
+std::string ReplExt(const std::string& Path, const std::string& NewExtension);
+// A lower-case name that is safe as a file name
+// ("Ölsaat, Öl & Wein!.txt" gives "oelsaat_oel_amp_wein.txt").
+std::string NormaliseFN(const std::string& Name);
 // True when a folder of that name exists.
 bool DE_(const std::string& Path);
+
+// When From is an existing file: makes the folder of To and copies From
+// over To (written in full before it replaces To). Copying a file onto
+// itself leaves it alone. A missing From does nothing. A failed read or
+// write throws gs::Error.
+void CopyFile(const std::string& From, const std::string& To);
+// With CheckExistence and an existing To, asks before overwriting; No
+// copies nothing.
+void CopyFile(const std::string& From, const std::string& To, bool CheckExistence);
+// Gives From the name To; never replaces an existing To. False when the
+// rename did not happen.
+bool RenameFile_(const std::string& From, const std::string& To);
+
+// File dialogs through the dialog port. Filter is "*.*" or "*" (all files),
+// a bare extension ("xsl"), a pattern ("*.xml") or "description|pattern"
+// pairs.
+// The chosen file, or an empty text when cancelled.
+std::string OpenDialog2Str(const std::string& InitialDir, const std::string& Filter);
+// Starts in the folder of Edit's text when it exists, else in the program
+// folder's SubDir; an existing chosen file becomes Edit's text.
+void OpenDialog2Edit(const std::string& SubDir, const std::string& Filter, QObject* Edit);
+// Starts in InitialDir when it exists, else in the program folder's
+// "styles"; an existing chosen file becomes the text of Target (a combo box
+// or an edit field; other objects are left alone); a chosen file that does
+// not exist throws gs::Error("File does not exist.").
+void OD_(const std::string& InitialDir, QObject* Target);
+
+// Adds the files of Folder (hidden ones included) with their full paths to
+// List, only those whose extension is in AllowedExtensions when that is
+// given; Counter grows by one per file. With IncludeSubFolders, folders not
+// beginning with "." are listed too; links to folders are not followed.
+// StatusPanel, when given, shows the list's count at every thousand.
+void _ReadDir(TStringList* List, const TStringList* AllowedExtensions, const std::string& Folder, int& Counter,
+              bool IncludeSubFolders, QObject* StatusPanel);
+
+// Outside programs run without a shell: no text ever reaches a command
+// interpreter. TimeoutMs below 0 waits for the end; a program stopped at
+// its time-out gets a line saying so in Errors.
+//
+// Runs Command with Parameters (a command line: blanks separate arguments,
+// double quotes group them, a tripled quote inside quotes is a literal
+// quote) and collects its standard and error output, read as they come, as
+// bytes into Output and Errors (made here when nullptr, else emptied).
+// False when the program could not be started.
+bool GetStandardOut(const std::string& Command, const std::string& Parameters, TStringList*& Output,
+                    TStringList*& Errors, int TimeoutMs = -1);
+// The same with the arguments given one by one.
+bool GetStandardOut(const std::string& Command, const QStringList& Arguments, TStringList*& Output,
+                    TStringList*& Errors, int TimeoutMs = -1);
+// Runs CommandLine (split like Parameters above) in Folder (the current
+// folder when empty) and waits for its end; its output is discarded. False
+// when it could not be started or was stopped at its time-out.
+bool RunCom(const std::string& CommandLine, const std::string& Folder, int TimeoutMs = -1);

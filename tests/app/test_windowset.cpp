@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "gs_test.h"
 #include "lz_globals.h"
 #include "unitmain.h"
+#include "unitprot.h"
 #include "windowset.h"
 
 using gs::test::ReadFile;
@@ -42,4 +45,19 @@ TEST_F(WindowSet, CreatedInOrderDestroyedInReverseAndBoundsKept) {
   EXPECT_TRUE(store.contains("Form1.height=500\r\n"));
   EXPECT_TRUE(store.contains("frProt.width=800\r\n")) << "every window but colour, splash and dict writes its bounds";
   EXPECT_FALSE(store.contains("frColor.")) << store.toStdString();
+}
+
+TEST_F(WindowSet, ClosingTheControlWindowEndsTheProgramWhileOtherWindowsAreVisible) {
+  TForm1::SplashPauseMs = 0;
+  gs::CreateWindowSet();
+  Form1->show();
+  frProt->show();
+  QTimer::singleShot(0, Form1, [] { Form1->close(); });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guard.start(10000);
+  EXPECT_EQ(QCoreApplication::exec(), 0) << "the event loop ended through the control window";
+  EXPECT_TRUE(frProt->isVisible());
+  gs::DestroyWindowSet();
 }

@@ -1,0 +1,261 @@
+// The control window's designed pages and controls. Control names are part
+// of the settings keys ("Form1.<name>"), so they stay as they are.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "lz_synedit.h"
+#include "lz_widgets_statusbar.h"
+#include "unitmain.h"
+
+namespace {
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+QWidget* addPage(QTabWidget* tabs, const char* name, const QString& caption) {
+  auto* page = named(new QWidget, name);
+  tabs->addTab(page, caption);
+  return page;
+}
+
+QFormLayout* formOn(QWidget* page) {
+  auto* form = new QFormLayout(page);
+  form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+  return form;
+}
+
+QLineEdit* addEdit(QFormLayout* form, const char* name, const QString& label) {
+  auto* edit = named(new QLineEdit, name);
+  form->addRow(label, edit);
+  return edit;
+}
+
+TSynEdit* newPane(const char* name, TSynHighlighter highlighter = TSynHighlighter::None) {
+  auto* pane = new TSynEdit(nullptr, name);
+  pane->SetHighlighter(highlighter);
+  return pane;
+}
+
+TSynEdit* addPane(QFormLayout* form, const char* name, const QString& label) {
+  TSynEdit* pane = newPane(name);
+  form->addRow(label, pane);
+  return pane;
+}
+
+// A page that is one pane, with an optional file field above and a status
+// bar below.
+TSynEdit* paneOn(QWidget* page, TSynEdit* pane, QLineEdit* fileField = nullptr, TStatusBar* bar = nullptr) {
+  auto* column = new QVBoxLayout(page);
+  if (fileField) {
+    auto* form = new QFormLayout;
+    form->addRow("File ", fileField);
+    column->addLayout(form);
+  }
+  column->addWidget(pane, 1);
+  if (bar) column->addWidget(bar);
+  return pane;
+}
+
+QCheckBox* addCheck(QFormLayout* form, const char* name, const QString& caption) {
+  auto* box = named(new QCheckBox(caption), name);
+  form->addRow(box);
+  return box;
+}
+
+}  // namespace
+
+void TForm1::BuildDesign() {
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+
+  Edit1 = named(new QLineEdit, "Edit1");
+  column->addWidget(Edit1);
+
+  PageControl1 = named(new QTabWidget, "PageControl1");
+  column->addWidget(PageControl1, 1);
+  BuildFilesPage();
+  BuildOpenFormsPage();
+  BuildConfigPages();
+  BuildWorkPages();
+  BuildInfoPages();
+
+  auto* buttons = new QHBoxLayout;
+  btLoadLastFile = named(new QPushButton("Load last file"), "btLoadLastFile");
+  btGlobalStop = named(new QPushButton("STOP"), "btGlobalStop");
+  BitBtn1 = named(new QPushButton("CLOSE Application"), "BitBtn1");
+  buttons->addWidget(btLoadLastFile);
+  buttons->addWidget(btGlobalStop);
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  column->addLayout(buttons);
+  setCentralWidget(central);
+
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(btGlobalStop, &QPushButton::clicked, this, [this] {
+    GlobalGo = false;
+    btGlobalStop->hide();
+  });
+  ConnectSettingsHandlers();
+}
+
+void TForm1::BuildFilesPage() {
+  tsFiles = addPage(PageControl1, "tsFiles", "Files");
+  auto* column = new QVBoxLayout(tsFiles);
+
+  // Placed by hand: the panel's height decides whether the style box shows.
+  Panel7 = named(new QFrame, "Panel7");
+  cbPreview = named(new QCheckBox("Preview", Panel7), "cbPreview");
+  cbPreview->move(4, 4);
+  cbAnnotationEditor = named(new QCheckBox("Open with annotation editor", Panel7), "cbAnnotationEditor");
+  cbAnnotationEditor->move(4, 28);
+  auto* styleLabel = new QLabel("Previev with XSLT", Panel7);
+  styleLabel->move(4, 58);
+  cbPreviewStyle = named(new QComboBox(Panel7), "cbPreviewStyle");
+  cbPreviewStyle->setEditable(true);
+  cbPreviewStyle->addItems({"None", "Persian DMG --> Persian"});
+  cbPreviewStyle->setCurrentText("None");
+  cbPreviewStyle->setGeometry(130, 54, 260, 26);
+  column->addWidget(Panel7);
+  column->addStretch();
+}
+
+void TForm1::BuildOpenFormsPage() {
+  tsOpenForms = addPage(PageControl1, "tsOpenForms", "Open files");
+  auto* grid = new QGridLayout(tsOpenForms);
+  static const char* const names[KMaxEditors + 1] = {nullptr,    "Button4",  "Button5",  "Button6", "Button7",
+                                                     "Button8",  "Button9",  "Button10", "Button11", "Button12",
+                                                     "Button13", "Button16", "Button17"};
+  for (int n = 1; n <= KMaxEditors; ++n) {
+    SlotButtons[n] = named(new QPushButton(QString::number(n)), names[n]);
+    grid->addWidget(SlotButtons[n], (n - 1) / 3, (n - 1) % 3);
+  }
+  grid->setRowStretch(KMaxEditors / 3, 1);
+}
+
+void TForm1::BuildConfigPages() {
+  tsConfig = addPage(PageControl1, "tsConfig", "Config.");
+  auto* column = new QVBoxLayout(tsConfig);
+  pcConfig = named(new QTabWidget, "pcConfig");
+  column->addWidget(pcConfig);
+
+  tsVaria = addPage(pcConfig, "tsVaria", "Varia");
+  QFormLayout* varia = formOn(tsVaria);
+  edSplitPos = addEdit(varia, "edSplitPos", "Split pos. ");
+  edAttributesPath = addEdit(varia, "edAttributesPath", "Attributes ");
+  edIDPrefix = addEdit(varia, "edIDPrefix", "ID pefix ");
+  edIndentBlanksNumber = addEdit(varia, "edIndentBlanksNumber", "Indent spaces ");
+  edFragmentElements = addEdit(varia, "edFragmentElements", "Frag. elements");
+  edMaxBeforeAfter = addEdit(varia, "edMaxBeforeAfter", "Max. before / after ");
+  edBackupPath = addEdit(varia, "edBackupPath", "Backup path ");
+  cbSaveGlobalsWithTimeStamp = addCheck(varia, "cbSaveGlobalsWithTimeStamp", "Save globals with timestamp");
+  smAutoCreateDirs = addPane(varia, "smAutoCreateDirs", "Auto create dirs. ");
+  smImagePaths = addPane(varia, "smImagePaths", "Image paths");
+
+  QFormLayout* tei = formOn(addPage(pcConfig, "tsTEI", "TEI"));
+  edSchemaPath = addEdit(tei, "edSchemaPath", "Schema ");
+  edTEITEmplate = addEdit(tei, "edTEITEmplate", "Template ");
+  cbEnforceSchemaReload = addCheck(tei, "cbEnforceSchemaReload", "Always reload schema");
+
+  QFormLayout* annotations = formOn(addPage(pcConfig, "tsAnnotationConf", "Annotations"));
+  edAnnotXPath = addEdit(annotations, "edAnnotXPath", "Annot. xPath ");
+  edAnnotDisplayXPath = addEdit(annotations, "edAnnotDisplayXPath", "Annot. display xPath ");
+  smFeatureStructureTempl = newPane("smFeatureStructureTempl", TSynHighlighter::Xml);
+  annotations->addRow(smFeatureStructureTempl);
+
+  auto* tools = new QVBoxLayout(addPage(pcConfig, "tsExternalTools", "External tools"));
+  tools->addWidget(new QLabel("Applications (F2 to get default values)"));
+  smExternalBrowsers = newPane("smExternalBrowsers");
+  tools->addWidget(smExternalBrowsers, 1);
+
+  QFormLayout* sound = formOn(addPage(pcConfig, "tsSound", "Sound"));
+  rbChrome = named(new QRadioButton("Chrome"), "rbChrome");
+  rbVLC = named(new QRadioButton("VLC"), "rbVLC");
+  rbChrome->setChecked(true);
+  sound->addRow(rbChrome);
+  sound->addRow(rbVLC);
+
+  QFormLayout* view = formOn(addPage(pcConfig, "tsView", "View"));
+  cbFonts = named(new QComboBox, "cbFonts");
+  cbFonts->setEditable(true);
+  view->addRow("Font name", cbFonts);
+  edFontsize = addEdit(view, "edFontsize", "Font size ");
+  edActLineColor = addEdit(view, "edActLineColor", "Act line colour ");
+  edBackgroundcolour = addEdit(view, "edBackgroundcolour", "Background colour ");
+}
+
+void TForm1::BuildWorkPages() {
+  QWidget* transformPage = addPage(PageControl1, "tsTransform", "Transform");
+  QFormLayout* transform = formOn(transformPage);
+  edGlobalXSLT = addEdit(transform, "edGlobalXSLT", "XSLT ");
+  smXSLTTranslation = newPane("smXSLTTranslation", TSynHighlighter::Xml);
+  transform->addRow(smXSLTTranslation);
+
+  QFormLayout* extract = formOn(addPage(PageControl1, "tsExtract", "Extract"));
+  edExtract = addEdit(extract, "edExtract", "xPath ");
+  edContentNodesTempl = addEdit(extract, "edContentNodesTempl", "Content nodes ");
+
+  QFormLayout* merge = formOn(addPage(PageControl1, "tsMerge", "Merge"));
+  edMergeTemplate = addEdit(merge, "edMergeTemplate", "Template ");
+  edSelXPath = addEdit(merge, "edSelXPath", "Sel. xPath ");
+  edFacsExtension = addEdit(merge, "edFacsExtension", "Facs. ext.");
+
+  QFormLayout* rename = formOn(addPage(PageControl1, "tsRename", "Rename / Copy"));
+  edRenameTempl = addEdit(rename, "edRenameTempl", "Template ");
+
+  tsNewDict = addPage(PageControl1, "tsNewDict", "New dictionary");
+  QFormLayout* dict = formOn(tsNewDict);
+  edNewDictname = addEdit(dict, "edNewDictname", "Dictionary name ");
+  edNewAuthor = addEdit(dict, "edNewAuthor", "Author ");
+  edNewDictFilePath = addEdit(dict, "edNewDictFilePath", "File path ");
+  edNewDictFileName = addEdit(dict, "edNewDictFileName", "File name ");
+  edNewDictPublisher = addEdit(dict, "edNewDictPublisher", "Publisher ");
+  edNewDictPubPlace = addEdit(dict, "edNewDictPubPlace", "Pub. place ");
+  edNewDictPubDate = addEdit(dict, "edNewDictPubDate", "Pub. date ");
+
+  edKeysFile = named(new QLineEdit, "edKeysFile");
+  sb2 = new TStatusBar(nullptr, "sb2");
+  smTranslationKeys = paneOn(addPage(PageControl1, "tsTranslationKeys", "Translation keys"),
+                             newPane("smTranslationKeys", TSynHighlighter::Xml), edKeysFile, sb2);
+
+  edShortCutsFile = named(new QLineEdit, "edShortCutsFile");
+  smShortCuts = paneOn(addPage(PageControl1, "tsShortCuts", "Short cuts"),
+                       newPane("smShortCuts", TSynHighlighter::CLike), edShortCutsFile);
+
+  sb3 = new TStatusBar(nullptr, "sb3");
+  smStopPoints =
+      paneOn(addPage(PageControl1, "tsStopPoints", "Stop points"), newPane("smStopPoints", TSynHighlighter::Xml),
+             nullptr, sb3);
+
+  tsRecentFiles = addPage(PageControl1, "tsRecentFiles", "Recent Files");
+  smRecentFiles = paneOn(tsRecentFiles, newPane("smRecentFiles"));
+
+  tsBookmarks = addPage(PageControl1, "tsBookmarks", "Bookmarks");
+  auto* bookmarkPages = new QTabWidget;
+  (new QVBoxLayout(tsBookmarks))->addWidget(bookmarkPages);
+  smBookmarks = paneOn(addPage(bookmarkPages, "tsBookmarksEditor", "Editor"), newPane("smBookmarks"));
+}
+
+void TForm1::BuildInfoPages() {
+  tsInfo = addPage(PageControl1, "tsInfo", "Info");
+  auto* column = new QVBoxLayout(tsInfo);
+  Label5 = named(new QLabel, "Label5");
+  column->addWidget(Label5);
+  column->addStretch();
+
+  tsProfile = addPage(PageControl1, "tsProfile", "Profile");
+  smProfile = paneOn(tsProfile, newPane("smProfile"));
+  tsDebug = addPage(PageControl1, "tsDebug", "Debug");
+}

@@ -1,0 +1,427 @@
+#include "lz_synedit.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QSaveFile>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qscilexercss.h>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerjavascript.h>
+#include <Qsci/qscilexerxml.h>
+
+#include "lz_sls.h"
+#include "lz_types.h"
+
+namespace {
+
+// Every LF, CR LF and lone CR becomes CR LF.
+std::string withCrLfBreaks(const std::string& s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 32);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '\r') {
+      out += "\r\n";
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += "\r\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Length in UTF-16 code units of the UTF-8 sequence that starts with lead.
+struct Utf8Char {
+  int bytes;
+  int units;
+};
+Utf8Char utf8CharAt(unsigned char lead) {
+  if (lead < 0x80) return {1, 1};
+  if ((lead & 0xE0) == 0xC0) return {2, 1};
+  if ((lead & 0xF0) == 0xE0) return {3, 1};
+  if ((lead & 0xF8) == 0xF0) return {4, 2};
+  return {1, 1};  // a stray byte counts as one character
+}
+
+int utf16Length(const std::string& bytes) {
+  int units = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    const Utf8Char c = utf8CharAt(static_cast<unsigned char>(bytes[i]));
+    units += c.units;
+    i += c.bytes;
+  }
+  return units;
+}
+
+[[noreturn]] void lineIndexError(int i) {
+  throw gs::Error("Line index out of bounds (" + std::to_string(i) + ")");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lines
+
+int TSynEditLines::Count() const {
+  if (pane_->LengthBytes() == 0) return pane_->oneEmptyLine_ ? 1 : 0;
+  return pane_->SciLineCount();
+}
+
+std::string TSynEditLines::Strings(int i) const {
+  if (i < 0 || i >= Count()) return std::string();
+  return pane_->ByteRange(pane_->LineStartByte(i), pane_->LineEndByte(i));
+}
+
+QString TSynEditLines::WideStrings(int i) const { return QString::fromStdString(Strings(i)); }
+
+void TSynEditLines::SetString(int i, const std::string& s) {
+  if (i < 0 || i >= Count()) lineIndexError(i);
+  pane_->ReplaceByteRange(pane_->LineStartByte(i), pane_->LineEndByte(i), withCrLfBreaks(s));
+}
+
+void TSynEditLines::Add(const std::string& s) {
+  const bool wasEmpty = Count() == 0;
+  const long end = pane_->LengthBytes();
+  pane_->ReplaceByteRange(end, end, wasEmpty ? withCrLfBreaks(s) : "\r\n" + withCrLfBreaks(s));
+  if (wasEmpty && pane_->LengthBytes() == 0) pane_->oneEmptyLine_ = true;
+}
+
+void TSynEditLines::Insert(int i, const std::string& s) {
+  const int count = Count();
+  if (i < 0 || i > count) lineIndexError(i);
+  if (i == count) {
+    Add(s);
+    return;
+  }
+  const long at = pane_->LineStartByte(i);
+  pane_->ReplaceByteRange(at, at, withCrLfBreaks(s) + "\r\n");
+}
+
+void TSynEditLines::Delete(int i) {
+  const int count = Count();
+  if (i < 0 || i >= count) lineIndexError(i);
+  if (count == 1) {
+    Clear();
+    return;
+  }
+  if (i < count - 1)
+    pane_->ReplaceByteRange(pane_->LineStartByte(i), pane_->LineStartByte(i + 1), std::string());
+  else
+    pane_->ReplaceByteRange(pane_->LineEndByte(i - 1), pane_->LineEndByte(i), std::string());
+  if (count == 2 && pane_->LengthBytes() == 0) pane_->oneEmptyLine_ = true;
+}
+
+void TSynEditLines::Clear() { pane_->SetAllText(std::string(), true); }
+
+std::string TSynEditLines::Text() const { return Count() == 0 ? std::string() : pane_->Text() + "\r\n"; }
+
+void TSynEditLines::SetText(const std::string& s) {
+  std::string joined = withCrLfBreaks(s);
+  if (joined.size() >= 2 && joined.compare(joined.size() - 2, 2, "\r\n") == 0) joined.resize(joined.size() - 2);
+  pane_->SetAllText(joined, s.empty());
+}
+
+TStringList TSynEditLines::ToStringList() const {
+  TStringList list;
+  list.SetCaseSensitive(true);
+  const int count = Count();
+  for (int i = 0; i < count; ++i) list.Add(Strings(i));
+  return list;
+}
+
+void TSynEditLines::Assign(const TStringList& list) { SetText(list.Text()); }
+
+bool TSynEditLines::LoadFromFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray data = f.readAll();
+  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
+  SetText(data.toStdString());
+  return true;
+}
+
+bool TSynEditLines::SaveToFile(const QString& path) const {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  const std::string text = Text();
+  if (f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+// ---------------------------------------------------------------- pane
+
+TSynEdit::TSynEdit(QWidget* parent, const QString& name) : QsciScintilla(parent), lines_(this) {
+  setObjectName(name);
+  setUtf8(true);
+  setEolMode(EolWindows);
+  sci(SCI_SETPASTECONVERTENDINGS, 1);
+  // Keeps the UTF-16 index of every line start, so whole-text positions
+  // convert without scanning the text from its start.
+  sci(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+  font_ = QFont("Courier New", 10);
+  setFont(font_);
+  SetGutterVisible(true);
+  ClearCollidingBindings();
+  connect(this, &QsciScintilla::textChanged, this, [this] {
+    if (LengthBytes() > 0) oneEmptyLine_ = false;
+  });
+}
+
+TSynEdit::~TSynEdit() { sci(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16); }
+
+// The shared editor keys (Ctrl+L reload among them) belong to the program's
+// key handler; QScintilla must not also act on them.
+void TSynEdit::ClearCollidingBindings() {
+  const QKeyCombination sharedKeys[] = {Qt::CTRL | Qt::Key_L,  Qt::CTRL | Qt::Key_Q, Qt::CTRL | Qt::Key_S,
+                                        QKeyCombination(Qt::Key_F3), Qt::CTRL | Qt::Key_F5, QKeyCombination(Qt::Key_F9),
+                                        Qt::CTRL | Qt::Key_F9};
+  for (const QKeyCombination combination : sharedKeys) {
+    const int key = combination.toCombined();
+    while (QsciCommand* command = standardCommands()->boundTo(key)) {
+      if (command->key() == key)
+        command->setKey(0);
+      else
+        command->setAlternateKey(0);
+    }
+  }
+}
+
+long TSynEdit::LengthBytes() const { return sci(SCI_GETLENGTH); }
+int TSynEdit::SciLineCount() const { return static_cast<int>(sci(SCI_GETLINECOUNT)); }
+long TSynEdit::LineStartByte(int line) const { return sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)); }
+long TSynEdit::LineEndByte(int line) const { return sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)); }
+
+std::string TSynEdit::ByteRange(long start, long end) const {
+  if (end <= start) return std::string();
+  std::string buffer(static_cast<size_t>(end - start + 1), '\0');
+  SendScintilla(SCI_GETTEXTRANGE, start, end, buffer.data());
+  buffer.resize(static_cast<size_t>(end - start));
+  return buffer;
+}
+
+void TSynEdit::ReplaceByteRange(long start, long end, const std::string& s) {
+  sci(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(s.size()), s.c_str());
+}
+
+void TSynEdit::SetAllText(const std::string& joined, bool noLines) {
+  SendScintilla(SCI_SETTEXT, joined.c_str());
+  sci(SCI_GOTOPOS, 0);
+  oneEmptyLine_ = joined.empty() && !noLines;
+}
+
+std::string TSynEdit::Text() const {
+  const long length = LengthBytes();
+  if (length == 0) return std::string();
+  const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+  return std::string(data, static_cast<size_t>(length));
+}
+
+QString TSynEdit::WideText() const { return QString::fromStdString(Text()); }
+void TSynEdit::SetText(const std::string& s) { lines_.SetText(s); }
+void TSynEdit::SetWideText(const QString& s) { lines_.SetText(s.toStdString()); }
+void TSynEdit::setText(const QString& text) { SetWideText(text); }
+
+long TSynEdit::BytePosInLine(int line, int col) const {
+  const long start = LineStartByte(line);
+  const std::string bytes = ByteRange(start, LineEndByte(line));
+  int units = 0;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const Utf8Char c = utf8CharAt(static_cast<unsigned char>(bytes[i]));
+    // A column inside a surrogate pair falls back to the pair's start.
+    if (units + c.units > col) break;
+    units += c.units;
+    i += static_cast<size_t>(c.bytes);
+  }
+  return start + static_cast<long>(std::min(i, bytes.size()));
+}
+
+int TSynEdit::ColumnOfBytePos(long bytePos) const {
+  const int line = static_cast<int>(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePos)));
+  return utf16Length(ByteRange(LineStartByte(line), bytePos));
+}
+
+int TSynEdit::CharPosFromBytePos(long bytePos) const {
+  bytePos = std::clamp(bytePos, 0L, LengthBytes());
+  const int line = static_cast<int>(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePos)));
+  const long lineIndex = sci(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), SC_LINECHARACTERINDEX_UTF16);
+  return static_cast<int>(lineIndex) + utf16Length(ByteRange(LineStartByte(line), bytePos)) + 1;
+}
+
+long TSynEdit::BytePosFromCharPos(int pos) const {
+  const long index = std::max(pos - 1, 0);
+  const long length = LengthBytes();
+  if (index >= CharPosFromBytePos(length) - 1) return length;
+  const int line =
+      static_cast<int>(sci(SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(index), SC_LINECHARACTERINDEX_UTF16));
+  const long lineIndex = sci(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), SC_LINECHARACTERINDEX_UTF16);
+  // A position between CR and LF stands at the end of its line.
+  return BytePosInLine(line, static_cast<int>(index - lineIndex));
+}
+
+int TSynEdit::CaretX() const { return ColumnOfBytePos(sci(SCI_GETCURRENTPOS)) + 1; }
+
+int TSynEdit::CaretY() const {
+  return static_cast<int>(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(sci(SCI_GETCURRENTPOS)))) + 1;
+}
+
+void TSynEdit::SetCaretXY(int x, int y) {
+  const int line = std::clamp(y, 1, SciLineCount()) - 1;
+  sci(SCI_GOTOPOS, static_cast<unsigned long>(BytePosInLine(line, std::max(x, 1) - 1)));
+  sci(SCI_CHOOSECARETX);
+}
+
+int TSynEdit::SelStart() const { return CharPosFromBytePos(sci(SCI_GETSELECTIONSTART)); }
+int TSynEdit::SelEnd() const { return CharPosFromBytePos(sci(SCI_GETSELECTIONEND)); }
+
+void TSynEdit::SetSelStart(int pos) {
+  sci(SCI_GOTOPOS, static_cast<unsigned long>(BytePosFromCharPos(pos)));
+  sci(SCI_CHOOSECARETX);
+}
+
+void TSynEdit::SetSelEnd(int pos) {
+  const long anchor = sci(SCI_GETSELECTIONSTART);
+  sci(SCI_SETSEL, static_cast<unsigned long>(anchor), BytePosFromCharPos(std::max(pos, 1)));
+}
+
+void TSynEdit::SetSelection(int start, int end) {
+  sci(SCI_SETSEL, static_cast<unsigned long>(BytePosFromCharPos(start)), BytePosFromCharPos(end));
+}
+
+std::string TSynEdit::SelText() const { return ByteRange(sci(SCI_GETSELECTIONSTART), sci(SCI_GETSELECTIONEND)); }
+QString TSynEdit::WideSelText() const { return QString::fromStdString(SelText()); }
+
+void TSynEdit::SetSelText(const std::string& s) {
+  const std::string text = withCrLfBreaks(s);
+  SendScintilla(SCI_REPLACESEL, text.c_str());
+}
+
+void TSynEdit::SetWideSelText(const QString& s) { SetSelText(s.toStdString()); }
+
+int TSynEdit::RowColToCharPos(const QPoint& colLine) const {
+  const int line = std::clamp(colLine.y(), 1, SciLineCount()) - 1;
+  return CharPosFromBytePos(BytePosInLine(line, std::max(colLine.x(), 1) - 1));
+}
+
+QPoint TSynEdit::CharPosToRowCol(int pos) const {
+  const long bytePos = BytePosFromCharPos(pos);
+  const int line = static_cast<int>(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePos)));
+  return QPoint(ColumnOfBytePos(bytePos) + 1, line + 1);
+}
+
+int TSynEdit::TopLine() const {
+  return static_cast<int>(sci(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(sci(SCI_GETFIRSTVISIBLELINE)))) + 1;
+}
+
+void TSynEdit::SetTopLine(int line) {
+  const long visible = sci(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(std::max(line, 1) - 1));
+  sci(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(visible));
+}
+
+int TSynEdit::LinesInWindow() const { return static_cast<int>(sci(SCI_LINESONSCREEN)); }
+int TSynEdit::LineHeight() const { return static_cast<int>(sci(SCI_TEXTHEIGHT, 0)); }
+void TSynEdit::ScrollLines(int lines) { sci(SCI_LINESCROLL, 0, lines); }
+
+bool TSynEdit::Modified() const { return forcedModified_ || isModified(); }
+
+void TSynEdit::SetModified(bool modified) {
+  forcedModified_ = modified;
+  if (!modified) QsciScintilla::setModified(false);
+}
+
+void TSynEdit::BeginUndoBlock() { sci(SCI_BEGINUNDOACTION); }
+void TSynEdit::EndUndoBlock() { sci(SCI_ENDUNDOACTION); }
+void TSynEdit::ClearUndo() { sci(SCI_EMPTYUNDOBUFFER); }
+
+void TSynEdit::SetHighlighter(TSynHighlighter kind) {
+  if (kind == highlighter_) return;
+  QsciLexer* old = lexer();
+  QsciLexer* next = nullptr;
+  switch (kind) {
+    case TSynHighlighter::None: break;
+    case TSynHighlighter::Xml: next = new QsciLexerXML(this); break;
+    case TSynHighlighter::Html: next = new QsciLexerHTML(this); break;
+    case TSynHighlighter::Css: next = new QsciLexerCSS(this); break;
+    case TSynHighlighter::JavaScript: next = new QsciLexerJavaScript(this); break;
+    case TSynHighlighter::CLike: next = new QsciLexerCPP(this); break;
+  }
+  highlighter_ = kind;
+  if (next) {
+    next->setDefaultFont(font_);
+    next->setFont(font_);
+    next->setDefaultPaper(background_);
+    next->setPaper(background_);
+  }
+  setLexer(next);
+  if (!next) ApplyLexerFont();
+  delete old;
+}
+
+void TSynEdit::ApplyLexerFont() {
+  if (QsciLexer* current = lexer()) {
+    current->setDefaultFont(font_);
+    current->setFont(font_);
+  } else {
+    setFont(font_);
+  }
+  setMarginsFont(font_);
+}
+
+void TSynEdit::SetFontNameSize(const QString& family, int pointSize) {
+  font_ = QFont(family, pointSize > 0 ? pointSize : font_.pointSize());
+  ApplyLexerFont();
+}
+
+void TSynEdit::SetColor(const QColor& background) {
+  background_ = background;
+  setPaper(background);
+  if (QsciLexer* current = lexer()) {
+    current->setDefaultPaper(background);
+    current->setPaper(background);
+  }
+}
+
+void TSynEdit::SetActiveLineColor(const QColor& color) {
+  setCaretLineVisible(true);
+  setCaretLineBackgroundColor(color);
+}
+
+void TSynEdit::SetGutterVisible(bool visible) {
+  setMarginLineNumbers(0, visible);
+  if (visible)
+    setMarginWidth(0, QString("00000"));
+  else
+    setMarginWidth(0, 0);
+}
+
+void TSynEdit::keyPressEvent(QKeyEvent* event) {
+  if (OnKeyDown) {
+    uint16_t key = VirtualKeyFromEvent(event);
+    if (key != 0) {
+      OnKeyDown(this, key, ShiftStateFromEvent(event));
+      if (key == 0) {
+        event->accept();
+        return;
+      }
+    }
+  }
+  const QString typed = event->text();
+  const bool printable = !typed.isEmpty() && typed.at(0) >= QChar(0x20) && typed.at(0) != QChar(0x7F);
+  if (OnKeyPress && printable && !isReadOnly()) {
+    QString key = typed;
+    OnKeyPress(this, key);
+    if (key != typed) {
+      if (!key.isEmpty()) SetWideSelText(key);
+      event->accept();
+      return;
+    }
+  }
+  QsciScintilla::keyPressEvent(event);
+}

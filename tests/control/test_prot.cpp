@@ -1,0 +1,114 @@
+// The log window: time-stamped lines newest first, the logged-file marker,
+// the clipboard copy and the dated log file written at exit.
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "control_fixture.h"
+#include "lz_time.h"
+#include "unitprot.h"
+
+class LogWindow : public ControlWindowTest {
+ protected:
+  void SetUp() override {
+    ControlWindowTest::SetUp();
+    gs::PinClock(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    frProt = new TfrProt();
+  }
+  void TearDown() override {
+    delete frProt;
+    frProt = nullptr;
+    ControlWindowTest::TearDown();
+  }
+  QStringList lines() const {
+    QStringList all;
+    for (int i = 0; i < frProt->lbProt->count(); ++i) all << frProt->lbProt->item(i)->text();
+    return all;
+  }
+  QStringList logFiles() const {
+    return QDir(programPath("conf/globs")).entryList({"log_*.txt"}, QDir::Files);
+  }
+};
+
+TEST_F(LogWindow, AddsStampedLinesNewestFirstAndDropsBlankOnes) {
+  frProt->AddItem("first");
+  frProt->AddItem("");
+  frProt->AddItem(" \t ");
+  frProt->AddItem(std::string("second"));
+  frProt->AddItem("third: file: \"x\"");
+  EXPECT_EQ(lines(), QStringList({"2024-03-05 14:07:09: third: file: \"x\"", "2024-03-05 14:07:09: second",
+                                  "2024-03-05 14:07:09: first"}));
+  EXPECT_TRUE(frProt->isHidden()) << "logging does not show the window";
+  EXPECT_EQ(frProt->Panel1->height(), 1);
+  EXPECT_TRUE(frProt->btStop->isHidden());
+}
+
+TEST_F(LogWindow, FindsTheLoggedFilePath) {
+  const struct {
+    const char* line;
+    const char* path;
+  } cases[] = {
+      {"2024-03-05 14:07:09: Saved file: \"/data/a b.xml\" (3 entries)", "/data/a b.xml"},
+      {"file: \"/x.xml\"", "/x.xml"},
+      {"file: \"/unclosed.xml", "/unclosed.xml"},
+      {"file: /no-quote.xml", ""},
+      {"nothing logged here", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TfrProt::LoggedFilePath(c.line), c.path) << c.line;
+}
+
+TEST_F(LogWindow, DoubleClickOnAMissingFileSaysSo) {
+  frProt->AddItem("Written file: \"/no/such/file.xml\"");
+  frProt->AddItem("plain line");
+  frProt->lbProt->setCurrentRow(1);
+  frProt->lbProtDblClick();
+  frProt->lbProt->setCurrentRow(0);
+  frProt->lbProtDblClick();
+  EXPECT_EQ(dialogs.messages, QStringList({"Could not find /no/such/file.xml", "Could not find "}));
+}
+
+TEST_F(LogWindow, CopiesTheSelectedLinesInListOrder) {
+  for (const char* s : {"a", "b", "c"}) frProt->AddItem(s);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText("old");
+  frProt->MenuItem2Click();
+  EXPECT_EQ(clipboard->text(), "") << "no selection puts an empty text on the clipboard";
+
+  frProt->lbProt->item(2)->setSelected(true);
+  frProt->lbProt->item(0)->setSelected(true);
+  frProt->MenuItem2Click();
+  EXPECT_EQ(clipboard->text(), "2024-03-05 14:07:09: c\r\n2024-03-05 14:07:09: a");
+}
+
+TEST_F(LogWindow, ClearEmptiesTheList) {
+  frProt->AddItem("a");
+  frProt->Button1Click();
+  EXPECT_EQ(frProt->lbProt->count(), 0);
+  frProt->AddItem("b");
+  frProt->MenuItem1Click();
+  EXPECT_EQ(frProt->lbProt->count(), 0);
+}
+
+TEST_F(LogWindow, StopClearsTheControlWindowsStopFlag) {
+  createControlWindow();
+  Form1->GlobalGo = true;
+  frProt->btStopClick();
+  EXPECT_FALSE(Form1->GlobalGo);
+}
+
+TEST_F(LogWindow, WritesItsLinesToADatedFileAtDestructionOnlyWhenNotEmpty) {
+  delete frProt;
+  frProt = nullptr;
+  EXPECT_TRUE(logFiles().isEmpty());
+
+  frProt = new TfrProt();
+  frProt->AddItem("one");
+  frProt->AddItem("two");
+  delete frProt;
+  frProt = nullptr;
+  ASSERT_EQ(logFiles(), QStringList({"log_2024_03_05_14_07_09.txt"}));
+  EXPECT_EQ(gs::test::ReadFile(programPath("conf/globs/log_2024_03_05_14_07_09.txt")),
+            "2024-03-05 14:07:09: two\r\n2024-03-05 14:07:09: one\r\n");
+}

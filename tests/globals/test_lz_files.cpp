@@ -1,0 +1,343 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include "gs_test.h"
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_sls.h"
+
+namespace {
+
+using gs::test::ReadFile;
+
+// Scripted dialogs that also keep the last file-dialog request, so the
+// start folder and filter can be checked.
+class RecordingDialogs : public gs::test::ScriptedDialogs {
+ public:
+  gs::FileDialogRequest lastRequest;
+  QString openFileName(const gs::FileDialogRequest& request) override {
+    lastRequest = request;
+    return ScriptedDialogs::openFileName(request);
+  }
+};
+
+class FilesTest : public gs::test::ProgramFolderTest {
+ protected:
+  std::string path(const QString& relative) const { return programPath(relative).toStdString(); }
+  std::string write(const QString& relative, const QByteArray& content) const {
+    return writeProgramFile(relative, content).toStdString();
+  }
+};
+
+class FileDialogsTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    previous = gs::setDialogPort(&recording);
+  }
+  void TearDown() override {
+    EXPECT_EQ(recording.pendingAnswers(), 0u) << "scripted answers left unused";
+    gs::setDialogPort(previous);
+    FilesTest::TearDown();
+  }
+  RecordingDialogs recording;
+  gs::DialogPort* previous = nullptr;
+};
+
+std::vector<std::string> sortedItems(const TStringList* list) {
+  std::vector<std::string> items = list->ToVector();
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+}  // namespace
+
+TEST(PathJoining, MkPathResolvesParentFolders) {
+  struct Case {
+    std::vector<std::string> parts;
+    std::string expected;
+  } cases[] = {
+      {{"/a/b", "..", "c.xml"}, "/a/c.xml"},
+      {{"/a/b/c", "..\\..", "d"}, "/a/d"},
+      {{"a", "b", "..", "..", "c"}, "c"},
+      {{"..", "x"}, "../x"},
+      {{"/a//b/", "./c"}, "/a/b/c"},
+      {{"/home/u", ".local", "..", ".config"}, "/home/u/.config"},
+      {{"/a", "text", ".xml"}, "/a/text.xml"},
+      {{"/a", ".."}, "/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MkPath_(c.parts), c.expected) << c.expected;
+}
+
+TEST(PathParts, NamesExtensionsAndTests) {
+  struct NameCase {
+    std::string path, name, ext;
+  } names[] = {
+      {"http://example.org/a/page.php?id=3", "page.php?id=3", ".php"},
+      {"HTTP://example.org/x:y", "y", ""},
+      {"D:\\a\\b.xml", "b.xml", ".xml"},
+      {"/a/b.tar.gz", "b.tar.gz", ".gz"},
+      {"/home/u/.local/a", "a", ""},
+      {"/a/", "", ""},
+      {"b", "b", ""},
+  };
+  for (const NameCase& c : names) {
+    EXPECT_EQ(ExtractFileName_(c.path), c.name) << c.path;
+    EXPECT_EQ(FileExt(c.path), c.ext) << c.path;
+  }
+  EXPECT_TRUE(HasExt("D:\\a\\B.XML", {"txt", "xml"}));
+  EXPECT_FALSE(HasExt("/a/b.xml", {".xml"})) << "entries are given without their dot";
+  EXPECT_TRUE(HasExt("/a/b.", {"."}));
+  EXPECT_FALSE(HasExt("/a/b", {"xml"}));
+}
+
+TEST(PathParts, ReplExtChangesOnlyTheFileName) {
+  struct Case {
+    std::string path, ext, expected;
+  } cases[] = {
+      {"/d/a.xml", "html", "/d/a.html"},
+      {"/d/a.xml", ".html", "/d/a.html"},
+      {"/d/a.xml", "", "/d/a"},
+      {"/d/a", "xml", "/d/a.xml"},
+      {"/d/b.tar.gz", "xz", "/d/b.tar.xz"},
+      // A dot in a folder name never moves the output to another path.
+      {"/home/u/.local/a", "xml", "/home/u/.local/a.xml"},
+      {"/a.b/c", "html", "/a.b/c.html"},
+      {"/a/../b", "x", "/a/../b.x"},
+      {"x", "y", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplExt(c.path, c.ext), c.expected) << c.path << " + " << c.ext;
+}
+
+TEST(PathParts, NormaliseFN) {
+  struct Case {
+    std::string name, expected;
+  } cases[] = {
+      {"\xC3\x96lsaat, \xC3\x96l & Wein!.txt", "oelsaat_oel_amp_wein.txt"},
+      {"My File (Copy).XML", "my_file_copy.XML"},
+      {"README", "readme."},
+      {"a.b 100% \xE2\x80\x9CGr\xC3\xBC\xC3\x9F" "e\xE2\x80\x9D \xE2\x80\x93 caf\xC3\xA9.xml",
+       "a_b_100_perc_grue\xC3\x9F" "e_cafe.xml"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NormaliseFN(c.name), c.expected) << c.name;
+}
+
+TEST_F(FilesTest, CopyFileCopiesCreatesFoldersAndOverwrites) {
+  const QByteArray content("line 1\r\nbytes \xFF\xFE kept\n", 25);
+  const std::string from = write("src/a b;'c\".xml", content);
+  const std::string to = path("out/new folder/-copy.xml");
+  CopyFile(from, to);
+  EXPECT_EQ(ReadFile(QString::fromStdString(to)), content);
+
+  write("src/other.xml", "other");
+  CopyFile(path("src/other.xml"), to);
+  EXPECT_EQ(ReadFile(QString::fromStdString(to)), "other");
+
+  CopyFile(path("src/missing.xml"), path("out/never.xml"));
+  EXPECT_FALSE(QFile::exists(programPath("out/never.xml")));
+}
+
+TEST_F(FilesTest, CopyFileOntoItselfKeepsTheFile) {
+  const std::string from = write("d/a.xml", "keep me");
+  ASSERT_TRUE(QFile::link(programPath("d/a.xml"), programPath("d/link.xml")));
+  for (const std::string& to : {from, path("d/./a.xml"), path("d/link.xml")}) {
+    CopyFile(from, to);
+    EXPECT_EQ(ReadFile(programPath("d/a.xml")), "keep me") << to;
+  }
+}
+
+TEST_F(FilesTest, CopyFileReportsAFailedWrite) {
+  const std::string from = write("a.xml", "x");
+  write("blocker", "a file where a folder should be");
+  EXPECT_THROW(CopyFile(from, path("blocker/a.xml")), gs::Error);
+}
+
+TEST_F(FilesTest, CopyFileAsksBeforeOverwriting) {
+  const std::string from = write("a.xml", "new");
+  const std::string to = write("b.xml", "old");
+  dialogs.answerNo();
+  CopyFile(from, to, true);
+  EXPECT_EQ(ReadFile(QString::fromStdString(to)), "old");
+  EXPECT_EQ(dialogs.questions.last().toStdString(), to + " exists. Do you want to overwrite?");
+  dialogs.answerYes();
+  CopyFile(from, to, true);
+  EXPECT_EQ(ReadFile(QString::fromStdString(to)), "new");
+  CopyFile(from, path("c.xml"), true);  // no target yet: no question
+  EXPECT_EQ(ReadFile(programPath("c.xml")), "new");
+}
+
+TEST_F(FilesTest, RenameNeverReplacesAnExistingFile) {
+  const std::string a = write("a.txt", "a");
+  const std::string b = write("b.txt", "b");
+  EXPECT_FALSE(RenameFile_(a, b));
+  EXPECT_EQ(ReadFile(programPath("a.txt")), "a");
+  EXPECT_EQ(ReadFile(programPath("b.txt")), "b");
+  EXPECT_TRUE(RenameFile_(a, path("c\nd.txt")));
+  EXPECT_EQ(ReadFile(programPath("c\nd.txt")), "a");
+  EXPECT_FALSE(QFile::exists(programPath("a.txt")));
+  EXPECT_FALSE(RenameFile_(path("missing.txt"), path("e.txt")));
+}
+
+TEST_F(FilesTest, ReadDirListsFilesSkipsDotFoldersAndFolderLinks) {
+  write("top/a.xml", "");
+  write("top/B.XML", "");
+  write("top/c.txt", "");
+  write("top/.hidden.xml", "");
+  write("top/-odd \"name\";\n.xml", "");
+  write("top/sub/d.xml", "");
+  write("top/.git/e.xml", "");
+  QDir().mkpath(programPath("top/readonly"));
+  ASSERT_TRUE(QFile::link(programPath("top"), programPath("top/sub/loop")));
+  const std::string top = path("top");
+
+  TStringList* list = CreateStringList();
+  int counter = 5;
+  _ReadDir(list, nullptr, top + "/", counter, true, nullptr);
+  EXPECT_EQ(sortedItems(list), (std::vector<std::string>{top + "/-odd \"name\";\n.xml", top + "/.hidden.xml",
+                                                         top + "/B.XML", top + "/a.xml", top + "/c.txt",
+                                                         top + "/sub/d.xml"}));
+  EXPECT_EQ(counter, 11);
+
+  TStringList* allowed = CreateStringList();
+  allowed->Add(".xml");
+  TStringList* xmlOnly = CreateStringList();
+  counter = 0;
+  _ReadDir(xmlOnly, allowed, top, counter, false, nullptr);
+  EXPECT_EQ(sortedItems(xmlOnly), (std::vector<std::string>{top + "/-odd \"name\";\n.xml", top + "/.hidden.xml",
+                                                            top + "/B.XML", top + "/a.xml"}));
+  EXPECT_EQ(counter, 4);
+
+  TStringList* none = CreateStringList();
+  _ReadDir(none, nullptr, path("missing"), counter, true, nullptr);
+  EXPECT_EQ(none->Count(), 0);
+  for (TStringList* l : {list, allowed, xmlOnly, none}) DestroyStringList(l);
+}
+
+TEST_F(FilesTest, ReadDirShowsProgressEveryThousandFiles) {
+  QDir().mkpath(programPath("many"));
+  for (int i = 0; i < 1500; ++i) write(QString("many/%1.txt").arg(i), "");
+  TStringList* list = CreateStringList();
+  QLineEdit panel;
+  int counter = 0;
+  _ReadDir(list, nullptr, path("many"), counter, false, &panel);
+  EXPECT_EQ(list->Count(), 1500);
+  EXPECT_EQ(panel.text(), "1000");
+  DestroyStringList(list);
+}
+
+TEST_F(FileDialogsTest, OpenDialogsFillTheirFields) {
+  const std::string file = write("xsl/a b.xsl", "");
+  recording.answerText(QString::fromStdString(file));
+  EXPECT_EQ(OpenDialog2Str(path("xsl"), "*.*"), file);
+  EXPECT_EQ(recording.lastRequest.filter, "All files (*)");
+  EXPECT_EQ(recording.lastRequest.folder.toStdString(), path("xsl"));
+  recording.answerCancel();
+  EXPECT_EQ(OpenDialog2Str("", "xsl"), "");
+  EXPECT_EQ(recording.lastRequest.filter, "Files (*.xsl)");
+  recording.answerCancel();
+  OpenDialog2Str("", "XML files|*.xml;*.xsl|All|*.*");
+  EXPECT_EQ(recording.lastRequest.filter, "XML files (*.xml *.xsl);;All (*)");
+
+  // Without a usable folder in the field the dialog starts in the program
+  // folder's sub-folder; a chosen file that does not exist changes nothing.
+  QLineEdit edit;
+  edit.setText("not/a/path.xsl");
+  recording.answerText(programPath("xsl/missing.xsl"));
+  OpenDialog2Edit("xsl", "*", &edit);
+  EXPECT_EQ(recording.lastRequest.folder.toStdString(), MakeApplicationPath({"xsl"}));
+  EXPECT_EQ(edit.text(), "not/a/path.xsl");
+  edit.setText(programPath("xsl/other.xsl"));
+  recording.answerText(QString::fromStdString(file));
+  OpenDialog2Edit("conf", "*.*", &edit);
+  EXPECT_EQ(recording.lastRequest.folder.toStdString(), path("xsl"));
+  EXPECT_EQ(edit.text().toStdString(), file);
+}
+
+TEST_F(FileDialogsTest, ODRejectsAMissingFile) {
+  QComboBox combo;
+  combo.setEditable(true);
+  const std::string file = write("styles/s.css", "");
+  recording.answerText(QString::fromStdString(file));
+  OD_(path("nowhere"), &combo);
+  EXPECT_EQ(recording.lastRequest.folder.toStdString(), MakeApplicationPath({"styles"}));
+  EXPECT_EQ(combo.currentText().toStdString(), file);
+
+  recording.answerText(programPath("styles/gone.css"));
+  try {
+    OD_(path("styles"), &combo);
+    ADD_FAILURE() << "a missing file must fail";
+  } catch (const gs::Error& e) {
+    EXPECT_STREQ(e.what(), "File does not exist.");
+  }
+  EXPECT_EQ(combo.currentText().toStdString(), file);
+  recording.answerCancel();
+  OD_(path("styles"), &combo);
+  EXPECT_EQ(combo.currentText().toStdString(), file);
+}
+
+TEST_F(FilesTest, OutsideProgramGetsEachArgumentWhole) {
+  const std::string script = write("bin dir/show args.sh", "#!/bin/sh\nprintf '[%s]\\n' \"$@\"\n");
+  QFile::setPermissions(QString::fromStdString(script), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  TStringList* out = nullptr;
+  TStringList* err = nullptr;
+  ASSERT_TRUE(GetStandardOut(script, QStringList{"-n", "a;b", "x\ny", "q\"z", "$(id)"}, out, err));
+  EXPECT_EQ(out->Text(), "[-n]\r\n[a;b]\r\n[x\r\ny]\r\n[q\"z]\r\n[$(id)]\r\n");
+  // The command line form: quotes group, a tripled quote is a literal one.
+  ASSERT_TRUE(GetStandardOut(script, "-s:\"/a b/c.xml\" \"say \"\"\"hi\"\"\"\" ;", out, err));
+  EXPECT_EQ(out->Text(), "[-s:/a b/c.xml]\r\n[say \"hi\"]\r\n[;]\r\n");
+  EXPECT_EQ(err->Count(), 0);
+  DestroyStringList(out);
+  DestroyStringList(err);
+}
+
+TEST_F(FilesTest, TidyReadsAFileNamedWithBlankAndQuote) {
+  const QString tidy = QStandardPaths::findExecutable("tidy");
+  if (tidy.isEmpty()) GTEST_SKIP() << "tidy is not installed";
+  const std::string input = write("in put/a \"b\".html", "<title>t</title><p>hello tidy");
+  TStringList* out = nullptr;
+  TStringList* err = nullptr;
+  ASSERT_TRUE(GetStandardOut("tidy", QStringList{"-q", QString::fromStdString(input)}, out, err));
+  EXPECT_NE(out->Text().find("<p>hello tidy</p>"), std::string::npos) << out->Text();
+  const std::string quoted = "\"" + path("in put/a \"\"\"b\"\"\".html") + "\"";
+  ASSERT_TRUE(GetStandardOut("tidy", "-q " + quoted, out, err));
+  EXPECT_NE(out->Text().find("<p>hello tidy</p>"), std::string::npos) << err->Text();
+  DestroyStringList(out);
+  DestroyStringList(err);
+}
+
+TEST_F(FilesTest, OutputChannelsAreDrainedTogether) {
+  TStringList* out = nullptr;
+  TStringList* err = nullptr;
+  // 3 MB on the error channel before a word on standard output: reading one
+  // channel to its end first would stall on a full pipe.
+  ASSERT_TRUE(GetStandardOut("sh", QStringList{"-c", "yes eeeeeeeeee | head -n 300000 >&2; echo done"}, out, err));
+  EXPECT_EQ(out->Text(), "done\r\n");
+  EXPECT_EQ(err->Count(), 300000);
+
+  ASSERT_TRUE(GetStandardOut("sh", QStringList{"-c", "echo only-errors >&2"}, out, err));
+  EXPECT_EQ(out->Count(), 0);
+  EXPECT_EQ(err->Text(), "only-errors\r\n");
+
+  EXPECT_FALSE(GetStandardOut(path("no such program"), "x", out, err));
+  EXPECT_EQ(out->Count() + err->Count(), 0);
+
+  ASSERT_TRUE(GetStandardOut("sh", QStringList{"-c", "echo partial; exec sleep 30"}, out, err, 300));
+  EXPECT_EQ(out->Text(), "partial\r\n");
+  EXPECT_EQ(err->Text(), "Stopped after the time-out of 300 ms.\r\n");
+  DestroyStringList(out);
+  DestroyStringList(err);
+}
+
+TEST_F(FilesTest, RunComWaitsInItsFolderAndDiscardsOutput) {
+  QDir().mkpath(programPath("work dir"));
+  EXPECT_TRUE(RunCom("sh -c \"yes | head -c 3000000; yes | head -c 3000000 >&2; touch 'made here'\"",
+                     path("work dir")));
+  EXPECT_TRUE(QFile::exists(programPath("work dir/made here")));
+  EXPECT_FALSE(RunCom("sh -c \"touch x\"", path("missing folder")));
+  EXPECT_FALSE(RunCom("", path("work dir")));
+  EXPECT_FALSE(RunCom("sleep 30", path("work dir"), 200));
+}
