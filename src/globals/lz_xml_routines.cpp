@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lz_globals.h"
+#include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_xml.h"
 
@@ -26,20 +27,6 @@ std::string TrimControls(const std::string& s) {
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
   return s.substr(b, e - b);
-}
-
-// Splits at every sep; blank pieces are dropped, the others kept as they
-// stand (commas inside an expression therefore split it too).
-std::vector<std::string> SplitKeepingPieces(const std::string& s, char sep) {
-  std::vector<std::string> pieces;
-  size_t from = 0;
-  for (;;) {
-    const size_t at = s.find(sep, from);
-    std::string piece = s.substr(from, at == std::string::npos ? std::string::npos : at - from);
-    if (StrExists(piece)) pieces.push_back(std::move(piece));
-    if (at == std::string::npos) return pieces;
-    from = at + 1;
-  }
 }
 
 std::string ContentOf(const XmlNode& node, int32_t type) {
@@ -297,7 +284,12 @@ std::string X_DelComments(const std::string& S) {
 std::string X_DelElements(const std::string& S, const std::string& XPaths) {
   const XmlDocument doc = X_CreateDoc_TX(S);
   if (!X_IsLoaded(doc)) return {};
-  for (const std::string& xpath : SplitKeepingPieces(XPaths, ',')) {
+  // Blank pieces are skipped, the others taken as they stand (a comma
+  // inside an expression therefore splits it too).
+  TStringList* pieces = S2SL(XPaths, ",");
+  const std::vector<std::string> xpaths = pieces != nullptr ? pieces->ToVector() : std::vector<std::string>();
+  DestroyStringList(pieces);
+  for (const std::string& xpath : xpaths) {
     // A node inside an element removed before is taken out of that removed
     // element; removed nodes live on until the document goes.
     for (const XmlNode& node : doc.selectNodes(xpath)) {
