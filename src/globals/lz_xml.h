@@ -320,7 +320,8 @@ void X_SetAttVal(const gs::XmlNode& No, const std::string& Name, const std::stri
 void X_RemoveAttr(const gs::XmlNode& No, const std::string& AttrName);
 // Gives every node XPath selects xml:id = Pref + counter (from Start, 0
 // when blank; padded with zeros to Zeros digits when Zeros is given).
-// Text that does not parse comes back unchanged, with a message.
+// Text that does not parse comes back unchanged; it also goes on the
+// clipboard, with a message.
 std::string X_SetIDs(const std::string& Text, const std::string& XPath, const std::string& Pref,
                      const std::string& Start, const std::string& Zeros);
 // Puts NoNew (from any document) in NoOld's place.

@@ -3,6 +3,7 @@
 // text parse it anew on every call and keep nothing.
 #include <string>
 
+#include "lz_clipboard.h"
 #include "lz_globals.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
@@ -224,8 +225,11 @@ std::string X_SetIDs(const std::string& Text, const std::string& XPath, const st
   int32_t counter = StrExists(Start) ? static_cast<int32_t>(STI(Start)) : 0;
   const XmlDocument doc = X_CreateDoc_TX(Text, K_WithTeiNamespace);
   if (!X_IsLoaded(doc)) {
-    // The caller writes the result back: hand the text back untouched.
-    MessBox("Input is not wellformed. No IDs were set." + L1 + ParseErrorText(doc.parseError()));
+    // The input goes on the clipboard as before, but the caller writes the
+    // result back, so it gets the text untouched rather than an empty one.
+    gs::setClipboardText(QString::fromStdString(Text));
+    MessBox("Input is not wellformed. No IDs were set; the text is on the clipboard." + L1 +
+            ParseErrorText(doc.parseError()));
     return Text;
   }
   const int width = StrExists(Zeros) ? static_cast<int>(STI(Zeros)) : 0;
