@@ -15,6 +15,7 @@
 #include "lz_strings.h"
 #include "lz_time.h"
 #include "lz_widgets_conf.h"
+#include "lz_widgets_statusbar.h"
 #include "unitmain.h"
 
 TfrProt* frProt = nullptr;
@@ -43,6 +44,8 @@ TfrProt::TfrProt() : TForm("frProt", "Logs") {
   lbProt->setContextMenuPolicy(Qt::CustomContextMenu);
   column->addWidget(lbProt, 1);
   setCentralWidget(central);
+  sb1 = new TStatusBar(this, "sb1");
+  setStatusBar(sb1);
 
   pmLbProt = new QMenu(this);
   pmLbProt->setObjectName("pmLbProt");
