@@ -1,14 +1,19 @@
 #include "lz_strings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaObject>
+#include <QSaveFile>
 #include <QObject>
 #include <QVariant>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "lz_dialogs.h"
 #include "lz_globals.h"
+#include "lz_sls.h"
 
 namespace {
 
@@ -311,4 +316,425 @@ bool Do__(QObject* Ob, int64_t I, int64_t ILen, int64_t Threshhold, bool BPM) {
   SetText(Ob, I, ILen);
   if (BPM) QCoreApplication::processEvents();
   return true;
+}
+
+namespace {
+
+bool isBlankByte(unsigned char c) { return c <= 32; }
+
+std::string trimBytes(const std::string& s) {
+  size_t from = 0, to = s.size();
+  while (from < to && isBlankByte(s[from])) ++from;
+  while (to > from && isBlankByte(s[to - 1])) --to;
+  return s.substr(from, to - from);
+}
+
+TStringList* listOrNull(TStringList* list) {
+  if (list->Count() == 0) DestroyStringList(list);
+  return list;
+}
+
+// Calls f(line) for every line of s; CR LF, LF and CR end a line, and a
+// break at the very end adds no empty line.
+template <typename F>
+void forEachLine(std::string_view s, F&& f) {
+  size_t start = 0;
+  const size_t n = s.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (s[i] != '\r' && s[i] != '\n') continue;
+    f(s.substr(start, i - start));
+    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) f(s.substr(start));
+}
+
+std::string withCrLfLines(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 32 + 2);
+  forEachLine(s, [&](std::string_view line) {
+    out.append(line);
+    out += "\r\n";
+  });
+  return out;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The code point written by the digits of a numeric reference, or 0 when
+// they are no number or name no character (surrogates, beyond U+10FFFF).
+char32_t referencedCodePoint(const std::string& digits, int base) {
+  if (digits.empty()) return 0;
+  char32_t value = 0;
+  for (char c : digits) {
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return 0;
+    value = value * base + d;
+    if (value > 0x10FFFF) return 0;
+  }
+  if (value >= 0xD800 && value <= 0xDFFF) return 0;
+  return value;
+}
+
+// Length in bytes of the UTF-8 character that starts at s[i] (1 for a byte
+// that starts no valid sequence).
+size_t utf8Length(const std::string& s, size_t i) {
+  const unsigned char c = s[i];
+  const size_t len = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+  if (len == 1 || i + len > s.size()) return 1;
+  for (size_t k = 1; k < len; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+  return len;
+}
+
+}  // namespace
+
+TStringList* S2SL(const std::string& S, const std::string& Sep) {
+  TStringList* list = CreateStringList();
+  size_t start = 0;
+  for (size_t i = 0; i <= S.size(); ++i) {
+    if (i < S.size() && Sep.find(S[i]) == std::string::npos) continue;
+    const std::string piece = S.substr(start, i - start);
+    if (StrExists(piece)) list->Add(piece);
+    start = i + 1;
+  }
+  return listOrNull(list);
+}
+
+TStringList* S2SL_(const std::string& S, const std::string& Sep) {
+  TStringList* list = CreateStringList();
+  size_t start = 0;
+  for (size_t i = 0; i < S.size(); ++i) {
+    if (Sep.find(S[i]) == std::string::npos) continue;
+    list->Add(S.substr(start, i - start));
+    start = i + 1;
+  }
+  if (start < S.size()) list->Add(S.substr(start));
+  return listOrNull(list);
+}
+
+TStringList* S2SL__(const std::string& S, const TStringList* Seps) {
+  TStringList* list = CreateStringList();
+  auto addPiece = [&](size_t from, size_t to) {
+    if (to <= from) return;
+    const std::string piece = trimBytes(S.substr(from, to - from));
+    if (StrExists(piece)) list->Add(piece);
+  };
+  const size_t n = S.size();
+  if (!Seps || Seps->Count() == 0) {
+    addPiece(0, n);
+    return listOrNull(list);
+  }
+  size_t start = 0;
+  for (size_t i = 0; i < n; ++i) {
+    bool restTaken = false;
+    for (int j = 0; j < Seps->Count(); ++j) {
+      const std::string& sep = (*Seps)[j];
+      if (!sep.empty() && trimBytes(S.substr(i, sep.size())) == sep) {
+        addPiece(start, i + sep.size());
+        start = std::max(start, i + sep.size());
+        break;
+      }
+      if (j == 0 && i == n - 1) {
+        addPiece(start, n);
+        restTaken = true;
+        break;
+      }
+    }
+    if (restTaken) break;
+  }
+  return listOrNull(list);
+}
+
+TStringList* S2SL_Brackets(const std::string& S, const std::string& Start, const std::string& End) {
+  TStringList* list = CreateStringList();
+  if (Start.empty() || End.empty()) return list;
+  size_t p = 0;
+  for (;;) {
+    const size_t a = S.find(Start, p);
+    if (a == std::string::npos) break;
+    const size_t b = S.find(End, a + Start.size());
+    if (b == std::string::npos) break;
+    const std::string piece = S.substr(a, b - a + End.size());
+    if (!StrExists(piece)) break;
+    list->Add(piece);
+    p = b + 1;
+  }
+  return list;
+}
+
+TStringList* Tokenise_(const QString& S, const QString& Punctuations) {
+  TStringList* list = CreateStringList();
+  QString word;
+  auto closeWord = [&](bool evenEmpty) {
+    if (evenEmpty || StrExists(word)) list->Add(word.toStdString());
+    word.clear();
+  };
+  const qsizetype n = S.size();
+  for (qsizetype i = 0; i < n;) {
+    // Whole characters: a surrogate pair is one character.
+    const qsizetype len = S[i].isHighSurrogate() && i + 1 < n && S[i + 1].isLowSurrogate() ? 2 : 1;
+    const QString c = S.mid(i, len);
+    i += len;
+    if (Punctuations.contains(c)) {
+      closeWord(false);
+      list->Add("## " + c.toStdString());
+    } else if (c == u"\n" || c == u"\r") {
+      closeWord(true);
+      list->Add(c.toStdString());
+    } else if (c == u"<") {
+      closeWord(false);
+      const qsizetype close = S.indexOf(u'>', i);
+      const qsizetype end = close < 0 ? n : close;
+      list->Add((c + S.mid(i, end - i) + u'>').toStdString());
+      i = close < 0 ? n : close + 1;
+    } else if (c == u">") {
+      list->Add((word + c).toStdString());
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  closeWord(false);
+  return list;
+}
+
+std::string TokenFromStrPos_(const QString& S, const QString& AddDel, int IPos) {
+  const int n = static_cast<int>(S.size());
+  if (IPos < 1 || IPos > n) return {};
+  // Token boundaries: position 1, every blank strictly between the first
+  // and the last position, and n + 1.
+  int start = 1;
+  for (int i = IPos; i > 1; --i)
+    if (i < n && S[i - 1] == u' ') {
+      start = i;
+      break;
+    }
+  int end = n + 1;
+  for (int i = IPos + 1; i < n; ++i)
+    if (S[i - 1] == u' ') {
+      end = i;
+      break;
+    }
+  std::string token = S.mid(start - 1, end - start).toStdString();
+  for (qsizetype i = 0; i < AddDel.size();) {
+    const qsizetype len = AddDel[i].isHighSurrogate() && i + 1 < AddDel.size() ? 2 : 1;
+    token = R_(AddDel.mid(i, len).toStdString(), "", token);
+    i += len;
+  }
+  return token;
+}
+
+std::string RXYWS(const std::string& X, const std::string& Y, const std::string& WS) { return R_(X, Y, WS); }
+
+std::string RXYWS(const std::string& X, const std::string& Y, const std::string& S, int& ICnt, bool Case) {
+  int64_t count = 0;
+  std::string out = ReplaceCounting(X, Y, S, Case, count);
+  ICnt += static_cast<int>(count);
+  return out;
+}
+
+std::string RXYS(const std::string& X, const std::string& Y, const std::string& S, int& ICnt, bool Case) {
+  if (X.empty() || S.size() < X.size()) return S;
+  if (StrHasStr(Y, X, Case)) return RXYWS(X, Y, S, ICnt, Case);
+  // Replacing the first occurrence and searching again from the start, done
+  // in one sweep: `out` is the part already searched and never holds X; a
+  // replacement puts Y back in front of the unsearched rest, so an
+  // occurrence that the replacement forms with the text before it is found
+  // next, as a search from the start would find it.
+  std::string out;
+  out.reserve(S.size());
+  std::string pending(S.rbegin(), S.rend());
+  const std::string yReversed(Y.rbegin(), Y.rend());
+  // A Y at least as long as X may keep the loop going for ever (ab -> bbaa).
+  const bool mayNotEnd = Y.size() >= X.size();
+  const size_t maxSize = 64 * S.size() + (size_t{1} << 20);
+  constexpr int64_t maxSteps = 50'000'000;
+  int64_t count = 0;
+  while (!pending.empty()) {
+    out += pending.back();
+    pending.pop_back();
+    if (out.size() < X.size() || !matchesAt(out, out.size() - X.size(), X, Case)) continue;
+    out.resize(out.size() - X.size());
+    pending += yReversed;
+    ++count;
+    if (mayNotEnd && (count > maxSteps || out.size() + pending.size() > maxSize))
+      throw gs::Error("Replacing \"" + X + "\" by \"" + Y + "\" does not come to an end.");
+  }
+  ICnt += static_cast<int>(count);
+  return out;
+}
+
+std::string RXYS(const std::string& X, const std::string& Y, const std::string& S) {
+  int count = 0;
+  return RXYS(X, Y, S, count, true);
+}
+
+std::string Escaped2ASCII(const std::string& S) {
+  std::string s = R_("\\\\", "##bslash##", S);
+  s = R_("\\\"", "##quote##", s);
+  s = R_("\\r", "\r", s);
+  s = R_("\\n", "\n", s);
+  s = R_("\\t", "\t", s);
+  return R_("\\b", " ", s);
+}
+
+std::string RemoveEscapedLines(const std::string& S) {
+  std::string out;
+  out.reserve(S.size() + 2);
+  forEachLine(S, [&](std::string_view line) {
+    const std::string trimmed = trimBytes(std::string(line));
+    if (trimmed.compare(0, 2, "//") != 0) out.append(line);
+    out += "\r\n";
+  });
+  return out;
+}
+
+std::string SaveCharBetween(const std::string& In, const std::string& ReplString, char Char, char Betw) {
+  std::string out;
+  out.reserve(In.size());
+  bool inside = false;
+  for (char c : In) {
+    if (c == Betw) {
+      inside = !inside;
+      out += c;
+    } else if (c == Char && inside) {
+      out += ReplString;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool SCSS__(const std::string& S, const std::vector<std::string>& SubStr) {
+  for (const std::string& sub : SubStr)
+    if (StrHasStr(S, sub)) return true;
+  return false;
+}
+
+std::string CR2WS(const std::string& S, QObject* Ob) {
+  const std::string error = "<error/>";
+  std::string out;
+  out.reserve(S.size());
+  const size_t n = S.size();
+  for (size_t p = 0; p < n;) {
+    // Progress every thousand bytes: a label repainted per byte would make
+    // long texts crawl.
+    if (Ob) Do__(Ob, static_cast<int64_t>(p) + 1, static_cast<int64_t>(n), 1000, true);
+    if (S[p] != '&') {
+      out += S[p++];
+      continue;
+    }
+    // A named reference has at most 8 characters; a numeric one up to 10,
+    // enough for "&#x10FFFF;" and "&#1114111;".
+    auto maxLength = [](const std::string& t) -> size_t { return t.size() > 1 && t[1] == '#' ? 10 : 8; };
+    std::string t = "&";
+    bool cutOff = false;
+    for (size_t q = p + 1;; ++q) {
+      if (q >= n) {
+        cutOff = true;
+        break;
+      }
+      t += S[q];
+      if (S[q] == ';' || t.size() > maxLength(t)) break;
+    }
+    p += t.size();
+    if (cutOff || t.size() > maxLength(t) || t.size() < 3 || t.back() != ';') {
+      out += error;
+      continue;
+    }
+    if (t[1] != '#') continue;  // a named entity gives nothing
+    const bool hex = t[2] == 'x';
+    const char32_t cp = referencedCodePoint(t.substr(hex ? 3 : 2, t.size() - (hex ? 4 : 3)), hex ? 16 : 10);
+    if (cp == 0)
+      out += error;
+    else
+      appendUtf8(out, cp);
+  }
+  if (Ob && n > 0) SetText(Ob, static_cast<int64_t>(n), static_cast<int64_t>(n));
+  return out;
+}
+
+std::string StripToDigits_(const std::string& S) {
+  std::string digits;
+  for (char c : CR2WS(S, nullptr))
+    if (c >= '0' && c <= '9') digits += c;
+  return digits;
+}
+
+int32_t StripToDigits(const std::string& S) {
+  const std::string digits = StripToDigits_(S);
+  if (digits.empty()) return -1;
+  const int64_t value = STI(digits);
+  return value < 0 || value > INT32_MAX ? -1 : static_cast<int32_t>(value);
+}
+
+int CountCharInString(char C, const std::string& S) { return static_cast<int>(std::count(S.begin(), S.end(), C)); }
+
+int CountStrInStr(const std::string& Sub, const std::string& Str) {
+  if (Sub.empty()) return 0;
+  int count = 0;
+  for (size_t p = Str.find(Sub); p != std::string::npos; p = Str.find(Sub, p + 1)) ++count;
+  return count;
+}
+
+std::string CreateAcronym(const std::string& S) {
+  TStringList* pieces = S2SL(S, " -");
+  if (!pieces) return {};
+  std::string acronym;
+  for (int i = 0; i < pieces->Count(); ++i) {
+    const std::string& piece = (*pieces)[i];
+    const std::string first = piece.substr(0, utf8Length(piece, 0));
+    acronym += first.size() == 1 ? std::string(1, static_cast<char>(upperAscii(first[0])))
+                                 : QString::fromStdString(first).toUpper().toStdString();
+  }
+  DestroyStringList(pieces);
+  return acronym;
+}
+
+std::string CreateBlankString(int N) { return N > 0 ? std::string(N, ' ') : std::string(); }
+
+std::string LoadTextFile(const std::string& FN) {
+  QFile file(QString::fromStdString(FN));
+  if (!file.open(QIODevice::ReadOnly))
+    throw gs::Error("Cannot read " + FN + ": " + file.errorString().toStdString());
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFile::NoError)
+    throw gs::Error("Cannot read " + FN + ": " + file.errorString().toStdString());
+  std::string_view text(bytes.constData(), bytes.size());
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  return withCrLfLines(text);
+}
+
+std::string SaveTextFile(const std::string& Txt, const std::string& FN) {
+  QSaveFile file(QString::fromStdString(FN));
+  const std::string text = withCrLfLines(Txt);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), text.size()) != static_cast<qint64>(text.size()) ||
+      !file.commit())
+    throw gs::Error("Cannot write " + FN + ": " + file.errorString().toStdString());
+  return {};
 }

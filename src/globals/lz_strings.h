@@ -5,10 +5,12 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lz_types.h"
 
 class QObject;
+class TStringList;
 
 // Emptiness and containment
 bool StrExists(const std::string& S);
@@ -81,3 +83,86 @@ void SetText(QObject* Ob, int64_t I1, int64_t I2);
 // When I is a multiple of Threshhold: shows I:ILen and, with BPM, lets the
 // event loop run once; true then. A threshold below 1 counts as 1.
 bool Do__(QObject* Ob, int64_t I, int64_t ILen, int64_t Threshhold, bool BPM);
+
+// Splitters. Sep is a set of separator bytes. Result lists belong to the
+// caller (DestroyStringList).
+// The pieces between separators that are not blank, untrimmed; nullptr when
+// there is none.
+TStringList* S2SL(const std::string& S, const std::string& Sep);
+// Every piece, empty and blank ones included (no empty piece after a final
+// separator); nullptr for an empty S.
+TStringList* S2SL_(const std::string& S, const std::string& Sep);
+// Pieces that end with one of the separator texts of Seps (tried in list
+// order at each position, the separator kept), trimmed, blank ones left
+// out; the rest after the last separator is the last piece. A separator
+// with leading or trailing blanks never matches. nullptr when no piece.
+TStringList* S2SL__(const std::string& S, const TStringList* Seps);
+// The successive parts from Start through the next End ("x[a]y[b]" with
+// "[" and "]" gives "[a]" and "[b]"); always a list.
+TStringList* S2SL_Brackets(const std::string& S, const std::string& Start, const std::string& End);
+
+// Tokens of S in one left-to-right scan: a character of Punctuations gives
+// the token "## " + character; CR and LF end the current word (kept even
+// when empty) and are tokens themselves; "<" starts a markup token that
+// runs to the next ">" (or to the end of S, then ">" is added); a ">"
+// outside markup ends the word with ">" appended; other characters, blanks
+// included, build the current word, which is kept when it is not blank.
+TStringList* Tokenise_(const QString& S, const QString& Punctuations);
+// The blank-delimited token of S around the 1-based code-unit position
+// IPos (every token after the first starts with its blank), without the
+// characters of AddDel; empty when IPos lies outside S.
+std::string TokenFromStrPos_(const QString& S, const QString& AddDel, int IPos);
+
+// Counting replace loops; ICnt grows by one per replacement (not reset).
+// An empty X returns S unchanged.
+std::string RXYWS(const std::string& X, const std::string& Y, const std::string& WS);
+// One left-to-right pass, inserted text not searched again; with Case
+// false ASCII letters match regardless of case.
+std::string RXYWS(const std::string& X, const std::string& Y, const std::string& S, int& ICnt, bool Case);
+// Replaces the first occurrence of X again and again until none is left
+// (two blanks by one leaves no double blank); when X occurs in Y this would
+// never end, so the one-pass replacement is used instead. A replacement
+// that keeps the text from ever running out of X throws gs::Error.
+std::string RXYS(const std::string& X, const std::string& Y, const std::string& S, int& ICnt, bool Case);
+std::string RXYS(const std::string& X, const std::string& Y, const std::string& S);
+
+// Backslash escapes of macro and snippet texts: \\ becomes "##bslash##",
+// \" becomes "##quote##" (both markers stay for the caller), \r, \n and
+// \t the control characters and \b a blank.
+std::string Escaped2ASCII(const std::string& S);
+// Lines whose trimmed text begins with "//" emptied; every line ends with
+// CR LF.
+std::string RemoveEscapedLines(const std::string& S);
+// Each Betw byte toggles an inside state (and is kept); a Char byte inside
+// becomes ReplString, outside it is kept.
+std::string SaveCharBetween(const std::string& In, const std::string& ReplString, char Char, char Betw);
+// True when one of SubStr occurs in S (case significant).
+bool SCSS__(const std::string& S, const std::vector<std::string>& SubStr);
+
+// Numeric character references ("&#66;", "&#x1F600;") decoded to UTF-8, up
+// to U+10FFFF; a broken reference, a surrogate, 0 or one without digits
+// gives "<error/>"; a named entity ("&amp;") is dropped; every other byte
+// is kept. Ob, when given, shows the progress.
+std::string CR2WS(const std::string& S, QObject* Ob);
+// The digits of CR2WS(S) as a number; -1 when there is none or it does not
+// fit 32 bits.
+int32_t StripToDigits(const std::string& S);
+// The digits of CR2WS(S) as text.
+std::string StripToDigits_(const std::string& S);
+
+// Counting, acronyms, blanks
+int CountCharInString(char C, const std::string& S);
+// Overlapping occurrences count ("aa" occurs twice in "aaa").
+int CountStrInStr(const std::string& Sub, const std::string& Str);
+// The upper-cased first character of each piece between blanks and "-"
+// ("text encoding-initiative" gives "TEI").
+std::string CreateAcronym(const std::string& S);
+std::string CreateBlankString(int N);
+
+// Whole text files. The text comes back with CR LF after every line (a
+// UTF-8 byte-order mark is skipped); saving writes every line followed by
+// CR LF, replacing the file only once the whole text is written. A file
+// that cannot be read or written throws gs::Error. SaveTextFile returns the
+// empty text.
+std::string LoadTextFile(const std::string& FN);
+std::string SaveTextFile(const std::string& Txt, const std::string& FN);
