@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "control_hooks.h"
 #include "lz_globals.h"
+#include "lz_lbs.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_time.h"
@@ -55,6 +57,9 @@ TfrProt::TfrProt() : TForm("frProt", "Logs") {
   connect(lbProt, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmLbProt->popup(lbProt->viewport()->mapToGlobal(at)); });
   connect(lbProt, &QListWidget::itemDoubleClicked, this, [this] { lbProtDblClick(); });
+  gs::OnKeyDown(lbProt, [this](QKeyEvent* key) {
+    SBH_KeyDown(lbProt, VirtualKeyFromEvent(key), ShiftStateFromEvent(key));
+  });
   connect(btStop, &QPushButton::clicked, this, [this] { btStopClick(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
