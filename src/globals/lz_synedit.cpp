@@ -305,6 +305,31 @@ void TSynEdit::SetSelText(const std::string& s) {
 
 void TSynEdit::SetWideSelText(const QString& s) { SetSelText(s.toStdString()); }
 
+int TSynEdit::CaretBytePos() const { return static_cast<int>(sci(SCI_GETCURRENTPOS)) + 1; }
+int TSynEdit::SelStartByte() const { return static_cast<int>(sci(SCI_GETSELECTIONSTART)) + 1; }
+int TSynEdit::SelEndByte() const { return static_cast<int>(sci(SCI_GETSELECTIONEND)) + 1; }
+
+void TSynEdit::SetSelectionBytes(int start, int end) {
+  const long length = LengthBytes();
+  sci(SCI_SETSEL, static_cast<unsigned long>(std::clamp<long>(start - 1, 0, length)),
+      std::clamp<long>(end - 1, 0, length));
+}
+
+int TSynEdit::LogicalCaretX() const {
+  const long pos = sci(SCI_GETCURRENTPOS);
+  return static_cast<int>(pos - LineStartByte(static_cast<int>(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos))))) + 1;
+}
+
+void TSynEdit::ReplaceWholeText(const std::string& joined) {
+  const QPoint caret = CaretXY();
+  const int top = TopLine();
+  BeginUndoBlock();
+  ReplaceByteRange(0, LengthBytes(), withCrLfBreaks(joined));
+  EndUndoBlock();
+  SetCaretXY(caret);
+  SetTopLine(top);
+}
+
 int TSynEdit::RowColToCharPos(const QPoint& colLine) const {
   const int line = std::clamp(colLine.y(), 1, SciLineCount()) - 1;
   return CharPosFromBytePos(BytePosInLine(line, std::max(colLine.x(), 1) - 1));

@@ -110,6 +110,20 @@ class TSynEdit : public QsciScintilla {
   void SetSelText(const std::string& s);
   void SetWideSelText(const QString& s);
 
+  // The same places as byte positions (from 1) in Text(), for routines that
+  // read markup in the UTF-8 text; LogicalCaretX is the caret's byte column
+  // (from 1) in its line.
+  int CaretBytePos() const;
+  int SelStartByte() const;
+  int SelEndByte() const;
+  void SetSelectionBytes(int start, int end);
+  int LogicalCaretX() const;
+
+  // Replaces the whole text by joined (lines joined with CR LF, kept as
+  // they are) as one undo step; the caret's column and line and the top
+  // line stay (within the new text).
+  void ReplaceWholeText(const std::string& joined);
+
   // Whole-text position (from 1) <-> caret column and line (from 1).
   int RowColToCharPos(const QPoint& colLine) const;
   QPoint CharPosToRowCol(int pos) const;

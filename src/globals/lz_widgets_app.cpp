@@ -1,10 +1,12 @@
 #include "lz_widgets_app.h"
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFont>
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "lz_clipboard.h"
 #include "lz_strings.h"
 
 namespace gs {
@@ -13,6 +15,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // The fonts the stored settings name, mapped to what Debian ships.
   QFont::insertSubstitution("Courier New", "DejaVu Sans Mono");
   QFont::insertSubstitution("Segoe UI", "DejaVu Sans");
+  setClipboardWriter([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
