@@ -1,0 +1,264 @@
+// Parsing text and files into libxml2 documents the way the layer promises:
+// no network, no external DTD or entity, the first error with its line,
+// position and source line, an undeclared prefix counted as an error, and
+// whitespace-only text nodes dropped outside xml:space="preserve".
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/valid.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "lz_xml_internal.h"
+
+namespace gs::detail {
+namespace {
+
+// NONET: no network. Neither NOENT nor DTDLOAD/DTDVALID/DTDATTR, so external
+// entities and DTDs are never fetched; without HUGE the entity-expansion
+// and size limits stay on. COMPACT stores short texts inside their node.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+// Bytes of source kept on each side of an error position.
+constexpr ptrdiff_t kSourceLineReach = 1024;
+
+void InitLibrary() {
+  static const bool done = [] {
+    xmlInitParser();
+    return true;
+  }();
+  (void)done;
+}
+
+// Cuts back to the start of a UTF-8 sequence.
+const xmlChar* Utf8Start(const xmlChar* p, const xmlChar* floor) {
+  while (p > floor && (*p & 0xC0) == 0x80) --p;
+  return p;
+}
+
+// The line of the parser's current input around its position.
+std::string SourceLine(xmlParserCtxtPtr ctxt) {
+  xmlParserInputPtr in = ctxt->input;
+  if (in == nullptr || in->base == nullptr || in->cur == nullptr) return {};
+  const xmlChar* base = in->base;
+  const xmlChar* end = in->end != nullptr ? in->end : in->cur + strlen(reinterpret_cast<const char*>(in->cur));
+  const xmlChar* cur = std::min(in->cur, end);
+  if (cur > base && (cur == end || *cur == '\n' || *cur == '\r')) --cur;
+  const xmlChar* from = cur;
+  while (from > base && from[-1] != '\n' && from[-1] != '\r' && cur - from < kSourceLineReach) --from;
+  const xmlChar* to = cur;
+  while (to < end && *to != '\n' && *to != '\r' && to - cur < kSourceLineReach) ++to;
+  from = Utf8Start(from, base);
+  to = Utf8Start(to, from);
+  if (to < end && to == cur && *to != '\n' && *to != '\r') ++to;
+  return std::string(reinterpret_cast<const char*>(from), to - from);
+}
+
+struct ErrorCollector {
+  XmlParseError first;
+};
+
+// Keeps the first error that breaks well-formedness (parser or namespace
+// domain); warnings and validity remarks (such as a repeated xml:id) are
+// not errors of a plain parse.
+void CollectError(void* userData, xmlErrorPtr error) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
+  auto* collector = static_cast<ErrorCollector*>(ctxt->_private);
+  if (collector == nullptr || collector->first.errorCode != 0 || error == nullptr) return;
+  if (error->level < XML_ERR_ERROR) return;
+  if (error->domain != XML_FROM_PARSER && error->domain != XML_FROM_NAMESPACE && error->domain != XML_FROM_IO)
+    return;
+  std::string reason = error->message != nullptr ? error->message : "";
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+    reason.pop_back();
+  collector->first.errorCode = error->code != 0 ? error->code : -1;
+  collector->first.reason = reason;
+  collector->first.line = error->line > 0 ? error->line : 1;
+  collector->first.linepos = error->int2 > 0 ? error->int2 : 1;
+  collector->first.srcText = SourceLine(ctxt);
+}
+
+// The encoding named by an XML declaration at the start of the bytes.
+std::string DeclaredEncoding(const char* data, size_t size) {
+  std::string head(data, std::min<size_t>(size, 512));
+  if (head.compare(0, 3, "\xEF\xBB\xBF") == 0) head.erase(0, 3);
+  if (head.compare(0, 5, "<?xml") != 0 || head.size() < 6 || !strchr(" \t\r\n", head[5])) return {};
+  const size_t close = head.find("?>");
+  if (close == std::string::npos) return {};
+  const std::string decl = head.substr(0, close);
+  const size_t key = decl.find("encoding");
+  if (key == std::string::npos) return {};
+  size_t p = decl.find_first_not_of(" \t\r\n", key + 8);
+  if (p == std::string::npos || decl[p] != '=') return {};
+  p = decl.find_first_not_of(" \t\r\n", p + 1);
+  if (p == std::string::npos || (decl[p] != '"' && decl[p] != '\'')) return {};
+  const size_t q = decl.find(decl[p], p + 1);
+  if (q == std::string::npos) return {};
+  return decl.substr(p + 1, q - p - 1);
+}
+
+// The parser files xml:id values in an identifier table. Changing,
+// copying or moving such attributes would keep that table in step at every
+// turn (and libxml2 reports a copied identifier as a duplicate), and
+// XPath's id() is not meant to find xml:id here; the table goes.
+void ForgetIdentifiers(xmlDocPtr doc) {
+  if (doc->ids == nullptr) return;
+  xmlFreeIDTable(static_cast<xmlIDTablePtr>(doc->ids));
+  doc->ids = nullptr;
+}
+
+class ParserContext {
+ public:
+  ParserContext() {
+    InitLibrary();
+    ctxt_ = xmlNewParserCtxt();
+    if (ctxt_ == nullptr) throw gs::Error("Out of memory while creating an XML parser");
+    ctxt_->_private = &collector_;
+    ctxt_->sax->serror = CollectError;
+  }
+  ~ParserContext() {
+    if (ctxt_->myDoc != nullptr && ctxt_->myDoc != result_) xmlFreeDoc(ctxt_->myDoc);
+    ctxt_->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt_);
+  }
+  ParserContext(const ParserContext&) = delete;
+  ParserContext& operator=(const ParserContext&) = delete;
+
+  xmlParserCtxtPtr get() const { return ctxt_; }
+
+  // Turns the parser's outcome into a result: a document only when it is
+  // well-formed, namespaces included.
+  ParseResult Finish(xmlDocPtr doc, bool preserveWhiteSpace) {
+    ParseResult r;
+    const bool ok = doc != nullptr && ctxt_->wellFormed && ctxt_->nsWellFormed;
+    if (!ok) {
+      if (doc != nullptr) xmlFreeDoc(doc);
+      r.error = collector_.first;
+      if (r.error.errorCode == 0) {
+        r.error.errorCode = -1;
+        r.error.reason = "The document could not be parsed";
+        r.error.line = r.error.linepos = 1;
+      }
+      return r;
+    }
+    result_ = doc;
+    ForgetIdentifiers(doc);
+    if (!preserveWhiteSpace) StripBlankText(doc);
+    r.doc = doc;
+    return r;
+  }
+
+ private:
+  xmlParserCtxtPtr ctxt_ = nullptr;
+  xmlDocPtr result_ = nullptr;
+  ErrorCollector collector_;
+};
+
+int ReadFromFile(void* context, char* buffer, int len) {
+  auto* f = static_cast<FILE*>(context);
+  const size_t n = fread(buffer, 1, static_cast<size_t>(len), f);
+  if (n == 0 && ferror(f)) return -1;
+  return static_cast<int>(n);
+}
+
+int CloseFile(void* context) { return fclose(static_cast<FILE*>(context)) == 0 ? 0 : -1; }
+
+ParseResult IoFailure(const std::string& reason) {
+  ParseResult r;
+  r.error.errorCode = XML_IO_LOAD_ERROR;
+  r.error.reason = reason;
+  r.error.line = r.error.linepos = 0;
+  return r;
+}
+
+}  // namespace
+
+ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace) {
+  if (text.size() > static_cast<size_t>(INT_MAX)) return IoFailure("The text is too large to parse");
+  ParserContext pc;
+  // Text is UTF-8 whatever its declaration says.
+  xmlDocPtr doc = xmlCtxtReadMemory(pc.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                                    kParseOptions);
+  ParseResult r = pc.Finish(doc, preserveWhiteSpace);
+  r.declaredEncoding = DeclaredEncoding(text.data(), text.size());
+  return r;
+}
+
+ParseResult ParseFile(const std::string& path, bool preserveWhiteSpace) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (f == nullptr) return IoFailure("The file could not be opened: " + path);
+  char head[512];
+  const size_t headSize = fread(head, 1, sizeof head, f);
+  rewind(f);
+  ParserContext pc;
+  // The file is read through our own callbacks: no URL handling, no
+  // decompression, exactly the bytes of this path. The encoding comes from
+  // the byte-order mark or the declaration.
+  xmlDocPtr doc = xmlCtxtReadIO(pc.get(), ReadFromFile, CloseFile, f, path.c_str(), nullptr, kParseOptions);
+  ParseResult r = pc.Finish(doc, preserveWhiteSpace);
+  r.declaredEncoding = DeclaredEncoding(head, headSize);
+  const bool asciiHead = headSize >= 2 && head[0] != 0 && head[1] != 0 && static_cast<unsigned char>(head[0]) < 0xFE;
+  if (r.doc != nullptr && !asciiHead && r.doc->standalone != -1 && r.doc->encoding != nullptr) {
+    // A declaration in UTF-16 cannot be read as bytes; libxml2 read it.
+    r.declaredEncoding = reinterpret_cast<const char*>(r.doc->encoding);
+  }
+  return r;
+}
+
+namespace {
+
+bool IsBlankText(const xmlChar* s) {
+  if (s == nullptr) return true;
+  for (; *s; ++s)
+    if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
+  return true;
+}
+
+// xml:space of an element: 1 preserve, 0 default, -1 not set.
+int SpaceAttribute(xmlNodePtr element) {
+  for (xmlAttrPtr a = element->properties; a != nullptr; a = a->next) {
+    if (a->ns == nullptr || !xmlStrEqual(a->name, BAD_CAST "space") ||
+        !xmlStrEqual(a->ns->href, XML_XML_NAMESPACE))
+      continue;
+    const xmlChar* v = (a->children != nullptr && a->children->next == nullptr) ? a->children->content : nullptr;
+    if (v != nullptr && xmlStrEqual(v, BAD_CAST "preserve")) return 1;
+    if (v != nullptr && xmlStrEqual(v, BAD_CAST "default")) return 0;
+    return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void StripBlankText(xmlDocPtr doc) {
+  // Depth-first over the elements; the stack holds the xml:space state of
+  // each element entered.
+  std::vector<bool> preserve{false};
+  xmlNodePtr top = reinterpret_cast<xmlNodePtr>(doc);
+  xmlNodePtr node = top->children;
+  while (node != nullptr) {
+    xmlNodePtr next = node->next;
+    xmlNodePtr parent = node->parent;
+    if (node->type == XML_TEXT_NODE) {
+      if (!preserve.back() && IsBlankText(node->content)) {
+        xmlUnlinkNode(node);
+        xmlFreeNode(node);
+      }
+    } else if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+      const int space = SpaceAttribute(node);
+      preserve.push_back(space == -1 ? preserve.back() : space == 1);
+      node = node->children;
+      continue;
+    }
+    // Climb out of every element whose children are done.
+    while (next == nullptr) {
+      if (parent == nullptr || parent == top) return;
+      preserve.pop_back();
+      next = parent->next;
+      parent = parent->parent;
+    }
+    node = next;
+  }
+}
+
+}  // namespace gs::detail

@@ -1,0 +1,339 @@
+// The xml and text of nodes. The serialiser is our own so that a node
+// written on its own carries the namespace declarations it needs, empty
+// elements read <a/>, attributes are double-quoted and every character that
+// is not markup stays itself (UTF-8, never a character reference).
+#include <libxml/entities.h>
+
+#include "lz_xml_internal.h"
+
+namespace gs::detail {
+namespace {
+
+inline const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+// Text content: &, < and > as entities; a CR (only present when the source
+// wrote it as a reference) as a reference so that it survives a re-parse.
+void AppendEscapedText(std::string& out, const xmlChar* s) {
+  if (s == nullptr) return;
+  const char* run = C(s);
+  const char* p = run;
+  for (;; ++p) {
+    const char* rep;
+    switch (*p) {
+      case '\0':
+        out.append(run, p - run);
+        return;
+      case '&': rep = "&amp;"; break;
+      case '<': rep = "&lt;"; break;
+      case '>': rep = "&gt;"; break;
+      case '\r': rep = "&#13;"; break;
+      default: continue;
+    }
+    out.append(run, p - run);
+    out.append(rep);
+    run = p + 1;
+  }
+}
+
+// Attribute values in double quotes; TAB, LF and CR as references so that
+// attribute-value normalisation does not change them on a re-parse.
+void AppendEscapedAttribute(std::string& out, const xmlChar* s) {
+  if (s == nullptr) return;
+  const char* run = C(s);
+  const char* p = run;
+  for (;; ++p) {
+    const char* rep;
+    switch (*p) {
+      case '\0':
+        out.append(run, p - run);
+        return;
+      case '&': rep = "&amp;"; break;
+      case '<': rep = "&lt;"; break;
+      case '>': rep = "&gt;"; break;
+      case '"': rep = "&quot;"; break;
+      case '\t': rep = "&#9;"; break;
+      case '\n': rep = "&#10;"; break;
+      case '\r': rep = "&#13;"; break;
+      default: continue;
+    }
+    out.append(run, p - run);
+    out.append(rep);
+    run = p + 1;
+  }
+}
+
+void AppendQName(std::string& out, const xmlNs* ns, const xmlChar* name) {
+  if (ns != nullptr && ns->prefix != nullptr) {
+    out.append(C(ns->prefix));
+    out.push_back(':');
+  }
+  out.append(C(name));
+}
+
+void AppendAttributeValue(std::string& out, xmlAttrPtr attr) {
+  for (xmlNodePtr c = attr->children; c != nullptr; c = c->next) {
+    if (c->type == XML_ENTITY_REF_NODE) {
+      out.push_back('&');
+      out.append(C(c->name));
+      out.push_back(';');
+    } else {
+      AppendEscapedAttribute(out, c->content);
+    }
+  }
+}
+
+void AppendAttribute(std::string& out, xmlAttrPtr attr) {
+  // An attribute in a namespace always carries a prefix here; one without
+  // a prefix cannot be written in the default namespace, so it goes bare.
+  AppendQName(out, (attr->ns != nullptr && attr->ns->prefix != nullptr) ? attr->ns : nullptr, attr->name);
+  out.append("=\"");
+  AppendAttributeValue(out, attr);
+  out.push_back('"');
+}
+
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+
+  void Node(xmlNodePtr node) {
+    switch (node->type) {
+      case XML_ELEMENT_NODE: Element(node); break;
+      case XML_ATTRIBUTE_NODE: AppendAttribute(out_, reinterpret_cast<xmlAttrPtr>(node)); break;
+      case XML_DOCUMENT_FRAG_NODE:
+        for (xmlNodePtr c = node->children; c != nullptr; c = c->next) Node(c);
+        break;
+      default: Leaf(node); break;
+    }
+  }
+
+ private:
+  struct Binding {
+    const xmlChar* prefix;  // null: the default namespace
+    const xmlChar* uri;     // empty: no namespace
+  };
+
+  // Whether prefix means uri where the writer stands: what this output has
+  // declared so far, else the built-in meanings (no default namespace, the
+  // xml prefix).
+  bool Bound(const xmlChar* prefix, const xmlChar* uri) const {
+    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
+      if (xmlStrEqual(it->prefix, prefix)) return xmlStrEqual(it->uri, uri);
+    if (prefix == nullptr) return uri == nullptr || *uri == 0;
+    if (xmlStrEqual(prefix, BAD_CAST "xml")) return xmlStrEqual(uri, XML_XML_NAMESPACE);
+    return false;
+  }
+
+  void Declare(const xmlChar* prefix, const xmlChar* uri) {
+    out_.append(" xmlns");
+    if (prefix != nullptr) {
+      out_.push_back(':');
+      out_.append(C(prefix));
+    }
+    out_.append("=\"");
+    AppendEscapedAttribute(out_, uri);
+    out_.push_back('"');
+    scope_.push_back({prefix, uri != nullptr ? uri : BAD_CAST ""});
+  }
+
+  void OpenTag(xmlNodePtr el) {
+    out_.push_back('<');
+    AppendQName(out_, el->ns, el->name);
+    for (xmlNsPtr ns = el->nsDef; ns != nullptr; ns = ns->next) Declare(ns->prefix, ns->href);
+    // What the element and its attributes need beyond that: a node written
+    // on its own brings the declarations its ancestors made, and an element
+    // without namespace under a default namespace says xmlns="".
+    const xmlChar* prefix = el->ns != nullptr ? el->ns->prefix : nullptr;
+    const xmlChar* uri = el->ns != nullptr ? el->ns->href : BAD_CAST "";
+    if (!Bound(prefix, uri)) Declare(prefix, uri);
+    for (xmlAttrPtr a = el->properties; a != nullptr; a = a->next)
+      if (a->ns != nullptr && a->ns->prefix != nullptr && !Bound(a->ns->prefix, a->ns->href))
+        Declare(a->ns->prefix, a->ns->href);
+    for (xmlAttrPtr a = el->properties; a != nullptr; a = a->next) {
+      out_.push_back(' ');
+      AppendAttribute(out_, a);
+    }
+  }
+
+  void CloseTag(xmlNodePtr el) {
+    out_.append("</");
+    AppendQName(out_, el->ns, el->name);
+    out_.push_back('>');
+  }
+
+  // Iterative, so that no depth of tree can exhaust the stack.
+  void Element(xmlNodePtr top) {
+    std::vector<size_t> marks;
+    xmlNodePtr node = top;
+    for (;;) {
+      if (node->type == XML_ELEMENT_NODE) {
+        marks.push_back(scope_.size());
+        OpenTag(node);
+        if (node->children != nullptr) {
+          out_.push_back('>');
+          node = node->children;
+          continue;
+        }
+        out_.append("/>");
+        scope_.resize(marks.back());
+        marks.pop_back();
+      } else {
+        Leaf(node);
+      }
+      while (node != top && node->next == nullptr) {
+        node = node->parent;
+        CloseTag(node);
+        scope_.resize(marks.back());
+        marks.pop_back();
+      }
+      if (node == top) return;
+      node = node->next;
+    }
+  }
+
+  void Leaf(xmlNodePtr node) {
+    switch (node->type) {
+      case XML_TEXT_NODE: AppendEscapedText(out_, node->content); break;
+      case XML_CDATA_SECTION_NODE:
+        out_.append("<![CDATA[");
+        if (node->content != nullptr) out_.append(C(node->content));
+        out_.append("]]>");
+        break;
+      case XML_COMMENT_NODE:
+        out_.append("<!--");
+        if (node->content != nullptr) out_.append(C(node->content));
+        out_.append("-->");
+        break;
+      case XML_PI_NODE:
+        out_.append("<?");
+        out_.append(C(node->name));
+        if (node->content != nullptr && *node->content != 0) {
+          out_.push_back(' ');
+          out_.append(C(node->content));
+        }
+        out_.append("?>");
+        break;
+      case XML_ENTITY_REF_NODE:
+        out_.push_back('&');
+        out_.append(C(node->name));
+        out_.push_back(';');
+        break;
+      case XML_DTD_NODE: Dtd(node); break;
+      default: break;  // declarations inside a DTD, namespace nodes: no markup of their own here
+    }
+  }
+
+  // The document type with its internal subset, as libxml2 writes it.
+  void Dtd(xmlNodePtr dtd) {
+    xmlBufferPtr buf = xmlBufferCreate();
+    if (buf == nullptr) return;
+    xmlNodeDump(buf, dtd->doc, dtd, 0, 0);
+    out_.append(C(xmlBufferContent(buf)), xmlBufferLength(buf));
+    xmlBufferFree(buf);
+  }
+
+  std::string& out_;
+  std::vector<Binding> scope_;
+};
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+void Trim(std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsXmlSpace(s[b])) ++b;
+  while (e > b && IsXmlSpace(s[e - 1])) --e;
+  s = s.substr(b, e - b);
+}
+
+void AppendEntityText(std::string& out, xmlNodePtr ref) {
+  xmlChar* content = xmlNodeGetContent(ref);
+  if (content != nullptr) {
+    out.append(C(content));
+    xmlFree(content);
+  }
+}
+
+}  // namespace
+
+void AppendNodeXml(std::string& out, xmlNodePtr node) {
+  if (node->type == XML_DOCUMENT_NODE) {
+    AppendDocumentXml(out, reinterpret_cast<xmlDocPtr>(node), DeclarationMode::AsParsed, {});
+    return;
+  }
+  Writer(out).Node(node);
+}
+
+void AppendDocumentXml(std::string& out, xmlDocPtr doc, DeclarationMode mode, const std::string& encoding) {
+  // libxml2 marks a document read without declaration with standalone -1.
+  if (doc->standalone != -1 || (mode == DeclarationMode::WithEncoding && !encoding.empty())) {
+    out.append("<?xml version=\"");
+    out.append(doc->version != nullptr ? C(doc->version) : "1.0");
+    out.push_back('"');
+    if (mode == DeclarationMode::WithEncoding && !encoding.empty()) {
+      out.append(" encoding=\"");
+      out.append(encoding);
+      out.push_back('"');
+    }
+    if (doc->standalone == 1) out.append(" standalone=\"yes\"");
+    if (doc->standalone == 0) out.append(" standalone=\"no\"");
+    out.append("?>\r\n");
+  }
+  Writer writer(out);
+  for (xmlNodePtr c = doc->children; c != nullptr; c = c->next) {
+    writer.Node(c);
+    out.append("\r\n");
+  }
+}
+
+std::string NodeText(xmlNodePtr node) {
+  std::string out;
+  switch (node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_DOCUMENT_NODE:
+    case XML_DOCUMENT_FRAG_NODE: {
+      // Text and CDATA of every descendant in document order; comments and
+      // processing instructions add nothing.
+      xmlNodePtr top = node;
+      xmlNodePtr n = node->children;
+      while (n != nullptr) {
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+          if (n->content != nullptr) out.append(C(n->content));
+        } else if (n->type == XML_ENTITY_REF_NODE) {
+          AppendEntityText(out, n);
+        } else if (n->type == XML_ELEMENT_NODE && n->children != nullptr) {
+          n = n->children;
+          continue;
+        }
+        while (n != top && n->next == nullptr) n = n->parent;
+        if (n == top) break;
+        n = n->next;
+      }
+      break;
+    }
+    default: out = NodeValue(node); break;
+  }
+  Trim(out);
+  return out;
+}
+
+std::string NodeValue(xmlNodePtr node) {
+  switch (node->type) {
+    case XML_ATTRIBUTE_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE: {
+      if (node->type != XML_ATTRIBUTE_NODE) return node->content != nullptr ? C(node->content) : "";
+      std::string out;
+      for (xmlNodePtr c = node->children; c != nullptr; c = c->next) {
+        if (c->type == XML_ENTITY_REF_NODE)
+          AppendEntityText(out, c);
+        else if (c->content != nullptr)
+          out.append(C(c->content));
+      }
+      return out;
+    }
+    default: return {};
+  }
+}
+
+}  // namespace gs::detail
