@@ -74,6 +74,7 @@ std::string Syn_GetJSPath(const TSynEdit* Pane) {
 int Syn_FindPrecOpenElementPos(const TSynEdit* Pane) {
   const std::string text = Pane->Text();
   for (int j = Pane->SelStartByte() - 1; j >= 1; --j) {
+    j = StartOfCommentEndingAt(text, j);
     if (text[j - 1] != '<' || (j < static_cast<int>(text.size()) && text[j] == '/')) continue;
     if (TagType(GetTagFromInitialPos(text, j)) == KStartTag) return Pane->CharPosFromBytePos(j - 1);
   }
@@ -142,6 +143,12 @@ std::string Syn_CheckForRGB(const TSynEdit* Pane) {
     return (close >= 0 ? window.left(close + 1) : window + ")").toStdString();
   }
   return std::string();
+}
+
+int StartOfCommentEndingAt(const std::string& text, int j) {
+  if (j < 3 || text.compare(static_cast<size_t>(j) - 3, 3, "-->") != 0) return j;
+  const size_t open = text.rfind("<!--", static_cast<size_t>(j) - 3);
+  return open == std::string::npos ? j : static_cast<int>(open) + 1;
 }
 
 int Syn_Pos(const TSynEdit* Pane) { return Pane->RowColToCharPos(Pane->CaretXY()); }

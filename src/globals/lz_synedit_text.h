@@ -43,6 +43,10 @@ std::string Syn_PrevXMLID(const TSynEdit* Pane, int& LineIndex);
 // 16 characters before it, through its ")" within 22 characters (")" added
 // when there is none); empty when there is none.
 std::string Syn_CheckForRGB(const TSynEdit* Pane);
+// Walking backwards through markup: for a position j (from 1) on the ">"
+// that ends a comment, the position of the comment's "<", so that tags
+// inside comments are passed over; otherwise j.
+int StartOfCommentEndingAt(const std::string& text, int j);
 // The caret's position in the whole text.
 int Syn_Pos(const TSynEdit* Pane);
 
