@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include "lz_globals.h"
+#include "lz_lbs_shell.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_time.h"
@@ -147,6 +148,7 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::FormActivate() {
   btLoadLastFile->setFocus();
   QCoreApplication::processEvents();
+  STV_ScrollToMiddle(ShellTreeView1);
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {

@@ -17,6 +17,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class TFilterComboBox;
+class TShellListView;
+class TShellTreeView;
 class TStatusBar;
 class TStringList;
 
@@ -70,6 +73,9 @@ class TForm1 : public TForm {
   QWidget* tsDebug = nullptr;
 
   // Files page
+  TShellTreeView* ShellTreeView1 = nullptr;
+  TShellListView* ShellListView1 = nullptr;
+  TFilterComboBox* FilterComboBox1 = nullptr;
   QFrame* Panel7 = nullptr;
   QCheckBox* cbPreview = nullptr;
   QCheckBox* cbAnnotationEditor = nullptr;

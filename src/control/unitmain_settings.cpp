@@ -12,6 +12,7 @@
 #include "control_hooks.h"
 #include "lz_files.h"
 #include "lz_globals.h"
+#include "lz_lbs_shell.h"
 #include "lz_strings.h"
 #include "lz_widgets_conf.h"
 #include "lz_widgets_statusbar.h"
@@ -83,6 +84,18 @@ void TForm1::WritePaneFiles() {
 }
 
 void TForm1::ReadConfVals() {
+  GetConfKey_(this, FilterComboBox1);
+  if (FilterComboBox1->Filter().isEmpty()) {
+    FilterComboBox1->SetFilter("*.xml|*.xml|*.*|*.*|*.txt|*.txt|*.html|*.html|*.xsl|*.xsl");
+    FilterComboBox1->setCurrentText("*.xml");
+  }
+  ShellListView1->SetMask(FilterComboBox1->currentText());
+  // A stored folder that no longer exists is not restored.
+  try {
+    GetConfKey_(this, ShellTreeView1);
+  } catch (const std::exception&) {
+  }
+
   GetConfKey_(this, edSchemaPath);
   const QString localSchema = programPath({"xsd", "tei_all.xsd"});
   if (!fileExists(edSchemaPath->text()) && fileExists(localSchema)) edSchemaPath->setText(localSchema);
@@ -123,15 +136,22 @@ void TForm1::ReadConfVals() {
 
   if (edShortCutsFile->text().isEmpty()) edShortCutsFile->setText(programPath({"conf", "edShortCuts"}));
   LoadShortCuts();
+
+  // The restored folder opens at the top of the tree, ready for the keyboard.
+  try {
+    ShellTreeView1->scrollTo(ShellTreeView1->currentIndex(), QAbstractItemView::PositionAtTop);
+    ShellTreeView1->setFocus();
+  } catch (const std::exception&) {
+  }
 }
 
 void TForm1::WriteConfVals() {
   // edIDPrefix and edAttributesPath are restored at start but never written:
   // a change to them lasts until the program ends.
   for (QWidget* control : std::initializer_list<QWidget*>{
-           edGlobalXSLT, edSplitPos, edKeysFile, Edit1, edSchemaPath, edAnnotXPath, edAnnotDisplayXPath,
-           edIndentBlanksNumber, edFragmentElements, edMaxBeforeAfter, edTEITEmplate, edExtract, edContentNodesTempl,
-           edBackupPath, edRenameTempl, edMergeTemplate, edSelXPath}) {
+           ShellTreeView1, edGlobalXSLT, edSplitPos, edKeysFile, Edit1, FilterComboBox1, edSchemaPath, edAnnotXPath,
+           edAnnotDisplayXPath, edIndentBlanksNumber, edFragmentElements, edMaxBeforeAfter, edTEITEmplate, edExtract,
+           edContentNodesTempl, edBackupPath, edRenameTempl, edMergeTemplate, edSelXPath}) {
     SetConfKey_(this, control, KDontWrite);
   }
   SetConfKey_(this, cbPreviewStyle, KDontWrite, KWithItems);
