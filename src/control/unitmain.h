@@ -8,6 +8,7 @@
 
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
+#include "lz_xml.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +18,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class TFilterComboBox;
+class TShellListView;
+class TShellTreeView;
 class TStatusBar;
 class TStringList;
 
@@ -54,6 +58,8 @@ class TForm1 : public TForm {
   void smFeatureStructureTemplKeyDown(uint16_t& Key);
   void smImagePathsKeyDown(uint16_t& Key);
   void smStopPointsKeyUp();
+  void smStopPointsKeyDown(uint16_t& Key, TShiftState Shift);
+  void edGlobalXSLTChange();
 
   // Pages
   QTabWidget* PageControl1 = nullptr;
@@ -70,6 +76,9 @@ class TForm1 : public TForm {
   QWidget* tsDebug = nullptr;
 
   // Files page
+  TShellTreeView* ShellTreeView1 = nullptr;
+  TShellListView* ShellListView1 = nullptr;
+  TFilterComboBox* FilterComboBox1 = nullptr;
   QFrame* Panel7 = nullptr;
   QCheckBox* cbPreview = nullptr;
   QCheckBox* cbAnnotationEditor = nullptr;
@@ -152,6 +161,8 @@ class TForm1 : public TForm {
   TStringList* SlFeatureStructures = nullptr;
   TStringList* SlTranslationKeys = nullptr;
   TStringList* SlLangs = nullptr;
+  // The loaded TEI schema; null until first needed.
+  gs::XmlDocument XsdTei;
   // Stop flag of long loops (de-duplication, bulk validation).
   bool GlobalGo = false;
   // The editor window that last opened the Unicode chart; never a closed one.
@@ -180,6 +191,12 @@ class TForm1 : public TForm {
   void WriteConfVals();
   void LoadConfPanes();
   void LoadShortCuts();
+  void LoadStopPoints();
+  void LoadTranslationKeys();
+  // Writes the stop-point pane when it is well-formed; false when refused
+  // or failed (the failure is reported).
+  bool SaveStopPoints(bool Confirm);
+  bool SaveTranslationKeys();
   // Writes the panes kept in files; each failure is reported and the next
   // write still runs.
   void WritePaneFiles();
