@@ -51,9 +51,14 @@ void TForm1::FormCreate() {
   SlLangs = CreateStringList();
   SlFeatureStructures = CreateStringList(KSorted, KNoDuplicates);
   SlGlobFiles = CreateStringList();
+  XsdTei = gs::XmlDocument();
 
   LoadGlobalConf(smProfile);
   LoadConfPanes();
+  try {
+    LoadStopPoints();
+  } catch (const std::exception&) {
+  }
 
   // Whatever goes wrong while restoring, the window still comes up.
   try {
@@ -179,6 +184,20 @@ void TForm1::FormCloseQuery(bool& CanClose) {
   for (int n = 1; n <= KMaxEditors; ++n) {
     if (!CloseEditorSlot(n)) CanClose = false;
   }
+  if (CanClose && SmTranslationKeysChanged) {
+    switch (YesNoAbortDlg("Do you want to save translation keys?")) {
+      case mrYes:
+        // Keys that could not be saved keep the program open, so the
+        // edits are not lost.
+        if (!SaveTranslationKeys()) CanClose = false;
+        break;
+      case mrAbort:
+        CanClose = false;
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -209,6 +228,8 @@ void TForm1::FormDestroy() {
   WriteConfVals();
   EnsureDirectories(MakeApplicationPath({"conf", "featureStructureTempl.txt"}));
   WritePaneFiles();
+  // Text that is not well-formed is refused and the file keeps its content.
+  SaveStopPoints(KDontShowMessage);
 
   DestroyStringList(SlTranslationKeys);
   DestroyStringList(SlLangs);
@@ -222,4 +243,5 @@ void TForm1::FormDestroy() {
     MessBox(e.what());
   }
   DestroyGlobalConf();
+  XsdTei = gs::XmlDocument();
 }

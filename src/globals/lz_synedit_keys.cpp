@@ -1,6 +1,9 @@
 #include "lz_synedit_keys.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "lz_strings.h"
 #include "lz_synedit.h"
 #include "lz_synedit_text.h"
+#include "lz_synedit_xml.h"
 #include "lz_time.h"
 #include "lz_types.h"
 #include "lz_xmltext.h"
@@ -142,4 +146,119 @@ bool Syn_SelectActTag(TSynEdit* Pane, bool WithRootElement) {
   else
     Pane->SetSelectionBytes(start + static_cast<int>(tag.size()), end - static_cast<int>(name.size()) - 3);
   return true;
+}
+
+std::string EscapeAmpersandsForXml(const std::string& Text) {
+  std::string text = R_("&&amp;", "&amp;", R_("&", "&amp;", Text));
+  while (StrHasStr(text, "&amp;amp;")) text = R_("&amp;amp;", "&amp;", text);
+  return text;
+}
+
+namespace {
+
+const std::vector<std::string> kXmlKinds = {"xml", "xsl", "xslt", "xcss"};
+
+void paste(TSynEdit* Pane, const std::string& path, bool& Changed) {
+  std::string text = QGuiApplication::clipboard()->text().toStdString();
+  if (StrExists(path) && HasExt(path, kXmlKinds)) text = EscapeAmpersandsForXml(text);
+  Pane->SetSelText(text);
+  Changed = true;
+}
+
+void reload(TSynEdit* Pane, const std::string& path) {
+  if (NotStrExists(path)) return;
+  if (HasExt(path, {"txt", "css", "js", "mcr"}))
+    LoadPlainText(Pane, path);
+  else if (HasExt(path, {"xml", "xsl", "xslt"}))
+    Syn_LoadXML(Pane, path, true);
+}
+
+std::string parseErrorMessage(const std::string& prefix, const std::string& xml) {
+  std::string reason;
+  int32_t line = 0, position = 0;
+  if (X_IsWellFormed(xml, reason, line, position)) return std::string();
+  return prefix + "\r\n" + reason + ": " + std::to_string(line) + " " + std::to_string(position);
+}
+
+void checkWellFormed(const TSynEdit* Pane, const std::string& path) {
+  if (HasExt(path, {"xml", "xsl", "xslt"})) {
+    const std::string error = parseErrorMessage("Not wellformed. ", Pane->Text());
+    MessBox(error.empty() ? std::string("Is wellformed") : error);
+    return;
+  }
+  if (!YesNoDlg("No xml extension. Do you want to save with <doc>...</doc> frame?")) return;
+  const std::string error = parseErrorMessage("Snippet is not wellformed. ", "<doc>" + Pane->Text() + "</doc>");
+  MessBox(error.empty() ? std::string("Snippet is wellformed") : error);
+}
+
+// Saves by extension; true for the XML kinds (handled whether saved or not).
+bool save(TSynEdit* Pane, const std::string& path, const std::string& BackupFolder, bool& Changed) {
+  if (HasExt(path, {"html"})) {
+    Syn_Backup(BackupFolder, path);
+    EnsureDirectories(path);
+    if (!Pane->Lines().SaveToFile(QString::fromStdString(path))) throw gs::Error("Could not write " + path);
+    MessBox("Saved to " + path);
+    Changed = false;
+  } else if (HasExt(path, {"txt", "css", "js", "mcr"})) {
+    Syn_Backup(BackupFolder, path);
+    Syn_SaveTxt(Pane, path);
+    Changed = false;
+  } else if (HasExt(path, kXmlKinds)) {
+    const std::string error = parseErrorMessage("Not wellformed. ", Pane->Text());
+    if (!error.empty()) {
+      MessBox(error);
+      return true;
+    }
+    Syn_Backup(BackupFolder, path);
+    EnsureDirectories(path);
+    if (Syn_SaveXML(Pane->Lines(), path)) Changed = false;
+    return true;
+  } else {
+    MessBox("No matching extension");
+  }
+  return false;
+}
+
+void selectAtCaret(TSynEdit* Pane, bool withRootElement) {
+  if (!Syn_SelectActTag(Pane, withRootElement)) MessBox("Could not select element.");
+}
+
+}  // namespace
+
+bool Syn_StandardFuncs(TSynEdit* Pane, uint16_t& Key, TShiftState Shift, QLineEdit* FileNameField,
+                       QProgressBar* ProgressBar, QWidget* /*Query*/, bool AllowSave, const std::string& IgnoreFuncs,
+                       const std::string& BackupFolder, bool& Changed) {
+  if (!Pane) return false;
+  const std::string path = FileNameField ? FileNameField->text().toStdString() : std::string();
+  const bool ctrl = Shift == TShiftState(ssCtrl);
+  if ((Key == vk::Insert && Shift == TShiftState(ssShift)) || (Key == 'V' && ctrl)) {
+    paste(Pane, path, Changed);
+    return true;
+  }
+  if (Key == 'C' && ctrl) {
+    QGuiApplication::clipboard()->setText(Pane->WideSelText());
+    return false;
+  }
+  if (Key == 'L' && ctrl && !StrHasStr(IgnoreFuncs, "{CTRL+L}")) {
+    reload(Pane, path);
+    return true;
+  }
+  if (Key == 'Q' && ctrl && !StrHasStr(IgnoreFuncs, "{CTRL+Q}")) {
+    checkWellFormed(Pane, path);
+    return false;
+  }
+  if (Key == 'S' && ctrl) return FileNameField && AllowSave && save(Pane, path, BackupFolder, Changed);
+  if (Key == vk::F3 && !StrHasStr(IgnoreFuncs, "{F3}")) {
+    Syn_DoIndents_(Pane, ProgressBar);
+    return true;
+  }
+  if (Key == vk::F5 && ctrl) {
+    Syn_Insert_End_Tag(Pane);
+    return true;
+  }
+  if (Key == vk::F9) {
+    selectAtCaret(Pane, !ctrl);
+    return true;
+  }
+  return false;
 }

@@ -3,10 +3,42 @@
 // element and selecting the element or attribute value at the caret.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "lz_keys.h"
+
 class TSynEdit;
+class QLineEdit;
 class QProgressBar;
+class QWidget;
+
+// The keys every text pane shares; a pane's key-down handler calls it
+// first and, when it returns true (handled), consumes the key (sets it to
+// 0) instead of running its own commands. Key itself is not changed here.
+//   Ctrl+V, Shift+Insert  paste; into xml, xsl, xslt and xcss files with
+//                         bare "&" written "&amp;"; sets Changed; handled
+//   Ctrl+C                copies the selection; not handled
+//   Ctrl+L                reloads the pane from FileNameField's file; handled
+//   Ctrl+Q                checks well-formedness (a non-XML file after
+//                         asking, inside <doc>...</doc>); not handled
+//   Ctrl+S                with FileNameField and AllowSave: a dated backup,
+//                         then saves by extension (XML only when well-
+//                         formed) and clears Changed; handled for XML kinds
+//   F3                    re-indents (any modifiers); handled
+//   Ctrl+F5               inserts the open element's end tag; handled
+//   F9 / Ctrl+F9          selects the element or attribute value at the
+//                         caret (Ctrl+F9: the content only); handled
+// IgnoreFuncs lists keys the caller handles itself: "{F3}", "{CTRL+Q}",
+// "{CTRL+L}". FileNameField holds the full path of the pane's file (none: no
+// save, reload or escaping); ProgressBar shows re-indentation; Query is the
+// caller's query window, which none of these keys needs.
+bool Syn_StandardFuncs(TSynEdit* Pane, uint16_t& Key, TShiftState Shift, QLineEdit* FileNameField,
+                       QProgressBar* ProgressBar, QWidget* Query, bool AllowSave, const std::string& IgnoreFuncs,
+                       const std::string& BackupFolder, bool& Changed);
+// The paste text as it goes into an XML pane: a bare "&" becomes "&amp;"
+// and "&amp;" stays single.
+std::string EscapeAmpersandsForXml(const std::string& Text);
 
 // Copies FilePath before it is overwritten: into an existing BackupFolder
 // as name + "_" + time stamp + extension (a name without extension gets

@@ -6,7 +6,11 @@
 #include "lz_strings.h"
 #include "lz_synedit.h"
 #include "lz_types.h"
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_synedit_xml.h"
 #include "lz_xmltext.h"
+#include "lz_xslt.h"
 
 namespace {
 
@@ -69,6 +73,31 @@ std::string Syn_GetJSPath(const TSynEdit* Pane) {
     if (StrHasStr(line, "<script", false) && !StrHasStr(line, "jquery-", false)) return valueAfter(line, "src");
   }
   return std::string();
+}
+
+void Syn_Load(TSynEdit* Pane, const std::string& FilePath) {
+  if (HasExt(FilePath, {"txt", "css", "js"}))
+    LoadPlainText(Pane, FilePath);
+  else if (HasExt(FilePath, {"xml", "xsl", "xslt"}))
+    Syn_LoadXML(Pane, FilePath, true);
+  else
+    MessBox("Unknown extension: lz_synedit:syn_load");
+}
+
+bool Syn_LoadXML(TSynEdit* Pane, const std::string& FilePath, bool Indent) {
+  if (!FileExists_(FilePath)) {
+    MessBox("File not found: " + FilePath);
+    return false;
+  }
+  const gs::XmlDocument doc = LoadKeepingSignificantWhitespace(FilePath);
+  if (!X_IsLoaded(doc)) {
+    MessBox(NotWellFormedMessage("Not wellformed. ", doc.parseError()));
+    LoadPlainText(Pane, FilePath);
+    return false;
+  }
+  const std::string xml = doc.xml();
+  Pane->SetText(Indent ? IndentXML(xml) : xml);
+  return true;
 }
 
 int Syn_FindPrecOpenElementPos(const TSynEdit* Pane) {
