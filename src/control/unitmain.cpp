@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include "lz_globals.h"
+#include "lz_lbs_shell.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_time.h"
@@ -50,9 +51,14 @@ void TForm1::FormCreate() {
   SlLangs = CreateStringList();
   SlFeatureStructures = CreateStringList(KSorted, KNoDuplicates);
   SlGlobFiles = CreateStringList();
+  XsdTei = gs::XmlDocument();
 
   LoadGlobalConf(smProfile);
   LoadConfPanes();
+  try {
+    LoadStopPoints();
+  } catch (const std::exception&) {
+  }
 
   // Whatever goes wrong while restoring, the window still comes up.
   try {
@@ -147,6 +153,7 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::FormActivate() {
   btLoadLastFile->setFocus();
   QCoreApplication::processEvents();
+  STV_ScrollToMiddle(ShellTreeView1);
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
@@ -176,6 +183,20 @@ void TForm1::FormCloseQuery(bool& CanClose) {
   // Every editor is asked, also after one has refused.
   for (int n = 1; n <= KMaxEditors; ++n) {
     if (!CloseEditorSlot(n)) CanClose = false;
+  }
+  if (CanClose && SmTranslationKeysChanged) {
+    switch (YesNoAbortDlg("Do you want to save translation keys?")) {
+      case mrYes:
+        // Keys that could not be saved keep the program open, so the
+        // edits are not lost.
+        if (!SaveTranslationKeys()) CanClose = false;
+        break;
+      case mrAbort:
+        CanClose = false;
+        break;
+      default:
+        break;
+    }
   }
 }
 
@@ -207,6 +228,8 @@ void TForm1::FormDestroy() {
   WriteConfVals();
   EnsureDirectories(MakeApplicationPath({"conf", "featureStructureTempl.txt"}));
   WritePaneFiles();
+  // Text that is not well-formed is refused and the file keeps its content.
+  SaveStopPoints(KDontShowMessage);
 
   DestroyStringList(SlTranslationKeys);
   DestroyStringList(SlLangs);
@@ -220,4 +243,5 @@ void TForm1::FormDestroy() {
     MessBox(e.what());
   }
   DestroyGlobalConf();
+  XsdTei = gs::XmlDocument();
 }

@@ -8,6 +8,7 @@
 
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
+#include "lz_xml.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +19,9 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
+class TFilterComboBox;
+class TShellListView;
+class TShellTreeView;
 class TStatusBar;
 class TStringList;
 class TfrEditor;
@@ -81,6 +85,8 @@ class TForm1 : public TForm {
   void smFeatureStructureTemplKeyDown(uint16_t& Key);
   void smImagePathsKeyDown(uint16_t& Key);
   void smStopPointsKeyUp();
+  void smStopPointsKeyDown(uint16_t& Key, TShiftState Shift);
+  void edGlobalXSLTChange();
 
   // Pages
   QTabWidget* PageControl1 = nullptr;
@@ -97,6 +103,9 @@ class TForm1 : public TForm {
   QWidget* tsDebug = nullptr;
 
   // Files page
+  TShellTreeView* ShellTreeView1 = nullptr;
+  TShellListView* ShellListView1 = nullptr;
+  TFilterComboBox* FilterComboBox1 = nullptr;
   QFrame* Panel7 = nullptr;
   QCheckBox* cbPreview = nullptr;
   QCheckBox* cbAnnotationEditor = nullptr;
@@ -184,6 +193,8 @@ class TForm1 : public TForm {
   TStringList* SlFeatureStructures = nullptr;
   TStringList* SlTranslationKeys = nullptr;
   TStringList* SlLangs = nullptr;
+  // The loaded TEI schema; null until first needed.
+  gs::XmlDocument XsdTei;
   // Stop flag of long loops (de-duplication, bulk validation).
   bool GlobalGo = false;
   // The editor window that last opened the Unicode chart; never a closed one.
@@ -215,6 +226,12 @@ class TForm1 : public TForm {
   void WriteConfVals();
   void LoadConfPanes();
   void LoadShortCuts();
+  void LoadStopPoints();
+  void LoadTranslationKeys();
+  // Writes the stop-point pane when it is well-formed; false when refused
+  // or failed (the failure is reported).
+  bool SaveStopPoints(bool Confirm);
+  bool SaveTranslationKeys();
   // Writes the panes kept in files; each failure is reported and the next
   // write still runs.
   void WritePaneFiles();

@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "lz_lbs_shell.h"
 #include "lz_synedit.h"
 #include "lz_widgets_statusbar.h"
 #include "unitmain.h"
@@ -116,6 +118,21 @@ void TForm1::BuildFilesPage() {
   tsFiles = addPage(PageControl1, "tsFiles", "Files");
   auto* column = new QVBoxLayout(tsFiles);
 
+  auto* split = new QSplitter;
+  ShellTreeView1 = new TShellTreeView(nullptr, "ShellTreeView1");
+  auto* fileSide = new QWidget;
+  auto* fileColumn = new QVBoxLayout(fileSide);
+  fileColumn->setContentsMargins(0, 0, 0, 0);
+  FilterComboBox1 = new TFilterComboBox(nullptr, "FilterComboBox1");
+  ShellListView1 = new TShellListView(nullptr, "ShellListView1");
+  fileColumn->addWidget(FilterComboBox1);
+  fileColumn->addWidget(ShellListView1, 1);
+  split->addWidget(ShellTreeView1);
+  split->addWidget(fileSide);
+  ShellTreeView1->SetShellListView(ShellListView1);
+  FilterComboBox1->SetShellListView(ShellListView1);
+  column->addWidget(split, 1);
+
   // Placed by hand: the panel's height decides whether the style box shows.
   Panel7 = named(new QFrame, "Panel7");
   cbPreview = named(new QCheckBox("Preview", Panel7), "cbPreview");
@@ -130,7 +147,6 @@ void TForm1::BuildFilesPage() {
   cbPreviewStyle->setCurrentText("None");
   cbPreviewStyle->setGeometry(130, 54, 260, 26);
   column->addWidget(Panel7);
-  column->addStretch();
 }
 
 void TForm1::BuildOpenFormsPage() {

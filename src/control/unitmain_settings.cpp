@@ -12,6 +12,9 @@
 #include "control_hooks.h"
 #include "lz_files.h"
 #include "lz_globals.h"
+#include "lz_keys_translation.h"
+#include "lz_lbs_shell.h"
+#include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_widgets_conf.h"
 #include "lz_widgets_statusbar.h"
@@ -53,6 +56,28 @@ void loadPane(TSynEdit* pane, const QString& path) { pane->Lines().LoadFromFile(
 
 constexpr uint16_t kF2 = 113;
 
+// Caret stop points when conf/stopPoints.xml is missing or not well-formed.
+const char* const kDefaultStopPoints =
+    "<div type=\"stopPoints\" xml:space=\"preserve\">\r\n"
+    "<orth></orth> {7}\r\n"
+    "<orth xml:lang=\"zu\"></orth> {21}\r\n"
+    "<quote></quote> {8}\r\n"
+    "<pron></pron> {7}\r\n"
+    "<gram type=\"nomClass\"></gram> {23}\r\n"
+    "</div>";
+
+std::string stopPointsPath() { return MakeApplicationPath({"conf", "stopPoints.xml"}); }
+
+// Runs an XML save; a write that fails is reported, and false then.
+bool reportingSave(const std::function<bool()>& save) {
+  try {
+    return save();
+  } catch (const std::exception& e) {
+    MessBox(e.what());
+    return false;
+  }
+}
+
 // Outside programs offered by F2 in the applications pane: a web browser,
 // a second one, and the media player.
 const char* const kDefaultApplications[] = {"/usr/bin/firefox", "/usr/bin/google-chrome", "/usr/bin/vlc"};
@@ -71,6 +96,24 @@ void TForm1::LoadShortCuts() {
   if (NotStrExists(smShortCuts->WideText())) loadPane(smShortCuts, programPath({"templates", "edShortCuts_templ"}));
 }
 
+void TForm1::LoadStopPoints() {
+  const std::string text = X_LoadDoc(stopPointsPath());
+  smStopPoints->SetText(NotStrExists(text) ? std::string(kDefaultStopPoints) : text);
+}
+
+bool TForm1::SaveStopPoints(bool Confirm) {
+  return reportingSave([&] { return X_SaveDoc(smStopPoints->Text(), stopPointsPath(), Confirm); });
+}
+
+void TForm1::LoadTranslationKeys() {
+  smTranslationKeys->SetText(X_LoadDoc(edKeysFile->text().toStdString()));
+  SmCreateKeyList(SlTranslationKeys, SlLangs, smTranslationKeys->Lines().ToStringList(), sb2);
+}
+
+bool TForm1::SaveTranslationKeys() {
+  return reportingSave([&] { return X_SaveDoc(smTranslationKeys->Text(), edKeysFile->text().toStdString(), KShowMessage); });
+}
+
 void TForm1::WritePaneFiles() {
   QStringList failed;
   for (const ConfPane& c : kConfPanes) {
@@ -83,6 +126,18 @@ void TForm1::WritePaneFiles() {
 }
 
 void TForm1::ReadConfVals() {
+  GetConfKey_(this, FilterComboBox1);
+  if (FilterComboBox1->Filter().isEmpty()) {
+    FilterComboBox1->SetFilter("*.xml|*.xml|*.*|*.*|*.txt|*.txt|*.html|*.html|*.xsl|*.xsl");
+    FilterComboBox1->setCurrentText("*.xml");
+  }
+  ShellListView1->SetMask(FilterComboBox1->currentText());
+  // A stored folder that no longer exists is not restored.
+  try {
+    GetConfKey_(this, ShellTreeView1);
+  } catch (const std::exception&) {
+  }
+
   GetConfKey_(this, edSchemaPath);
   const QString localSchema = programPath({"xsd", "tei_all.xsd"});
   if (!fileExists(edSchemaPath->text()) && fileExists(localSchema)) edSchemaPath->setText(localSchema);
@@ -120,18 +175,26 @@ void TForm1::ReadConfVals() {
   loadPane(smBookmarks, programPath({"conf", "bookmarks.txt"}));
 
   if (edKeysFile->text().isEmpty()) edKeysFile->setText(programPath({"conf", "edKeysFN"}));
+  LoadTranslationKeys();
 
   if (edShortCutsFile->text().isEmpty()) edShortCutsFile->setText(programPath({"conf", "edShortCuts"}));
   LoadShortCuts();
+
+  // The restored folder opens at the top of the tree, ready for the keyboard.
+  try {
+    ShellTreeView1->scrollTo(ShellTreeView1->currentIndex(), QAbstractItemView::PositionAtTop);
+    ShellTreeView1->setFocus();
+  } catch (const std::exception&) {
+  }
 }
 
 void TForm1::WriteConfVals() {
   // edIDPrefix and edAttributesPath are restored at start but never written:
   // a change to them lasts until the program ends.
   for (QWidget* control : std::initializer_list<QWidget*>{
-           edGlobalXSLT, edSplitPos, edKeysFile, Edit1, edSchemaPath, edAnnotXPath, edAnnotDisplayXPath,
-           edIndentBlanksNumber, edFragmentElements, edMaxBeforeAfter, edTEITEmplate, edExtract, edContentNodesTempl,
-           edBackupPath, edRenameTempl, edMergeTemplate, edSelXPath}) {
+           ShellTreeView1, edGlobalXSLT, edSplitPos, edKeysFile, Edit1, FilterComboBox1, edSchemaPath, edAnnotXPath,
+           edAnnotDisplayXPath, edIndentBlanksNumber, edFragmentElements, edMaxBeforeAfter, edTEITEmplate, edExtract,
+           edContentNodesTempl, edBackupPath, edRenameTempl, edMergeTemplate, edSelXPath}) {
     SetConfKey_(this, control, KDontWrite);
   }
   SetConfKey_(this, cbPreviewStyle, KDontWrite, KWithItems);
@@ -213,6 +276,17 @@ void TForm1::smStopPointsKeyUp() {
   SetText(sb3->Panel(0), QString("%1:%2").arg(smStopPoints->CaretX()).arg(smStopPoints->CaretY()));
 }
 
+void TForm1::smStopPointsKeyDown(uint16_t& Key, TShiftState Shift) {
+  if (Key != 'S' || !(Shift & ssCtrl)) return;
+  Key = 0;
+  SaveStopPoints(KShowMessage);
+}
+
+void TForm1::edGlobalXSLTChange() {
+  const std::string path = edGlobalXSLT->text().toStdString();
+  if (FileExists_(path)) smXSLTTranslation->SetText(X_LoadDoc(path));
+}
+
 void TForm1::ConnectSettingsHandlers() {
   // F2 puts a field's built-in default in.
   auto onF2 = [](QLineEdit* edit, std::function<QString()> value) {
@@ -237,6 +311,11 @@ void TForm1::ConnectSettingsHandlers() {
   };
   smImagePaths->OnKeyDown = [this](TSynEdit*, uint16_t& key, TShiftState) { smImagePathsKeyDown(key); };
   gs::OnKeyUp(smStopPoints, [this](QKeyEvent*) { smStopPointsKeyUp(); });
+  smStopPoints->OnKeyDown = [this](TSynEdit*, uint16_t& key, TShiftState shift) { smStopPointsKeyDown(key, shift); };
+  connect(edGlobalXSLT, &QLineEdit::textChanged, this, [this] { edGlobalXSLTChange(); });
+  // Any edit of the translation keys is unsaved until the pane is saved, so
+  // closing the program asks about it.
+  connect(smTranslationKeys, &QsciScintilla::textChanged, this, [this] { SmTranslationKeysChanged = true; });
 
   // Double-click picks a file for the field.
   gs::OnDoubleClick(edSchemaPath, [this] { OpenDialog2Edit("", "*.*", edSchemaPath); });

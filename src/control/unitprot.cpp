@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "control_hooks.h"
 #include "lz_globals.h"
+#include "lz_lbs.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_time.h"
 #include "lz_widgets_conf.h"
+#include "lz_widgets_statusbar.h"
 #include "unitmain.h"
 
 TfrProt* frProt = nullptr;
@@ -43,6 +46,8 @@ TfrProt::TfrProt() : TForm("frProt", "Logs") {
   lbProt->setContextMenuPolicy(Qt::CustomContextMenu);
   column->addWidget(lbProt, 1);
   setCentralWidget(central);
+  sb1 = new TStatusBar(this, "sb1");
+  setStatusBar(sb1);
 
   pmLbProt = new QMenu(this);
   pmLbProt->setObjectName("pmLbProt");
@@ -52,6 +57,9 @@ TfrProt::TfrProt() : TForm("frProt", "Logs") {
   connect(lbProt, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmLbProt->popup(lbProt->viewport()->mapToGlobal(at)); });
   connect(lbProt, &QListWidget::itemDoubleClicked, this, [this] { lbProtDblClick(); });
+  gs::OnKeyDown(lbProt, [this](QKeyEvent* key) {
+    SBH_KeyDown(lbProt, VirtualKeyFromEvent(key), ShiftStateFromEvent(key));
+  });
   connect(btStop, &QPushButton::clicked, this, [this] { btStopClick(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 

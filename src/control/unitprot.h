@@ -8,6 +8,7 @@ class QFrame;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class TStatusBar;
 
 class TfrProt : public TForm {
   Q_OBJECT
@@ -37,6 +38,7 @@ class TfrProt : public TForm {
   QPushButton* Button1 = nullptr;
   QListWidget* lbProt = nullptr;
   QMenu* pmLbProt = nullptr;
+  TStatusBar* sb1 = nullptr;  // its first panel shows progress texts
 
  private:
   void WriteLogFile();

@@ -398,6 +398,17 @@ void TfrEditor::PageControl2Change() {
   }
 }
 
+void TfrEditor::smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift) {
+  SynEd = Sender;
+  const std::string backup = Form1 ? Form1->edBackupPath->text().toStdString() : std::string();
+  // The page's own save, reload, check and indent keys are the window's
+  // commands, not the shared handler's.
+  if (Syn_StandardFuncs(Sender, Key, Shift, edXMLFN, pb1, nullptr, K_DontSave, "{F3},{CTRL+Q},{CTRL+L}", backup,
+                        bXMLEditorChanged)) {
+    Key = 0;
+  }
+}
+
 void TfrEditor::ApplyFileNameToButton() {
   if (RefButton) RefButton->setText(QString::fromStdString(ExtractFileName_(edXMLFN->text().toStdString())));
 }

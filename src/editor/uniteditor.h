@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lz_keys.h"
 #include "lz_widgets_app.h"
 
 class QCheckBox;
@@ -57,6 +58,9 @@ class TfrEditor : public TForm {
   void GotoForm(const QString& Caption);
   void pmSMTextEditorPopup();
   void PageControl2Change();
+  // Key-down handler of all twelve pages: the shared editor keys first,
+  // then the window's own key table. Setting Key to 0 consumes the key.
+  void smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
   // True once the close query agreed and the window was not shown since.
   bool CloseAgreed() const { return closeAgreed_; }
 

@@ -117,6 +117,7 @@ void TfrEditor::ConnectPage(TSynEdit* page) {
     if (!bulkUpdate_) DisplayCaretPos(page);
   });
   connect(page, &QsciScintillaBase::SCN_FOCUSIN, this, [this, page] { LastEditor = page; });
+  page->OnKeyDown = [this](TSynEdit* sender, uint16_t& key, TShiftState shift) { smEditor001KeyDown(sender, key, shift); };
   page->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(page, &QWidget::customContextMenuRequested, this,
           [this, page](const QPoint& at) { pmSMTextEditor->popup(page->mapToGlobal(at)); });

@@ -6,7 +6,11 @@
 #include "lz_strings.h"
 #include "lz_synedit.h"
 #include "lz_types.h"
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_synedit_xml.h"
 #include "lz_xmltext.h"
+#include "lz_xslt.h"
 
 namespace {
 
@@ -71,9 +75,35 @@ std::string Syn_GetJSPath(const TSynEdit* Pane) {
   return std::string();
 }
 
+void Syn_Load(TSynEdit* Pane, const std::string& FilePath) {
+  if (HasExt(FilePath, {"txt", "css", "js"}))
+    LoadPlainText(Pane, FilePath);
+  else if (HasExt(FilePath, {"xml", "xsl", "xslt"}))
+    Syn_LoadXML(Pane, FilePath, true);
+  else
+    MessBox("Unknown extension: lz_synedit:syn_load");
+}
+
+bool Syn_LoadXML(TSynEdit* Pane, const std::string& FilePath, bool Indent) {
+  if (!FileExists_(FilePath)) {
+    MessBox("File not found: " + FilePath);
+    return false;
+  }
+  const gs::XmlDocument doc = LoadKeepingSignificantWhitespace(FilePath);
+  if (!X_IsLoaded(doc)) {
+    MessBox(NotWellFormedMessage("Not wellformed. ", doc.parseError()));
+    LoadPlainText(Pane, FilePath);
+    return false;
+  }
+  const std::string xml = doc.xml();
+  Pane->SetText(Indent ? IndentXML(xml) : xml);
+  return true;
+}
+
 int Syn_FindPrecOpenElementPos(const TSynEdit* Pane) {
   const std::string text = Pane->Text();
   for (int j = Pane->SelStartByte() - 1; j >= 1; --j) {
+    j = StartOfCommentEndingAt(text, j);
     if (text[j - 1] != '<' || (j < static_cast<int>(text.size()) && text[j] == '/')) continue;
     if (TagType(GetTagFromInitialPos(text, j)) == KStartTag) return Pane->CharPosFromBytePos(j - 1);
   }
@@ -142,6 +172,12 @@ std::string Syn_CheckForRGB(const TSynEdit* Pane) {
     return (close >= 0 ? window.left(close + 1) : window + ")").toStdString();
   }
   return std::string();
+}
+
+int StartOfCommentEndingAt(const std::string& text, int j) {
+  if (j < 3 || text.compare(static_cast<size_t>(j) - 3, 3, "-->") != 0) return j;
+  const size_t open = text.rfind("<!--", static_cast<size_t>(j) - 3);
+  return open == std::string::npos ? j : static_cast<int>(open) + 1;
 }
 
 int Syn_Pos(const TSynEdit* Pane) { return Pane->RowColToCharPos(Pane->CaretXY()); }

@@ -22,6 +22,17 @@ std::string Syn_GetCSSPath(const TSynEdit* Pane);
 // to 100 (all but the last line of a shorter text).
 std::string Syn_GetJSPath(const TSynEdit* Pane);
 
+// Loading. A file ending in txt, css or js is read as plain text, one in
+// xml, xsl or xslt with Syn_LoadXML (indented); any other extension says
+// "Unknown extension: lz_synedit:syn_load" and leaves the pane.
+void Syn_Load(TSynEdit* Pane, const std::string& FilePath);
+// The pane gets the document as the XML layer writes it, indented with
+// IndentXML when Indent; whitespace-only text stays where it counts (in
+// xsl:text and under xml:space="preserve"). A missing file is reported and
+// leaves the pane; a file that is not well-formed is reported with the
+// parser's reason and loaded as plain text. True when loaded as XML.
+bool Syn_LoadXML(TSynEdit* Pane, const std::string& FilePath, bool Indent);
+
 // Around the caret.
 // Position of the nearest start tag before the selection start, -1 when none.
 int Syn_FindPrecOpenElementPos(const TSynEdit* Pane);
@@ -43,6 +54,10 @@ std::string Syn_PrevXMLID(const TSynEdit* Pane, int& LineIndex);
 // 16 characters before it, through its ")" within 22 characters (")" added
 // when there is none); empty when there is none.
 std::string Syn_CheckForRGB(const TSynEdit* Pane);
+// Walking backwards through markup: for a position j (from 1) on the ">"
+// that ends a comment, the position of the comment's "<", so that tags
+// inside comments are passed over; otherwise j.
+int StartOfCommentEndingAt(const std::string& text, int j);
 // The caret's position in the whole text.
 int Syn_Pos(const TSynEdit* Pane);
 

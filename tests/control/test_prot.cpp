@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "control_fixture.h"
 #include "lz_time.h"
@@ -111,4 +112,12 @@ TEST_F(LogWindow, WritesItsLinesToADatedFileAtDestructionOnlyWhenNotEmpty) {
   ASSERT_EQ(logFiles(), QStringList({"log_2024_03_05_14_07_09.txt"}));
   EXPECT_EQ(gs::test::ReadFile(programPath("conf/globs/log_2024_03_05_14_07_09.txt")),
             "2024-03-05 14:07:09: two\r\n2024-03-05 14:07:09: one\r\n");
+}
+
+TEST_F(LogWindow, DeleteRemovesTheSelectedLines) {
+  for (const char* s : {"a", "b", "c"}) frProt->AddItem(s);
+  frProt->lbProt->item(0)->setSelected(true);
+  frProt->lbProt->item(2)->setSelected(true);
+  QTest::keyClick(frProt->lbProt, Qt::Key_Delete);
+  EXPECT_EQ(lines(), QStringList({"2024-03-05 14:07:09: b"}));
 }

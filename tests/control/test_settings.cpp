@@ -3,26 +3,31 @@
 // the keys that put defaults in.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
 #include "control_fixture.h"
+#include "lz_lbs_shell.h"
 
 namespace {
 
-enum class Kind { Edit, Combo, Check };
+enum class Kind { Edit, Combo, Check, Filter, Tree };
 
 struct PersistedControl {
   const char* name;
   Kind kind;
   // Value on a first start; "{prog}" stands for the program folder.
+  // A folder tree's value is its folder, a filter box's its shown text.
   const char* firstStart;
   bool writtenBack;
 };
 
 // Every control the settings store keeps for the control window, in restore order.
 const PersistedControl kPersisted[] = {
+    {"FilterComboBox1", Kind::Filter, "*.xml", true},
+    {"ShellTreeView1", Kind::Tree, "/", true},
     {"edSchemaPath", Kind::Edit, "", true},
     {"edGlobalXSLT", Kind::Edit, "", true},
     {"edSplitPos", Kind::Edit, "4000", true},
@@ -59,7 +64,8 @@ const PersistedControl kPersisted[] = {
 };
 
 QString storeKey(const PersistedControl& c) {
-  return "Form1." + QString(c.name) + (c.kind == Kind::Combo ? "-text" : "");
+  const bool combo = c.kind == Kind::Combo || c.kind == Kind::Filter;
+  return "Form1." + QString(c.name) + (combo ? "-text" : "");
 }
 
 QWidget* control(const PersistedControl& c) { return Form1->findChild<QWidget*>(c.name); }
@@ -71,6 +77,8 @@ QString valueOf(const PersistedControl& c) {
     case Kind::Edit: return qobject_cast<QLineEdit*>(w)->text();
     case Kind::Combo: return qobject_cast<QComboBox*>(w)->currentText();
     case Kind::Check: return qobject_cast<QCheckBox*>(w)->isChecked() ? "true" : "false";
+    case Kind::Filter: return qobject_cast<TFilterComboBox*>(w)->currentText();
+    case Kind::Tree: return qobject_cast<TShellTreeView*>(w)->Path();
   }
   return {};
 }
@@ -81,12 +89,25 @@ void setValue(const PersistedControl& c, const QString& value) {
     case Kind::Edit: qobject_cast<QLineEdit*>(w)->setText(value); break;
     case Kind::Combo: qobject_cast<QComboBox*>(w)->setCurrentText(value); break;
     case Kind::Check: qobject_cast<QCheckBox*>(w)->setChecked(value == "true"); break;
+    case Kind::Filter: qobject_cast<TFilterComboBox*>(w)->setCurrentText(value); break;
+    case Kind::Tree: qobject_cast<TShellTreeView*>(w)->SetPath(value); break;
   }
 }
 
-QString sample(const PersistedControl& c, const char* prefix) {
-  if (c.kind == Kind::Check) return QString(prefix) == "stored" ? "true" : "false";
-  return QString(prefix) + "-" + c.name;
+// A value of the control's kind that differs between "stored" and "changed";
+// folders are made under base.
+QString sample(const PersistedControl& c, const char* prefix, const QString& base) {
+  const bool stored = QString(prefix) == "stored";
+  switch (c.kind) {
+    case Kind::Check: return stored ? "true" : "false";
+    case Kind::Filter: return stored ? "*.txt" : "*.html";
+    case Kind::Tree: {
+      const QString folder = base + "/" + prefix;
+      QDir().mkpath(folder);
+      return folder + "/";
+    }
+    default: return QString(prefix) + "-" + c.name;
+  }
 }
 
 }  // namespace
@@ -106,17 +127,23 @@ TEST_F(Settings, EveryPersistedControlExistsWithItsKindAndFirstStartValue) {
       case Kind::Edit: EXPECT_NE(qobject_cast<QLineEdit*>(w), nullptr); break;
       case Kind::Combo: EXPECT_NE(qobject_cast<QComboBox*>(w), nullptr); break;
       case Kind::Check: EXPECT_NE(qobject_cast<QCheckBox*>(w), nullptr); break;
+      case Kind::Filter: EXPECT_NE(qobject_cast<TFilterComboBox*>(w), nullptr); break;
+      case Kind::Tree: EXPECT_NE(qobject_cast<TShellTreeView*>(w), nullptr); break;
     }
     EXPECT_EQ(valueOf(c), QString(c.firstStart).replace("{prog}", prog));
   }
   EXPECT_EQ(Form1->cbPreviewStyle->count(), 0) << "no stored items: the designed ones are gone";
   EXPECT_GT(Form1->cbFonts->count(), 0) << "the font box lists the screen fonts";
+  EXPECT_EQ(Form1->FilterComboBox1->Filter(), "*.xml|*.xml|*.*|*.*|*.txt|*.txt|*.html|*.html|*.xsl|*.xsl");
+  EXPECT_EQ(Form1->ShellListView1->Mask(), "*.xml");
 }
 
 TEST_F(Settings, StoredValuesAreRestoredAndWrittenBackExceptTheTwoSessionOnlyFields) {
   QStringList lines;
-  for (const PersistedControl& c : kPersisted) lines << storeKey(c) + "=" + sample(c, "stored");
+  const QString base = programPath("folders");
+  for (const PersistedControl& c : kPersisted) lines << storeKey(c) + "=" + sample(c, "stored", base);
   lines << "Form1.cbPreviewStyle-items=a.xsl#,#b.xsl#,#";
+  lines << "Form1.FilterComboBox1-items=XML|*.xml|*.txt|*.txt|*.html|*.html";
   // Controls that the store never restores, whatever it holds.
   lines << "Form1.cbSaveGlobalsWithTimeStamp=true" << "Form1.cbEnforceSchemaReload=true"
         << "Form1.rbVLC=true" << "Form1.rbChrome=false" << "Form1.edShortCutsFile=/elsewhere/keys";
@@ -124,10 +151,11 @@ TEST_F(Settings, StoredValuesAreRestoredAndWrittenBackExceptTheTwoSessionOnlyFie
 
   createControlWindow();
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+  EXPECT_EQ(Form1->ShellListView1->Mask(), "*.txt") << "the file list takes the restored filter";
   for (const PersistedControl& c : kPersisted) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(valueOf(c), sample(c, "stored"));
-    setValue(c, sample(c, "changed"));
+    EXPECT_EQ(valueOf(c), sample(c, "stored", base));
+    setValue(c, sample(c, "changed", base));
   }
   EXPECT_EQ(Form1->cbPreviewStyle->count(), 2);
   EXPECT_FALSE(Form1->cbSaveGlobalsWithTimeStamp->isChecked());
@@ -139,10 +167,11 @@ TEST_F(Settings, StoredValuesAreRestoredAndWrittenBackExceptTheTwoSessionOnlyFie
   destroyControlWindow();
   for (const PersistedControl& c : kPersisted) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(storedValue(storeKey(c)), sample(c, c.writtenBack ? "changed" : "stored"));
+    EXPECT_EQ(storedValue(storeKey(c)), sample(c, c.writtenBack ? "changed" : "stored", base));
   }
   EXPECT_EQ(storedValue("Form1.cbPreviewStyle-items"), "a.xsl#,#b.xsl#,#c.xsl#,#");
   EXPECT_EQ(storedValue("Form1.cbFonts-items"), QString()) << "the font list is not stored";
+  EXPECT_EQ(storedValue("Form1.FilterComboBox1-items"), "XML|*.xml|*.txt|*.txt|*.html|*.html");
   EXPECT_EQ(storedValue("Form1.rbVLC"), "true") << "an unknown line stays as it was";
 }
 

@@ -2,6 +2,9 @@
 // slot, fonts and the changed mark, the close query, moves to other
 // windows and the key hints of the page popup menu.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -190,4 +193,15 @@ TEST_F(Shell, GoingToAnotherWindowByCaption) {
   second->DisplayOtherForms();
   EXPECT_EQ(second->OtherFormButtons[0]->text(), "one.xml");
   EXPECT_TRUE(second->OtherFormButtons[1]->isHidden());
+}
+
+TEST_F(Shell, PagesOfferTheirKeysToTheSharedKeyHandlerFirst) {
+  TfrEditor* editor = openFile(writeDoc("a.xml", "<a/>"));
+  TSynEdit* page = editor->GetEditor(0);
+  page->SetCaretXY(1, 1);
+  QGuiApplication::clipboard()->setText("x & y");
+  QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+  // Pasted once, escaped for an XML file.
+  EXPECT_EQ(page->Lines().Strings(0), "x &amp; y<a/>");
+  EXPECT_EQ(editor->SynEd, page);
 }

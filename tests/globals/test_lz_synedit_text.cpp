@@ -61,6 +61,7 @@ TEST(SynText, ElementsAroundTheCaret) {
   EXPECT_EQ(Syn_FindPrecOpenElementPos(Pane("<a><!-- c --><b/><?pi?></x>|").get()), 1);
   EXPECT_EQ(Syn_FindPrecOpenElementPos(Pane(QString::fromUtf8("<p>سلام\r\n<hi rend=\"b\">دنیا|</hi>")).get()), 10);
   EXPECT_EQ(Syn_FindPrecOpenElementPos(Pane("</a>text|").get()), -1);
+  EXPECT_EQ(Syn_FindPrecOpenElementPos(Pane("<a><!-- <old> -->|").get()), 1) << "tags in comments are passed over";
 
   struct Case {
     QString text;

@@ -1,0 +1,264 @@
+#include "lz_synedit_keys.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <vector>
+
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_strings.h"
+#include "lz_synedit.h"
+#include "lz_synedit_text.h"
+#include "lz_synedit_xml.h"
+#include "lz_time.h"
+#include "lz_types.h"
+#include "lz_xmltext.h"
+
+namespace {
+
+std::string trimmed(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
+
+bool samePath(const std::string& a, const std::string& b) {
+  return QFileInfo(QString::fromStdString(a)).absoluteFilePath() ==
+         QFileInfo(QString::fromStdString(b)).absoluteFilePath();
+}
+
+std::string backupTarget(const std::string& BackupFolder, const std::string& FilePath) {
+  const std::string stamp = NormalizedNow();
+  const std::string name = ExtractFileName_(FilePath);
+  if (StrExists(BackupFolder) && DE_(BackupFolder)) {
+    const std::string ext = FileExt(name);
+    const std::string stem = name.substr(0, name.size() - ext.size());
+    return MkPath_({BackupFolder, stem + "_" + stamp + ext});
+  }
+  if (!FileExists_(FilePath)) return std::string();
+  const size_t dot = name.rfind('.');
+  const size_t at = dot == std::string::npos ? 0 : dot;
+  const std::string dated = name.substr(0, at) + "__" + stamp + name.substr(at);
+  return MkPath_({ExtractFileDirectory_(FilePath), "backup", dated});
+}
+
+}  // namespace
+
+void Syn_Backup(const std::string& BackupFolder, const std::string& FilePath) {
+  const std::string target = backupTarget(BackupFolder, FilePath);
+  // A backup must never overwrite the file it protects.
+  if (target.empty() || samePath(target, FilePath)) return;
+  EnsureDirectories(target);
+  CopyFile(FilePath, target);
+}
+
+void Syn_SaveTxt(const TSynEdit* Pane, const std::string& FilePath) {
+  EnsureDirectories(FilePath);
+  if (!Pane->Lines().SaveToFile(QString::fromStdString(FilePath))) throw gs::Error("Could not write " + FilePath);
+  MessBox("Saved to " + FilePath);
+}
+
+void Syn_DoIndents_(TSynEdit* Pane, QProgressBar* ProgressBar) {
+  const int count = Pane->Lines().Count();
+  if (ProgressBar) ProgressBar->setRange(0, count);
+  std::vector<std::string> open;
+  bool inExample = false;
+  std::string joined;
+  for (int i = 0; i < count; ++i) {
+    const std::string line = Pane->Lines()[i];
+    const std::string text = trimmed(line);
+    std::string indented;
+    if (text.empty()) {
+      indented.clear();
+    } else if (inExample) {
+      indented = line;
+    } else {
+      const int depth = static_cast<int>(open.size()) - (text.rfind("</", 0) == 0 ? 1 : 0);
+      indented = std::string(static_cast<size_t>(std::max(depth, 0) * 3), ' ') + text;
+    }
+    for (size_t j = text.find('<'); j != std::string::npos; j = text.find('<', j + 1)) {
+      const std::string tag = GetTagFromInitialPos(text, static_cast<int>(j) + 1);
+      const int16_t type = TagType(tag);
+      if (type == KEndTag) {
+        if (!open.empty()) open.pop_back();
+        if (ElementName(tag) == "egXML") inExample = false;
+      } else if (type == KStartTag) {
+        open.push_back(ElementName(tag));
+        if (open.back() == "egXML") inExample = true;
+      }
+    }
+    joined += indented;
+    if (i + 1 < count) joined += "\r\n";
+    if (ProgressBar) ProgressBar->setValue(i);
+  }
+  if (joined != Pane->Text()) Pane->ReplaceWholeText(joined);
+}
+
+void Syn_Insert_End_Tag(TSynEdit* Pane) {
+  const std::string text = Pane->Text();
+  int closed = 0;
+  std::string endTag;
+  for (int j = Pane->CaretBytePos() - 1; j >= 1 && endTag.empty(); --j) {
+    j = StartOfCommentEndingAt(text, j);
+    if (text[j - 1] != '<') continue;
+    const std::string tag = GetTagFromInitialPos(text, j);
+    const int16_t type = TagType(tag);
+    if (type == KEndTag) {
+      ++closed;
+    } else if (type == KStartTag) {
+      if (closed > 0)
+        --closed;
+      else
+        endTag = "</" + ElementName(tag) + ">";
+    }
+  }
+  if (endTag.empty()) return;
+  const std::string selected = Pane->SelText();
+  const int before = Pane->SelStart() + static_cast<int>(QString::fromStdString(selected).size());
+  Pane->SetSelText(selected + endTag);
+  Pane->SetSelStart(before);
+}
+
+bool Syn_SelectActTag(TSynEdit* Pane, bool WithRootElement) {
+  const std::string text = Pane->Text();
+  const size_t caret = static_cast<size_t>(Pane->CaretBytePos() - 1);  // 0-based index of the caret
+  const size_t close = text.find('"', caret);
+  const size_t open = caret == 0 ? std::string::npos : text.rfind('"', caret - 1);
+  if (close != std::string::npos && open != std::string::npos) {
+    const std::string value = text.substr(open + 1, close - open - 1);
+    if (value.find_first_of("<>=") == std::string::npos) {
+      Pane->SetSelectionBytes(static_cast<int>(open) + 2, static_cast<int>(close) + 1);
+      return true;
+    }
+  }
+  const int start = GetActEleStartPos(text, static_cast<int>(caret) + 1);
+  if (start < 0) return false;
+  const std::string tag = GetTagFromInitialPos(text, start);
+  if (TagType(tag) == KEmptyTag) {
+    Pane->SetSelectionBytes(start, GetActEleEndPos(text, start) + 1);
+    return true;
+  }
+  const std::string name = ElementName(tag);
+  const int end = GetEleEndPos(text, name, start);
+  if (end < 0) return false;
+  if (WithRootElement)
+    Pane->SetSelectionBytes(start, end);
+  else
+    Pane->SetSelectionBytes(start + static_cast<int>(tag.size()), end - static_cast<int>(name.size()) - 3);
+  return true;
+}
+
+std::string EscapeAmpersandsForXml(const std::string& Text) {
+  std::string text = R_("&&amp;", "&amp;", R_("&", "&amp;", Text));
+  while (StrHasStr(text, "&amp;amp;")) text = R_("&amp;amp;", "&amp;", text);
+  return text;
+}
+
+namespace {
+
+const std::vector<std::string> kXmlKinds = {"xml", "xsl", "xslt", "xcss"};
+
+void paste(TSynEdit* Pane, const std::string& path, bool& Changed) {
+  std::string text = QGuiApplication::clipboard()->text().toStdString();
+  if (StrExists(path) && HasExt(path, kXmlKinds)) text = EscapeAmpersandsForXml(text);
+  Pane->SetSelText(text);
+  Changed = true;
+}
+
+void reload(TSynEdit* Pane, const std::string& path) {
+  if (NotStrExists(path)) return;
+  if (HasExt(path, {"txt", "css", "js", "mcr"}))
+    LoadPlainText(Pane, path);
+  else if (HasExt(path, {"xml", "xsl", "xslt"}))
+    Syn_LoadXML(Pane, path, true);
+}
+
+std::string parseErrorMessage(const std::string& prefix, const std::string& xml) {
+  std::string reason;
+  int32_t line = 0, position = 0;
+  if (X_IsWellFormed(xml, reason, line, position)) return std::string();
+  return prefix + "\r\n" + reason + ": " + std::to_string(line) + " " + std::to_string(position);
+}
+
+void checkWellFormed(const TSynEdit* Pane, const std::string& path) {
+  if (HasExt(path, {"xml", "xsl", "xslt"})) {
+    const std::string error = parseErrorMessage("Not wellformed. ", Pane->Text());
+    MessBox(error.empty() ? std::string("Is wellformed") : error);
+    return;
+  }
+  if (!YesNoDlg("No xml extension. Do you want to save with <doc>...</doc> frame?")) return;
+  const std::string error = parseErrorMessage("Snippet is not wellformed. ", "<doc>" + Pane->Text() + "</doc>");
+  MessBox(error.empty() ? std::string("Snippet is wellformed") : error);
+}
+
+// Saves by extension; true for the XML kinds (handled whether saved or not).
+bool save(TSynEdit* Pane, const std::string& path, const std::string& BackupFolder, bool& Changed) {
+  if (HasExt(path, {"html"})) {
+    Syn_Backup(BackupFolder, path);
+    EnsureDirectories(path);
+    if (!Pane->Lines().SaveToFile(QString::fromStdString(path))) throw gs::Error("Could not write " + path);
+    MessBox("Saved to " + path);
+    Changed = false;
+  } else if (HasExt(path, {"txt", "css", "js", "mcr"})) {
+    Syn_Backup(BackupFolder, path);
+    Syn_SaveTxt(Pane, path);
+    Changed = false;
+  } else if (HasExt(path, kXmlKinds)) {
+    const std::string error = parseErrorMessage("Not wellformed. ", Pane->Text());
+    if (!error.empty()) {
+      MessBox(error);
+      return true;
+    }
+    Syn_Backup(BackupFolder, path);
+    EnsureDirectories(path);
+    if (Syn_SaveXML(Pane->Lines(), path)) Changed = false;
+    return true;
+  } else {
+    MessBox("No matching extension");
+  }
+  return false;
+}
+
+void selectAtCaret(TSynEdit* Pane, bool withRootElement) {
+  if (!Syn_SelectActTag(Pane, withRootElement)) MessBox("Could not select element.");
+}
+
+}  // namespace
+
+bool Syn_StandardFuncs(TSynEdit* Pane, uint16_t& Key, TShiftState Shift, QLineEdit* FileNameField,
+                       QProgressBar* ProgressBar, QWidget* /*Query*/, bool AllowSave, const std::string& IgnoreFuncs,
+                       const std::string& BackupFolder, bool& Changed) {
+  if (!Pane) return false;
+  const std::string path = FileNameField ? FileNameField->text().toStdString() : std::string();
+  const bool ctrl = Shift == TShiftState(ssCtrl);
+  if ((Key == vk::Insert && Shift == TShiftState(ssShift)) || (Key == 'V' && ctrl)) {
+    paste(Pane, path, Changed);
+    return true;
+  }
+  if (Key == 'C' && ctrl) {
+    QGuiApplication::clipboard()->setText(Pane->WideSelText());
+    return false;
+  }
+  if (Key == 'L' && ctrl && !StrHasStr(IgnoreFuncs, "{CTRL+L}")) {
+    reload(Pane, path);
+    return true;
+  }
+  if (Key == 'Q' && ctrl && !StrHasStr(IgnoreFuncs, "{CTRL+Q}")) {
+    checkWellFormed(Pane, path);
+    return false;
+  }
+  if (Key == 'S' && ctrl) return FileNameField && AllowSave && save(Pane, path, BackupFolder, Changed);
+  if (Key == vk::F3 && !StrHasStr(IgnoreFuncs, "{F3}")) {
+    Syn_DoIndents_(Pane, ProgressBar);
+    return true;
+  }
+  if (Key == vk::F5 && ctrl) {
+    Syn_Insert_End_Tag(Pane);
+    return true;
+  }
+  if (Key == vk::F9) {
+    selectAtCaret(Pane, !ctrl);
+    return true;
+  }
+  return false;
+}

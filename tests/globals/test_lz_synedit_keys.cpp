@@ -1,0 +1,145 @@
+#include <QDir>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+#include "gs_test.h"
+#include "lz_synedit.h"
+#include "lz_synedit_keys.h"
+#include "lz_time.h"
+
+namespace {
+
+const char* kStamp = "2024_03_05_14_07_09";
+
+// A pane holding text with the caret at "|" (removed) or the selection
+// between two "|".
+void load(TSynEdit& pane, QString text) {
+  const qsizetype first = text.indexOf('|');
+  if (first >= 0) text.remove(first, 1);
+  const qsizetype second = text.indexOf('|');
+  if (second >= 0) text.remove(second, 1);
+  pane.SetWideText(text);
+  if (first >= 0) pane.SetSelection(static_cast<int>(first) + 1, static_cast<int>(second >= 0 ? second : first) + 1);
+}
+
+}  // namespace
+
+class PaneCommands : public gs::test::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    gs::PinClock(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+  }
+  std::string path(const QString& relative) const { return programPath(relative).toStdString(); }
+};
+
+TEST_F(PaneCommands, BackupNames) {
+  const QString backups = programPath("backups");
+  QDir().mkpath(backups);
+  struct Case {
+    QString file, backupFolder, expected;
+  } cases[] = {
+      {"docs/dict.xml", "backups", "backups/dict_" + QString(kStamp) + ".xml"},
+      {"docs/README", "backups", "backups/README_" + QString(kStamp)},
+      {"x.xml.d/a.xml", "backups", "backups/a_" + QString(kStamp) + ".xml"},
+      {"docs/dict.v2.xml", "", "docs/backup/dict.v2__" + QString(kStamp) + ".xml"},
+      {"docs/README", "missing-folder", "docs/backup/__" + QString(kStamp) + "README"},
+      {"x.xml.d/b.xml", "", "x.xml.d/backup/b__" + QString(kStamp) + ".xml"},
+  };
+  for (const Case& c : cases) {
+    const QString file = writeProgramFile(c.file, "content of " + c.file.toUtf8());
+    Syn_Backup(c.backupFolder.isEmpty() ? std::string() : path(c.backupFolder), file.toStdString());
+    EXPECT_EQ(gs::test::ReadFile(programPath(c.expected)), "content of " + c.file.toUtf8()) << c.expected.toStdString();
+  }
+  Syn_Backup("", path("docs/absent.xml"));
+  EXPECT_FALSE(QDir(programPath("docs/backup")).exists("absent__" + QString(kStamp) + ".xml"));
+}
+
+TEST_F(PaneCommands, BackupNeverCopiesAFileOntoItself) {
+  // A file already named like its own backup, backed up into its own folder.
+  const QString name = "a_" + QString(kStamp) + ".xml";
+  const QString original = writeProgramFile("same/" + name, "keep me");
+  const QString source = writeProgramFile("same/a.xml", "source");
+  Syn_Backup(path("same"), source.toStdString());
+  EXPECT_EQ(gs::test::ReadFile(original), "source") << "the backup of a.xml goes to its dated name";
+  Syn_Backup(path("same"), original.toStdString());
+  EXPECT_EQ(gs::test::ReadFile(original), "source") << "the file itself is not touched";
+}
+
+TEST_F(PaneCommands, SaveTextMakesTheFolderAndReportsOnlyARealSave) {
+  TSynEdit pane;
+  pane.SetText(QString::fromUtf8("سطر\nline").toStdString());
+  Syn_SaveTxt(&pane, path("new/folder/out.txt"));
+  EXPECT_EQ(gs::test::ReadFile(programPath("new/folder/out.txt")), QString::fromUtf8("سطر\r\nline\r\n").toUtf8());
+  EXPECT_EQ(dialogs.lastMessage(), "Saved to " + programPath("new/folder/out.txt"));
+  writeProgramFile("blocker", "a file where a folder should be");
+  EXPECT_THROW(Syn_SaveTxt(&pane, path("blocker/out.txt")), gs::Error);
+  EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+TEST(PaneIndents, ThreeBlanksPerOpenElementAndExamplesKeepTheirLayout) {
+  struct Case {
+    QString in, out;
+  } cases[] = {
+      {"<a>\r\n<b>x</b>\r\n</a>", "<a>\r\n   <b>x</b>\r\n</a>"},
+      {"</x>\r\n<a>\r\n  <b/>\r\n<!-- c -->\r\n<?pi?>\r\n</a>", "</x>\r\n<a>\r\n   <b/>\r\n   <!-- c -->\r\n   <?pi?>\r\n</a>"},
+      {"<a>\r\n   \r\n<b>\r\n<c>y</c></b></a>", "<a>\r\n\r\n   <b>\r\n      <c>y</c></b></a>"},
+      {"<div>\r\n<egXML>\r\n<p>\r\n  kept</p>\r\n </egXML>\r\n<p/>\r\n</div>",
+       "<div>\r\n   <egXML>\r\n<p>\r\n  kept</p>\r\n </egXML>\r\n   <p/>\r\n</div>"},
+      {QString::fromUtf8("<entry>\r\n<form>فارسی</form>\r\n</entry>"),
+       QString::fromUtf8("<entry>\r\n   <form>فارسی</form>\r\n</entry>")},
+  };
+  for (const Case& c : cases) {
+    TSynEdit pane;
+    pane.SetWideText(c.in);
+    QProgressBar bar;
+    Syn_DoIndents_(&pane, &bar);
+    EXPECT_EQ(pane.WideText(), c.out) << c.in.toStdString();
+    EXPECT_EQ(bar.maximum(), pane.Lines().Count());
+  }
+}
+
+TEST(PaneEndTag, ClosesTheInnermostOpenElement) {
+  struct Case {
+    QString in, out;
+  } cases[] = {
+      {"<a><b>x</b>|", "<a><b>x</b>|</a>"},
+      {"<a/>|", "<a/>|"},
+      {"<r>\r\n<p n=\"1\"><!-- <q> --><hi>t</hi> |more", "<r>\r\n<p n=\"1\"><!-- <q> --><hi>t</hi> |</p>more"},
+      {QString::fromUtf8("<p>سلام <hi>|دنیا|"), QString::fromUtf8("<p>سلام <hi>دنیا|</hi>")},
+      {"plain|", "plain|"},
+  };
+  for (const Case& c : cases) {
+    TSynEdit pane;
+    load(pane, c.in);
+    Syn_Insert_End_Tag(&pane);
+    QString shown = pane.WideText();
+    shown.insert(pane.SelStart() - 1, '|');
+    EXPECT_EQ(shown.toStdString(), c.out.toStdString());
+  }
+}
+
+TEST(PaneSelect, AttributeValueOrElementAtTheCaret) {
+  struct Case {
+    QString text;
+    bool withRoot;
+    bool selects;
+    QString selected;
+  } cases[] = {
+      {"<p n=\"ab|c\">x</p>", true, true, "abc"},
+      {"<p>ab|c</p>", false, true, "abc"},
+      {"<p>ab|c</p>", true, true, "<p>abc</p>"},
+      {"<p n=\"1\"><p>in|ner</p> tail</p>", true, true, "<p>inner</p>"},
+      {"<p n=\"1\">a|<p>inner</p> tail</p>", false, true, "a<p>inner</p> tail"},
+      {QString::fromUtf8("<form type=\"x\"><orth>کت|اب</orth></form>"), false, true, QString::fromUtf8("کتاب")},
+      {"<a><pb n=\"2\"/>|</a>", true, true, "<pb n=\"2\"/>"},
+      {"<a>never | closed", true, false, ""},
+      {"no markup|", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    TSynEdit pane;
+    load(pane, c.text);
+    EXPECT_EQ(Syn_SelectActTag(&pane, c.withRoot), c.selects) << c.text.toStdString();
+    if (c.selects) EXPECT_EQ(pane.WideSelText(), c.selected) << c.text.toStdString();
+  }
+}
