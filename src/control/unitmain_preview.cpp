@@ -58,6 +58,16 @@ void TForm1::ConnectPreviewHandlers() {
     PreviewFile(SelectedFileViewPath());
     ShellListView1->setFocus();
   });
+  // A double-click opens the file in an editor window, unless the preview
+  // is on: then the click only previews it.
+  connect(ShellListView1, &QTreeWidget::itemDoubleClicked, this, [this] {
+    if (cbPreview->isChecked()) {
+      QCoreApplication::processEvents();
+      return;
+    }
+    if (ShellListView1->ItemIndex() >= 0)
+      OpenFileFromFN(SelectedFileViewPath().toStdString(), edSplitPos->text().toStdString(), std::string());
+  });
   connect(ShellListView1, &QTreeWidget::itemClicked, this, [this] {
     if (!cbPreview->isChecked() || ShellListView1->ItemIndex() < 0) return;
     const QString path = SelectedFileViewPath();

@@ -8,6 +8,7 @@
 
 #include "files_fixture.h"
 #include "lz_synedit.h"
+#include "uniteditor.h"
 
 namespace {
 
@@ -119,4 +120,22 @@ TEST_F(Preview, TheStyleBoxKeepsItsItemsByKeysAndTheFileDialog) {
   dialogs.answerText(data + "missing.xsl");
   QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
   EXPECT_EQ(box->currentText(), data + "show.xsl") << "a file that does not exist is not taken";
+}
+
+TEST_F(Preview, DoubleClickInTheFileViewOpensAnEditorOnlyWithThePreviewOff) {
+  const auto doubleClick = [](const QString& caption) {
+    QTreeWidgetItem* item = Form1->ShellListView1->topLevelItem(SLV_FindItem(Form1->ShellListView1, caption));
+    ASSERT_NE(item, nullptr);
+    const QPoint at = Form1->ShellListView1->visualItemRect(item).center();
+    QTest::mouseClick(Form1->ShellListView1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(Form1->ShellListView1->viewport(), Qt::LeftButton, {}, at);
+  };
+  Form1->cbPreview->setChecked(true);
+  doubleClick("one.txt");
+  EXPECT_EQ(Form1->FindFreeEditor(), 1) << "no editor window while the preview is on";
+
+  Form1->cbPreview->setChecked(false);
+  doubleClick("two.txt");
+  ASSERT_NE(Form1->EditorForm(1), nullptr);
+  EXPECT_EQ(Form1->EditorForm(1)->windowTitle(), "EDITOR: two.txt");
 }
