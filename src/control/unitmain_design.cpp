@@ -111,6 +111,7 @@ void TForm1::BuildDesign() {
     btGlobalStop->hide();
   });
   ConnectSettingsHandlers();
+  BuildKeyControls();
 }
 
 void TForm1::BuildFilesPage() {
