@@ -19,11 +19,13 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 class TFilterComboBox;
 class TShellListView;
 class TShellTreeView;
 class TStatusBar;
 class TStringList;
+class TfrEditor;
 
 class TForm1 : public TForm {
   Q_OBJECT
@@ -49,6 +51,31 @@ class TForm1 : public TForm {
   void HideEditorButton(int N);
   // The button that stands for registry slot N, or nullptr outside 1..12.
   QPushButton* SlotButton(int N) const;
+
+  // Editor registry (unitmain_editors.cpp)
+  void OpenEditor(const std::string& Fn, const std::string& SplitPos, const std::string& XSLTPath,
+                  const std::string& Opts, TfrEditor* MainDict);
+  void OpenEmptyEditor(const std::string& Opts, TfrEditor* MainDict);
+  void OpenFileFromFN(const std::string& Fn, const std::string& SplitPos, const std::string& XSLPath);
+  // The editor window of slot N (1..12), or nullptr.
+  TfrEditor* EditorForm(int N) const;
+  TfrEditor* FileIsOpen(const std::string& Fn) const;
+  int FindFreeEditor() const;
+  int EditorNumber() const;
+  int EditorFormFromName(const QString& Name) const;
+  int FindFormNumFromCaption(const QString& Caption) const;
+  TfrEditor* FindFormFromCaption(const QString& Caption) const;
+  QString ListEditorCaptions() const;
+  void ActivateNextEditorForm(const QString& Name, int Type);
+  QPushButton* ShowWindowButton(const std::string& Fn, int I);
+  // Records an editor window that agreed to close; the timer frees it.
+  void SetToBeClosed(TfrEditor* Editor);
+  void Timer1Timer();
+  void CloseAForm();
+  void SetDictChanged(const std::string& DictName, bool Val);
+  void CloseSecDictEditors(TfrEditor* MainEditor);
+  void ActualiseSecDictEditors(TfrEditor* MainEditor);
+  void Button2Click();
 
   // Settings-page handlers
   void edSchemaPathKeyDown(QKeyEvent* Key);
@@ -176,6 +203,11 @@ class TForm1 : public TForm {
   QPushButton* BitBtn1 = nullptr;
   std::array<QPushButton*, KMaxEditors + 1> SlotButtons{};  // [1..12]: Button4 .. Button13, Button16, Button17
 
+  // Editor registry: the deferred close and "Open empty text editor".
+  QTimer* Timer1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  std::vector<QPointer<TfrEditor>> ToBeClosed;
+
   // Fields
   bool FirstShow = true;
   // The translation-key pane holds edits that are not saved yet.
@@ -207,6 +239,9 @@ class TForm1 : public TForm {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  void BuildEditorRegistry();
+  // Frees the window of slot N, empties the slot and hides its button.
+  void FreeEditorSlot(int N);
   void BuildDesign();
   void BuildFilesPage();
   void BuildOpenFormsPage();

@@ -90,6 +90,7 @@ void TForm1::BuildDesign() {
   column->addWidget(PageControl1, 1);
   BuildFilesPage();
   BuildOpenFormsPage();
+  BuildEditorRegistry();
   BuildConfigPages();
   BuildWorkPages();
   BuildInfoPages();
