@@ -94,6 +94,30 @@ class TForm1 : public TForm {
   void smStopPointsKeyDown(uint16_t& Key, TShiftState Shift);
   void edGlobalXSLTChange();
 
+  // Shortcut table and key tables (unitmain_keys.cpp)
+  // The command list of the last line of SmShortCuts whose trimmed key
+  // equals KeyString (case-sensitive); empty when none.
+  std::string GetFunctions(const TSynEdit* SmShortCuts, const std::string& KeyString) const;
+  // GetFunctions over smShortCuts split at ";"; the caller frees the list
+  // (nullptr when there is no command).
+  TStringList* GetFunctions_SL(const std::string& KeyString) const;
+  // The key of the last line that assigns Function, for captions.
+  std::string GetKeyString(const std::string& Function) const;
+  // The replacement text of the last substitution line for Subst.
+  std::string FindSubstString(const std::string& Subst) const;
+  // The key language after Lang, cycling through SlLangs.
+  std::string SwitchKeyAssignments(const std::string& Lang) const;
+  // "Check functions": marks lines whose commands are not offered names.
+  void CheckFunctions();
+  // Fills cbFuncs with the offered command names.
+  void InitFuncs();
+  void smShortCutsKeyDown(uint16_t& Key, TShiftState Shift);
+  void edShortCutsFileKeyDown(QKeyEvent* Key);
+  void cbFuncsKeyDown(QKeyEvent* Key);
+  void smTranslationKeysKeyDown(uint16_t& Key, TShiftState Shift);
+  void smTranslationKeysKeyUp();
+  void edKeysFileKeyDown(QKeyEvent* Key);
+
   // Pages
   QTabWidget* PageControl1 = nullptr;
   QWidget* tsFiles = nullptr;
@@ -223,6 +247,8 @@ class TForm1 : public TForm {
   TSynEdit* smTranslationKeys = nullptr;
   TStatusBar* sb2 = nullptr;
   TSynEdit* smShortCuts = nullptr;
+  QComboBox* cbFuncs = nullptr;
+  QMenu* pmShortCuts = nullptr;
   TSynEdit* smStopPoints = nullptr;
   TStatusBar* sb3 = nullptr;
   TSynEdit* smRecentFiles = nullptr;
@@ -302,6 +328,7 @@ class TForm1 : public TForm {
   void BuildConfigPages();
   void BuildWorkPages();
   void BuildInfoPages();
+  void BuildKeyControls();
   void ConnectSettingsHandlers();
   // Writes the persisted controls into the store (without saving it).
   void WriteConfVals();

@@ -112,6 +112,7 @@ void TForm1::BuildDesign() {
     btGlobalStop->hide();
   });
   ConnectSettingsHandlers();
+  BuildKeyControls();
   ConnectFilesHandlers();
 }
 
