@@ -113,9 +113,14 @@ void TfrEditor::ConnectPage(TSynEdit* page) {
     ++textRevision_;
     if (!bulkUpdate_ && !bXMLEditorChanged) SetChangedStatus(true);
   });
-  connect(page, &QsciScintilla::cursorPositionChanged, this, [this, page] {
-    if (!bulkUpdate_) DisplayCaretPos(page);
-  });
+  // The control reports caret moves while it paints; the status bar is
+  // written after that paint, since drawing labels inside it crashes.
+  connect(
+      page, &QsciScintilla::cursorPositionChanged, this,
+      [this, page] {
+        if (!bulkUpdate_) DisplayCaretPos(page);
+      },
+      Qt::QueuedConnection);
   connect(page, &QsciScintillaBase::SCN_FOCUSIN, this, [this, page] { LastEditor = page; });
   page->OnKeyDown = [this](TSynEdit* sender, uint16_t& key, TShiftState shift) { smEditor001KeyDown(sender, key, shift); };
   page->setContextMenuPolicy(Qt::CustomContextMenu);
