@@ -247,9 +247,12 @@ const std::string& TfrEditor::JoinedPages() const {
   return cachedText_;
 }
 
-std::string TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) const {
+const std::string& TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) const {
   const std::string& joined = JoinedPages();
-  std::string text;
+  const bool addAnnotations = WithAnnotations && !contains(joined, "<standOff");
+  if (WithPIs && !addAnnotations) return joined;
+  std::string& text = fullTextVariant_;
+  text.clear();
   if (WithPIs) {
     text = joined;
   } else {
