@@ -146,14 +146,63 @@ std::string ContentOf(const gs::XmlNode& node, std::string& startTag, std::strin
   return GetEleContents(xml, startTag, endTag);
 }
 
-// Replaces node by the element in text when that parses; true when it did.
-bool ReplaceWithElement(const gs::XmlNode& node, const std::string& text, bool keepWhitespace) {
-  const gs::XmlDocument fresh = X_CreateDoc();
-  fresh.setPreserveWhiteSpace(keepWhitespace);
-  if (!fresh.loadXML(text)) return false;
-  node.parentNode().replaceChild(fresh.documentElement(), node);
-  return true;
-}
+// Puts each selected node's new element in its place, in document order.
+// The element texts are parsed in batches, one document for many elements
+// rather than one each; a batch that does not parse element for element
+// falls back to one parse per element, so an element whose new form is not
+// well-formed stays as it was without holding up the others.
+class ElementReplacer {
+ public:
+  explicit ElementReplacer(bool keepWhitespace) : keepWhitespace_(keepWhitespace) {}
+  ElementReplacer(const ElementReplacer&) = delete;
+  ElementReplacer& operator=(const ElementReplacer&) = delete;
+
+  void Add(const gs::XmlNode& node, std::string elementText) {
+    pending_.push_back({node, std::move(elementText)});
+    if (pending_.size() >= KBatchSize) Flush();
+  }
+
+  void Flush() {
+    if (!pending_.empty() && !ReplaceBatch())
+      for (const Pending& p : pending_) Replace(p.node, Parse("", p.text, ""));
+    pending_.clear();
+  }
+
+ private:
+  static constexpr size_t KBatchSize = 256;
+  struct Pending {
+    gs::XmlNode node;
+    std::string text;
+  };
+
+  // The document element of prefix + text + suffix, or a null node.
+  gs::XmlNode Parse(const std::string& prefix, const std::string& text, const std::string& suffix) const {
+    const gs::XmlDocument doc = X_CreateDoc();
+    doc.setPreserveWhiteSpace(keepWhitespace_);
+    return doc.loadXML(prefix + text + suffix) ? doc.documentElement() : gs::XmlNode();
+  }
+
+  bool ReplaceBatch() const {
+    std::string batch;
+    for (const Pending& p : pending_) batch += p.text;
+    const gs::XmlNode wrapper = Parse("<r>", batch, "</r>");
+    if (wrapper.isNull()) return false;
+    const gs::XmlNodeList elements = wrapper.childNodes();
+    if (elements.length() != static_cast<int>(pending_.size())) return false;
+    for (const gs::XmlNode& e : elements)
+      if (e.nodeType() != gs::XmlNodeType::Element) return false;
+    for (size_t i = 0; i < pending_.size(); ++i) Replace(pending_[i].node, elements.item(static_cast<int>(i)));
+    return true;
+  }
+
+  static void Replace(const gs::XmlNode& node, const gs::XmlNode& element) {
+    const gs::XmlNode parent = node.parentNode();
+    if (!element.isNull() && !parent.isNull()) parent.replaceChild(element, node);
+  }
+
+  const bool keepWhitespace_;
+  std::vector<Pending> pending_;
+};
 
 std::string WithoutEmptyDefaultNamespace(const std::string& xml) { return R_(" xmlns=\"\"", "", xml); }
 
@@ -202,6 +251,9 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
   const gs::XmlDocument doc = X_CreateDoc_TX(Txt, true);
   if (!X_IsLoaded(doc)) return {};
   const gs::XmlNodeList nodes = doc.selectNodes(XPath);
+  // The blank of a whitespace element and the line breaks between the
+  // tokens are kept.
+  ElementReplacer replacer(true);
   for (int i = 0; i < nodes.length(); ++i) {
     ShowProgress(CntPanel, i + 1, nodes.length());
     const gs::XmlNode node = nodes.item(i);
@@ -210,10 +262,9 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
     const std::string tokens =
         Join ? TokenizeTeiString_Join(content, EleName, PcEleName, Punctuations, XmlSpacePreserve)
              : TokenizeTeiString(content, EleName, WhitespaceEle, PcEleName, Punctuations, XmlSpacePreserve);
-    // The blank of a whitespace element and the line breaks between the
-    // tokens are kept.
-    ReplaceWithElement(node, startTag + Trimmed(RestoreContents(tokens)) + endTag, true);
+    replacer.Add(node, startTag + Trimmed(RestoreContents(tokens)) + endTag);
   }
+  replacer.Flush();
   std::string result = WithoutEmptyDefaultNamespace(doc.xml());
   for (const std::string& name : {EleName, WhitespaceEle, PcEleName})
     result = R_("><" + name + " ", ">" + L1 + "<" + name + " ", result);
@@ -231,6 +282,7 @@ std::string ChunkSentences(const std::string& Txt, const std::string& XPath, con
   std::string separators;
   for (int i = 0; Seps && i < Seps->Count(); ++i) separators += Seps->Strings(i);
   const gs::XmlNodeList nodes = doc.selectNodes(XPath);
+  ElementReplacer replacer(false);
   for (int i = 0; i < nodes.length(); ++i) {
     ShowProgress(CntPan, i + 1, nodes.length());
     const gs::XmlNode node = nodes.item(i);
@@ -245,7 +297,8 @@ std::string ChunkSentences(const std::string& Txt, const std::string& XPath, con
       sentences += L1 + "<" + EleName + ">" + Trimmed(RestoreContents(guard.Restore(pieces->Strings(p)))) + "</" +
                    EleName + ">";
     DestroyStringList(pieces);
-    ReplaceWithElement(node, startTag + Trimmed(sentences) + endTag, false);
+    replacer.Add(node, startTag + Trimmed(sentences) + endTag);
   }
+  replacer.Flush();
   return WithoutEmptyDefaultNamespace(doc.xml());
 }

@@ -343,6 +343,27 @@ std::string PrepareForValidation(const std::string& Tei, int& leadingLines) {
   return t;
 }
 
+// ---- indenting ----------------------------------------------------------
+
+std::string_view TrimControls(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+// Start tags in the line open an element, end tags close one; a comment is
+// skipped whole so that markup inside it is not counted.
+void CountNesting(const std::string& line, int& depth) {
+  for (size_t p = line.find('<'); p != std::string::npos; p = line.find('<', p)) {
+    const std::string tag = GetTagFromInitialPos(line, static_cast<int>(p) + 1);
+    const int16_t kind = TagType(tag);
+    if (kind == KStartTag) ++depth;
+    else if (kind == KEndTag && depth > 0) --depth;
+    p += tag.empty() ? 1 : tag.size();
+  }
+}
+
 // ---- formatting ---------------------------------------------------------
 
 bool IsEntryStart(const std::string& s, size_t at) {
@@ -455,29 +476,6 @@ std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32
     return KProblemWithSchema;
   }
 }
-
-namespace {
-
-std::string_view TrimControls(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
-// Start tags in the line open an element, end tags close one; a comment is
-// skipped whole so that markup inside it is not counted.
-void CountNesting(const std::string& line, int& depth) {
-  for (size_t p = line.find('<'); p != std::string::npos; p = line.find('<', p)) {
-    const std::string tag = GetTagFromInitialPos(line, static_cast<int>(p) + 1);
-    const int16_t kind = TagType(tag);
-    if (kind == KStartTag) ++depth;
-    else if (kind == KEndTag && depth > 0) --depth;
-    p += tag.empty() ? 1 : tag.size();
-  }
-}
-
-}  // namespace
 
 std::string IndentXML(const std::string& S) {
   std::string out;

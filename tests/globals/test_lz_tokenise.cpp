@@ -113,6 +113,13 @@ TEST(Tokenise, TokeniseSentencesFailures) {
   const std::string result =
       TokeniseSentences(Tei("<s>a <b>c</b></s><s>d</s>"), "//tei:s", "w", "seg", "pc", " <", false, false, nullptr);
   EXPECT_EQ(Body(result), "<s>a <b>c</b></s><s>\r\n" + W + "d</w></s>") << result;
+
+  // Selected text nodes: one word makes one element and takes the text's
+  // place; two words are no single element, so that text stays.
+  const std::string texts =
+      TokeniseSentences(Tei("<s>one</s><s>two words</s>"), "//tei:s/text()", "w", "seg", "pc", " ", false, false,
+                        nullptr);
+  EXPECT_EQ(Body(texts), "<s>\r\n" + W + "one</w></s><s>two words</s>") << texts;
 }
 
 TEST(Tokenise, ChunkSentences) {
