@@ -53,6 +53,9 @@ TEST(XmlParse, DocumentXmlAsTheProgramExpectsIt) {
       // namespaces as declared
       {"<a xmlns=\"u\" xmlns:p=\"v\"><p:b p:c=\"1\"/><d xmlns=\"\"/></a>",
        "<a xmlns=\"u\" xmlns:p=\"v\"><p:b p:c=\"1\"/><d xmlns=\"\"/></a>\r\n"},
+      // markup characters in a namespace name survive the round trip
+      {"<!DOCTYPE a [<!ENTITY e \"x\">]><a xmlns=\"u&amp;v&e;\"/>",
+       "<!DOCTYPE a [\n<!ENTITY e \"x\">\n]>\r\n<a xmlns=\"u&#38;v&e;\"/>\r\n"},
       // an internal entity stays a reference
       {"<!DOCTYPE a [<!ENTITY e \"x\">]><a> &e; </a>", "<!DOCTYPE a [\n<!ENTITY e \"x\">\n]>\r\n<a>&e;</a>\r\n"},
   };
