@@ -5,6 +5,9 @@
   own line; mixed content (an element with text of its own) is copied as it
   stands, so no blank is added to or taken from running text. The caller
   re-indents the lines by their nesting.
+  The line breaks are written by xsl:text under xml:space="preserve": the
+  stylesheet is read as a document, which drops whitespace-only text
+  elsewhere.
 -->
 <xsl:stylesheet version="1.0"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
@@ -23,11 +26,11 @@
         </xsl:when>
         <xsl:otherwise>
           <xsl:for-each select="*|comment()|processing-instruction()">
-            <xsl:text>&#10;</xsl:text>
+            <xsl:text xml:space="preserve">&#10;</xsl:text>
             <xsl:apply-templates select="."/>
           </xsl:for-each>
           <xsl:if test="*|comment()|processing-instruction()">
-            <xsl:text>&#10;</xsl:text>
+            <xsl:text xml:space="preserve">&#10;</xsl:text>
           </xsl:if>
         </xsl:otherwise>
       </xsl:choose>

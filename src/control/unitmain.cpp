@@ -92,6 +92,8 @@ void TForm1::FormCreate() {
 
   PageControl1->setTabVisible(PageControl1->indexOf(tsDebug), false);
   PageControl1->setTabVisible(PageControl1->indexOf(tsProfile), false);
+
+  InitFuncs();
 }
 
 void TForm1::AdjustFormSizes() {

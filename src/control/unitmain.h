@@ -3,8 +3,11 @@
 // keeps the registry of open editor windows.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
@@ -15,14 +18,19 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
+class QVBoxLayout;
 class TFilterComboBox;
 class TShellListView;
 class TShellTreeView;
 class TStatusBar;
 class TStringList;
+class TfrEditor;
 
 class TForm1 : public TForm {
   Q_OBJECT
@@ -49,6 +57,31 @@ class TForm1 : public TForm {
   // The button that stands for registry slot N, or nullptr outside 1..12.
   QPushButton* SlotButton(int N) const;
 
+  // Editor registry (unitmain_editors.cpp)
+  void OpenEditor(const std::string& Fn, const std::string& SplitPos, const std::string& XSLTPath,
+                  const std::string& Opts, TfrEditor* MainDict);
+  void OpenEmptyEditor(const std::string& Opts, TfrEditor* MainDict);
+  void OpenFileFromFN(const std::string& Fn, const std::string& SplitPos, const std::string& XSLPath);
+  // The editor window of slot N (1..12), or nullptr.
+  TfrEditor* EditorForm(int N) const;
+  TfrEditor* FileIsOpen(const std::string& Fn) const;
+  int FindFreeEditor() const;
+  int EditorNumber() const;
+  int EditorFormFromName(const QString& Name) const;
+  int FindFormNumFromCaption(const QString& Caption) const;
+  TfrEditor* FindFormFromCaption(const QString& Caption) const;
+  QString ListEditorCaptions() const;
+  void ActivateNextEditorForm(const QString& Name, int Type);
+  QPushButton* ShowWindowButton(const std::string& Fn, int I);
+  // Records an editor window that agreed to close; the timer frees it.
+  void SetToBeClosed(TfrEditor* Editor);
+  void Timer1Timer();
+  void CloseAForm();
+  void SetDictChanged(const std::string& DictName, bool Val);
+  void CloseSecDictEditors(TfrEditor* MainEditor);
+  void ActualiseSecDictEditors(TfrEditor* MainEditor);
+  void Button2Click();
+
   // Settings-page handlers
   void edSchemaPathKeyDown(QKeyEvent* Key);
   void edActLineColorKeyDown(QKeyEvent* Key);
@@ -60,6 +93,30 @@ class TForm1 : public TForm {
   void smStopPointsKeyUp();
   void smStopPointsKeyDown(uint16_t& Key, TShiftState Shift);
   void edGlobalXSLTChange();
+
+  // Shortcut table and key tables (unitmain_keys.cpp)
+  // The command list of the last line of SmShortCuts whose trimmed key
+  // equals KeyString (case-sensitive); empty when none.
+  std::string GetFunctions(const TSynEdit* SmShortCuts, const std::string& KeyString) const;
+  // GetFunctions over smShortCuts split at ";"; the caller frees the list
+  // (nullptr when there is no command).
+  TStringList* GetFunctions_SL(const std::string& KeyString) const;
+  // The key of the last line that assigns Function, for captions.
+  std::string GetKeyString(const std::string& Function) const;
+  // The replacement text of the last substitution line for Subst.
+  std::string FindSubstString(const std::string& Subst) const;
+  // The key language after Lang, cycling through SlLangs.
+  std::string SwitchKeyAssignments(const std::string& Lang) const;
+  // "Check functions": marks lines whose commands are not offered names.
+  void CheckFunctions();
+  // Fills cbFuncs with the offered command names.
+  void InitFuncs();
+  void smShortCutsKeyDown(uint16_t& Key, TShiftState Shift);
+  void edShortCutsFileKeyDown(QKeyEvent* Key);
+  void cbFuncsKeyDown(QKeyEvent* Key);
+  void smTranslationKeysKeyDown(uint16_t& Key, TShiftState Shift);
+  void smTranslationKeysKeyUp();
+  void edKeysFileKeyDown(QKeyEvent* Key);
 
   // Pages
   QTabWidget* PageControl1 = nullptr;
@@ -75,10 +132,65 @@ class TForm1 : public TForm {
   QWidget* tsProfile = nullptr;
   QWidget* tsDebug = nullptr;
 
-  // Files page
+  // Folder browser and file lists (Files page)
+  // Fills LB_ with every file under the tree's folder that matches the
+  // filter box, recursively; SB_ shows the progress and the count. Does
+  // nothing while a search runs.
+  void FindFilesInDir(QListWidget* LB_, TStatusBar* SB_);
+  // Fills LB_ with the full paths of the file view's files and shows TB_.
+  void AllFilesToFileList(QListWidget* LB_, QWidget* TB_);
+  // The next file of a macro loop: Type_ "fileList" hands out each item of
+  // list 1 once, from the selected one (the first when none is selected),
+  // then an empty text until the list is refilled or another item is
+  // selected; "files" the file after the file view's selection. I_ and
+  // ILen_ get the item's index and the item count (-1 with an empty result).
+  std::string GetFileFrom(const std::string& Type_, int32_t& I_, int32_t& ILen_);
+  void ShellListViewUpdate_();
+  // The selected row of a list box, -1 when no row is selected.
+  static int SelectedRow(const QListWidget* LB_);
+  void DeleteFileInShellListView_(const std::string& FN_);
+  // The in-place rename fields of the file view and of list 1.
+  void ShowReplaceEdit(bool MakeVisible_);
+  void ShowReplaceEdit1(bool MakeVisible_);
+  void HideFNEdits();
+  void HideFNEdits1();
+  // F7 in the tree: every ".xml" file under its folder appended to list 1.
+  void AppendXmlFilesToFileList();
+  void ShellListView1KeyDown(QKeyEvent* Key);
+  void ShellTreeView1KeyDown(QKeyEvent* Key);
+  void lbFileListKeyDown(QKeyEvent* Key);
+  // File preview
+  void cbPreviewClick();
+  void cbPreviewStyleDblClick();
+  void cbPreviewStyleKeyDown(QKeyEvent* Key);
+  // Hands the file to the inspector's first register with the chosen style.
+  void PreviewFile(const QString& Path);
+
   TShellTreeView* ShellTreeView1 = nullptr;
   TShellListView* ShellListView1 = nullptr;
   TFilterComboBox* FilterComboBox1 = nullptr;
+  QTabWidget* pcFileLists = nullptr;  // pages "Shelllist", "Filelist", "Filelist 2"
+  QWidget* tsShellList = nullptr;
+  QWidget* tsFileList2 = nullptr;
+  QWidget* tsFilelist3 = nullptr;
+  QListWidget* lbFileList = nullptr;
+  QListWidget* lbFileList2 = nullptr;
+  QCheckBox* cbStringListOnly = nullptr;
+  QPushButton* btAllFilesToList1 = nullptr;
+  QLineEdit* edPath = nullptr;
+  QLineEdit* edOldFN = nullptr;
+  QLineEdit* edNewFN = nullptr;
+  QLineEdit* edOldFN1 = nullptr;
+  QLineEdit* edNewFN1 = nullptr;
+  TStatusBar* sbShellListView = nullptr;
+  TStatusBar* sb5 = nullptr;
+  TStatusBar* sb6 = nullptr;
+  QMenu* pmShellTreeView = nullptr;
+  QMenu* pmShellListView = nullptr;
+  QMenu* pmLBFileList = nullptr;
+  // Main menu
+  QMenu* mnApplication = nullptr;
+  QMenu* mnForms = nullptr;
   QFrame* Panel7 = nullptr;
   QCheckBox* cbPreview = nullptr;
   QCheckBox* cbAnnotationEditor = nullptr;
@@ -135,6 +247,8 @@ class TForm1 : public TForm {
   TSynEdit* smTranslationKeys = nullptr;
   TStatusBar* sb2 = nullptr;
   TSynEdit* smShortCuts = nullptr;
+  QComboBox* cbFuncs = nullptr;
+  QMenu* pmShortCuts = nullptr;
   TSynEdit* smStopPoints = nullptr;
   TStatusBar* sb3 = nullptr;
   TSynEdit* smRecentFiles = nullptr;
@@ -149,6 +263,11 @@ class TForm1 : public TForm {
   QPushButton* BitBtn1 = nullptr;
   std::array<QPushButton*, KMaxEditors + 1> SlotButtons{};  // [1..12]: Button4 .. Button13, Button16, Button17
 
+  // Editor registry: the deferred close and "Open empty text editor".
+  QTimer* Timer1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  std::vector<QPointer<TfrEditor>> ToBeClosed;
+
   // Fields
   bool FirstShow = true;
   // The translation-key pane holds edits that are not saved yet.
@@ -158,6 +277,12 @@ class TForm1 : public TForm {
   std::array<QPointer<TForm>, KMaxEditors + 1> EditorForms{};
   QString SReplaceName;
   TStringList* SlGlobFiles = nullptr;
+  // The last clicked node of the folder tree.
+  QPersistentModelIndex Last_No;
+  // A recursive search is filling a list.
+  bool SearchRunning = false;
+  // The last item of list 1 has been handed out by GetFileFrom.
+  bool FileListHandedOut = false;
   TStringList* SlFeatureStructures = nullptr;
   TStringList* SlTranslationKeys = nullptr;
   TStringList* SlLangs = nullptr;
@@ -180,12 +305,30 @@ class TForm1 : public TForm {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  void BuildEditorRegistry();
+  // Frees the window of slot N, empties the slot and hides its button.
+  void FreeEditorSlot(int N);
   void BuildDesign();
   void BuildFilesPage();
+  // Files page: the list pages, edPath, the rename fields, popups, keys and
+  // the main-menu items of the browser.
+  void BuildFileListPages(QVBoxLayout* Column);
+  void BuildFilesMenus();
+  void ConnectFilesHandlers();
+  void ConnectPreviewHandlers();
+  void RenameInFileView();
+  void RenameInFileList();
+  // The full path of a file-view row (in the folder the view shows).
+  QString FileViewPath(int Row) const;
+  QString SelectedFileViewPath() const;
+  // Line status of a list in panel 0 of sb5.
+  void ShowFileListLine(QListWidget* LB_);
+  void AddToFileList(const QString& Path);
   void BuildOpenFormsPage();
   void BuildConfigPages();
   void BuildWorkPages();
   void BuildInfoPages();
+  void BuildKeyControls();
   void ConnectSettingsHandlers();
   // Writes the persisted controls into the store (without saving it).
   void WriteConfVals();

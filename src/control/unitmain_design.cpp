@@ -90,6 +90,7 @@ void TForm1::BuildDesign() {
   column->addWidget(PageControl1, 1);
   BuildFilesPage();
   BuildOpenFormsPage();
+  BuildEditorRegistry();
   BuildConfigPages();
   BuildWorkPages();
   BuildInfoPages();
@@ -111,6 +112,8 @@ void TForm1::BuildDesign() {
     btGlobalStop->hide();
   });
   ConnectSettingsHandlers();
+  BuildKeyControls();
+  ConnectFilesHandlers();
 }
 
 void TForm1::BuildFilesPage() {
@@ -119,15 +122,17 @@ void TForm1::BuildFilesPage() {
 
   auto* split = new QSplitter;
   ShellTreeView1 = new TShellTreeView(nullptr, "ShellTreeView1");
-  auto* fileSide = new QWidget;
-  auto* fileColumn = new QVBoxLayout(fileSide);
-  fileColumn->setContentsMargins(0, 0, 0, 0);
+  pcFileLists = named(new QTabWidget, "pcFileLists");
+  tsShellList = addPage(pcFileLists, "tsShellList", "Shelllist");
+  auto* fileColumn = new QVBoxLayout(tsShellList);
   FilterComboBox1 = new TFilterComboBox(nullptr, "FilterComboBox1");
   ShellListView1 = new TShellListView(nullptr, "ShellListView1");
+  sbShellListView = new TStatusBar(nullptr, "sbShellListView");
   fileColumn->addWidget(FilterComboBox1);
   fileColumn->addWidget(ShellListView1, 1);
+  fileColumn->addWidget(sbShellListView);
   split->addWidget(ShellTreeView1);
-  split->addWidget(fileSide);
+  split->addWidget(pcFileLists);
   ShellTreeView1->SetShellListView(ShellListView1);
   FilterComboBox1->SetShellListView(ShellListView1);
   column->addWidget(split, 1);
@@ -145,7 +150,9 @@ void TForm1::BuildFilesPage() {
   cbPreviewStyle->addItems({"None", "Persian DMG --> Persian"});
   cbPreviewStyle->setCurrentText("None");
   cbPreviewStyle->setGeometry(130, 54, 260, 26);
-  column->addWidget(Panel7);
+  fileColumn->addWidget(Panel7);
+
+  BuildFileListPages(column);
 }
 
 void TForm1::BuildOpenFormsPage() {

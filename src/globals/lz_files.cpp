@@ -202,6 +202,31 @@ std::string NormaliseFN(const std::string& Name) {
   return R_("..", ".", s);
 }
 
+namespace gs {
+
+bool ReadFileBytes(const QString& path, std::string& bytes, QString* error) {
+  QFile file(path);
+  QByteArray data;
+  if (file.open(QIODevice::ReadOnly)) data = file.readAll();
+  if (!file.isOpen() || file.error() != QFile::NoError) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  const int bom = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  bytes.assign(data.constData() + bom, data.size() - bom);
+  return true;
+}
+
+bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error) {
+  QSaveFile file(path);
+  const auto size = static_cast<qint64>(bytes.size());
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), size) == size && file.commit()) return true;
+  if (error) *error = file.errorString();
+  return false;
+}
+
+}  // namespace gs
+
 void CopyFile(const std::string& From, const std::string& To) {
   if (!FileExists_(From) || To.empty()) return;
   const QString from = q(slashes(From));

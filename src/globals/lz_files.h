@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QStringList>
+#include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QObject;
@@ -42,6 +44,15 @@ std::string ReplExt(const std::string& Path, const std::string& NewExtension);
 std::string NormaliseFN(const std::string& Name);
 // True when a folder of that name exists.
 bool DE_(const std::string& Path);
+
+namespace gs {
+// Reads a whole file; a UTF-8 byte-order mark at its start is dropped.
+// False (with the reason in error) when it cannot be read.
+bool ReadFileBytes(const QString& path, std::string& bytes, QString* error = nullptr);
+// Writes bytes to a temporary file in the same folder and renames it over
+// path, so a failed or interrupted write never leaves a half-written file.
+bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error = nullptr);
+}  // namespace gs
 
 // When From is an existing file: makes the folder of To and copies From
 // over To (written in full before it replaces To). Copying a file onto

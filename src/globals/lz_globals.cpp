@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "lz_files.h"
@@ -24,11 +23,9 @@ const std::vector<std::string> kStorePath = {"conf", "globs", "globs.cnf"};
 
 // Writes text to path through a temporary file renamed over the old one.
 void writeAtomically(const std::string& path, const std::string& text) {
-  QSaveFile f(QString::fromStdString(path));
-  const bool ok = f.open(QIODevice::WriteOnly) &&
-                  f.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                  f.commit();
-  if (!ok) throw gs::Error("Could not write the settings file " + path + ": " + f.errorString().toStdString());
+  QString error;
+  if (!gs::WriteFileAtomically(QString::fromStdString(path), text, &error))
+    throw gs::Error("Could not write the settings file " + path + ": " + error.toStdString());
 }
 
 // Index of the first line whose key is exactly Key, or -1.

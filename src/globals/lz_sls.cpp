@@ -1,7 +1,7 @@
 #include "lz_sls.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "lz_files.h"
+
 #include <algorithm>
 
 namespace {
@@ -191,24 +191,13 @@ void TStringList::SetValue(const std::string& name, const std::string& value) {
 }
 
 bool TStringList::LoadFromFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QByteArray data = f.readAll();
-  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
-  SetText(data.toStdString());
+  std::string bytes;
+  if (!gs::ReadFileBytes(path, bytes)) return false;
+  SetText(bytes);
   return true;
 }
 
-bool TStringList::SaveToFile(const QString& path) const {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  const std::string text = Text();
-  if (f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
-}
+bool TStringList::SaveToFile(const QString& path) const { return gs::WriteFileAtomically(path, Text()); }
 
 std::vector<std::string> TStringList::ToVector() const {
   std::vector<std::string> v;

@@ -1,9 +1,10 @@
 #include "lz_strings.h"
 
+#include "lz_files.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
-#include <QSaveFile>
 #include <QObject>
 #include <QVariant>
 #include <algorithm>
@@ -719,22 +720,16 @@ std::string CreateAcronym(const std::string& S) {
 std::string CreateBlankString(int N) { return N > 0 ? std::string(N, ' ') : std::string(); }
 
 std::string LoadTextFile(const std::string& FN) {
-  QFile file(QString::fromStdString(FN));
-  if (!file.open(QIODevice::ReadOnly))
-    throw gs::Error("Cannot read " + FN + ": " + file.errorString().toStdString());
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFile::NoError)
-    throw gs::Error("Cannot read " + FN + ": " + file.errorString().toStdString());
-  std::string_view text(bytes.constData(), bytes.size());
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  return withCrLfLines(text);
+  std::string bytes;
+  QString error;
+  if (!gs::ReadFileBytes(QString::fromStdString(FN), bytes, &error))
+    throw gs::Error("Cannot read " + FN + ": " + error.toStdString());
+  return withCrLfLines(bytes);
 }
 
 std::string SaveTextFile(const std::string& Txt, const std::string& FN) {
-  QSaveFile file(QString::fromStdString(FN));
-  const std::string text = withCrLfLines(Txt);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), text.size()) != static_cast<qint64>(text.size()) ||
-      !file.commit())
-    throw gs::Error("Cannot write " + FN + ": " + file.errorString().toStdString());
+  QString error;
+  if (!gs::WriteFileAtomically(QString::fromStdString(FN), withCrLfLines(Txt), &error))
+    throw gs::Error("Cannot write " + FN + ": " + error.toStdString());
   return {};
 }

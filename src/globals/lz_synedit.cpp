@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexercpp.h>
@@ -11,6 +10,7 @@
 #include <Qsci/qscilexerjavascript.h>
 #include <Qsci/qscilexerxml.h>
 
+#include "lz_files.h"
 #include "lz_sls.h"
 #include "lz_types.h"
 
@@ -135,24 +135,13 @@ TStringList TSynEditLines::ToStringList() const {
 void TSynEditLines::Assign(const TStringList& list) { SetText(list.Text()); }
 
 bool TSynEditLines::LoadFromFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QByteArray data = f.readAll();
-  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
-  SetText(data.toStdString());
+  std::string bytes;
+  if (!gs::ReadFileBytes(path, bytes)) return false;
+  SetText(bytes);
   return true;
 }
 
-bool TSynEditLines::SaveToFile(const QString& path) const {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  const std::string text = Text();
-  if (f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
-}
+bool TSynEditLines::SaveToFile(const QString& path) const { return gs::WriteFileAtomically(path, Text()); }
 
 // ---------------------------------------------------------------- pane
 

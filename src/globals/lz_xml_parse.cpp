@@ -23,7 +23,9 @@ namespace {
 // NONET: no network. Neither NOENT nor DTDLOAD/DTDVALID/DTDATTR, so external
 // entities and DTDs are never fetched; without HUGE the entity-expansion
 // and size limits stay on. COMPACT stores short texts inside their node.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+// BIG_LINES keeps line numbers past 65535 (validation errors report them).
+constexpr int kParseOptions =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT | XML_PARSE_BIG_LINES;
 // Bytes of source kept on each side of an error position.
 constexpr ptrdiff_t kSourceLineReach = 1024;
 

@@ -1,13 +1,349 @@
 #include "lz_xslt.h"
 
-#include <string_view>
+#include <libexslt/exslt.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+#include <libxslt/documents.h>
+#include <libxslt/extensions.h>
+#include <libxslt/extra.h>
+#include <libxslt/imports.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
 
+#include <cstdarg>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "lz_globals.h"
+#include "lz_strings.h"
 #include "lz_types.h"
 #include "lz_xmltext.h"
 
 namespace {
 
 constexpr int KIndentWidth = 3;
+const char* const KMsxslNamespace = "urn:schemas-microsoft-com:xslt";
+
+// ---- messages of libxml2 and libxslt ------------------------------------
+
+// While it lives, the messages libxml2 and libxslt report go into this
+// collector instead of standard error; the previous handlers come back
+// afterwards.
+class ErrorCollector {
+ public:
+  ErrorCollector()
+      : prevXslt_(xsltGenericError),
+        prevXsltCtx_(xsltGenericErrorContext),
+        prevGeneric_(xmlGenericError),
+        prevGenericCtx_(xmlGenericErrorContext),
+        prevStructured_(xmlStructuredError),
+        prevStructuredCtx_(xmlStructuredErrorContext) {
+    xsltSetGenericErrorFunc(this, &ErrorCollector::OnText);
+    xmlSetGenericErrorFunc(this, &ErrorCollector::OnText);
+    xmlSetStructuredErrorFunc(this, &ErrorCollector::OnStructured);
+  }
+  ~ErrorCollector() {
+    xsltSetGenericErrorFunc(prevXsltCtx_, prevXslt_);
+    xmlSetGenericErrorFunc(prevGenericCtx_, prevGeneric_);
+    xmlSetStructuredErrorFunc(prevStructuredCtx_, prevStructured_);
+  }
+  ErrorCollector(const ErrorCollector&) = delete;
+  ErrorCollector& operator=(const ErrorCollector&) = delete;
+
+  static void OnText(void* ctx, const char* msg, ...) {
+    va_list args;
+    va_start(args, msg);
+    char buffer[1024];
+    vsnprintf(buffer, sizeof buffer, msg, args);
+    va_end(args);
+    static_cast<ErrorCollector*>(ctx)->text_ += buffer;
+  }
+  static void OnStructured(void* ctx, xmlErrorPtr error) {
+    if (error && error->message) static_cast<ErrorCollector*>(ctx)->text_ += error->message;
+  }
+
+  std::string Text() const {
+    const size_t b = text_.find_first_not_of(" \t\r\n");
+    const size_t e = text_.find_last_not_of(" \t\r\n");
+    return b == std::string::npos ? std::string() : text_.substr(b, e - b + 1);
+  }
+
+ private:
+  std::string text_;
+  xmlGenericErrorFunc prevXslt_;
+  void* prevXsltCtx_;
+  xmlGenericErrorFunc prevGeneric_;
+  void* prevGenericCtx_;
+  xmlStructuredErrorFunc prevStructured_;
+  void* prevStructuredCtx_;
+};
+
+// ---- the XSLT processor -------------------------------------------------
+
+xsltDocLoaderFunc LibxsltLoader = nullptr;
+
+// Every document libxslt loads itself (imported and included stylesheets,
+// document()) is read without network access.
+xmlDocPtr LoadWithoutNetwork(const xmlChar* uri, xmlDictPtr dict, int options, void* ctxt, xsltLoadType type) {
+  return LibxsltLoader(uri, dict, options | XML_PARSE_NONET, ctxt, type);
+}
+
+// A refused access ends the transformation with an error (libxslt's own
+// refusal only skips the instruction); while a stylesheet is compiled there
+// is no transformation and libxslt fails the import itself.
+int Refuse(xsltTransformContextPtr ctxt, const char* what, const char* value) {
+  if (ctxt) {
+    xsltTransformError(ctxt, nullptr, nullptr, "%s is not allowed: %s\n", what, value ? value : "");
+    ctxt->state = XSLT_STATE_STOPPED;
+  }
+  return 0;
+}
+int RefuseReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const char* value) {
+  return Refuse(ctxt, "Reading a document", value);
+}
+int RefuseWriteFile(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const char* value) {
+  return Refuse(ctxt, "Writing a file", value);
+}
+int RefuseCreateDirectory(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const char* value) {
+  return Refuse(ctxt, "Creating a folder", value);
+}
+int RefuseNetwork(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const char* value) {
+  return Refuse(ctxt, "Network access", value);
+}
+
+xsltSecurityPrefsPtr NewSecurityPrefs(bool readFiles) {
+  xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, &RefuseWriteFile);
+  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, &RefuseCreateDirectory);
+  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, &RefuseNetwork);
+  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, &RefuseNetwork);
+  if (!readFiles) xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, &RefuseReadFile);
+  return prefs;
+}
+
+struct XsltSetup {
+  xsltSecurityPrefsPtr withDocumentFunction;
+  xsltSecurityPrefsPtr withoutDocumentFunction;
+};
+
+// Set up once for the process: EXSLT, msxsl:node-set, the security rules
+// (the default ones apply while stylesheets are compiled) and the loader.
+const XsltSetup& Xslt() {
+  static const XsltSetup setup = [] {
+    xmlInitParser();
+    exsltRegisterAll();
+    xsltRegisterExtModuleFunction(BAD_CAST "node-set", BAD_CAST KMsxslNamespace, xsltFunctionNodeSet);
+    XsltSetup s{NewSecurityPrefs(true), NewSecurityPrefs(false)};
+    xsltSetDefaultSecurityPrefs(s.withDocumentFunction);
+    LibxsltLoader = xsltDocDefaultLoader;
+    xsltSetLoaderFunc(&LoadWithoutNetwork);
+    return s;
+  }();
+  return setup;
+}
+
+std::string ParseFailure(const char* what, const gs::XmlDocument& doc) {
+  const gs::XmlParseError e = doc.parseError();
+  return std::string(what) + " does not parse: " + e.reason + " (line " + Int2Str(e.line) + ", position " +
+         Int2Str(e.linepos) + ")";
+}
+
+// Our texts are UTF-8: an other output encoding named by xsl:output (in the
+// stylesheet or one it imports) gives way to UTF-8.
+void OutputAsUtf8(xsltStylesheetPtr sheet) {
+  const xmlChar* encoding = nullptr;
+  XSLT_GET_IMPORT_PTR(encoding, sheet, encoding)
+  if (encoding == nullptr || xmlStrcasecmp(encoding, BAD_CAST "UTF-8") == 0) return;
+  if (sheet->encoding) xmlFree(sheet->encoding);
+  sheet->encoding = xmlStrdup(BAD_CAST "UTF-8");
+}
+
+std::string Transform(const gs::XmlDocument& source, const gs::XmlDocument& style) {
+  const XsltSetup& setup = Xslt();
+  ErrorCollector errors;
+  if (!X_IsLoaded(style)) throw gs::Error(ParseFailure("Stylesheet", style));
+  if (!X_IsLoaded(source)) throw gs::Error(ParseFailure("Source", source));
+
+  // libxslt takes over the document it compiles: it gets a copy.
+  xmlDocPtr styleCopy = xmlCopyDoc(style.rawDoc(), 1);
+  xsltStylesheetPtr compiled = styleCopy ? xsltParseStylesheetDoc(styleCopy) : nullptr;
+  if (compiled == nullptr) {
+    if (styleCopy) xmlFreeDoc(styleCopy);
+    throw gs::Error("Stylesheet does not compile: " + errors.Text());
+  }
+  const std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> sheet(compiled, xsltFreeStylesheet);
+  OutputAsUtf8(sheet.get());
+
+  xsltTransformContextPtr ctxt = xsltNewTransformContext(sheet.get(), source.rawDoc());
+  if (ctxt == nullptr) throw gs::Error("Transformation could not start: " + errors.Text());
+  const bool documentFunction = style.getProperty("AllowDocumentFunction") == "true";
+  xsltSetCtxtSecurityPrefs(documentFunction ? setup.withDocumentFunction : setup.withoutDocumentFunction, ctxt);
+  xsltSetTransformErrorFunc(ctxt, &errors, &ErrorCollector::OnText);
+  xmlDocPtr result = xsltApplyStylesheetUser(sheet.get(), source.rawDoc(), nullptr, nullptr, nullptr, ctxt);
+  const bool failed = result == nullptr || ctxt->state != XSLT_STATE_OK;
+  xsltFreeTransformContext(ctxt);
+  if (failed) {
+    if (result) xmlFreeDoc(result);
+    const std::string why = errors.Text();
+    throw gs::Error("Transformation failed: " + (why.empty() ? std::string("no result") : why));
+  }
+
+  xmlChar* buffer = nullptr;
+  int length = 0;
+  const int saved = xsltSaveResultToString(&buffer, &length, result, sheet.get());
+  xmlFreeDoc(result);
+  std::string out = buffer ? std::string(reinterpret_cast<const char*>(buffer), length) : std::string();
+  xmlFree(buffer);
+  if (saved != 0) throw gs::Error("Transformation output could not be written: " + errors.Text());
+  return out;
+}
+
+// ---- schema validation --------------------------------------------------
+
+const std::string KValid = "Valid";
+const std::string KProblemWithSchema = "Problem with schema";
+
+struct FirstError {
+  bool found = false;
+  std::string message;
+  int line = 0;
+  int column = 0;
+  xmlNodePtr node = nullptr;
+};
+
+void KeepFirstError(void* ctx, xmlErrorPtr error) {
+  auto* first = static_cast<FirstError*>(ctx);
+  if (first->found || error == nullptr || error->level < XML_ERR_ERROR) return;
+  first->found = true;
+  first->message = error->message ? error->message : "";
+  first->line = error->line;
+  first->column = error->int2;
+  first->node = static_cast<xmlNodePtr>(error->node);
+}
+
+void IgnoreError(void*, xmlErrorPtr) {}
+
+// The schema, compiled from the file the document was loaded from (so that
+// its imports resolve against that folder), or from a copy of a document
+// made from text. Imports are never fetched from the network.
+class CompiledSchema {
+ public:
+  explicit CompiledSchema(const gs::XmlDocument& xsd) {
+    xmlDocPtr doc = xsd.isNull() ? nullptr : xsd.rawDoc();
+    if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) return;
+    const xmlExternalEntityLoader previousLoader = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+    xmlSchemaParserCtxtPtr parser = nullptr;
+    if (doc->URL) {
+      parser = xmlSchemaNewParserCtxt(reinterpret_cast<const char*>(doc->URL));
+    } else {
+      copy_ = xmlCopyDoc(doc, 1);
+      parser = copy_ ? xmlSchemaNewDocParserCtxt(copy_) : nullptr;
+    }
+    if (parser) {
+      xmlSchemaSetParserStructuredErrors(parser, &IgnoreError, nullptr);
+      schema_ = xmlSchemaParse(parser);
+      xmlSchemaFreeParserCtxt(parser);
+    }
+    xmlSetExternalEntityLoader(previousLoader);
+  }
+  ~CompiledSchema() {
+    if (schema_) xmlSchemaFree(schema_);
+    if (copy_) xmlFreeDoc(copy_);
+  }
+  CompiledSchema(const CompiledSchema&) = delete;
+  CompiledSchema& operator=(const CompiledSchema&) = delete;
+
+  xmlSchemaPtr get() const { return schema_; }
+
+ private:
+  xmlSchemaPtr schema_ = nullptr;
+  xmlDocPtr copy_ = nullptr;
+};
+
+// Line n (from 1) of text, without its line break.
+std::string LineOfText(std::string_view text, int n) {
+  size_t start = 0;
+  for (int line = 1; line < n; ++line) {
+    const size_t br = text.find_first_of("\r\n", start);
+    if (br == std::string_view::npos) return {};
+    start = br + ((text[br] == '\r' && br + 1 < text.size() && text[br + 1] == '\n') ? 2 : 1);
+  }
+  const size_t end = text.find_first_of("\r\n", start);
+  return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+}
+
+// UTF-16 column (from 1) of byte index b in line.
+int32_t ColumnOfByte(std::string_view line, size_t b) {
+  int32_t units = 0;
+  for (size_t i = 0; i < b && i < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c < 0x80 || c >= 0xC0) units += c >= 0xF0 ? 2 : 1;
+  }
+  return units + 1;
+}
+
+// Where in its source line the node of a validity error begins: the start
+// tag of an element, the name of an attribute; the line start otherwise.
+int32_t ColumnOfNode(const std::string& line, xmlNodePtr node) {
+  if (node == nullptr || node->name == nullptr) return 1;
+  std::string name = reinterpret_cast<const char*>(node->name);
+  if (node->ns && node->ns->prefix) name = std::string(reinterpret_cast<const char*>(node->ns->prefix)) + ":" + name;
+  const size_t at =
+      node->type == XML_ATTRIBUTE_NODE ? line.find(" " + name + "=") : line.find("<" + name);
+  if (at == std::string::npos) return 1;
+  return ColumnOfByte(line, node->type == XML_ATTRIBUTE_NODE ? at + 1 : at);
+}
+
+std::string DescribeError(const std::string& reason, int32_t line, int32_t pos, const std::string& source) {
+  return reason + L1 + Int2Str(line) + ":" + Int2Str(pos) + source;
+}
+
+// The text as it is validated: the plain declaration <?xml version="1.0"?>
+// goes, leading and trailing whitespace goes (the lines it held are counted
+// so that reported lines stay those of the caller's text), and a root
+// element without a default namespace gets the TEI namespace, declared once
+// right after its name.
+std::string PrepareForValidation(const std::string& Tei, int& leadingLines) {
+  std::string t = R_("<?xml version=\"1.0\"?>", "", Tei);
+  size_t first = 0;
+  leadingLines = 0;
+  while (first < t.size() && static_cast<unsigned char>(t[first]) <= ' ') {
+    if (t[first] == '\n' || (t[first] == '\r' && (first + 1 >= t.size() || t[first + 1] != '\n'))) ++leadingLines;
+    ++first;
+  }
+  size_t last = t.size();
+  while (last > first && static_cast<unsigned char>(t[last - 1]) <= ' ') --last;
+  t = t.substr(first, last - first);
+
+  for (size_t pos = t.find('<'); pos != std::string::npos; pos = t.find('<', pos)) {
+    const std::string tag = GetTagFromInitialPos(t, static_cast<int>(pos) + 1);
+    if (tag.empty()) {
+      ++pos;
+      continue;
+    }
+    const int16_t kind = TagType(tag);
+    if (kind != KStartTag && kind != KEmptyTag) {
+      pos += tag.size();
+      continue;
+    }
+    for (size_t x = tag.find("xmlns"); x != std::string::npos; x = tag.find("xmlns", x + 5)) {
+      const size_t next = tag.find_first_not_of(" \t\r\n", x + 5);
+      if (next != std::string::npos && tag[next] == '=') return t;  // a default namespace of its own
+    }
+    const std::string name = ElementName(tag);
+    t.insert(pos + 1 + name.size(), " xmlns=\"" + TEI_NAMESPACE + "\"");
+    return t;
+  }
+  return t;
+}
+
+// ---- indenting ----------------------------------------------------------
 
 std::string_view TrimControls(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -28,7 +364,118 @@ void CountNesting(const std::string& line, int& depth) {
   }
 }
 
+// ---- formatting ---------------------------------------------------------
+
+bool IsEntryStart(const std::string& s, size_t at) {
+  static const std::string open = "<entry";
+  if (s.compare(at, open.size(), open) != 0) return false;
+  const size_t after = at + open.size();
+  return after < s.size() && (s[after] == '>' || s[after] == '/' || s[after] == ' ' || s[after] == '\t' ||
+                              s[after] == '\r' || s[after] == '\n');
+}
+
+const std::string KPreserve = " xml:space=\"preserve\"";
+
+// Puts xml:space="preserve" on every entry start tag that has no xml:space
+// of its own; marked[i] tells whether the i-th entry got it.
+std::string PreserveEntrySpace(const std::string& s, std::vector<bool>& marked) {
+  std::string out;
+  out.reserve(s.size() + KPreserve.size());
+  size_t from = 0;
+  for (size_t at = s.find("<entry"); at != std::string::npos; at = s.find("<entry", at + 1)) {
+    if (!IsEntryStart(s, at)) continue;
+    const size_t close = s.find('>', at);
+    const bool hasSpace = s.substr(at, close == std::string::npos ? std::string::npos : close - at)
+                              .find("xml:space") != std::string::npos;
+    marked.push_back(!hasSpace);
+    if (hasSpace) continue;
+    out.append(s, from, at + 6 - from);
+    out += KPreserve;
+    from = at + 6;
+  }
+  out.append(s, from, std::string::npos);
+  return out;
+}
+
+// Takes the xml:space="preserve" that PreserveEntrySpace added off again.
+std::string RestoreEntrySpace(const std::string& s, const std::vector<bool>& marked) {
+  std::string out = s;
+  size_t entry = 0;
+  for (size_t at = out.find("<entry"); at != std::string::npos && entry < marked.size();
+       at = out.find("<entry", at + 1)) {
+    if (!IsEntryStart(out, at)) continue;
+    if (marked[entry++]) {
+      const size_t close = out.find('>', at);
+      const size_t attr = out.find(KPreserve, at);
+      if (attr != std::string::npos && (close == std::string::npos || attr < close)) out.erase(attr, KPreserve.size());
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string X_Transform_Doc(const std::string& Fn_Xml, const std::string& Fn_Xsl) {
+  const gs::XmlDocument source = X_CreateDoc();
+  source.load(Fn_Xml);
+  // Whitespace in a stylesheet is XSLT's to strip: xsl:text keeps it.
+  const gs::XmlDocument style = X_CreateDoc();
+  style.setPreserveWhiteSpace(true);
+  style.load(Fn_Xsl);
+  return Transform(source, style);
+}
+
+std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl) {
+  const gs::XmlDocument style = X_CreateDoc();
+  style.setProperty("AllowDocumentFunction", "true");
+  style.setPreserveWhiteSpace(true);
+  const gs::XmlDocument source = X_CreateDoc();
+  source.loadXML(Xml);
+  style.loadXML(Xsl);
+  return Transform(source, style);
+}
+
+std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32_t& Line, int32_t& LinePos) {
+  int leadingLines = 0;
+  const std::string text = PrepareForValidation(Tei, leadingLines);
+  Line = -1;
+  LinePos = -1;
+  try {
+    ErrorCollector quiet;
+    const CompiledSchema schema(XSD);
+    if (schema.get() == nullptr) return KProblemWithSchema;
+
+    // Validation sees the text as written, whitespace-only text included.
+    const gs::XmlDocument doc = X_CreateDoc();
+    doc.setPreserveWhiteSpace(true);
+    if (!doc.loadXML(text)) {
+      const gs::XmlParseError e = doc.parseError();
+      Line = e.line + leadingLines;
+      LinePos = e.linepos;
+      return DescribeError(e.reason, Line, LinePos, e.srcText);
+    }
+
+    const std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> validator(
+        xmlSchemaNewValidCtxt(schema.get()), xmlSchemaFreeValidCtxt);
+    if (!validator) return KProblemWithSchema;
+    FirstError first;
+    xmlSchemaSetValidStructuredErrors(validator.get(), &KeepFirstError, &first);
+    const int rc = xmlSchemaValidateDoc(validator.get(), doc.rawDoc());
+    if (rc == 0) return KValid;
+    if (rc < 0 || !first.found) return KProblemWithSchema;
+
+    std::string reason = R_("{" + TEI_NAMESPACE + "}", "", first.message);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    const std::string source = LineOfText(text, first.line);
+    Line = first.line + leadingLines;
+    LinePos = first.column > 0 ? first.column : ColumnOfNode(source, first.node);
+    return DescribeError(reason, Line, LinePos, source);
+  } catch (const std::exception&) {
+    Line = -1;
+    LinePos = -1;
+    return KProblemWithSchema;
+  }
+}
 
 std::string IndentXML(const std::string& S) {
   std::string out;
@@ -49,4 +496,27 @@ std::string IndentXML(const std::string& S) {
     start = end + ((end + 1 < S.size() && S[end] == '\r' && S[end + 1] == '\n') ? 2 : 1);
   }
   return out;
+}
+
+std::string FormatDictEntry(const std::string& S) {
+  const std::string path = MakeApplicationPath({"xsl", "format_dict_entry.xsl"});
+  if (!FileExists_(path)) {
+    MessBox("Could not find: " + path);
+    return S;
+  }
+  std::vector<bool> marked;
+  std::string t = PreserveEntrySpace(Remove13109DoubleBlanks(S), marked);
+  try {
+    t = X_Transform_Text(t, X_LoadDoc(path));
+  } catch (const gs::Error& e) {
+    MessBox(std::string(e.what()));
+    return S;
+  }
+  t = R_(" xmlns:tei=\"" + TEI_NAMESPACE + "\"", "", t);
+  t = IndentXML(RestoreEntrySpace(t, marked));
+  std::string msg;
+  int32_t line = 0, pos = 0;
+  if (X_IsWellFormed(t, msg, line, pos)) return t;
+  MessBox(msg + " :" + Int2Str(line) + " : " + Int2Str(pos));
+  return S;
 }

@@ -1,12 +1,44 @@
 // XSLT 1.0 over files and texts, XML-schema validation of TEI text,
 // re-indenting XML text by its tag nesting, and laying out a dictionary
 // entry through the stylesheet xsl/format_dict_entry.xsl.
+//
+// Stylesheets run with EXSLT and msxsl:node-set. They may read local files
+// (xsl:import, xsl:include and, where the stylesheet document allows it,
+// document()), but may not write files, create folders or reach the
+// network: such an instruction fails the transformation.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "lz_xml.h"
+
+// Transforms the file Fn_Xml with the stylesheet file Fn_Xsl; document()
+// is not allowed here. The output follows the stylesheet's xsl:output
+// (method, declaration, indentation), always written as UTF-8. A file or
+// stylesheet that does not parse or compile, and any error during the
+// transformation, throw gs::Error with the processor's message.
+std::string X_Transform_Doc(const std::string& Fn_Xml, const std::string& Fn_Xsl);
+// The same over two texts; the stylesheet may read documents with
+// document().
+std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl);
+
+// Validates Tei against the schema document XSD (the schema is compiled
+// from the file it was loaded from, so that its imports resolve). A root
+// element without a default namespace is validated as a TEI element.
+// Returns "Valid" (Line and LinePos -1), "Problem with schema" (-1, -1)
+// when the schema cannot be compiled, or the first error: its reason
+// without "{TEI namespace}", CR LF, line, ":", position and the source line.
+// Line counts the lines of Tei from 1; LinePos counts UTF-16 code units.
+std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32_t& Line, int32_t& LinePos);
 
 // S re-indented line by line: each non-blank line trimmed and preceded by
 // three blanks for each element open before it (one level less for a line
 // that begins with an end tag); blank lines become empty. Every line ends
 // with CR LF.
 std::string IndentXML(const std::string& S);
+
+// The dictionary entry S laid out one element a line and indented. When
+// the stylesheet is missing, the transformation fails or its result is not
+// well-formed, a message says why and S comes back unchanged.
+std::string FormatDictEntry(const std::string& S);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "lz_widgets_app.h"
 
 class TfrMacros : public TForm {
@@ -8,6 +10,13 @@ class TfrMacros : public TForm {
   TfrMacros();
   ~TfrMacros() override;
   void FormDestroy();
+
+  // The command-name table (unitmacros_funcs.cpp); no window state, so the
+  // control window can use them before this window exists.
+  // The id of the command named before the first "(" of S, -1 when none.
+  static int Func2ID(const std::string& S);
+  // The names offered to the user, one a line, CR LF between them.
+  static std::string ListOfFuncs();
 };
 
 extern TfrMacros* frMacros;

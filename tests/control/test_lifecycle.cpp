@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "control_fixture.h"
 #include "lz_globals.h"
@@ -164,4 +165,14 @@ TEST_F(Lifecycle, AdjustFormSizesAppliesDefaultsStoredBoundsAndCorrections) {
     EXPECT_EQ(QRect(c.window->pos(), c.window->size()), c.bounds);
   }
   gs::DestroyWindowSet();
+}
+
+TEST_F(Lifecycle, AMousePressOnTheWindowStoresItsBoundsAtOnce) {
+  writeStore({"Form1.edSplitPos=100"});
+  createControlWindow();
+  Form1->move(150, 160);
+  Form1->resize(640, 480);
+  QTest::mousePress(Form1, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(storedValue("Form1.left"), "150");
+  EXPECT_EQ(storedValue("Form1.height"), "480");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lz_types.h"
+#include "lz_xml.h"
 #include "lz_xmltext.h"
 
 namespace {
@@ -223,5 +224,7 @@ TEST(XmlText, RemovingMarkup) {
       << "nothing removable: the routine ends";
   EXPECT_EQ(S_DelAttrs("id", "<w id=\"open"), "<w id=\"open");
 
-  EXPECT_EQ(MakeXmlSafe("a<b> & c&amp;"), "a&lt;b&gt; &amp; c&amp;amp;");
+  const std::string raw = "a<b> & c&amp; \xC3\xA4";
+  EXPECT_EQ(MakeXmlSafe(raw), "a&lt;b&gt; &amp; c&amp;amp; \xC3\xA4");
+  EXPECT_EQ(X_SelectNode("<r>" + MakeXmlSafe(raw) + "</r>", "/r", KTxt), raw) << "the text read back is S";
 }

@@ -1,6 +1,212 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "gs_test.h"
+#include "lz_xml.h"
 #include "lz_xslt.h"
+
+namespace {
+
+using gs::test::FixturePath;
+
+std::string Stylesheet(const std::string& body, const std::string& namespaces = "") {
+  return "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"" + namespaces + ">" +
+         body + "</xsl:stylesheet>";
+}
+
+std::string Fixture(const char* name) { return FixturePath(QString("xslt/") + name).toStdString(); }
+
+gs::XmlDocument MiniSchema() { return X_CreateDoc_FN(Fixture("mini_tei.xsd")); }
+
+}  // namespace
+
+TEST(Xslt, OutputFollowsTheOutputDeclarationInUtf8) {
+  const std::string source = "<r>\xC3\xA4</r>";
+  const std::string copy = "<xsl:template match=\"/\"><out><xsl:value-of select=\"r\"/></out></xsl:template>";
+  struct Case {
+    std::string output, expected;
+  } cases[] = {
+      {"", "<?xml version=\"1.0\"?>\n<out>\xC3\xA4</out>\n"},
+      // Another encoding named by the stylesheet gives way to UTF-8.
+      {"<xsl:output encoding=\"ISO-8859-1\"/>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<out>\xC3\xA4</out>\n"},
+      {"<xsl:output omit-xml-declaration=\"yes\"/>", "<out>\xC3\xA4</out>\n"},
+      {"<xsl:output method=\"text\" encoding=\"ISO-8859-1\"/>", "\xC3\xA4"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(X_Transform_Text(source, Stylesheet(c.output + copy)), c.expected) << c.output;
+}
+
+TEST(Xslt, MsxslNodeSetAndExslt) {
+  const std::string xsl = Stylesheet(
+      "<xsl:output method=\"text\"/>"
+      "<xsl:template match=\"/\">"
+      "<xsl:variable name=\"items\"><i>b</i><i>a</i><i>c</i></xsl:variable>"
+      "<xsl:for-each select=\"msxsl:node-set($items)/i\"><xsl:sort/><xsl:value-of select=\".\"/></xsl:for-each>"
+      "<xsl:value-of select=\"count(exsl:node-set($items)/i)\"/>"
+      "</xsl:template>",
+      " xmlns:msxsl=\"urn:schemas-microsoft-com:xslt\" xmlns:exsl=\"http://exslt.org/common\"");
+  EXPECT_EQ(X_Transform_Text("<x/>", xsl), "abc3");
+}
+
+TEST(Xslt, TransformFilesWithAnImportBesideTheStylesheet) {
+  EXPECT_EQ(X_Transform_Doc(Fixture("entries.xml"), Fixture("heads.xsl")), "house\ntree\n");
+}
+
+TEST(Xslt, ErrorsReachTheCaller) {
+  const std::string text = Stylesheet("<xsl:output method=\"text\"/><xsl:template match=\"/\">x</xsl:template>");
+  EXPECT_THROW(X_Transform_Text("<a>", text), gs::Error) << "source does not parse";
+  EXPECT_THROW(X_Transform_Text("<a/>", "<xsl:stylesheet"), gs::Error) << "stylesheet does not parse";
+  EXPECT_THROW(X_Transform_Text("<a/>", "<notxsl/>"), gs::Error) << "not a stylesheet";
+  EXPECT_THROW(X_Transform_Text("<a/>", Stylesheet("<xsl:template match=\"/\"><xsl:value-of select=\"((\"/>"
+                                                   "</xsl:template>")),
+               gs::Error);
+  try {
+    X_Transform_Text("<a/>", Stylesheet("<xsl:template match=\"/\"><xsl:message terminate=\"yes\">stop here"
+                                        "</xsl:message></xsl:template>"));
+    ADD_FAILURE() << "a terminating message must fail the transformation";
+  } catch (const gs::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("stop here"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(X_Transform_Doc(Fixture("missing.xml"), Fixture("heads.xsl")), gs::Error);
+}
+
+// Stylesheets may read local files with document() (the text form allows
+// it, the file form does not), but never write files, create folders or
+// reach the network.
+TEST(Xslt, StylesheetAccessRules) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string other = dir.filePath("other.xml").toStdString();
+  QFile f(QString::fromStdString(other));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<o>from file</o>");
+  f.close();
+
+  const std::string readOther = Stylesheet("<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                                           "<xsl:value-of select=\"document('" + other + "')/o\"/></xsl:template>");
+  EXPECT_EQ(X_Transform_Text("<a/>", readOther), "from file");
+  const QString xslPath = dir.filePath("read.xsl");
+  QFile xf(xslPath);
+  ASSERT_TRUE(xf.open(QIODevice::WriteOnly));
+  xf.write(QByteArray::fromStdString(readOther));
+  xf.close();
+  EXPECT_THROW(X_Transform_Doc(Fixture("entries.xml"), xslPath.toStdString()), gs::Error);
+
+  const std::string written = dir.filePath("written.xml").toStdString();
+  const std::string inNewFolder = dir.filePath("newfolder/written.xml").toStdString();
+  for (const std::string& target : {written, inNewFolder}) {
+    const std::string write = Stylesheet(
+        "<xsl:template match=\"/\"><exsl:document href=\"" + target + "\"><w/></exsl:document><done/></xsl:template>",
+        " xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\"");
+    try {
+      X_Transform_Text("<a/>", write);
+      ADD_FAILURE() << "writing " << target << " must be refused";
+    } catch (const gs::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("not allowed"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(written)));
+  EXPECT_FALSE(QDir(dir.filePath("newfolder")).exists());
+
+  const std::string network = Stylesheet("<xsl:template match=\"/\"><xsl:copy-of select=\"document("
+                                         "'http://127.0.0.1:9/remote.xml')\"/></xsl:template>");
+  EXPECT_THROW(X_Transform_Text("<a/>", network), gs::Error);
+}
+
+TEST(ValidTei, ResultsAndPositions) {
+  const gs::XmlDocument schema = MiniSchema();
+  ASSERT_TRUE(X_IsLoaded(schema));
+  int32_t line = 0, pos = 0;
+
+  // An entry without namespace is validated as a TEI element; xml:id comes
+  // from the schema's import, found beside the schema file.
+  EXPECT_EQ(X_ValidTei("<entry xml:id=\"e1\"><form><orth>a</orth></form></entry>", schema, line, pos), "Valid");
+  EXPECT_EQ(line, -1);
+  EXPECT_EQ(pos, -1);
+  // The declaration goes in once, after the name, not into a value.
+  EXPECT_EQ(X_ValidTei("<entry type=\"entry sub\"><form><orth>a</orth></form></entry>", schema, line, pos), "Valid");
+  EXPECT_EQ(X_ValidTei("<entry xmlns=\"http://www.tei-c.org/ns/1.0\"><form><orth>a</orth></form></entry>", schema,
+                       line, pos),
+            "Valid");
+
+  const std::string invalid = "<entry>\r\n<form><orth>a</orth></form>\r\n  <bogus/>\r\n</entry>";
+  std::string result = X_ValidTei(invalid, schema, line, pos);
+  EXPECT_EQ(line, 3);
+  EXPECT_EQ(pos, 3);
+  EXPECT_EQ(result.find("Element 'bogus': This element is not expected."), 0u) << result;
+  EXPECT_EQ(result.find("{http://www.tei-c.org/ns/1.0}"), std::string::npos) << result;
+  EXPECT_EQ(result.substr(result.size() - 15), "\r\n3:3  <bogus/>") << result;
+
+  // Lines stay those of the caller's text when a declaration and blank
+  // lines lead it.
+  result = X_ValidTei("<?xml version=\"1.0\"?>\r\n\r\n" + invalid, schema, line, pos);
+  EXPECT_EQ(line, 5) << result;
+
+  // Lines past 65535 are counted in full.
+  std::string longEntry = "<entry><form><orth>a</orth></form>\n";
+  for (int i = 0; i < 70000; ++i) longEntry += "<sense/>\n";
+  result = X_ValidTei(longEntry + "<bogus/></entry>", schema, line, pos);
+  EXPECT_EQ(line, 70002) << result;
+
+  result = X_ValidTei("<entry n=\"x\">\n<form></entry>", schema, line, pos);
+  EXPECT_EQ(line, 2) << result;
+  EXPECT_GT(pos, 0);
+  EXPECT_NE(result.find("\r\n2:"), std::string::npos) << result;
+
+  result = X_ValidTei("<entry><form><orth>a</orth></form><sense n=\"0\"/></entry>", schema, line, pos);
+  EXPECT_NE(result.find("'n'"), std::string::npos) << result;
+  EXPECT_EQ(line, 1);
+}
+
+TEST(ValidTei, ProblemWithSchema) {
+  int32_t line = 0, pos = 0;
+  const std::string entry = "<entry><form><orth>a</orth></form></entry>";
+  for (const std::string& xsd : {std::string("<notaschema/>"), std::string("<broken")}) {
+    line = pos = 0;
+    EXPECT_EQ(X_ValidTei(entry, X_CreateDoc_TX(xsd), line, pos), "Problem with schema") << xsd;
+    EXPECT_EQ(line, -1);
+    EXPECT_EQ(pos, -1);
+  }
+  EXPECT_EQ(X_ValidTei(entry, gs::XmlDocument(), line, pos), "Problem with schema");
+}
+
+// The real TEI schema compiles, and the first error of each dictionary
+// comes back on the line xmllint reports.
+TEST(ValidTei, RealDictionariesAgainstTeiAll) {
+  const QString data = gs::test::SharedDataDir();
+  const QString xmllint = QStandardPaths::findExecutable("xmllint");
+  if (data.isEmpty() || xmllint.isEmpty()) GTEST_SKIP() << "shared data or xmllint missing";
+  const QString xsdPath = data + "/xsd/tei_all.xsd";
+  const gs::XmlDocument schema = X_CreateDoc_FN(xsdPath.toStdString());
+  ASSERT_TRUE(X_IsLoaded(schema));
+  int32_t line = 0, pos = 0;
+  EXPECT_EQ(X_ValidTei("<TEI><teiHeader><fileDesc><titleStmt><title>t</title></titleStmt><publicationStmt><p>p</p>"
+                       "</publicationStmt><sourceDesc><p>s</p></sourceDesc></fileDesc></teiHeader>"
+                       "<text><body><p>x</p></body></text></TEI>",
+                       schema, line, pos),
+            "Valid");
+
+  for (const char* name : {"swe-eng.tei", "eng-nld.tei", "lat-deu.tei"}) {
+    const QString path = data + "/tei/" + name;
+    QProcess lint;
+    lint.start(xmllint, {"--noout", "--schema", xsdPath, path});
+    ASSERT_TRUE(lint.waitForFinished(60000));
+    const QString report = QString::fromUtf8(lint.readAllStandardError());
+    const QRegularExpressionMatch first =
+        QRegularExpression(QRegularExpression::escape(path) + ":(\\d+): .*Schemas validity error : (.*)")
+            .match(report);
+    ASSERT_TRUE(first.hasMatch()) << report.left(500).toStdString();
+    const std::string result = X_ValidTei(gs::test::ReadFile(path).toStdString(), schema, line, pos);
+    EXPECT_EQ(line, first.captured(1).toInt()) << name << ": " << result;
+    const std::string expectedReason =
+        first.captured(2).remove("{http://www.tei-c.org/ns/1.0}").toStdString();
+    EXPECT_EQ(result.substr(0, expectedReason.size()), expectedReason) << name;
+  }
+}
 
 TEST(IndentXml, IndentsByNesting) {
   struct Case {
@@ -20,4 +226,59 @@ TEST(IndentXml, IndentsByNesting) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(IndentXML(c.in), c.out) << c.in;
+}
+
+class FormatDictEntryTest : public gs::test::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    installStylesheet(gs::test::ReadFile(QString(GS_SOURCE_DIR) + "/resources/xsl/format_dict_entry.xsl"));
+  }
+  void installStylesheet(const QByteArray& text) { writeProgramFile("xsl/format_dict_entry.xsl", text); }
+};
+
+TEST_F(FormatDictEntryTest, LaysOutTheEntry) {
+  const std::string entry =
+      "<entry xml:id=\"e1\">\r\n  <form type=\"lemma\"><orth>house</orth></form>\r\n"
+      "\t<sense><def>a <hi>big</hi>  house</def></sense></entry>";
+  EXPECT_EQ(FormatDictEntry(entry),
+            "<entry xml:id=\"e1\">\r\n"
+            "   <form type=\"lemma\">\r\n"
+            "      <orth>house</orth>\r\n"
+            "   </form>\r\n"
+            "   <sense>\r\n"
+            "      <def>a <hi>big</hi> house</def>\r\n"
+            "   </sense>\r\n"
+            "</entry>\r\n");
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(FormatDictEntryTest, TouchesOnlyWhatItAdded) {
+  // entryFree is not entry; an xml:space of the entry's own stays.
+  EXPECT_EQ(FormatDictEntry("<entryFree><form><orth>x</orth></form></entryFree>"),
+            "<entryFree>\r\n   <form>\r\n      <orth>x</orth>\r\n   </form>\r\n</entryFree>\r\n");
+  EXPECT_EQ(FormatDictEntry("<entry><form><orth xml:space=\"preserve\">x</orth></form></entry>"),
+            "<entry>\r\n   <form>\r\n      <orth xml:space=\"preserve\">x</orth>\r\n   </form>\r\n</entry>\r\n");
+  EXPECT_EQ(FormatDictEntry("<entry xml:space=\"preserve\"><form><orth>x</orth></form></entry>"),
+            "<entry xml:space=\"preserve\">\r\n   <form>\r\n      <orth>x</orth>\r\n   </form>\r\n</entry>\r\n");
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(FormatDictEntryTest, FailuresLeaveTheTextUnchanged) {
+  const std::string entry = "<entry>  <form/></entry>";
+  // The result of the stylesheet is not well-formed.
+  installStylesheet(QByteArray::fromStdString(
+      Stylesheet("<xsl:output method=\"text\"/><xsl:template match=\"/\">&lt;open&gt;</xsl:template>")));
+  EXPECT_EQ(FormatDictEntry(entry), entry);
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.lastMessage().contains(QRegularExpression(" :\\d+ : \\d+$"))) << dialogs.lastMessage().toStdString();
+
+  installStylesheet("<xsl:stylesheet");
+  EXPECT_EQ(FormatDictEntry(entry), entry);
+  EXPECT_EQ(dialogs.messages.size(), 2);
+
+  QFile::remove(programPath("xsl/format_dict_entry.xsl"));
+  EXPECT_EQ(FormatDictEntry(entry), entry);
+  ASSERT_EQ(dialogs.messages.size(), 3);
+  EXPECT_TRUE(dialogs.lastMessage().startsWith("Could not find: ")) << dialogs.lastMessage().toStdString();
 }

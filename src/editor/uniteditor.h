@@ -1,0 +1,311 @@
+// The editor window: one document spread over twelve text pages, or a
+// dictionary on the first page, with its side texts (stylesheet, snippets,
+// HTML, CSS, script), its option controls and its close query. Its methods
+// are defined over several files by theme: uniteditor.cpp (shell),
+// uniteditor_design.cpp (controls), uniteditor_textmodel.cpp (pages and the
+// whole text), uniteditor_load.cpp, uniteditor_save.cpp.
+#pragma once
+
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "lz_keys.h"
+#include "lz_widgets_app.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QAction;
+class TStatusBar;
+class TStringList;
+class TSynEdit;
+enum class TSynHighlighter;
+
+class TfrEditor : public TForm {
+  Q_OBJECT
+ public:
+  static constexpr int KPageCount = 12;
+
+  // Owner: the control window (nullptr in tests that make a window alone).
+  explicit TfrEditor(QWidget* owner = nullptr);
+  ~TfrEditor() override;
+
+  // ---- shell
+  void FormCreate();
+  void FormDestroy();
+  // Asks about unsaved texts; with CanClose still true afterwards, hands
+  // the window to the control window's deferred close.
+  void FormCloseQuery(bool& CanClose);
+  void FormClose();
+  void FormActivate();
+  void ReInitForm();
+  // Restores the option controls from the settings store under the
+  // window's current name, sets the page count and the fonts, and marks the
+  // document unchanged.
+  void InitTextForm();
+  void AdjustFonts();
+  void SetChangedStatus(bool B);
+  void genericSave();
+  void GotoForm(const QString& Caption);
+  void pmSMTextEditorPopup();
+  void PageControl2Change();
+  // Key-down handler of all twelve pages: the shared editor keys first,
+  // then the window's own key table. Setting Key to 0 consumes the key.
+  void smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  // True once the close query agreed and the window was not shown since.
+  bool CloseAgreed() const { return closeAgreed_; }
+
+  // ---- text model: pages
+  TSynEdit* GetEditor(int EditorNum) const;
+  int FindActiveEditorNumber() const;
+  void SwichToEditor(int EditorNum, bool MakeActive);
+  void SetHighlighter(TSynHighlighter Hy);
+  void HideEditorTabs();
+  void InitEditors();
+  bool AssignString2Editor(const std::string& S, int I);
+
+  // ---- text model: whole text
+  // A non-blank SplitSize that is not a decimal integer throws gs::Error
+  // before anything changes.
+  void SetFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor);
+  std::string GetFullText(bool WithAnnotations) const { return GetFullText(WithAnnotations, true); }
+  std::string GetFullText(bool WithAnnotations, bool WithPIs) const;
+  // A new list (the caller frees it) of the document's lines with the
+  // annotation block put back when the annotation list has entries.
+  TStringList* UnifyDocument();
+  TStringList* AddAnnotationsToSL(TStringList* SL) const;
+  int AllLinesNumber() const;
+  // Bumped by every change of any page; keys the cached whole text.
+  uint64_t TextRevision() const { return textRevision_; }
+
+  // ---- text model: absolute lines (0-based unless said otherwise)
+  void GetEditorAndLineFromAbsLine(int AbsLine, int& EditorNum, int& EditorLine) const;
+  std::string GetAbsoluteLine(int I) const;
+  void SetAbsoluteLine(int I, const std::string& Line);
+  // EdNum counts pages from 1.
+  int FindPrecedingEditorsLineNumber(int EdNum) const;
+  // 1-based document line of the caret of the active page.
+  int GetCurrAbsoluteLineNumber(TSynEdit* Page) const;
+  // Line: a 1-based document line, as parsers and validators count.
+  void GotoAbsoluteLine(int Line);
+  void NavigToValError(TSynEdit* Page, int Line, int Pos);
+
+  // ---- text model: display and indentation
+  void DisplayCaretPos(TSynEdit* Page);
+  void SbMessage(const QString& S);
+  void GenDoIndents();
+  void DoIndents_OverEditors(QProgressBar* PB);
+
+  // ---- loading
+  // Opens FN by its name and extension. A missing file or one of no known
+  // kind is reported and changes nothing.
+  void LoadFile(const std::string& FN, const std::string& SplitPos, bool WithAnnotAnnotator);
+  void ShowDictPanel();
+  void DisplayOtherForms();
+  void ShowWithType(int Type);
+
+  // ---- saving
+  void saveDocument(const std::string& Opts);
+  void CheckWellformedness();
+
+  // ---- fields
+  int DocType = -1;  // -1 text, 0 local dictionary, 1 second display, 2 remote dictionary
+  QString SplitPos = "4000";
+  bool bLoadXSLT = false;
+  bool DictChanged = false;
+  bool DocumentIsBlocked = false;
+  TStringList* SlIDs = nullptr;
+  TStringList* SlSentSeps = nullptr;
+  QPointer<TfrEditor> frMainDictEditor;
+  std::string sTokenDisplayXSL;
+  bool bXMLEditorChanged = false;
+  bool smXSLChanged = false, smSnippetsChanged = false, smCSSSnippetsChanged = false, smHTMLChanged = false,
+       smCSSChanged = false, smJSChanged = false;
+  std::string SH;
+
+  int MaxEditors = KPageCount;
+  int InitialSplitSize = 4000;
+  int NumOfPIs = 0;
+  std::string XMLBase;
+  TSynEdit* SynEd = nullptr;
+  QPointer<TSynEdit> LastEditor;
+  std::string LastFileName;
+  bool HasTEIProfile = false;
+  QPointer<QPushButton> RefButton;
+
+  // ---- controls (object names are settings keys)
+  QFrame* Panel10 = nullptr;  // button panel
+  QFrame* Panel3 = nullptr;   // changed mark
+  QFrame* Panel19 = nullptr;  // buttons to the other editor windows
+  QFrame* Panel24 = nullptr;  // dictionary query and results column
+  QFrame* pnSuggest = nullptr;
+  QLineEdit* edXMLFN = nullptr;
+  std::array<QPushButton*, KPageCount> OtherFormButtons{};  // Button10 .. Button21
+  QPushButton* Button1 = nullptr;   // "Cont. form"
+  QPushButton* Button4 = nullptr;   // "Create List"
+  QPushButton* Button5 = nullptr;   // "Bookmarks"
+  QPushButton* Button6 = nullptr;   // "Files"
+  QPushButton* Button23 = nullptr;
+  QPushButton* Button30 = nullptr;
+  QPushButton* Button33 = nullptr;
+  QPushButton* btSave = nullptr;
+  QPushButton* btWellformedness = nullptr;
+  QPushButton* btStructure = nullptr;
+  QPushButton* btQuery = nullptr;
+  QPushButton* btGoToMacros = nullptr;
+  QPushButton* btReloadDictEntry = nullptr;
+  QPushButton* btCreateSecDictEditor = nullptr;
+  QComboBox* cbDictStatus = nullptr;
+
+  QTabWidget* PageControl1 = nullptr;  // document pages and side texts
+  QTabWidget* PageControl2 = nullptr;  // side pages: options, dictionary, annotations
+  QTabWidget* PageControl3 = nullptr;  // the twelve page tabs
+  QWidget* tsXML = nullptr;
+  QWidget* tsXSL = nullptr;
+  QWidget* tsCSS = nullptr;
+  QWidget* tsHTML = nullptr;
+  QWidget* tsJS = nullptr;
+  QWidget* tsXMLSnippets = nullptr;
+  QWidget* tsCSSSnippets = nullptr;
+  QWidget* tsXSLErrors = nullptr;
+  QWidget* tsDebug = nullptr;
+  QWidget* tsXMLConfig = nullptr;
+  QWidget* tsAnnots = nullptr;
+  QWidget* tsDict = nullptr;
+  QTabWidget* pcDict = nullptr;
+  QWidget* tsDictProfile = nullptr;
+  QWidget* tsDictQueryTemplates = nullptr;
+  QWidget* tsDictEntryTemplates = nullptr;
+  QWidget* tsDictSnippets = nullptr;
+  QWidget* tsDictShortCuts = nullptr;
+  QWidget* tsTextImport = nullptr;
+  std::array<QWidget*, KPageCount> tsEd{};
+  std::array<TSynEdit*, KPageCount> smEditor{};  // smEditor001 .. smEditor012
+  QProgressBar* pb1 = nullptr;
+  TStatusBar* sbMainEditor = nullptr;
+  TStatusBar* sbMainEditorMessages = nullptr;
+  QListWidget* lbAnnotations = nullptr;
+
+  // Side texts and their files
+  TSynEdit* smXSL = nullptr;
+  TSynEdit* smCodeSnippets = nullptr;
+  TSynEdit* smCSSSnippets = nullptr;
+  TSynEdit* smHTML = nullptr;
+  TSynEdit* smCSS = nullptr;
+  TSynEdit* smJS = nullptr;
+  QLineEdit* edXSLFN = nullptr;
+  QLineEdit* edSnippetsFN = nullptr;
+  QLineEdit* edCSSSnippetsFN = nullptr;
+  QLineEdit* edHTMLFN = nullptr;
+  QLineEdit* edCSSFN = nullptr;
+  QLineEdit* edJSFN = nullptr;
+  QListWidget* lbXSLTemplates = nullptr;
+  QListWidget* lbCSSLabels = nullptr;
+  QListWidget* lbJQuery = nullptr;
+  QCheckBox* cbTsHTMLVisible = nullptr;
+
+  // Dictionary side texts
+  QLineEdit* edDictProfileFN = nullptr;
+  QLineEdit* edDictFN = nullptr;
+  TSynEdit* smDictProfile = nullptr;
+  QComboBox* cbQueryTemplates = nullptr;
+  TSynEdit* smEntryTemplates = nullptr;
+  TSynEdit* smDictSnippets = nullptr;
+  QListWidget* lbDictSnippets = nullptr;
+  TSynEdit* smDictShortCuts = nullptr;
+  TSynEdit* smDictQuery = nullptr;
+  QCheckBox* cbDisplayTokensVertically = nullptr;
+
+  // Option controls stored per window
+  QComboBox* cbContentNodes = nullptr;
+  QCheckBox* cbInsertCSSOnSave = nullptr;
+  QCheckBox* cbShowInDetachedBrowser = nullptr;
+  QLineEdit* edListNode = nullptr;
+  QLineEdit* edPanelWidth = nullptr;
+  QLineEdit* edMatchStrings = nullptr;
+  QLineEdit* edStatFormat = nullptr;
+  QLineEdit* edStatOpts = nullptr;
+  QLineEdit* edStatisticsXPath = nullptr;
+  QLineEdit* edLemmaListwidth = nullptr;
+  QLineEdit* edRulesPath = nullptr;
+  QLineEdit* edChunkingXPath = nullptr;
+  QLineEdit* edSentEleName = nullptr;
+  QLineEdit* edSeparators = nullptr;
+  QLineEdit* edTokenisationXPath1 = nullptr;
+  QLineEdit* edTokenEleName = nullptr;
+  QLineEdit* edWhiteSpaceEleName = nullptr;
+  QLineEdit* edPCEleName = nullptr;
+  QLineEdit* edPunctuations = nullptr;
+  QLineEdit* edListSource = nullptr;
+  QLineEdit* edFilterNode = nullptr;
+  QLineEdit* edFilterListItems = nullptr;
+  QCheckBox* cbRemovePreserveFromXML = nullptr;
+  QCheckBox* cbRemovePreserveFromXSL = nullptr;
+  QRadioButton* rbSaxon = nullptr;
+  QRadioButton* rbMSXML = nullptr;
+  QCheckBox* cbUseApplicationPath = nullptr;
+  QLineEdit* edDictname = nullptr;
+  TSynEdit* smRules = nullptr;
+
+  QMenu* pmSMTextEditor = nullptr;
+  QAction* miSaveDocument = nullptr;
+  QAction* miCheckWellformednessText = nullptr;
+  QAction* miDoIndents = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildDesign();
+  void BuildButtonPanel(class QVBoxLayout* column);
+  void BuildDocumentPages();
+  void BuildSideTexts();
+  void BuildOptionPage();
+  void BuildDictionaryPage();
+  void BuildFormsMenu();
+  void ConnectPage(TSynEdit* page);
+
+  // The controls written at destruction and restored by InitTextForm, in
+  // their stored order.
+  QList<QWidget*> StoredOptionControls() const;
+  // Asks about one changed side text; Yes saves it to its file.
+  void AskAboutSideText(const QString& Question, TSynEdit* Text, QLineEdit* FileName, bool& Changed,
+                        bool& CanClose);
+  // Asks about the changed document text of a text window.
+  void AskAboutDocument(bool& CanClose);
+
+  // The pages joined (CR LF after every line), cached by revision.
+  const std::string& JoinedPages() const;
+  // The annotation block's text: CR LF before each entry's XML.
+  std::string AnnotationBlock() const;
+  // Puts the annotation block in at the last "</TEI>"; false (with the
+  // message) when the text has none.
+  bool InsertAnnotationBlock(std::string& Text) const;
+  // The document as saving writes it: the pages, plus the annotation block
+  // when the annotation list has entries.
+  std::string UnifiedText();
+  // Writes Text to FN through a temporary file renamed over it; throws
+  // gs::Error when the write fails.
+  static void WriteDocumentFile(const std::string& Text, const std::string& FN);
+  void UpdateFileList(const std::string& NewName);
+  void ApplyFileNameToButton();
+
+  uint64_t textRevision_ = 0;
+  mutable uint64_t cachedRevision_ = UINT64_MAX;
+  mutable std::string cachedText_;
+  mutable size_t cachedPage1Offset_ = 0;
+  bool bulkUpdate_ = false;
+  bool closeAgreed_ = false;
+  bool splitGrowthShown_ = false;
+};

@@ -1,0 +1,207 @@
+// Opening a file in an editor window by its name and extension, and the
+// small operations that show the window: the dictionary panel, the buttons
+// to the other editor windows, a chosen side page in front.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_strings.h"
+#include "lz_synedit.h"
+#include "lz_xml.h"
+#include "uniteditor.h"
+#include "unitmain.h"
+
+namespace {
+
+enum class FileKind { Unknown, Profile, Xml, JavaScript, Xslt, Html, PlainText };
+
+// What LoadFile makes of a file, told by its path alone.
+FileKind kindOf(const std::string& path) {
+  if (StrHasStr(path, "_xprofile")) return FileKind::Profile;
+  if (HasExt(path, {"xml", "xsl", "xhtml", "exb", "dprf"})) return FileKind::Xml;
+  if (HasExt(path, {"js"})) return FileKind::JavaScript;
+  if (HasExt(path, {"xslt"})) return FileKind::Xslt;
+  if (HasExt(path, {"html", "htm"})) return FileKind::Html;
+  if (HasExt(path, {"txt", "script", "xfst"})) return FileKind::PlainText;
+  return FileKind::Unknown;
+}
+
+// The parser's serialisation, or the file as plain text when it does not
+// parse.
+std::string loadXmlOrText(const std::string& path) {
+  const std::string xml = X_LoadDoc(path);
+  return StrExists(xml) ? xml : LoadTextFile(path);
+}
+
+void bringToFront(std::initializer_list<QTabWidget*> tabs, QWidget* page) {
+  for (QTabWidget* control : tabs) {
+    const int index = control->indexOf(page);
+    if (index < 0) continue;
+    control->setTabVisible(index, true);
+    control->setCurrentIndex(index);
+  }
+}
+
+void setPanelWidth(QWidget* panel, int width) {
+  panel->setVisible(width > 0);
+  if (width > 0) panel->setFixedWidth(width);
+}
+
+}  // namespace
+
+// WithAnnotAnnotator asks for the annotation list to be filled from the
+// document first; that list belongs to the annotation tools, which fill it
+// before the text goes into the pages.
+void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[maybe_unused]] bool WithAnnotAnnotator) {
+  // A load that cannot happen says so and leaves the window as it was.
+  if (!FileExists_(FN)) {
+    MessBox("Could not find file: " + FN);
+    return;
+  }
+  const FileKind kind = kindOf(FN);
+  if (kind == FileKind::Unknown) {
+    MessBox("No matching extension: " + FN);
+    return;
+  }
+
+  NumOfPIs = 0;
+  XMLBase.clear();
+  const QString caption = QString::fromStdString("EDITOR: " + ExtractFileName_(FN));
+  std::string text;
+
+  HideEditorTabs();
+  const int64_t split = STI(SplitPos);
+  InitialSplitSize = split < 0 ? 4000 : static_cast<int>(std::min<int64_t>(split, INT32_MAX));
+  SetHighlighter(TSynHighlighter::None);
+  edXMLFN->setText(QString::fromStdString(FN));
+
+  switch (kind) {
+    case FileKind::Profile:
+      LastFileName = FN;
+      SetCaption(caption);
+      bringToFront({PageControl2}, tsDict);
+      HasTEIProfile = true;
+      text = loadXmlOrText(FN);
+      SetHighlighter(TSynHighlighter::Xml);
+      DocType = 2;
+      break;
+    case FileKind::Xml:
+      LastFileName = FN;
+      SetCaption(caption);
+      if (StrHasStr(ExtractFileName_(FN).substr(0, 3), "dc_", KNoCase)) bringToFront({PageControl2}, tsDict);
+      text = loadXmlOrText(FN);
+      SetHighlighter(TSynHighlighter::Xml);
+      break;
+    case FileKind::JavaScript:
+      bringToFront({PageControl1}, tsJS);
+      edJSFN->setText(QString::fromStdString(FN));
+      SetCaption(caption);
+      LastFileName = FN;
+      break;
+    case FileKind::Xslt:
+      bringToFront({PageControl1}, tsXSL);
+      edXSLFN->setText(QString::fromStdString(FN));
+      LastFileName = FN;
+      SetCaption(caption);
+      break;
+    case FileKind::Html:
+      text = LoadTextFile(FN);
+      SetHighlighter(TSynHighlighter::Html);
+      break;
+    case FileKind::PlainText:
+    case FileKind::Unknown: break;
+  }
+  if (HasExt(FN, {"txt", "script", "xfst"})) {
+    text = LoadTextFile(FN);
+    SetHighlighter(TSynHighlighter::None);
+  }
+  const bool loaded = StrExists(text);
+
+  if (DocType == 0 || DocType == 2) {
+    edDictProfileFN->setText(edXMLFN->text());
+    edXMLFN->clear();
+    smDictProfile->SetText(text);
+    show();
+  } else if (DocType != 1 && loaded) {
+    // The annotation list, when it holds entries, keeps the stand-off
+    // block out of the pages.
+    SetFullText(text, std::string(), lbAnnotations->count() > 0);
+    const std::string cssSnippets = MakeApplicationPath({"conf", "css_snippets_001.xml"});
+    if (!FileExists_(edCSSSnippetsFN->text()) && FileExists_(cssSnippets))
+      edCSSSnippetsFN->setText(QString::fromStdString(cssSnippets));
+    if (FileExists_(edCSSSnippetsFN->text())) smCSSSnippets->SetText(X_LoadDoc(edCSSSnippetsFN->text().toStdString()));
+    SetCaption(QString::fromStdString("EDITOR: " + ExtractFileName_(edXMLFN->text().toStdString())));
+    SwichToEditor(0, KMakeActive);
+  }
+  SetChangedStatus(false);
+}
+
+void TfrEditor::ShowDictPanel() {
+  cbDictStatus->show();
+  bringToFront({PageControl2}, tsDict);
+  if (frMainDictEditor) {
+    btCreateSecDictEditor->hide();
+    cbQueryTemplates->setEnabled(false);
+  }
+  cbDisplayTokensVertically->hide();
+  setPanelWidth(Panel24, static_cast<int>(STI(edLemmaListwidth->text())));
+  Panel24->repaint();
+}
+
+void TfrEditor::DisplayOtherForms() {
+  if (!Form1) return;
+  int next = 0;
+  auto setButton = [this](int index, const QString& caption) {
+    QPushButton* button = OtherFormButtons[index];
+    QString text = caption;
+    text = text.remove("EDITOR:").trimmed();
+    if (text.isEmpty()) {
+      button->setText(QString());
+      button->hide();
+      return;
+    }
+    button->setText(text);
+    button->setFixedWidth(QFontMetrics(button->font()).horizontalAdvance(text) + 20);
+    button->show();
+  };
+  for (int slot = 1; slot <= TForm1::KMaxEditors; ++slot) {
+    QWidget* other = Form1->EditorForms[slot];
+    if (!other || other->windowTitle() == Caption()) continue;
+    setButton(next++, other->windowTitle());
+  }
+  for (; next < KPageCount; ++next) setButton(next, QString());
+}
+
+void TfrEditor::ShowWithType(int Type) {
+  auto focusPage = [this](QWidget* page, QWidget* control) {
+    if (page) bringToFront({PageControl1, PageControl2, pcDict}, page);
+    if (control) control->setFocus();
+  };
+  switch (Type) {
+    case 0: focusPage(tsXML, GetEditor(FindActiveEditorNumber())); break;
+    case 2: focusPage(tsCSS, smCSS); break;
+    case 3: focusPage(tsXSL, smXSL); break;
+    case 4: focusPage(tsHTML, smHTML); break;
+    case 5: focusPage(tsXMLSnippets, smCodeSnippets); break;
+    case 6: focusPage(tsJS, smJS); break;
+    case 7: focusPage(nullptr, smDictQuery); break;
+    case 8:
+      focusPage(tsDict, nullptr);
+      focusPage(tsDictEntryTemplates, smEntryTemplates);
+      break;
+    case 9:
+      focusPage(tsDict, nullptr);
+      focusPage(tsTextImport, nullptr);
+      break;
+    default: break;
+  }
+  show();
+  raise();
+}

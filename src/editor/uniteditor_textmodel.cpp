@@ -1,0 +1,467 @@
+// The document text of an editor window: twelve pages of lines, the whole
+// text in and out, lines addressed across pages, the caret display and the
+// re-indentation over all pages.
+//
+// Splitting and joining work on the whole text at once: the lines are cut
+// in one pass, each page gets its text in one call, and no window message
+// runs meanwhile, so no other handler can reach the pages half-filled. The
+// joined pages are cached under the revision number that every change of a
+// page bumps.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <algorithm>
+#include <string_view>
+
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_lbs.h"
+#include "lz_sls.h"
+#include "lz_strings.h"
+#include "lz_synedit.h"
+#include "lz_synedit_text.h"
+#include "lz_tso.h"
+#include "lz_widgets_statusbar.h"
+#include "lz_xmltext.h"
+#include "uniteditor.h"
+#include "unitmain.h"
+
+namespace {
+
+const std::string KCrLf = "\r\n";
+
+// The lines of a text: CR LF, LF and CR each end one; a break at the very
+// end adds no empty line.
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(text.size() / 40 + 1);
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+bool contains(std::string_view line, std::string_view part) { return line.find(part) != std::string_view::npos; }
+
+bool isBlank(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+// The stand-off block's first and last line. The older form's opening line
+// counts as both, so only that line is left out.
+bool isAnnotationStart(std::string_view line) {
+  return contains(line, "<div type=\"annotations\">") || contains(line, "<standOff");
+}
+bool isAnnotationEnd(std::string_view line) {
+  if (contains(line, "<div type=\"annotations\">") || contains(line, "</standOff")) return true;
+  // An empty element <standOff/> opens and closes the block on its line.
+  const size_t start = line.find("<standOff");
+  if (start == std::string_view::npos) return false;
+  const size_t close = line.find('>', start);
+  return close != std::string_view::npos && line[close - 1] == '/';
+}
+
+// The lines that stay in the pages when the annotation block is held
+// apart. A block start whose end never comes leaves every line in place,
+// so the rest of the document is never taken with it.
+std::vector<std::string_view> withoutAnnotationBlock(const std::vector<std::string_view>& lines) {
+  std::vector<std::string_view> kept;
+  kept.reserve(lines.size());
+  size_t i = 0;
+  while (i < lines.size()) {
+    if (!isAnnotationStart(lines[i])) {
+      kept.push_back(lines[i++]);
+      continue;
+    }
+    size_t end = i;
+    while (end < lines.size() && !isAnnotationEnd(lines[end])) ++end;
+    if (end == lines.size()) {
+      kept.insert(kept.end(), lines.begin() + static_cast<long>(i), lines.end());
+      break;
+    }
+    i = end + 1;
+  }
+  return kept;
+}
+
+std::string joinLines(const std::vector<std::string_view>& lines, size_t from, size_t to) {
+  size_t size = 0;
+  for (size_t i = from; i < to; ++i) size += lines[i].size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (size_t i = from; i < to; ++i) {
+    text.append(lines[i]);
+    text += KCrLf;
+  }
+  return text;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ pages
+
+void TfrEditor::ConnectPage(TSynEdit* page) {
+  connect(page, &QsciScintilla::textChanged, this, [this] {
+    ++textRevision_;
+    if (!bulkUpdate_ && !bXMLEditorChanged) SetChangedStatus(true);
+  });
+  connect(page, &QsciScintilla::cursorPositionChanged, this, [this, page] {
+    if (!bulkUpdate_) DisplayCaretPos(page);
+  });
+  connect(page, &QsciScintillaBase::SCN_FOCUSIN, this, [this, page] { LastEditor = page; });
+  page->OnKeyDown = [this](TSynEdit* sender, uint16_t& key, TShiftState shift) { smEditor001KeyDown(sender, key, shift); };
+  page->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(page, &QWidget::customContextMenuRequested, this,
+          [this, page](const QPoint& at) { pmSMTextEditor->popup(page->mapToGlobal(at)); });
+}
+
+TSynEdit* TfrEditor::GetEditor(int EditorNum) const {
+  return EditorNum >= 0 && EditorNum < KPageCount ? smEditor[EditorNum] : nullptr;
+}
+
+int TfrEditor::FindActiveEditorNumber() const {
+  QWidget* current = PageControl3->currentWidget();
+  for (int i = 0; i < KPageCount; ++i)
+    if (tsEd[i] == current) return i;
+  return -1;
+}
+
+void TfrEditor::SwichToEditor(int EditorNum, bool MakeActive) {
+  TSynEdit* page = GetEditor(EditorNum);
+  if (!page) return;
+  PageControl3->setCurrentWidget(tsEd[EditorNum]);
+  if (!MakeActive) return;
+  page->setFocus();
+  LastEditor = page;
+}
+
+void TfrEditor::SetHighlighter(TSynHighlighter Hy) {
+  for (TSynEdit* page : smEditor) page->SetHighlighter(Hy);
+}
+
+void TfrEditor::HideEditorTabs() {
+  for (int i = 0; i < KPageCount; ++i) PageControl3->setTabVisible(i, false);
+}
+
+void TfrEditor::InitEditors() {
+  for (int i = 0; i < MaxEditors; ++i) AssignString2Editor(std::string(), i);
+}
+
+bool TfrEditor::AssignString2Editor(const std::string& S, int I) {
+  TSynEdit* page = GetEditor(I);
+  if (!page || I >= MaxEditors) return false;
+  page->SetText(S);
+  if (StrExists(S)) PageControl3->setTabVisible(I, true);
+  if (I != 0) return true;
+  // The document's base address, from the first line near the top that
+  // names one.
+  const int last = std::min(page->Lines().Count(), 561);
+  for (int i = 0; i < last; ++i) {
+    const std::string line = page->Lines().Strings(i);
+    if (!StrHasStr(line, "xml:base", KNoCase)) continue;
+    XMLBase = ExtractStrBetween(line, "xml:base=\"", "\"", false);
+    break;
+  }
+  return true;
+}
+
+// ------------------------------------------------------------- whole text
+
+void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor) {
+  if (DocType >= 0 && DocType <= 2) {
+    PageControl3->setTabVisible(0, true);
+    smEditor[0]->SetText(S);
+    return;
+  }
+  if (StrExists(SplitSize)) {
+    bool ok = false;
+    const int size = QString::fromStdString(SplitSize).trimmed().toInt(&ok);
+    if (!ok) throw gs::Error("\"" + SplitSize + "\" is not a valid integer value");
+    InitialSplitSize = size;
+  }
+  NumOfPIs = 0;
+
+  const std::vector<std::string_view> source = splitLines(S);
+  const std::vector<std::string_view> lines = WithAnnotationEditor ? withoutAnnotationBlock(source) : source;
+  const size_t count = lines.size();
+
+  // No line is ever left out: when twelve pages of the chosen size are too
+  // few, the pages grow to hold the whole text.
+  size_t pageSize = static_cast<size_t>(std::max(InitialSplitSize, 1));
+  if (count > pageSize * static_cast<size_t>(MaxEditors)) {
+    pageSize = (count + MaxEditors - 1) / MaxEditors;
+    InitialSplitSize = static_cast<int>(pageSize);
+    if (!splitGrowthShown_) {
+      splitGrowthShown_ = true;
+      MessBox("Split size is too small: the pages now hold " + Int2Str(InitialSplitSize) + " lines each.");
+    }
+  }
+
+  bulkUpdate_ = true;
+  pb1->setRange(0, static_cast<int>(std::max<size_t>(count, 1)));
+  pb1->setValue(0);
+  InitEditors();
+  for (size_t first = 0, page = 0; first < count; first += pageSize, ++page) {
+    const size_t end = std::min(count, first + pageSize);
+    if (!WithAnnotationEditor) {
+      for (size_t i = first; i < std::min(end, first + 9); ++i)
+        if (lines[i].substr(0, 2) == "<?") ++NumOfPIs;
+    }
+    AssignString2Editor(joinLines(lines, first, end), static_cast<int>(page));
+    pb1->setValue(static_cast<int>(end));
+    pb1->repaint();
+  }
+  bulkUpdate_ = false;
+
+  if (count == 0) {
+    smEditor[0]->SetText(std::string());
+    SetChangedStatus(false);
+  } else {
+    SetChangedStatus(true);
+  }
+}
+
+const std::string& TfrEditor::JoinedPages() const {
+  if (cachedRevision_ == textRevision_) return cachedText_;
+  size_t size = 0;
+  for (int i = 0; i < MaxEditors; ++i) size += smEditor[i]->Lines().Count() == 0 ? 0 : smEditor[i]->length() + 2;
+  cachedText_.clear();
+  cachedText_.reserve(size);
+  cachedPage1Offset_ = 0;
+  for (int i = 0; i < MaxEditors; ++i) {
+    if (smEditor[i]->Lines().Count() > 0) {
+      cachedText_ += smEditor[i]->Text();
+      cachedText_ += KCrLf;
+    }
+    if (i == 0) cachedPage1Offset_ = cachedText_.size();
+  }
+  cachedRevision_ = textRevision_;
+  return cachedText_;
+}
+
+std::string TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) const {
+  const std::string& joined = JoinedPages();
+  std::string text;
+  if (WithPIs) {
+    text = joined;
+  } else {
+    const std::string_view all(joined);
+    text.reserve(all.size());
+    for (std::string_view line : splitLines(all.substr(0, cachedPage1Offset_))) {
+      if (line.substr(0, 2) == "<?") continue;
+      text.append(line);
+      text += KCrLf;
+    }
+    text.append(all.substr(cachedPage1Offset_));
+  }
+  if (WithAnnotations && !contains(text, "<standOff")) InsertAnnotationBlock(text);
+  return text;
+}
+
+std::string TfrEditor::AnnotationBlock() const {
+  std::string block;
+  for (int i = 0; i < lbAnnotations->count(); ++i) {
+    block += KCrLf;
+    if (auto* entry = dynamic_cast<tListItem*>(LB_Object(lbAnnotations, i))) block += entry->S1;
+  }
+  return block;
+}
+
+bool TfrEditor::InsertAnnotationBlock(std::string& Text) const {
+  const size_t at = Text.rfind("</TEI>");
+  if (at == std::string::npos) {
+    MessBox("Insert pos for annotations not found.");
+    return false;
+  }
+  const std::string block = "<standOff>" + KCrLf + AnnotationBlock() + KCrLf + "</standOff>" + KCrLf;
+  const size_t lineStart = Text.find_last_of("\r\n", at) == std::string::npos ? 0 : Text.find_last_of("\r\n", at) + 1;
+  if (isBlank(std::string_view(Text).substr(lineStart, at - lineStart)))
+    Text.insert(lineStart, block);
+  else
+    Text.insert(at, KCrLf + block);
+  return true;
+}
+
+TStringList* TfrEditor::AddAnnotationsToSL(TStringList* SL) const {
+  std::string text = SL->Text();
+  if (InsertAnnotationBlock(text)) SL->SetText(text);
+  return SL;
+}
+
+std::string TfrEditor::UnifiedText() {
+  pb1->setRange(0, std::max(MaxEditors - 1, 0));
+  pb1->setValue(MaxEditors - 1);
+  pb1->repaint();
+  std::string text = JoinedPages();
+  if (lbAnnotations->count() > 0) InsertAnnotationBlock(text);
+  return text;
+}
+
+TStringList* TfrEditor::UnifyDocument() {
+  TStringList* lines = CreateStringList();
+  lines->SetCaseSensitive(true);
+  lines->SetText(UnifiedText());
+  return lines;
+}
+
+int TfrEditor::AllLinesNumber() const {
+  int count = 0;
+  for (int i = 0; i < MaxEditors; ++i) count += smEditor[i]->Lines().Count();
+  return count;
+}
+
+// --------------------------------------------------------- absolute lines
+
+void TfrEditor::GetEditorAndLineFromAbsLine(int AbsLine, int& EditorNum, int& EditorLine) const {
+  EditorNum = EditorLine = -1;
+  if (AbsLine < 0) return;
+  int before = 0;
+  for (int i = 0; i < MaxEditors; ++i) {
+    const int lines = smEditor[i]->Lines().Count();
+    if (AbsLine < before + lines) {
+      EditorNum = i;
+      EditorLine = AbsLine - before;
+      return;
+    }
+    before += lines;
+  }
+}
+
+std::string TfrEditor::GetAbsoluteLine(int I) const {
+  int page = -1, line = -1;
+  GetEditorAndLineFromAbsLine(I, page, line);
+  return page < 0 ? std::string() : smEditor[page]->Lines().Strings(line);
+}
+
+void TfrEditor::SetAbsoluteLine(int I, const std::string& Line) {
+  int page = -1, line = -1;
+  GetEditorAndLineFromAbsLine(I, page, line);
+  if (page >= 0) smEditor[page]->Lines().SetString(line, Line);
+}
+
+int TfrEditor::FindPrecedingEditorsLineNumber(int EdNum) const {
+  if (EdNum < 1 || EdNum > KPageCount) return 0;
+  int count = 0;
+  for (int i = 0; i < EdNum - 1; ++i) count += smEditor[i]->Lines().Count();
+  return count;
+}
+
+int TfrEditor::GetCurrAbsoluteLineNumber(TSynEdit* Page) const {
+  return FindPrecedingEditorsLineNumber(FindActiveEditorNumber() + 1) + (Page ? Page->CaretY() : 0);
+}
+
+void TfrEditor::GotoAbsoluteLine(int Line) {
+  int page = -1, line = -1;
+  GetEditorAndLineFromAbsLine(Line - 1, page, line);
+  if (page < 0) return;
+  SwichToEditor(page, KMakeActive);
+  TSynEdit* editor = smEditor[page];
+  editor->SetCaretXY(1, line + 1);
+  Syn_ScrollToMiddle(editor);
+  SetText(sbMainEditor->Panel(0), QString("%1:%2").arg(editor->CaretX()).arg(editor->CaretY()));
+}
+
+void TfrEditor::NavigToValError(TSynEdit* Page, int Line, int Pos) {
+  if (!Page || Line < 0) return;
+  Page->SetCaretY(Line + NumOfPIs);
+  if (Pos >= 0) Page->SetCaretX(Pos);
+}
+
+// ------------------------------------------------------- display, indents
+
+void TfrEditor::DisplayCaretPos(TSynEdit* Page) {
+  if (!Page) return;
+  SetText(sbMainEditor->Panel(0), QString("%1:%2").arg(Page->CaretX()).arg(GetCurrAbsoluteLineNumber(Page)));
+  SetText(sbMainEditor->Panel(1), QString::number(AllLinesNumber()));
+  if (Page->Lines().Count() == 0 || Page->SelStart() < 0) return;
+  const QString line = Page->Lines().WideStrings(Page->CaretY() - 1);
+  // Only a blank caret line can stand in a blank page: the whole page is
+  // read just then.
+  if (line.trimmed().isEmpty() && isBlank(Page->Text())) return;
+  const int column = Page->CaretX() - 1;
+  if (column >= line.size()) {
+    SetText(sbMainEditor->Panel(3), QString());
+    return;
+  }
+  const QChar c = line.at(column);
+  SetText(sbMainEditor->Panel(3), QString("%1 (&#%2;)").arg(c).arg(c.unicode()));
+}
+
+void TfrEditor::SbMessage(const QString& S) {
+  SetText(sbMainEditorMessages->Panel(0), S);
+  // Drawn at once, without running other handlers meanwhile.
+  sbMainEditorMessages->repaint();
+}
+
+void TfrEditor::GenDoIndents() {
+  // Dictionary entries are formatted by the dictionary tools.
+  if (DocType >= 0 && DocType <= 2) return;
+  DoIndents_OverEditors(pb1);
+}
+
+void TfrEditor::DoIndents_OverEditors(QProgressBar* PB) {
+  const int width = Form1 ? std::max(0, static_cast<int>(STI(Form1->edIndentBlanksNumber->text()))) : 0;
+  std::vector<std::string> open;
+  bool inEgXML = false;
+  if (PB) PB->setRange(0, AllLinesNumber());
+  int done = 0;
+  for (int p = 0; p < MaxEditors; ++p) {
+    TSynEdit* page = smEditor[p];
+    const int count = page->Lines().Count();
+    if (count == 0) continue;
+    const std::string before = page->Lines().Text();
+    std::string after;
+    after.reserve(before.size() + before.size() / 8);
+    for (std::string_view raw : splitLines(before)) {
+      std::string_view trimmed = raw;
+      while (!trimmed.empty() && static_cast<unsigned char>(trimmed.front()) <= ' ') trimmed.remove_prefix(1);
+      while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= ' ') trimmed.remove_suffix(1);
+      if (trimmed.empty()) {
+        after += KCrLf;
+        continue;
+      }
+      if (inEgXML) {
+        after.append(raw);
+      } else {
+        const int depth = static_cast<int>(open.size()) - (trimmed.substr(0, 2) == "</" ? 1 : 0);
+        after.append(static_cast<size_t>(std::max(depth, 0) * width), ' ');
+        after.append(trimmed);
+      }
+      after += KCrLf;
+      const std::string t(trimmed);
+      for (size_t at = t.find('<'); at != std::string::npos; at = t.find('<', at + 1)) {
+        const std::string tag = GetTagFromInitialPos(t, static_cast<int>(at) + 1);
+        const std::string name = ElementName(tag);
+        switch (TagType(tag)) {
+          case KEndTag:
+            if (!open.empty()) open.pop_back();
+            if (name == "egXML") inEgXML = false;
+            break;
+          case KStartTag:
+            open.push_back(name);
+            if (name == "egXML") inEgXML = true;
+            break;
+          default: break;
+        }
+      }
+    }
+    done += count;
+    if (PB) PB->setValue(done);
+    if (after == before) continue;
+    // The page changes in one edit, so one undo step takes it back.
+    const QPoint caret = page->CaretXY();
+    page->BeginUndoBlock();
+    page->selectAll(true);
+    page->SetSelText(after.substr(0, after.size() - 2));
+    page->EndUndoBlock();
+    page->SetCaretXY(caret);
+  }
+}

@@ -1,0 +1,304 @@
+#include "lz_ling_tokenise.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <vector>
+
+#include "lz_sls.h"
+#include "lz_strings.h"
+#include "lz_xml.h"
+#include "lz_xmltext.h"
+
+namespace {
+
+const std::string KWhitespaceToken = "##  ";
+const std::string KJoinRight = " join=\"right\"";
+
+std::string Trimmed(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+bool IsNameByte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '.' || c == ':' || c >= 0x80;
+}
+
+// Length of the entity or character reference at s[at] ("&name;", "&#123;",
+// "&#x7B;"), 0 when none starts there.
+size_t ReferenceLength(const std::string& s, size_t at) {
+  if (s[at] != '&') return 0;
+  size_t p = at + 1;
+  if (p < s.size() && s[p] == '#') {
+    ++p;
+    const bool hex = p < s.size() && (s[p] == 'x' || s[p] == 'X');
+    if (hex) ++p;
+    const size_t digits = p;
+    while (p < s.size() && (hex ? std::isxdigit(static_cast<unsigned char>(s[p])) : std::isdigit(static_cast<unsigned char>(s[p])))) ++p;
+    if (p == digits) return 0;
+  } else {
+    const size_t name = p;
+    while (p < s.size() && IsNameByte(static_cast<unsigned char>(s[p]))) ++p;
+    if (p == name) return 0;
+  }
+  return p < s.size() && s[p] == ';' ? p + 1 - at : 0;
+}
+
+// While a text is tokenised or split, each reference in it is replaced by
+// one stand-in character (from the private-use area, one that occurs
+// neither in the text nor in the punctuation or separators), so that the
+// "&", "#" and ";" inside it are not taken for punctuation. Restore gives
+// the references back in the order they were taken; callers hand it the
+// pieces in text order.
+class ReferenceGuard {
+ public:
+  std::string Protect(const std::string& s, const std::string& avoid) {
+    const std::string both = s + avoid;
+    for (char16_t c = 0xE000; c <= 0xF8FF; ++c) {
+      standIn_ = QString(QChar(c)).toStdString();
+      if (both.find(standIn_) == std::string::npos) break;
+    }
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+      const size_t len = ReferenceLength(s, i);
+      if (len == 0) {
+        out += s[i++];
+        continue;
+      }
+      references_.push_back(s.substr(i, len));
+      out += standIn_;
+      i += len;
+    }
+    return out;
+  }
+
+  std::string Restore(const std::string& s) {
+    if (references_.empty()) return s;
+    std::string out;
+    out.reserve(s.size());
+    size_t from = 0;
+    for (size_t at = s.find(standIn_); at != std::string::npos; at = s.find(standIn_, from)) {
+      out.append(s, from, at - from);
+      out += next_ < references_.size() ? references_[next_++] : standIn_;
+      from = at + standIn_.size();
+    }
+    out.append(s, from, std::string::npos);
+    return out;
+  }
+
+ private:
+  std::string standIn_;
+  std::vector<std::string> references_;
+  size_t next_ = 0;
+};
+
+// The tokens of S as the tokenisers see them: trimmed, line breaks and
+// double blanks reduced, cut at the punctuation characters.
+std::vector<std::string> TokensOf(const std::string& S, const std::string& Punctuations) {
+  ReferenceGuard guard;
+  const std::string prepared = guard.Protect(Remove1310DoubleBlanks(Trimmed(S)), Punctuations);
+  TStringList* list = Tokenise_(QString::fromStdString(prepared), QString::fromStdString(Punctuations));
+  std::vector<std::string> tokens;
+  if (list) {
+    tokens.reserve(list->Count());
+    for (int i = 0; i < list->Count(); ++i) tokens.push_back(guard.Restore(list->Strings(i)));
+    DestroyStringList(list);
+  }
+  return tokens;
+}
+
+bool IsPunctuationToken(const std::string& token) { return token.compare(0, 2, "##") == 0; }
+
+std::string WordElement(const std::string& name, const std::string& word, bool joinRight) {
+  return "<" + name + " xml:id=\"{wid}\"" + (joinRight ? KJoinRight : "") + ">" + word + "</" + name + ">";
+}
+
+std::string PunctuationElement(const std::string& name, const std::string& token, bool joinRight) {
+  const size_t blank = token.find(' ');
+  const std::string character = blank == std::string::npos ? std::string() : token.substr(blank + 1);
+  return "<" + name + " type=\"ws\" xml:id=\"{pcid}\"" + (joinRight ? KJoinRight : "") + ">" + character + "</" +
+         name + ">";
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    if (!out.empty()) out += L1;
+    out += line;
+  }
+  return Trimmed(out);
+}
+
+void ShowProgress(QObject* panel, int done, int total) {
+  if (panel == nullptr) return;
+  SetText(panel, done, total);
+  QCoreApplication::processEvents();
+}
+
+// The element text of a selected node, split into start tag, end tag and
+// content (markup protected); the TEI default namespace declaration goes,
+// as the new content is parsed on its own.
+std::string ContentOf(const gs::XmlNode& node, std::string& startTag, std::string& endTag) {
+  const std::string xml = R_(" xmlns=\"" + TEI_NAMESPACE + "\"", "", node.xml());
+  return GetEleContents(xml, startTag, endTag);
+}
+
+// Puts each selected node's new element in its place, in document order.
+// The element texts are parsed in batches, one document for many elements
+// rather than one each; a batch that does not parse element for element
+// falls back to one parse per element, so an element whose new form is not
+// well-formed stays as it was without holding up the others.
+class ElementReplacer {
+ public:
+  explicit ElementReplacer(bool keepWhitespace) : keepWhitespace_(keepWhitespace) {}
+  ElementReplacer(const ElementReplacer&) = delete;
+  ElementReplacer& operator=(const ElementReplacer&) = delete;
+
+  void Add(const gs::XmlNode& node, std::string elementText) {
+    pending_.push_back({node, std::move(elementText)});
+    if (pending_.size() >= KBatchSize) Flush();
+  }
+
+  void Flush() {
+    if (!pending_.empty() && !ReplaceBatch())
+      for (const Pending& p : pending_) Replace(p.node, Parse("", p.text, ""));
+    pending_.clear();
+  }
+
+ private:
+  static constexpr size_t KBatchSize = 256;
+  struct Pending {
+    gs::XmlNode node;
+    std::string text;
+  };
+
+  // The document element of prefix + text + suffix, or a null node.
+  gs::XmlNode Parse(const std::string& prefix, const std::string& text, const std::string& suffix) const {
+    const gs::XmlDocument doc = X_CreateDoc();
+    doc.setPreserveWhiteSpace(keepWhitespace_);
+    return doc.loadXML(prefix + text + suffix) ? doc.documentElement() : gs::XmlNode();
+  }
+
+  bool ReplaceBatch() const {
+    std::string batch;
+    for (const Pending& p : pending_) batch += p.text;
+    const gs::XmlNode wrapper = Parse("<r>", batch, "</r>");
+    if (wrapper.isNull()) return false;
+    const gs::XmlNodeList elements = wrapper.childNodes();
+    if (elements.length() != static_cast<int>(pending_.size())) return false;
+    for (const gs::XmlNode& e : elements)
+      if (e.nodeType() != gs::XmlNodeType::Element) return false;
+    for (size_t i = 0; i < pending_.size(); ++i) Replace(pending_[i].node, elements.item(static_cast<int>(i)));
+    return true;
+  }
+
+  static void Replace(const gs::XmlNode& node, const gs::XmlNode& element) {
+    const gs::XmlNode parent = node.parentNode();
+    if (!element.isNull() && !parent.isNull()) parent.replaceChild(element, node);
+  }
+
+  const bool keepWhitespace_;
+  std::vector<Pending> pending_;
+};
+
+std::string WithoutEmptyDefaultNamespace(const std::string& xml) { return R_(" xmlns=\"\"", "", xml); }
+
+}  // namespace
+
+std::string TokenizeTeiString(const std::string& S, const std::string& TokenName, const std::string& WhitespaceName,
+                              const std::string& PcName, const std::string& Punctuations, bool /*Preserve*/) {
+  std::vector<std::string> lines;
+  for (const std::string& token : TokensOf(S, Punctuations)) {
+    if (token.empty()) continue;
+    if (token == KWhitespaceToken)
+      lines.push_back("<" + WhitespaceName + " type=\"ws\" xml:id=\"{segid}\" xml:space=\"preserve\"> </" +
+                      WhitespaceName + ">");
+    else if (IsPunctuationToken(token))
+      lines.push_back(PunctuationElement(PcName, token, false));
+    else if (token[0] == '<')
+      lines.push_back(token);
+    else
+      lines.push_back(WordElement(TokenName, token, false));
+  }
+  return JoinLines(lines);
+}
+
+std::string TokenizeTeiString_Join(const std::string& S, const std::string& TokenName, const std::string& PcName,
+                                   const std::string& Punctuations, bool /*Preserve*/) {
+  const std::vector<std::string> tokens = TokensOf(S, Punctuations);
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& token = tokens[i];
+    if (token.empty() || token == KWhitespaceToken) continue;
+    // The very next token decides, so a word before a tag and a blank joins.
+    const bool joinRight = i + 1 >= tokens.size() || tokens[i + 1] != KWhitespaceToken;
+    if (IsPunctuationToken(token))
+      lines.push_back(PunctuationElement(PcName, token, joinRight));
+    else if (token[0] == '<')
+      lines.push_back(token);
+    else
+      lines.push_back(WordElement(TokenName, token, joinRight));
+  }
+  return JoinLines(lines);
+}
+
+std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
+                              const std::string& WhitespaceEle, const std::string& PcEleName,
+                              const std::string& Punctuations, bool Join, bool XmlSpacePreserve, QObject* CntPanel) {
+  const gs::XmlDocument doc = X_CreateDoc_TX(Txt, true);
+  if (!X_IsLoaded(doc)) return {};
+  const gs::XmlNodeList nodes = doc.selectNodes(XPath);
+  // The blank of a whitespace element and the line breaks between the
+  // tokens are kept.
+  ElementReplacer replacer(true);
+  for (int i = 0; i < nodes.length(); ++i) {
+    ShowProgress(CntPanel, i + 1, nodes.length());
+    const gs::XmlNode node = nodes.item(i);
+    std::string startTag, endTag;
+    const std::string content = ContentOf(node, startTag, endTag);
+    const std::string tokens =
+        Join ? TokenizeTeiString_Join(content, EleName, PcEleName, Punctuations, XmlSpacePreserve)
+             : TokenizeTeiString(content, EleName, WhitespaceEle, PcEleName, Punctuations, XmlSpacePreserve);
+    replacer.Add(node, startTag + Trimmed(RestoreContents(tokens)) + endTag);
+  }
+  replacer.Flush();
+  std::string result = WithoutEmptyDefaultNamespace(doc.xml());
+  for (const std::string& name : {EleName, WhitespaceEle, PcEleName})
+    result = R_("><" + name + " ", ">" + L1 + "<" + name + " ", result);
+  return result;
+}
+
+std::string ChunkSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
+                           std::string& Msg, const TStringList* Seps, QObject* CntPan) {
+  Msg.clear();
+  const gs::XmlDocument doc = X_CreateDoc_TX(Txt, true);
+  if (!X_IsLoaded(doc)) {
+    Msg = "Document might not be wellformed";
+    return {};
+  }
+  std::string separators;
+  for (int i = 0; Seps && i < Seps->Count(); ++i) separators += Seps->Strings(i);
+  const gs::XmlNodeList nodes = doc.selectNodes(XPath);
+  ElementReplacer replacer(false);
+  for (int i = 0; i < nodes.length(); ++i) {
+    ShowProgress(CntPan, i + 1, nodes.length());
+    const gs::XmlNode node = nodes.item(i);
+    std::string startTag, endTag;
+    const std::string content = ContentOf(node, startTag, endTag);
+    if (!StrExists(content)) continue;
+    ReferenceGuard guard;
+    TStringList* pieces = S2SL__(guard.Protect(content, separators), Seps);
+    if (pieces == nullptr) continue;
+    std::string sentences;
+    for (int p = 0; p < pieces->Count(); ++p)
+      sentences += L1 + "<" + EleName + ">" + Trimmed(RestoreContents(guard.Restore(pieces->Strings(p)))) + "</" +
+                   EleName + ">";
+    DestroyStringList(pieces);
+    replacer.Add(node, startTag + Trimmed(sentences) + endTag);
+  }
+  replacer.Flush();
+  return WithoutEmptyDefaultNamespace(doc.xml());
+}

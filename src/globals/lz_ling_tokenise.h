@@ -1,0 +1,49 @@
+// Linguistic markup for running text inside TEI elements: sentence
+// chunking, and tokenising into word, punctuation and whitespace elements.
+//
+// Token markup, one element a line (names are parameters; the editor's
+// defaults are w, pc and seg):
+//   <w xml:id="{wid}">word</w>
+//   <pc type="ws" xml:id="{pcid}">,</pc>
+//   <seg type="ws" xml:id="{segid}" xml:space="preserve"> </seg>
+// In join mode whitespace gives no element, and a word or punctuation token
+// not followed by whitespace gets join="right" after its other attributes.
+// The placeholders {wid}, {pcid} and {segid} are written literally; the
+// editor fills in identifiers afterwards. Tags inside the text stay as they
+// are, each on a line of its own. An entity or character reference
+// (&amp;, &#x627;) is one unit: it is never split by punctuation or
+// sentence separators.
+#pragma once
+
+#include <string>
+
+class QObject;
+class TStringList;
+
+// The tokens of S as token elements, lines joined by CR LF, trimmed. S is
+// trimmed and its line breaks and double blanks reduced first; each
+// character of Punctuations is a token of its own (a blank in it makes
+// whitespace tokens). Preserve is accepted and changes nothing.
+std::string TokenizeTeiString(const std::string& S, const std::string& TokenName, const std::string& WhitespaceName,
+                              const std::string& PcName, const std::string& Punctuations, bool Preserve);
+// The same in join mode.
+std::string TokenizeTeiString_Join(const std::string& S, const std::string& TokenName, const std::string& PcName,
+                                   const std::string& Punctuations, bool Preserve);
+
+// Txt (parsed with the tei prefix bound) with the content of every element
+// XPath selects tokenised; EleName names the word elements. An element
+// whose tokenised form is not well-formed stays as it was. Empty when Txt
+// does not parse; an XPath error throws gs::Error. CntPanel, when given,
+// shows the progress, and the event loop runs after each element.
+std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
+                              const std::string& WhitespaceEle, const std::string& PcEleName,
+                              const std::string& Punctuations, bool Join, bool XmlSpacePreserve, QObject* CntPanel);
+
+// Txt with the content of every element XPath selects cut after each
+// separator text of Seps into elements EleName (no whitespace kept between
+// them). An element whose split form is not well-formed (a separator inside
+// an inner element) stays as it was. When Txt does not parse, the result is
+// empty and Msg says "Document might not be wellformed"; Msg is empty
+// otherwise. CntPan as for TokeniseSentences.
+std::string ChunkSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
+                           std::string& Msg, const TStringList* Seps, QObject* CntPan);

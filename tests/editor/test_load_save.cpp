@@ -1,0 +1,233 @@
+// Loading a file into an editor window by its name and extension, and
+// saving the document back with its backup.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+
+#include "editor_fixture.h"
+#include "lz_lbs.h"
+#include "lz_tso.h"
+#include "lz_xml.h"
+
+namespace {
+
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files); }
+
+}  // namespace
+
+class LoadSave : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    editor = openEmpty();
+  }
+  TfrEditor* editor = nullptr;
+  void load(const QString& path, const std::string& splitPos = "") {
+    editor->LoadFile(path.toStdString(), splitPos, false);
+  }
+};
+
+TEST_F(LoadSave, FileKindFollowsItsNameAndExtension) {
+  struct Case {
+    QString name;
+    QByteArray content;
+    TSynHighlighter colouring;
+    std::string pages;  // empty: as the XML layer serialises the file
+  };
+  const Case cases[] = {
+      {"report.XML", "<r>\n  <p>x</p>\n</r>", TSynHighlighter::Xml, ""},
+      {"style.xsl", "<xsl/>", TSynHighlighter::Xml, ""},
+      {"broken.xml", "<a>\n<b>", TSynHighlighter::Xml, "<a>\r\n<b>\r\n"},
+      {"page.html", "<p>a\n<p>b", TSynHighlighter::Html, "<p>a\r\n<p>b\r\n"},
+      {"notes.txt", "<x/>\nplain", TSynHighlighter::None, "<x/>\r\nplain\r\n"},
+  };
+  for (const Case& c : cases) {
+    const QString path = writeDoc(c.name, c.content);
+    load(path);
+    EXPECT_EQ(editor->GetEditor(0)->Highlighter(), c.colouring) << c.name.toStdString();
+    const std::string expected = c.pages.empty() ? X_LoadDoc(path.toStdString()) : c.pages;
+    EXPECT_EQ(pagesText(editor), expected) << c.name.toStdString();
+    EXPECT_EQ(editor->edXMLFN->text(), path);
+    EXPECT_EQ(editor->Caption(), "EDITOR: " + c.name);
+    EXPECT_FALSE(editor->bXMLEditorChanged);
+  }
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(LoadSave, StylesheetsAndScriptsGoToTheirSideTabs) {
+  const QString xslt = writeDoc("t.xslt", "<xsl/>");
+  load(xslt);
+  EXPECT_EQ(editor->edXSLFN->text(), xslt);
+  EXPECT_EQ(editor->PageControl1->currentWidget(), editor->tsXSL);
+  EXPECT_EQ(editor->AllLinesNumber(), 0);
+  const QString js = writeDoc("f.js", "function f() {}");
+  load(js);
+  EXPECT_EQ(editor->edJSFN->text(), js);
+  EXPECT_EQ(editor->PageControl1->currentWidget(), editor->tsJS);
+  EXPECT_EQ(editor->Caption(), "EDITOR: f.js");
+}
+
+TEST_F(LoadSave, LoadThatCannotHappenSaysSoAndChangesNothing) {
+  load(writeDoc("a.xml", "<a/>"));
+  editor->GetEditor(0)->SetSelText("<b/>");
+  const std::string before = pagesText(editor);
+  const QString csv = writeDoc("table.csv", "a;b");
+  const QString missing = programPath("docs/none.xml");
+  load(csv);
+  load(missing);
+  EXPECT_EQ(dialogs.messages, QStringList({"No matching extension: " + csv, "Could not find file: " + missing}));
+  EXPECT_EQ(pagesText(editor), before);
+  EXPECT_TRUE(editor->bXMLEditorChanged);
+  EXPECT_EQ(editor->edXMLFN->text(), programPath("docs/a.xml"));
+  EXPECT_TRUE(editor->PageControl3->isTabVisible(0));
+}
+
+TEST_F(LoadSave, EmptyXmlFileLeavesThePagesAlone) {
+  load(writeDoc("empty.xml", ""));
+  EXPECT_EQ(editor->AllLinesNumber(), 0);
+  EXPECT_FALSE(editor->PageControl3->isTabVisible(0));
+}
+
+TEST_F(LoadSave, SplitPositionGivesThePageSize) {
+  const QString path = writeDoc("lines.txt", QByteArray::fromStdString(numberedLines(300)));
+  for (const auto& [splitPos, size] : {std::pair<std::string, int>{"", 4000}, {"-5", 4000}, {"250", 250}}) {
+    load(path, splitPos);
+    EXPECT_EQ(editor->InitialSplitSize, size) << splitPos;
+  }
+  EXPECT_EQ(pageLines(editor)[0], 250);
+  EXPECT_EQ(pageLines(editor)[1], 50);
+}
+
+TEST_F(LoadSave, ProfileFileMakesARemoteDictionaryWindow) {
+  const QString path = writeDoc("lex_xprofile.txt", "profile text");
+  load(path);
+  EXPECT_EQ(editor->DocType, 2);
+  EXPECT_TRUE(editor->HasTEIProfile);
+  EXPECT_EQ(editor->edDictProfileFN->text(), path);
+  EXPECT_EQ(editor->edXMLFN->text(), "");
+  EXPECT_EQ(editor->smDictProfile->Text(), "profile text");
+  EXPECT_EQ(editor->GetEditor(0)->Highlighter(), TSynHighlighter::None);
+  EXPECT_EQ(editor->PageControl2->currentWidget(), editor->tsDict);
+}
+
+TEST_F(LoadSave, XmlSaveWritesTheParsedTextAfterADatedBackup) {
+  const QString path = writeDoc("a.xml", "<a>old</a>");
+  load(path);
+  editor->SetFullText("<a>\r\n<b>new</b>\r\n</a>", "", false);
+  editor->saveDocument("");
+  const std::string pages = pagesText(editor);
+  const std::string written = gs::test::ReadFile(path).toStdString();
+  EXPECT_EQ(written, X_CreateDoc_TX(pages).xml());
+  EXPECT_EQ(dialogs.lastMessage(), "Saved to " + path);
+  EXPECT_FALSE(editor->bXMLEditorChanged);
+  const QStringList backups = filesIn(programPath("docs/backup"));
+  ASSERT_EQ(backups.size(), 1);
+  EXPECT_EQ(gs::test::ReadFile(programPath("docs/backup/") + backups[0]), "<a>old</a>");
+  EXPECT_EQ(filesIn(programPath("docs")), QStringList{"a.xml"});
+}
+
+TEST_F(LoadSave, XmlSaveGoesToTheConfiguredBackupFolder) {
+  QDir().mkpath(programPath("bak"));
+  Form1->edBackupPath->setText(programPath("bak"));
+  const QString path = writeDoc("a.xml", "<a/>");
+  load(path);
+  editor->saveDocument("");
+  EXPECT_EQ(filesIn(programPath("bak")).size(), 1);
+}
+
+TEST_F(LoadSave, MalformedXmlIsNeitherWrittenNorBackedUp) {
+  const QString path = writeDoc("a.xml", "<a/>");
+  load(path);
+  editor->SetFullText("<a>\r\n<b>\r\n</a>", "", false);
+  editor->saveDocument("");
+  EXPECT_TRUE(dialogs.lastMessage().startsWith("Not wellformed. \r\n"));
+  EXPECT_EQ(gs::test::ReadFile(path), "<a/>");
+  EXPECT_FALSE(QDir(programPath("docs/backup")).exists());
+  EXPECT_TRUE(editor->bXMLEditorChanged);
+}
+
+TEST_F(LoadSave, TextKindsAreWrittenAsTheyStand) {
+  struct Case {
+    QString name;
+    std::string opts;
+    QByteArray file;
+    QString message;
+  };
+  const Case cases[] = {
+      {"page.html", "", "a\r\nb\r\n", "Saved to "},
+      {"style.css", "", "a\r\nb\r\n", ""},
+      {"style2.css", "rOnly", "a\rb\r", ""},
+      {"page.htm", "", "old", "No matching extension"},
+  };
+  for (const Case& c : cases) {
+    dialogs.messages.clear();
+    const QString path = writeDoc(c.name, "old");
+    editor->edXMLFN->setText(path);
+    editor->SetFullText("a\nb", "", false);
+    editor->saveDocument(c.opts);
+    EXPECT_EQ(gs::test::ReadFile(path), c.file) << c.name.toStdString();
+    EXPECT_EQ(dialogs.lastMessage(), c.message == "Saved to " ? c.message + path : c.message) << c.name.toStdString();
+    EXPECT_EQ(editor->Caption(), "EDITOR: " + c.name);
+  }
+}
+
+TEST_F(LoadSave, FailedWriteIsReportedAndKeepsTheChangedMark) {
+  // A folder where the file should be: nothing can replace it.
+  QDir().mkpath(programPath("docs/a.txt"));
+  editor->edXMLFN->setText(programPath("docs/a.txt"));
+  editor->SetFullText("text", "", false);
+  editor->saveDocument("");
+  EXPECT_TRUE(dialogs.lastMessage().startsWith("Could not save " + programPath("docs/a.txt")));
+  EXPECT_TRUE(editor->bXMLEditorChanged);
+  EXPECT_TRUE(QFileInfo(programPath("docs/a.txt")).isDir());
+}
+
+TEST_F(LoadSave, AnnotationsHeldApartAreSavedBeforeTheTEIEndTag) {
+  const QString path = writeDoc("t.xml",
+                                "<TEI>\n<text/>\n<standOff>\n<fs xml:id=\"anid_1\"/>\n</standOff>\n</TEI>");
+  LB_AddObject(editor->lbAnnotations, "anid_1", new tListItem("<fs xml:id=\"anid_1\"/>", "anid_1", ""));
+  editor->SetFullText("<TEI>\r\n<text/>\r\n<standOff>\r\n<fs xml:id=\"anid_1\"/>\r\n</standOff>\r\n</TEI>", "",
+                      true);
+  EXPECT_EQ(pagesText(editor), "<TEI>\r\n<text/>\r\n</TEI>\r\n");
+  editor->edXMLFN->setText(path);
+  editor->saveDocument("");
+  EXPECT_EQ(gs::test::ReadFile(path).toStdString(),
+            X_CreateDoc_TX("<TEI><text/><standOff><fs xml:id=\"anid_1\"/></standOff></TEI>").xml());
+}
+
+TEST_F(LoadSave, WellformednessCheckReportsAndGoesToTheErrorLine) {
+  editor->SetFullText("<a>\r\n<b>\r\n</a>\r\n", "2", false);
+  editor->CheckWellformedness();
+  std::string message;
+  int32_t line = 0, position = 0;
+  ASSERT_FALSE(X_IsWellFormed(pagesText(editor), message, line, position));
+  EXPECT_TRUE(dialogs.lastMessage().endsWith(QString(" (line=%1  pos=%2)").arg(line - 1).arg(position)));
+  EXPECT_EQ(editor->GetCurrAbsoluteLineNumber(editor->GetEditor(editor->FindActiveEditorNumber())), line);
+  editor->SetFullText("<a/>", "", false);
+  editor->CheckWellformedness();
+  EXPECT_EQ(dialogs.lastMessage(), "Wellformed");
+}
+
+TEST_F(LoadSave, RealDictionaryLoadsWholeAndSavesAsTheLayerSerialisesIt) {
+  const QString data = gs::test::SharedDataDir();
+  if (data.isEmpty()) GTEST_SKIP() << "shared data folder missing";
+  // Documents open as XML by their extension: a copy under one.
+  const QString path = programPath("docs/swe-eng.xml");
+  QDir().mkpath(programPath("docs"));
+  ASSERT_TRUE(QFile::copy(data + "/tei/swe-eng.tei", path));
+  load(path);
+  const std::string expected = X_LoadDoc(path.toStdString());
+  ASSERT_FALSE(expected.empty());
+  std::string normalised;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] == '\n' && (i == 0 || expected[i - 1] != '\r')) normalised += '\r';
+    normalised += expected[i];
+  }
+  if (normalised.substr(normalised.size() - 2) != "\r\n") normalised += "\r\n";
+  EXPECT_EQ(pagesText(editor), normalised);
+  editor->saveDocument("");
+  EXPECT_EQ(gs::test::ReadFile(path).toStdString(), X_CreateDoc_TX(pagesText(editor)).xml());
+}

@@ -1,0 +1,168 @@
+// The control window's registry of editor windows: slots and their
+// buttons, opening, finding, stepping, the deferred close and second
+// dictionary displays.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <Qsci/qscilexer.h>
+
+#include "editor_fixture.h"
+
+class Registry : public EditorTest {};
+
+TEST_F(Registry, ThirteenthDocumentFindsNoSlot) {
+  const QString path = writeDoc("a.xml", "<a/>");
+  for (int i = 0; i < 12; ++i) openEmpty();
+  EXPECT_EQ(Form1->EditorNumber(), 12);
+  EXPECT_EQ(Form1->FindFreeEditor(), -1);
+  EXPECT_EQ(openFile(path), nullptr);
+  EXPECT_EQ(dialogs.lastMessage(), "Max editors reached ...");
+  EXPECT_EQ(Form1->EditorNumber(), 12);
+  EXPECT_EQ(Form1->FileIsOpen(path.toStdString()), nullptr);
+}
+
+TEST_F(Registry, FreedSlotIsTakenAgainUnderItsName) {
+  for (int i = 0; i < 5; ++i) openEmpty();
+  TfrEditor* third = Form1->EditorForm(3);
+  third->close();
+  Form1->Timer1Timer();
+  EXPECT_EQ(Form1->EditorForm(3), nullptr);
+  EXPECT_TRUE(Form1->SlotButton(3)->isHidden());
+  TfrEditor* next = openFile(writeDoc("n.xml", "<n/>"));
+  EXPECT_EQ(next, Form1->EditorForm(3));
+  EXPECT_EQ(next->objectName(), "editor3");
+  EXPECT_EQ(Form1->EditorFormFromName("editor3"), 3);
+  EXPECT_EQ(Form1->EditorFormFromName("editor9"), 0);
+}
+
+TEST_F(Registry, OpenedDocumentShowsItsSlotButtonAndCaption) {
+  for (int i = 0; i < 10; ++i) openEmpty();
+  // Windows without a file have no visible button.
+  EXPECT_TRUE(Form1->SlotButton(1)->isHidden());
+  TfrEditor* eleventh = openFile(writeDoc("eleven.xml", "<a/>"));
+  TfrEditor* twelfth = openFile(writeDoc("twelve.xml", "<a/>"));
+  EXPECT_EQ(Form1->SlotButton(11)->objectName(), "Button16");
+  EXPECT_EQ(Form1->SlotButton(12)->objectName(), "Button17");
+  EXPECT_FALSE(Form1->SlotButton(11)->isHidden());
+  EXPECT_EQ(Form1->SlotButton(11)->text(), "eleven.xml");
+  EXPECT_EQ(twelfth->Caption(), "EDITOR: twelve.xml");
+  // A new name in the file field re-captions the same button.
+  eleventh->edXMLFN->setText(programPath("docs/renamed.xml"));
+  EXPECT_EQ(Form1->SlotButton(11)->text(), "renamed.xml");
+  EXPECT_EQ(Form1->ListEditorCaptions().count("EDITOR:"), 2);
+}
+
+TEST_F(Registry, OpenFileThatIsOpenAlreadyAsksForASecondWindow) {
+  const QString path = writeDoc("a.xml", "<a/>");
+  TfrEditor* first = openFile(path);
+  first->hide();
+  dialogs.answerNo();
+  EXPECT_EQ(openFile(path), nullptr);
+  EXPECT_EQ(dialogs.questions.last(), "This document is already open.\r\n    Do you want to continue?");
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(Form1->EditorNumber(), 1);
+  dialogs.answerYes();
+  TfrEditor* second = openFile(path);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Caption(), first->Caption());
+  EXPECT_EQ(Form1->FindFormNumFromCaption("EDITOR: a.xml"), 1);
+}
+
+TEST_F(Registry, MissingFileStillOpensAnEmptyWindow) {
+  TfrEditor* editor = openFile(programPath("docs/missing.xml"));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(dialogs.lastMessage(), "Could not find file: " + programPath("docs/missing.xml"));
+  EXPECT_EQ(editor->InitialSplitSize, 4000);
+  EXPECT_TRUE(Form1->SlotButton(1)->isHidden());
+}
+
+TEST_F(Registry, PictureGoesToTheBrowserNotToAnEditor) {
+  openFile(writeDoc("map.jpg", "jpg"));
+  EXPECT_EQ(Form1->EditorNumber(), 0);
+}
+
+TEST_F(Registry, FindsWindowsByTheirCaptionInAnySpelling) {
+  openFile(writeDoc("x.xml", "<a/>"));
+  openFile(writeDoc("dict.xml", "<a/>"));
+  dialogs.answerYes();
+  openFile(programPath("docs/dict.xml"));
+  for (const char* request : {"dict.xml", "editor:dict.xml", "editor: dict.xml", "EDITOR:dict.xml", "EDITOR: dict.xml"})
+    EXPECT_EQ(Form1->FindFormFromCaption(request), Form1->EditorForm(2)) << request;
+  EXPECT_EQ(Form1->FindFormFromCaption("other.xml"), nullptr);
+  EXPECT_EQ(Form1->FindFormNumFromCaption("dict.xml"), -1);
+}
+
+TEST_F(Registry, NextWindowWrapsFromTheLastSlotToTheFirst) {
+  for (int i = 0; i < 12; ++i) openEmpty();
+  for (int n = 1; n <= 12; ++n)
+    if (n != 2 && n != 7 && n != 12) Form1->EditorForm(n)->close();
+  Form1->Timer1Timer();
+  ASSERT_EQ(Form1->EditorNumber(), 3);
+  for (int n : {2, 7, 12}) Form1->EditorForm(n)->hide();
+  Form1->ActivateNextEditorForm("editor12", 0);
+  EXPECT_TRUE(Form1->EditorForm(2)->isVisible());
+  Form1->ActivateNextEditorForm("editor2", 3);
+  EXPECT_TRUE(Form1->EditorForm(7)->isVisible());
+  EXPECT_EQ(Form1->EditorForm(7)->PageControl1->currentWidget(), Form1->EditorForm(7)->tsXSL);
+  EXPECT_TRUE(Form1->EditorForm(12)->isHidden());
+}
+
+TEST_F(Registry, DeferredCloseFreesOnlyTheWindowThatAsked) {
+  TfrEditor* first = openFile(writeProgramFile("one/same.xml", "<a/>"));
+  TfrEditor* second = openFile(writeProgramFile("two/same.xml", "<a/>"));
+  ASSERT_EQ(first->Caption(), second->Caption());
+  second->close();
+  EXPECT_TRUE(Form1->Timer1->isActive());
+  Form1->Timer1Timer();
+  EXPECT_EQ(Form1->EditorForm(1), first);
+  EXPECT_EQ(Form1->EditorForm(2), nullptr);
+  EXPECT_FALSE(Form1->Timer1->isActive());
+  EXPECT_TRUE(dialogs.questions.isEmpty());
+}
+
+TEST_F(Registry, CloseRequestedWithoutAQueryAsksOnTheTimer) {
+  TfrEditor* editor = openFile(writeDoc("a.xml", "<a/>"));
+  editor->smHTMLChanged = true;
+  Form1->SetToBeClosed(editor);
+  dialogs.answerNo();
+  Form1->Timer1Timer();
+  EXPECT_EQ(dialogs.questions, QStringList{"Data in HTML editor has been changed. Do you want to save?"});
+  EXPECT_EQ(Form1->EditorNumber(), 0);
+}
+
+TEST_F(Registry, SecondDictionaryDisplayCopiesTheMainWindowsTextsReadOnly) {
+  TfrEditor* main = openFile(writeDoc("dict.xml", "<a/>"));
+  main->cbQueryTemplates->addItems({"lemma", "sense"});
+  main->cbQueryTemplates->setCurrentText("sense");
+  main->smEntryTemplates->SetText("<entry/>");
+  main->smXSL->SetText("<xsl/>");
+  openEmpty();
+  openEmpty();
+  Form1->OpenEmptyEditor(std::string(), main);
+  TfrEditor* second = Form1->EditorForm(4);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Caption(), "EDITOR: dict.xml (4)");
+  EXPECT_EQ(second->DocType, 1);
+  EXPECT_EQ(Form1->SlotButton(4)->text(), "EDITOR: dict.xml (4)");
+  EXPECT_EQ(second->cbQueryTemplates->count(), 2);
+  EXPECT_EQ(second->cbQueryTemplates->currentText(), "sense");
+  EXPECT_FALSE(second->cbQueryTemplates->isEnabled());
+  EXPECT_EQ(second->smEntryTemplates->Text(), "<entry/>");
+  EXPECT_TRUE(second->smEntryTemplates->isReadOnly());
+  EXPECT_EQ(second->smEntryTemplates->lexer()->defaultPaper(), QColor(255, 242, 255));
+  EXPECT_TRUE(second->smXSL->isReadOnly());
+  Form1->CloseSecDictEditors(main);
+  EXPECT_EQ(Form1->EditorForm(4), nullptr);
+  EXPECT_EQ(Form1->EditorForm(1), main);
+}
+
+TEST_F(Registry, DictionaryChangedMarkFollowsTheDictionaryName) {
+  TfrEditor* a = openEmpty();
+  TfrEditor* b = openEmpty();
+  a->edDictname->setText("lex");
+  b->edDictname->setText("other");
+  Form1->SetDictChanged("lex", true);
+  EXPECT_TRUE(a->DictChanged);
+  EXPECT_FALSE(b->DictChanged);
+}

@@ -1,0 +1,150 @@
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "lz_ling_tokenise.h"
+#include "lz_sls.h"
+#include "lz_strings.h"
+#include "lz_types.h"
+#include "lz_xml.h"
+
+namespace {
+
+const std::string W = "<w xml:id=\"{wid}\">";
+const std::string WJ = "<w xml:id=\"{wid}\" join=\"right\">";
+const std::string PC = "<pc type=\"ws\" xml:id=\"{pcid}\">";
+const std::string PCJ = "<pc type=\"ws\" xml:id=\"{pcid}\" join=\"right\">";
+const std::string SEG = "<seg type=\"ws\" xml:id=\"{segid}\" xml:space=\"preserve\"> </seg>";
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const std::string& l : lines) out += (out.empty() ? "" : "\r\n") + l;
+  return out;
+}
+
+std::string Tokens(const std::string& s, const std::string& punctuations) {
+  return TokenizeTeiString(s, "w", "seg", "pc", punctuations, false);
+}
+
+std::string Joined(const std::string& s, const std::string& punctuations) {
+  return TokenizeTeiString_Join(s, "w", "pc", punctuations, false);
+}
+
+std::string Tei(const std::string& body) {
+  return "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body>" + body + "</body></text></TEI>";
+}
+
+// The body of a TEI document as the routines return it.
+std::string Body(const std::string& tei) {
+  const size_t b = tei.find("<body>"), e = tei.find("</body>");
+  return b == std::string::npos || e == std::string::npos ? tei : tei.substr(b + 6, e - b - 6);
+}
+
+TStringList* Separators(std::initializer_list<const char*> seps) {
+  TStringList* list = CreateStringList();
+  for (const char* s : seps) list->Add(s);
+  return list;
+}
+
+}  // namespace
+
+TEST(Tokenise, TokenLines) {
+  struct Case {
+    std::string text, punctuations, expected;
+  } cases[] = {
+      {"Hello, world.", " ,.", Lines({W + "Hello</w>", PC + ",</pc>", SEG, W + "world</w>", PC + ".</pc>"})},
+      {"two words", ",.", W + "two words</w>"},
+      // Two blanks are one after reducing, three are two.
+      {"a  b", " ", Lines({W + "a</w>", SEG, W + "b</w>"})},
+      {"a   b", " ", Lines({W + "a</w>", SEG, SEG, W + "b</w>"})},
+      {"  a\r\nb  ", " ", Lines({W + "a</w>", SEG, W + "b</w>"})},
+      {"one<lb/>two <hi rend=\"x\">three</hi>", " ",
+       Lines({W + "one</w>", "<lb/>", W + "two</w>", SEG, "<hi rend=\"x\">", W + "three</w>", "</hi>"})},
+      // References are one unit, also with ";", "&" and "#" as punctuation.
+      {"caf&#xe9; &amp; co&#59;s;", " ;&#",
+       Lines({W + "caf&#xe9;</w>", SEG, W + "&amp;</w>", SEG, W + "co&#59;s</w>", PC + ";</pc>"})},
+      {"a & b;", " ;", Lines({W + "a</w>", SEG, W + "&</w>", SEG, W + "b</w>", PC + ";</pc>"})},
+      {"", " ", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Tokens(c.text, c.punctuations), c.expected) << c.text;
+}
+
+TEST(Tokenise, JoinMode) {
+  struct Case {
+    std::string text, expected;
+  } cases[] = {
+      {"Hello, world.", Lines({WJ + "Hello</w>", PC + ",</pc>", WJ + "world</w>", PCJ + ".</pc>"})},
+      // The very next token decides: a word before a tag joins.
+      {"a<lb/> b", Lines({WJ + "a</w>", "<lb/>", WJ + "b</w>"})},
+      {"x &amp; y", Lines({W + "x</w>", W + "&amp;</w>", WJ + "y</w>"})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Joined(c.text, " ,.;&"), c.expected) << c.text;
+}
+
+TEST(Tokenise, TokeniseSentences) {
+  const std::string doc = Tei(
+      "<p><s>Hi, <hi rend=\"a.b:c\">you</hi>.</s></p><head>Top</head><s>&lt;x&gt; &amp;</s>");
+  QLabel panel, expectedPanel;
+  const std::string result =
+      TokeniseSentences(doc, "//tei:s | //tei:head", "w", "seg", "pc", " ,.", false, false, &panel);
+  EXPECT_EQ(Body(result),
+            "<p><s>\r\n" + W + "Hi</w>\n" + PC + ",</pc>\n" + SEG + "\n<hi rend=\"a.b:c\">\n" + W + "you</w>\n</hi>\n" +
+                PC + ".</pc></s></p><head>\r\n" + W + "Top</w></head><s>\r\n" + W + "&lt;x&gt;</w>\n" + SEG + "\n" +
+                W + "&amp;</w></s>")
+      << result;
+  SetText(&expectedPanel, 3, 3);
+  EXPECT_EQ(panel.text(), expectedPanel.text());
+
+  const std::string joined = TokeniseSentences(Tei("<s>a b.</s>"), "//tei:s", "w", "seg", "pc", " .", true, false,
+                                               nullptr);
+  EXPECT_EQ(Body(joined), "<s>\r\n" + W + "a</w>\n" + WJ + "b</w>\n" + PCJ + ".</pc></s>");
+
+  // The tokenised tokens parse again as TEI elements.
+  const gs::XmlNodeList words = X_SelectNodes(result, "//tei:w");
+  ASSERT_FALSE(words.isNull());
+  EXPECT_EQ(words.length(), 5);
+}
+
+TEST(Tokenise, TokeniseSentencesFailures) {
+  EXPECT_EQ(TokeniseSentences("<TEI><s>a</TEI>", "//tei:s", "w", "seg", "pc", " ", false, false, nullptr), "");
+  EXPECT_THROW(TokeniseSentences(Tei("<s>a</s>"), "//tei:s[", "w", "seg", "pc", " ", false, false, nullptr),
+               gs::Error);
+  // "<" as punctuation breaks the markup: that element stays as it was, the
+  // next one is still tokenised.
+  const std::string result =
+      TokeniseSentences(Tei("<s>a <b>c</b></s><s>d</s>"), "//tei:s", "w", "seg", "pc", " <", false, false, nullptr);
+  EXPECT_EQ(Body(result), "<s>a <b>c</b></s><s>\r\n" + W + "d</w></s>") << result;
+
+  // Selected text nodes: one word makes one element and takes the text's
+  // place; two words are no single element, so that text stays.
+  const std::string texts =
+      TokeniseSentences(Tei("<s>one</s><s>two words</s>"), "//tei:s/text()", "w", "seg", "pc", " ", false, false,
+                        nullptr);
+  EXPECT_EQ(Body(texts), "<s>\r\n" + W + "one</w></s><s>two words</s>") << texts;
+}
+
+TEST(Tokenise, ChunkSentences) {
+  TStringList* seps = Separators({".", "?", ";"});
+  std::string msg = "old";
+  QLabel panel, expectedPanel;
+  std::string result = ChunkSentences(
+      Tei("<p>One. Two? Three</p><p>A <hi rend=\"a.b\">b</hi>. C.</p><p>Tom &amp; Jerry; fine.</p>"
+          "<p>No <hi>end. here</hi> x.</p><p/>"),
+      "//tei:p", "s", msg, seps, &panel);
+  EXPECT_EQ(msg, "");
+  EXPECT_EQ(Body(result),
+            "<p><s>One.</s><s>Two?</s><s>Three</s></p>"
+            "<p><s>A <hi rend=\"a.b\">b</hi>.</s><s>C.</s></p>"
+            "<p><s>Tom &amp; Jerry;</s><s>fine.</s></p>"
+            "<p>No <hi>end. here</hi> x.</p><p/>")
+      << result;
+  SetText(&expectedPanel, 5, 5);
+  EXPECT_EQ(panel.text(), expectedPanel.text());
+
+  result = ChunkSentences("<p>broken", "//tei:p", "s", msg, seps, nullptr);
+  EXPECT_EQ(result, "");
+  EXPECT_EQ(msg, "Document might not be wellformed");
+  DestroyStringList(seps);
+
+  // Without separators the whole content is one sentence.
+  EXPECT_EQ(Body(ChunkSentences(Tei("<p>a. b</p>"), "//tei:p", "s", msg, nullptr, nullptr)), "<p><s>a. b</s></p>");
+}
