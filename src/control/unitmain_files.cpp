@@ -104,6 +104,9 @@ void TForm1::BuildFileListPages(QVBoxLayout* Column) {
 
   for (QWidget* view : std::initializer_list<QWidget*>{ShellTreeView1, ShellListView1, lbFileList})
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+  // One line a path: the lists lay out a hundred thousand rows at once.
+  lbFileList->setUniformItemSizes(true);
+  lbFileList2->setUniformItemSizes(true);
 }
 
 void TForm1::BuildFilesMenus() {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,7 +10,9 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include "lz_dialogs.h"
 #include "lz_globals.h"
@@ -326,28 +329,73 @@ void OD_(const std::string& InitialDir, QObject* Target) {
   if (Target) setTargetText(Target, chosen);
 }
 
+namespace {
+
+enum class EntryKind { File, Folder, Other };
+
+// What a folder entry is, from the entry itself where the file system says
+// so. A link counts as the file it points to; a link to a folder counts as
+// neither (it may point back up the tree and is never followed).
+EntryKind kindOf(const std::string& path, unsigned char type) {
+  struct stat info {};
+  switch (type) {
+    case DT_REG:
+      return EntryKind::File;
+    case DT_DIR:
+      return EntryKind::Folder;
+    case DT_LNK:
+      return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
+    case DT_UNKNOWN:
+      if (lstat(path.c_str(), &info) != 0) return EntryKind::Other;
+      if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
+      if (S_ISLNK(info.st_mode)) return kindOf(path, DT_LNK);
+      return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
+    default:
+      return EntryKind::Other;  // devices, pipes, sockets
+  }
+}
+
+}  // namespace
+
 void _ReadDir(TStringList* List, const TStringList* AllowedExtensions, const std::string& Folder, int& Counter,
               bool IncludeSubFolders, QObject* StatusPanel) {
   if (!List || Folder.empty()) return;
-  const QDir dir(q(slashes(Folder)));
-  if (!dir.exists()) return;
-  const QFileInfoList entries =
-      dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-  for (const QFileInfo& entry : entries) {
-    QCoreApplication::processEvents();
-    const std::string name = entry.fileName().toStdString();
-    if (entry.isDir()) {
-      // A link to a folder may point back up the tree: never followed.
-      if (IncludeSubFolders && !entry.isSymLink() && name[0] != '.')
-        _ReadDir(List, AllowedExtensions, joinName(Folder, name), Counter, IncludeSubFolders, StatusPanel);
-    } else if (entry.isFile()) {
-      if (!AllowedExtensions || AllowedExtensions->IndexOf(FileExt(name)) >= 0) {
-        List->Add(joinName(Folder, name));
-        ++Counter;
-      }
+  // Read straight from the file system: the entry types come with the
+  // names, so a file needs no look-up of its own.
+  DIR* dir = opendir(slashes(Folder).c_str());
+  if (!dir) return;
+  // The windows stay live: pending messages are handled as each folder is
+  // entered and every few milliseconds within it (a turn of the event loop
+  // per entry would cost more than the listing itself).
+  constexpr int KPumpIntervalMs = 10;
+  QCoreApplication::processEvents();
+  QElapsedTimer sincePump;
+  sincePump.start();
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (sincePump.elapsed() >= KPumpIntervalMs) {
+      QCoreApplication::processEvents();
+      sincePump.restart();
+    }
+    const std::string path = joinName(Folder, name);
+    switch (kindOf(path, entry->d_type)) {
+      case EntryKind::Folder:
+        if (IncludeSubFolders && name[0] != '.')
+          _ReadDir(List, AllowedExtensions, path, Counter, IncludeSubFolders, StatusPanel);
+        break;
+      case EntryKind::File:
+        if (!AllowedExtensions || AllowedExtensions->IndexOf(FileExt(name)) >= 0) {
+          List->Add(path);
+          ++Counter;
+        }
+        break;
+      case EntryKind::Other:
+        break;
     }
     if (StatusPanel && List->Count() % 1000 == 0) SetText(StatusPanel, static_cast<int64_t>(List->Count()));
   }
+  closedir(dir);
 }
 
 namespace {

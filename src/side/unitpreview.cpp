@@ -16,6 +16,7 @@
 #include "lz_widgets_conf.h"
 #include "lz_widgets_statusbar.h"
 #include "lz_xml.h"
+#include "unitbrowser.h"
 
 TfrPreview* frPreview = nullptr;
 
@@ -29,22 +30,18 @@ std::string ParseErrorText(const std::string& Msg, int32_t Line, int32_t LinePos
   return Msg + ": line=" + std::to_string(Line) + "  pos=" + std::to_string(LinePos);
 }
 
-// The XML text of the file FN in Xml. A file that is missing or does not
-// parse is named with the parser's reason (rather than shown as an empty
-// page) and gives false.
-bool LoadWellFormed(const std::string& FN, std::string& Xml) {
+// A file that is missing or does not parse is named, with the parser's
+// reason, rather than shown as an empty page.
+bool CheckWellFormedFile(const std::string& FN) {
   if (!FileExists_(FN)) {
     MessBox(FN + " not found");
     return false;
   }
   const gs::XmlDocument doc = X_CreateDoc_FN(FN);
-  if (!X_IsLoaded(doc)) {
-    const gs::XmlParseError error = doc.parseError();
-    MessBox(FN + " is not wellformed.\r\n" + ParseErrorText(error.reason, error.line, error.linepos));
-    return false;
-  }
-  Xml = doc.xml();
-  return true;
+  if (X_IsLoaded(doc)) return true;
+  const gs::XmlParseError error = doc.parseError();
+  MessBox(FN + " is not wellformed.\r\n" + ParseErrorText(error.reason, error.line, error.linepos));
+  return false;
 }
 
 }  // namespace
@@ -191,8 +188,11 @@ void TfrPreview::ShowPicture(const std::string& FN_) {
 }
 
 void TfrPreview::ShowStyled(const std::string& FN_, const std::string& Style_) {
-  std::string xml, xsl;
-  if (!LoadWellFormed(FN_, xml) || !LoadWellFormed(Style_, xsl)) return;
+  if (!CheckWellFormedFile(FN_) || !CheckWellFormedFile(Style_)) return;
+  if (frBrowser) {
+    frBrowser->show();
+    frBrowser->raise();
+  }
   edPreviewFN->setText(q(FN_));
 }
 

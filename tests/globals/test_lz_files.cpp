@@ -192,6 +192,9 @@ TEST_F(FilesTest, ReadDirListsFilesSkipsDotFoldersAndFolderLinks) {
   write("top/.git/e.xml", "");
   QDir().mkpath(programPath("top/readonly"));
   ASSERT_TRUE(QFile::link(programPath("top"), programPath("top/sub/loop")));
+  // A link to a file counts as the file; a dangling one as nothing.
+  ASSERT_TRUE(QFile::link(programPath("top/a.xml"), programPath("top/sub/alias.xml")));
+  ASSERT_TRUE(QFile::link(programPath("top/gone.xml"), programPath("top/sub/dangling.xml")));
   const std::string top = path("top");
 
   TStringList* list = CreateStringList();
@@ -199,8 +202,8 @@ TEST_F(FilesTest, ReadDirListsFilesSkipsDotFoldersAndFolderLinks) {
   _ReadDir(list, nullptr, top + "/", counter, true, nullptr);
   EXPECT_EQ(sortedItems(list), (std::vector<std::string>{top + "/-odd \"name\";\n.xml", top + "/.hidden.xml",
                                                          top + "/B.XML", top + "/a.xml", top + "/c.txt",
-                                                         top + "/sub/d.xml"}));
-  EXPECT_EQ(counter, 11);
+                                                         top + "/sub/alias.xml", top + "/sub/d.xml"}));
+  EXPECT_EQ(counter, 12);
 
   TStringList* allowed = CreateStringList();
   allowed->Add(".xml");

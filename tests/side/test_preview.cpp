@@ -9,6 +9,7 @@
 
 #include "gs_test.h"
 #include "lz_synedit.h"
+#include "unitbrowser.h"
 #include "unitpreview.h"
 
 namespace {
@@ -165,7 +166,7 @@ TEST_F(Inspector, PicturesShowOnTheImagePageAndAMissingOneKeepsTheOld) {
   EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-TEST_F(Inspector, StyledPreviewOfAFileThatDoesNotParseSaysSo) {
+TEST_F(Inspector, StyledPreviewGoesToTheBrowserWindowOrNamesTheFileThatDoesNotParse) {
   const std::string style = file("s.xsl",
                                  "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
                                  "<xsl:template match=\"/\"><html/></xsl:template></xsl:stylesheet>");
@@ -178,6 +179,17 @@ TEST_F(Inspector, StyledPreviewOfAFileThatDoesNotParseSaysSo) {
   EXPECT_TRUE(dialogs.messages[0].contains(": line=2  pos=")) << dialogs.messages[0].toStdString();
   EXPECT_EQ(frPreview->smPreview1->Text(), "kept");
   EXPECT_EQ(frPreview->edPreviewFN->text(), "kept");
+
+  // A document that parses goes to the browser window; the registers stay.
+  frBrowser = new TfrBrowser();
+  const std::string good = file("good.xml", "<a/>");
+  frPreview->PreviewLoad(good, style, "txt1", 3);
+  EXPECT_TRUE(frBrowser->isVisible());
+  EXPECT_EQ(frPreview->edPreviewFN->text().toStdString(), good);
+  EXPECT_EQ(frPreview->smPreview1->Text(), "kept");
+  EXPECT_EQ(dialogs.messages.size(), 1);
+  delete frBrowser;
+  frBrowser = nullptr;
 
   // The same for a stylesheet that does not parse.
   const std::string badStyle = file("bad.xsl", "<xsl:stylesheet");
