@@ -77,8 +77,11 @@ class TfrEditor : public TForm {
   // A non-blank SplitSize that is not a decimal integer throws gs::Error
   // before anything changes.
   void SetFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor);
-  std::string GetFullText(bool WithAnnotations) const { return GetFullText(WithAnnotations, true); }
-  std::string GetFullText(bool WithAnnotations, bool WithPIs) const;
+  // The whole document, CR LF after every line. The text stays valid until
+  // the next call; the plain pages' text is kept between calls until a page
+  // changes, so asking again for an unchanged document copies nothing.
+  const std::string& GetFullText(bool WithAnnotations) const { return GetFullText(WithAnnotations, true); }
+  const std::string& GetFullText(bool WithAnnotations, bool WithPIs) const;
   // A new list (the caller frees it) of the document's lines with the
   // annotation block put back when the annotation list has entries.
   TStringList* UnifyDocument();
@@ -265,6 +268,7 @@ class TfrEditor : public TForm {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildDesign();
@@ -305,6 +309,8 @@ class TfrEditor : public TForm {
   mutable uint64_t cachedRevision_ = UINT64_MAX;
   mutable std::string cachedText_;
   mutable size_t cachedPage1Offset_ = 0;
+  // The last whole text that differs from the plain pages' text.
+  mutable std::string fullTextVariant_;
   bool bulkUpdate_ = false;
   bool closeAgreed_ = false;
   bool splitGrowthShown_ = false;

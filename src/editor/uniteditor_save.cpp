@@ -28,6 +28,7 @@ void TfrEditor::WriteDocumentFile(const std::string& Text, const std::string& FN
 void TfrEditor::UpdateFileList(const std::string& NewName) {
   if (NewName == LastFileName) return;
   LastFileName = NewName;
+  if (Form1) Form1->ShellListViewUpdate_();
 }
 
 void TfrEditor::saveDocument(const std::string& Opts) {

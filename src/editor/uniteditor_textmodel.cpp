@@ -7,6 +7,7 @@
 // runs meanwhile, so no other handler can reach the pages half-filled. The
 // joined pages are cached under the revision number that every change of a
 // page bumps.
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -113,14 +114,24 @@ void TfrEditor::ConnectPage(TSynEdit* page) {
     ++textRevision_;
     if (!bulkUpdate_ && !bXMLEditorChanged) SetChangedStatus(true);
   });
-  connect(page, &QsciScintilla::cursorPositionChanged, this, [this, page] {
-    if (!bulkUpdate_) DisplayCaretPos(page);
-  });
+  // The caret display follows key releases and clicks (not the editor's
+  // own caret signal, which it sends while it paints).
+  page->installEventFilter(this);
+  page->viewport()->installEventFilter(this);
   connect(page, &QsciScintillaBase::SCN_FOCUSIN, this, [this, page] { LastEditor = page; });
   page->OnKeyDown = [this](TSynEdit* sender, uint16_t& key, TShiftState shift) { smEditor001KeyDown(sender, key, shift); };
   page->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(page, &QWidget::customContextMenuRequested, this,
           [this, page](const QPoint& at) { pmSMTextEditor->popup(page->mapToGlobal(at)); });
+}
+
+bool TfrEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease) {
+    for (TSynEdit* page : smEditor) {
+      if (watched == page || watched == page->viewport()) DisplayCaretPos(page);
+    }
+  }
+  return TForm::eventFilter(watched, event);
 }
 
 TSynEdit* TfrEditor::GetEditor(int EditorNum) const {
@@ -247,9 +258,12 @@ const std::string& TfrEditor::JoinedPages() const {
   return cachedText_;
 }
 
-std::string TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) const {
+const std::string& TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) const {
   const std::string& joined = JoinedPages();
-  std::string text;
+  const bool addAnnotations = WithAnnotations && !contains(joined, "<standOff");
+  if (WithPIs && !addAnnotations) return joined;
+  std::string& text = fullTextVariant_;
+  text.clear();
   if (WithPIs) {
     text = joined;
   } else {

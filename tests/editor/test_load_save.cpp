@@ -9,6 +9,7 @@
 
 #include "editor_fixture.h"
 #include "lz_lbs.h"
+#include "lz_lbs_shell.h"
 #include "lz_tso.h"
 #include "lz_xml.h"
 
@@ -127,6 +128,25 @@ TEST_F(LoadSave, XmlSaveWritesTheParsedTextAfterADatedBackup) {
   ASSERT_EQ(backups.size(), 1);
   EXPECT_EQ(gs::test::ReadFile(programPath("docs/backup/") + backups[0]), "<a>old</a>");
   EXPECT_EQ(filesIn(programPath("docs")), QStringList{"a.xml"});
+}
+
+TEST_F(LoadSave, SaveUnderAnotherPathRefreshesTheControlWindowsFileView) {
+  const QString path = writeDoc("a.xml", "<a/>");
+  Form1->ShellTreeView1->SetPath(programPath("docs"));
+  load(path);
+  auto listed = [] {
+    QStringList names;
+    for (int i = 0; i < Form1->ShellListView1->Count(); ++i) names << Form1->ShellListView1->Caption(i);
+    return names;
+  };
+  writeDoc("stray.xml", "x");
+  editor->saveDocument("");
+  EXPECT_FALSE(listed().contains("stray.xml"));
+  editor->edXMLFN->setText(programPath("docs/b.xml"));
+  editor->saveDocument("");
+  EXPECT_TRUE(listed().contains("b.xml"));
+  EXPECT_TRUE(listed().contains("stray.xml"));
+  EXPECT_EQ(editor->LastFileName, programPath("docs/b.xml").toStdString());
 }
 
 TEST_F(LoadSave, XmlSaveGoesToTheConfiguredBackupFolder) {

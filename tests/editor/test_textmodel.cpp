@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
 
 #include "editor_fixture.h"
 #include "lz_lbs.h"
@@ -258,6 +259,12 @@ TEST_F(TextModel, CaretDisplayShowsPositionLineCountAndTheCharacterAtTheCaret) {
   page->SetCaretXY(3, 1);
   editor->DisplayCaretPos(page);
   EXPECT_EQ(panel(3), "");
+  // Every key release in a page updates the display.
+  QTest::keyClick(page, Qt::Key_Down);
+  EXPECT_EQ(panel(0), "3:2");
+  EXPECT_EQ(panel(3), "");
+  QTest::keyClick(page, Qt::Key_Home);
+  EXPECT_EQ(panel(3), QString::fromUtf8("\xC3\xA9 (&#233;)"));
 }
 
 TEST_F(TextModel, ReindentsByElementDepthAcrossPages) {

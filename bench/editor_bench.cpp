@@ -1,0 +1,107 @@
+// editor_bench open FILE: opens FILE in an editor window through the
+// control window's registry (offscreen).
+// editor_bench check FILE: opens it and checks that the pages hold the
+// whole text the XML layer gives for it, no line lost; prints the line
+// count and page size. Exits 1 otherwise.
+// editor_bench fulltext FILE CALLS: after opening, prints the microseconds
+// per GetFullText call on the unchanged document and per call after an
+// edit of one line (which has to join the pages again).
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "lz_dialogs.h"
+#include "lz_globals.h"
+#include "lz_synedit.h"
+#include "lz_widgets_app.h"
+#include "lz_xml.h"
+#include "uniteditor.h"
+#include "unitmain.h"
+
+namespace {
+
+// The XML layer's text as the pages give it back: CR LF after every line.
+std::string asPageText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 20);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && out.back() != '\n') out += "\r\n";
+  return out;
+}
+
+// Documents open by their extension: the file is linked under a .xml name.
+TfrEditor* openInEditor(const QTemporaryDir& folder, const char* file) {
+  const QString link = folder.path() + "/doc.xml";
+  QFile::link(QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath(), link);
+  const int slot = Form1->FindFreeEditor();
+  Form1->OpenFileFromFN(link.toStdString(), std::string(), std::string());
+  return Form1->EditorForm(slot);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool open = argc == 3 && strcmp(argv[1], "open") == 0;
+  const bool check = argc == 3 && strcmp(argv[1], "check") == 0;
+  const bool fulltext = argc == 4 && strcmp(argv[1], "fulltext") == 0;
+  if (!open && !check && !fulltext) {
+    fprintf(stderr, "usage: editor_bench open|check FILE | editor_bench fulltext FILE CALLS\n");
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  gs::Application app(argc, argv);
+  QTemporaryDir folder;
+  gs::SetProgramFolder(folder.path());
+  QDir().mkpath(folder.path() + "/conf/globs");
+  QFile store(folder.path() + "/conf/globs/globs.cnf");
+  store.open(QIODevice::WriteOnly);
+  store.write("Form1.edSplitPos=4000\r\n");
+  store.close();
+  TForm1::SplashPauseMs = 0;
+  Form1 = new TForm1();
+
+  TfrEditor* editor = openInEditor(folder, argv[2]);
+  if (!editor) return 1;
+  if (open) {
+    editor->SetChangedStatus(false);
+    delete Form1;
+    return 0;
+  }
+  if (check) {
+    const std::string expected = asPageText(X_LoadDoc(folder.path().toStdString() + "/doc.xml"));
+    const std::string pages = editor->GetFullText(false);
+    printf("%d lines in pages of %d\n", editor->AllLinesNumber(), editor->InitialSplitSize);
+    editor->SetChangedStatus(false);
+    delete Form1;
+    return pages == expected && !pages.empty() ? 0 : 1;
+  }
+
+  const int calls = atoi(argv[3]);
+  QElapsedTimer timer;
+  size_t total = editor->GetFullText(false).size();
+  timer.start();
+  for (int i = 0; i < calls; ++i) total += editor->GetFullText(false).size();
+  const double unchanged = static_cast<double>(timer.nsecsElapsed()) / 1000.0 / calls;
+  timer.restart();
+  for (int i = 0; i < calls; ++i) {
+    editor->SetAbsoluteLine(0, i % 2 ? "<?xml version=\"1.0\"?>" : "<?xml version=\"1.0\" ?>");
+    total += editor->GetFullText(false).size();
+  }
+  const double edited = static_cast<double>(timer.nsecsElapsed()) / 1000.0 / calls;
+  printf("%.1f %.1f %zu\n", unchanged, edited, total);
+  editor->SetChangedStatus(false);
+  delete Form1;
+  return 0;
+}

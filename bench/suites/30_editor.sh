@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The editor window against xmllint, measured in the same run:
+# - opening a real TEI dictionary in an editor window (the XML layer's
+#   text spread over the pages, offscreen) against xmllint --format;
+# - the generated 50 MB dictionary, kept line by line (xml:space="preserve"
+#   on its root, so the parser keeps its 1.5 million lines): every line in
+#   the pages, against xmllint --format;
+# - GetFullText on an unchanged document (cached) against the same call
+#   after an edit (the pages joined again).
+set -euo pipefail
+cmake --build "$GS_BENCH_BUILD" --target editor_bench make_tei_dictionary gs_measure >/dev/null
+bin=$GS_BENCH_BIN
+data=$GS_BENCH_DATA
+runs=${GS_BENCH_RUNS:-3}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+[ -s "$data/dict_50mb.tei" ] || "$bin/make_tei_dictionary" 50 "$data/dict_50mb.tei"
+lines=$data/dict_50mb_lines.tei
+[ -s "$lines" ] || sed '2s|<TEI |<TEI xml:space="preserve" |' "$data/dict_50mb.tei" >"$lines"
+
+files=()
+[ -f "$GS_SHARED_DATA/tei/eng-nld.tei" ] && files+=("$GS_SHARED_DATA/tei/eng-nld.tei")
+files+=("$lines")
+
+for f in "${files[@]}"; do
+  name=$(basename "$f")
+  shape=$("$bin/editor_bench" check "$f" 2>/dev/null) || { echo "open $name: FAILED (lines lost or text changed)"; exit 1; }
+  read -r ours_s _ < <("$bin/gs_measure" "$runs" "$bin/editor_bench" open "$f" 2>/dev/null)
+  read -r ref_s _ < <("$bin/gs_measure" "$runs" xmllint --format "$f")
+  echo "open in editor $name ($shape): ours $ours_s s, reference $ref_s s, ratio $(ratio "$ours_s" "$ref_s") (goal <= 3)"
+done
+
+read -r unchanged edited _ < <("$bin/editor_bench" fulltext "$lines" 20 2>/dev/null)
+echo "GetFullText dict_50mb_lines.tei: unchanged $unchanged us, after an edit $edited us, ratio $(ratio "$unchanged" "$edited") (goal: no full copy of the pages on an unchanged document)"
