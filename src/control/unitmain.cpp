@@ -156,6 +156,7 @@ void TForm1::FormActivate() {
   btLoadLastFile->setFocus();
   QCoreApplication::processEvents();
   STV_ScrollToMiddle(ShellTreeView1);
+  CreateBookmarks();
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {

@@ -30,6 +30,7 @@ class TShellListView;
 class TShellTreeView;
 class TStatusBar;
 class TStringList;
+class QWebEngineView;
 class TfrEditor;
 
 class TForm1 : public TForm {
@@ -117,6 +118,23 @@ class TForm1 : public TForm {
   void smTranslationKeysKeyDown(uint16_t& Key, TShiftState Shift);
   void smTranslationKeysKeyUp();
   void edKeysFileKeyDown(QKeyEvent* Key);
+
+  // Recent files and bookmarks (unitmain_bookmarks.cpp)
+  // Takes Fn out of the recent files; with Type 0 puts it on top and
+  // writes the list.
+  void Add2RecentFiles(const std::string& Fn, uint16_t Type);
+  // Redraws the bookmark page from smBookmarks.
+  void CreateBookmarks();
+  void OpenDocument(const std::string& Fn);
+  void openDirectory(const std::string& Dir);
+  // The applications-list line for ID ("catch" and ":" removed).
+  std::string FindExternalBrowserPath(const std::string& ID);
+  // A navigation of the bookmark page (Address percent-decoded); true
+  // when it is cancelled.
+  bool Chromium1BeforeBrowse(const QString& Address);
+  void smRecentFilesKeyDown(uint16_t& Key, TShiftState Shift);
+  void smBookmarksKeyDown(uint16_t& Key, TShiftState Shift);
+  void btLoadLastFileClick();
 
   // Pages
   QTabWidget* PageControl1 = nullptr;
@@ -253,6 +271,10 @@ class TForm1 : public TForm {
   TStatusBar* sb3 = nullptr;
   TSynEdit* smRecentFiles = nullptr;
   TSynEdit* smBookmarks = nullptr;
+  QTabWidget* pcBookmarks = nullptr;
+  QWidget* tsBookmarksList = nullptr;
+  QWebEngineView* Chromium1 = nullptr;  // the bookmark page
+  QMenu* pmRecentFiles = nullptr;      // popup of the recent-file and bookmark panes
   TSynEdit* smProfile = nullptr;  // the settings store as last loaded or saved
 
   // Window frame
@@ -329,6 +351,7 @@ class TForm1 : public TForm {
   void BuildWorkPages();
   void BuildInfoPages();
   void BuildKeyControls();
+  void BuildBookmarkControls();
   void ConnectSettingsHandlers();
   // Writes the persisted controls into the store (without saving it).
   void WriteConfVals();

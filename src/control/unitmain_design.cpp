@@ -113,6 +113,7 @@ void TForm1::BuildDesign() {
   });
   ConnectSettingsHandlers();
   BuildKeyControls();
+  BuildBookmarkControls();
   ConnectFilesHandlers();
 }
 

@@ -94,6 +94,7 @@ void TForm1::OpenEditor(const std::string& Fn, const std::string& SplitPos, cons
   }
   if (FileExists_(Fn)) {
     editor->LoadFile(Fn, SplitPos, cbAnnotationEditor->isChecked());
+    Add2RecentFiles(Fn, 0);
     editor->RefButton = ShowWindowButton(Fn, n);
   } else {
     editor->InitialSplitSize = static_cast<int>(STI(edSplitPos->text()));
