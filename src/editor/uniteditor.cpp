@@ -122,7 +122,7 @@ void TfrEditor::FormCreate() {
   setTabVisible(PageControl1, tsDebug, false);
   bLoadXSLT = false;
   SplitPos = "4000";
-  for (QPushButton* button : OtherFormButtons) button->setText(QString());
+  for (int i = 0; i < KPageCount; ++i) SetOtherFormButton(i, QString());
   setPanelWidth(Panel24, 0);
   btReloadDictEntry->hide();
   cbDictStatus->hide();
@@ -223,6 +223,9 @@ void TfrEditor::InitTextForm() {
 
   smHTMLChanged = smSnippetsChanged = smXSLChanged = false;
   SetChangedStatus(false);
+  btCreateSecDictEditor->hide();
+  cbDictStatus->hide();
+  edXMLFN->show();
   LastEditor = nullptr;
   RefButton = nullptr;
   LastFileName.clear();

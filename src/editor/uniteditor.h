@@ -345,6 +345,8 @@ class TfrEditor : public TForm {
   static void WriteDocumentFile(const std::string& Text, const std::string& FN);
   void UpdateFileList(const std::string& NewName);
   void ApplyFileNameToButton();
+  // Button10 + Index: the caption without "EDITOR:", hidden when blank.
+  void SetOtherFormButton(int Index, const QString& Caption);
 
   uint64_t textRevision_ = 0;
   mutable uint64_t cachedRevision_ = UINT64_MAX;

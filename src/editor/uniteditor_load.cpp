@@ -161,28 +161,27 @@ void TfrEditor::ShowDictPanel() {
   Panel24->repaint();
 }
 
+void TfrEditor::SetOtherFormButton(int Index, const QString& Caption) {
+  QPushButton* button = OtherFormButtons[Index];
+  const QString text = QString(Caption).remove("EDITOR:").trimmed();
+  button->setText(text);
+  if (text.isEmpty()) {
+    button->hide();
+    return;
+  }
+  button->setFixedWidth(QFontMetrics(button->font()).horizontalAdvance(text) + 20);
+  button->show();
+}
+
 void TfrEditor::DisplayOtherForms() {
   if (!Form1) return;
   int next = 0;
-  auto setButton = [this](int index, const QString& caption) {
-    QPushButton* button = OtherFormButtons[index];
-    QString text = caption;
-    text = text.remove("EDITOR:").trimmed();
-    if (text.isEmpty()) {
-      button->setText(QString());
-      button->hide();
-      return;
-    }
-    button->setText(text);
-    button->setFixedWidth(QFontMetrics(button->font()).horizontalAdvance(text) + 20);
-    button->show();
-  };
   for (int slot = 1; slot <= TForm1::KMaxEditors; ++slot) {
     QWidget* other = Form1->EditorForms[slot];
     if (!other || other->windowTitle() == Caption()) continue;
-    setButton(next++, other->windowTitle());
+    SetOtherFormButton(next++, other->windowTitle());
   }
-  for (; next < KPageCount; ++next) setButton(next, QString());
+  for (; next < KPageCount; ++next) SetOtherFormButton(next, QString());
 }
 
 void TfrEditor::ShowWithType(int Type) {

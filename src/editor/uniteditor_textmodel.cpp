@@ -207,13 +207,10 @@ void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, 
   // No line is ever left out: when twelve pages of the chosen size are too
   // few, the pages grow to hold the whole text.
   size_t pageSize = static_cast<size_t>(std::max(InitialSplitSize, 1));
-  if (count > pageSize * static_cast<size_t>(MaxEditors)) {
+  const bool grown = count > pageSize * static_cast<size_t>(MaxEditors);
+  if (grown) {
     pageSize = (count + MaxEditors - 1) / MaxEditors;
     InitialSplitSize = static_cast<int>(pageSize);
-    if (!splitGrowthShown_) {
-      splitGrowthShown_ = true;
-      MessBox("Split size is too small: the pages now hold " + Int2Str(InitialSplitSize) + " lines each.");
-    }
   }
 
   bulkUpdate_ = true;
@@ -237,6 +234,11 @@ void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, 
     SetChangedStatus(false);
   } else {
     SetChangedStatus(true);
+  }
+  // Told once, after the pages are filled: the message box runs events.
+  if (grown && !splitGrowthShown_) {
+    splitGrowthShown_ = true;
+    MessBox("Split size is too small: the pages now hold " + Int2Str(InitialSplitSize) + " lines each.");
   }
 }
 

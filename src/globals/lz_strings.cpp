@@ -292,6 +292,13 @@ TModalResult YesNoAbortDlg(const QString& Message) { return gs::dialogs().yesNoA
 TModalResult YesNoAbortDlg(const std::string& Message) { return YesNoAbortDlg(QString::fromStdString(Message)); }
 TModalResult YesNoAbortDlg(const char* Message) { return YesNoAbortDlg(QString::fromUtf8(Message)); }
 
+namespace {
+int paintDepth = 0;
+}  // namespace
+
+gs::PaintScope::PaintScope() { ++paintDepth; }
+gs::PaintScope::~PaintScope() { --paintDepth; }
+
 void SetText(QObject* Ob, const QString& S) {
   if (!Ob) return;
   const QMetaObject* meta = Ob->metaObject();
@@ -299,7 +306,7 @@ void SetText(QObject* Ob, const QString& S) {
     if (Ob->property("text").toString() == S) return;
     Ob->setProperty("text", S);
     // Labels show progress inside long loops: paint at once.
-    if (Ob->inherits("QLabel")) QMetaObject::invokeMethod(Ob, "repaint");
+    if (Ob->inherits("QLabel") && paintDepth == 0) QMetaObject::invokeMethod(Ob, "repaint");
   } else if (meta->indexOfProperty("plainText") >= 0) {
     Ob->setProperty("plainText", S);
   }

@@ -76,8 +76,22 @@ TModalResult YesNoAbortDlg(const char* Message);
 
 // Progress texts. Ob is any control with a "text" property (label, edit,
 // button, status panel) or a "plainText" one (memo); other objects and
-// nullptr are ignored.
+// nullptr are ignored. A label is painted at once, except while a widget
+// is being painted (handlers of text panes run inside their painting, and
+// a nested paint would break the painter at work): it is then painted with
+// the next update.
 void SetText(QObject* Ob, const QString& S);
+namespace gs {
+// Marks the handling of one paint event (the application object opens one
+// around each).
+class PaintScope {
+ public:
+  PaintScope();
+  ~PaintScope();
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+};
+}  // namespace gs
 void SetText(QObject* Ob, int64_t I);
 void SetText(QObject* Ob, int64_t I1, int64_t I2);
 // When I is a multiple of Threshhold: shows I:ILen and, with BPM, lets the

@@ -20,6 +20,10 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
+    if (event->type() == QEvent::Paint) {
+      const PaintScope painting;
+      return QApplication::notify(receiver, event);
+    }
     return QApplication::notify(receiver, event);
   } catch (const std::exception& e) {
     MessBox(QString::fromUtf8(e.what()));

@@ -314,7 +314,10 @@ std::string XmlNode::namespaceURI() const {
 std::string XmlNode::xml() const {
   xmlNodePtr n = raw();
   std::string out;
-  if (n != nullptr) detail::AppendNodeXml(out, n);
+  if (n == nullptr) return out;
+  // A whole document comes out about as long as it went in: one allocation.
+  if (doc_ != nullptr) out.reserve(doc_->sourceSize + doc_->sourceSize / 16);
+  detail::AppendNodeXml(out, n);
   return out;
 }
 
@@ -584,6 +587,7 @@ bool TakeParse(DocState* state, detail::ParseResult&& parsed) {
   state->docs.push_back(ok ? parsed.doc : detail::NewEmptyDoc());
   state->parseError = std::move(parsed.error);
   state->declaredEncoding = ok ? std::move(parsed.declaredEncoding) : std::string();
+  state->sourceSize = ok ? parsed.sourceSize : 0;
   return ok;
 }
 

@@ -24,6 +24,7 @@ struct DocState {
   bool preserveWhiteSpace = false;
   XmlParseError parseError;
   std::string declaredEncoding;  // as the last parsed declaration named it
+  size_t sourceSize = 0;         // bytes of the last parse
 
   xmlDocPtr doc() const { return docs.back(); }
 };
@@ -62,12 +63,11 @@ struct ParseResult {
   xmlDocPtr doc = nullptr;  // null when it did not parse
   XmlParseError error;
   std::string declaredEncoding;
+  size_t sourceSize = 0;  // bytes parsed: a good guess at the size of the xml
 };
 
 ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace);
 ParseResult ParseFile(const std::string& path, bool preserveWhiteSpace);
-// Drops whitespace-only text nodes outside xml:space="preserve".
-void StripBlankText(xmlDocPtr doc);
 
 // Serialising (lz_xml_write.cpp)
 enum class DeclarationMode { AsParsed, WithEncoding };

@@ -6,8 +6,13 @@
 #include <libxml/parserInternals.h>
 #include <libxml/valid.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "lz_xml_internal.h"
@@ -56,28 +61,136 @@ std::string SourceLine(xmlParserCtxtPtr ctxt) {
   return std::string(reinterpret_cast<const char*>(from), to - from);
 }
 
-struct ErrorCollector {
+// What a parse keeps beside libxml2's context (reached through its
+// _private): the first error, and the whitespace held back by the blank
+// filter with the SAX callbacks the filter stands in front of.
+struct ParseState {
   XmlParseError first;
+  bool dropBlanks = true;
+  std::string pendingBlanks;
+  xmlSAXHandler original{};
 };
+
+ParseState* StateOf(void* userData) {
+  return static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(userData)->_private);
+}
 
 // Keeps the first error that breaks well-formedness (parser or namespace
 // domain); warnings and validity remarks (such as a repeated xml:id) are
 // not errors of a plain parse.
 void CollectError(void* userData, xmlErrorPtr error) {
   auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
-  auto* collector = static_cast<ErrorCollector*>(ctxt->_private);
-  if (collector == nullptr || collector->first.errorCode != 0 || error == nullptr) return;
+  ParseState* state = StateOf(userData);
+  if (state == nullptr || state->first.errorCode != 0 || error == nullptr) return;
   if (error->level < XML_ERR_ERROR) return;
   if (error->domain != XML_FROM_PARSER && error->domain != XML_FROM_NAMESPACE && error->domain != XML_FROM_IO)
     return;
   std::string reason = error->message != nullptr ? error->message : "";
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
     reason.pop_back();
-  collector->first.errorCode = error->code != 0 ? error->code : -1;
-  collector->first.reason = reason;
-  collector->first.line = error->line > 0 ? error->line : 1;
-  collector->first.linepos = error->int2 > 0 ? error->int2 : 1;
-  collector->first.srcText = SourceLine(ctxt);
+  state->first.errorCode = error->code != 0 ? error->code : -1;
+  state->first.reason = reason;
+  state->first.line = error->line > 0 ? error->line : 1;
+  state->first.linepos = error->int2 > 0 ? error->int2 : 1;
+  state->first.srcText = SourceLine(ctxt);
+}
+
+// ---- the blank filter ----------------------------------------------------
+// Whitespace-only text nodes are dropped while parsing, so they never take
+// memory. The parser hands text over in runs that end at markup or at a
+// reference, so a run of whitespace that starts a text node is held back:
+// more text in the same node brings it back, any other event drops it.
+
+bool IsBlankRun(const xmlChar* s, int len) {
+  for (int i = 0; i < len; ++i)
+    if (s[i] != ' ' && s[i] != '\t' && s[i] != '\n' && s[i] != '\r') return false;
+  return true;
+}
+
+// xml:space of an element: 1 preserve, 0 default, -1 not set.
+int SpaceAttribute(xmlNodePtr element) {
+  for (xmlAttrPtr a = element->properties; a != nullptr; a = a->next) {
+    if (a->ns == nullptr || !xmlStrEqual(a->name, BAD_CAST "space") ||
+        !xmlStrEqual(a->ns->href, XML_XML_NAMESPACE))
+      continue;
+    const xmlChar* v = (a->children != nullptr && a->children->next == nullptr) ? a->children->content : nullptr;
+    if (v != nullptr && xmlStrEqual(v, BAD_CAST "preserve")) return 1;
+    if (v != nullptr && xmlStrEqual(v, BAD_CAST "default")) return 0;
+    return -1;
+  }
+  return -1;
+}
+
+bool Preserved(xmlNodePtr node) {
+  for (; node != nullptr && node->type == XML_ELEMENT_NODE; node = node->parent) {
+    const int space = SpaceAttribute(node);
+    if (space != -1) return space == 1;
+  }
+  return false;
+}
+
+void DropPending(void* userData) { StateOf(userData)->pendingBlanks.clear(); }
+
+void FilteredCharacters(void* userData, const xmlChar* ch, int len) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
+  ParseState* state = StateOf(userData);
+  xmlNodePtr node = ctxt->node;
+  const bool continuesText = node != nullptr && node->last != nullptr && node->last->type == XML_TEXT_NODE;
+  if (IsBlankRun(ch, len) && !continuesText && !Preserved(node)) {
+    state->pendingBlanks.append(reinterpret_cast<const char*>(ch), len);
+    return;
+  }
+  if (!state->pendingBlanks.empty()) {
+    const std::string held = std::move(state->pendingBlanks);
+    state->pendingBlanks.clear();
+    state->original.characters(userData, reinterpret_cast<const xmlChar*>(held.data()), static_cast<int>(held.size()));
+  }
+  state->original.characters(userData, ch, len);
+}
+
+void FilteredStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                          int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
+                          const xmlChar** attributes) {
+  DropPending(ctx);
+  StateOf(ctx)->original.startElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes,
+                                        nbDefaulted, attributes);
+}
+
+void FilteredEndElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
+  DropPending(ctx);
+  StateOf(ctx)->original.endElementNs(ctx, localname, prefix, uri);
+}
+
+void FilteredReference(void* ctx, const xmlChar* name) {
+  DropPending(ctx);
+  StateOf(ctx)->original.reference(ctx, name);
+}
+
+void FilteredCData(void* ctx, const xmlChar* value, int len) {
+  DropPending(ctx);
+  StateOf(ctx)->original.cdataBlock(ctx, value, len);
+}
+
+void FilteredComment(void* ctx, const xmlChar* value) {
+  DropPending(ctx);
+  StateOf(ctx)->original.comment(ctx, value);
+}
+
+void FilteredPI(void* ctx, const xmlChar* target, const xmlChar* data) {
+  DropPending(ctx);
+  StateOf(ctx)->original.processingInstruction(ctx, target, data);
+}
+
+void InstallBlankFilter(xmlSAXHandlerPtr sax, ParseState& state) {
+  state.original = *sax;
+  sax->characters = FilteredCharacters;
+  sax->ignorableWhitespace = FilteredCharacters;
+  sax->startElementNs = FilteredStartElement;
+  sax->endElementNs = FilteredEndElement;
+  sax->reference = FilteredReference;
+  sax->cdataBlock = FilteredCData;
+  sax->comment = FilteredComment;
+  sax->processingInstruction = FilteredPI;
 }
 
 // The encoding named by an XML declaration at the start of the bytes.
@@ -111,12 +224,13 @@ void ForgetIdentifiers(xmlDocPtr doc) {
 
 class ParserContext {
  public:
-  ParserContext() {
+  explicit ParserContext(bool preserveWhiteSpace) {
     InitLibrary();
     ctxt_ = xmlNewParserCtxt();
     if (ctxt_ == nullptr) throw gs::Error("Out of memory while creating an XML parser");
-    ctxt_->_private = &collector_;
+    ctxt_->_private = &state_;
     ctxt_->sax->serror = CollectError;
+    if (!preserveWhiteSpace) InstallBlankFilter(ctxt_->sax, state_);
   }
   ~ParserContext() {
     if (ctxt_->myDoc != nullptr && ctxt_->myDoc != result_) xmlFreeDoc(ctxt_->myDoc);
@@ -130,12 +244,12 @@ class ParserContext {
 
   // Turns the parser's outcome into a result: a document only when it is
   // well-formed, namespaces included.
-  ParseResult Finish(xmlDocPtr doc, bool preserveWhiteSpace) {
+  ParseResult Finish(xmlDocPtr doc) {
     ParseResult r;
     const bool ok = doc != nullptr && ctxt_->wellFormed && ctxt_->nsWellFormed;
     if (!ok) {
       if (doc != nullptr) xmlFreeDoc(doc);
-      r.error = collector_.first;
+      r.error = state_.first;
       if (r.error.errorCode == 0) {
         r.error.errorCode = -1;
         r.error.reason = "The document could not be parsed";
@@ -145,7 +259,6 @@ class ParserContext {
     }
     result_ = doc;
     ForgetIdentifiers(doc);
-    if (!preserveWhiteSpace) StripBlankText(doc);
     r.doc = doc;
     return r;
   }
@@ -153,17 +266,20 @@ class ParserContext {
  private:
   xmlParserCtxtPtr ctxt_ = nullptr;
   xmlDocPtr result_ = nullptr;
-  ErrorCollector collector_;
+  ParseState state_;
 };
 
+// The file is read straight into the parser's buffer (no stdio copy).
 int ReadFromFile(void* context, char* buffer, int len) {
-  auto* f = static_cast<FILE*>(context);
-  const size_t n = fread(buffer, 1, static_cast<size_t>(len), f);
-  if (n == 0 && ferror(f)) return -1;
-  return static_cast<int>(n);
+  const int fd = static_cast<int>(reinterpret_cast<intptr_t>(context));
+  for (;;) {
+    const ssize_t n = read(fd, buffer, static_cast<size_t>(len));
+    if (n >= 0) return static_cast<int>(n);
+    if (errno != EINTR) return -1;
+  }
 }
 
-int CloseFile(void* context) { return fclose(static_cast<FILE*>(context)) == 0 ? 0 : -1; }
+int CloseFile(void* context) { return close(static_cast<int>(reinterpret_cast<intptr_t>(context))) == 0 ? 0 : -1; }
 
 ParseResult IoFailure(const std::string& reason) {
   ParseResult r;
@@ -177,27 +293,35 @@ ParseResult IoFailure(const std::string& reason) {
 
 ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace) {
   if (text.size() > static_cast<size_t>(INT_MAX)) return IoFailure("The text is too large to parse");
-  ParserContext pc;
+  ParserContext pc(preserveWhiteSpace);
   // Text is UTF-8 whatever its declaration says.
   xmlDocPtr doc = xmlCtxtReadMemory(pc.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
                                     kParseOptions);
-  ParseResult r = pc.Finish(doc, preserveWhiteSpace);
+  ParseResult r = pc.Finish(doc);
+  r.sourceSize = text.size();
   r.declaredEncoding = DeclaredEncoding(text.data(), text.size());
   return r;
 }
 
 ParseResult ParseFile(const std::string& path, bool preserveWhiteSpace) {
-  FILE* f = fopen(path.c_str(), "rb");
-  if (f == nullptr) return IoFailure("The file could not be opened: " + path);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return IoFailure("The file could not be opened: " + path);
+  struct stat info {};
   char head[512];
-  const size_t headSize = fread(head, 1, sizeof head, f);
-  rewind(f);
-  ParserContext pc;
-  // The file is read through our own callbacks: no URL handling, no
-  // decompression, exactly the bytes of this path. The encoding comes from
-  // the byte-order mark or the declaration.
-  xmlDocPtr doc = xmlCtxtReadIO(pc.get(), ReadFromFile, CloseFile, f, path.c_str(), nullptr, kParseOptions);
-  ParseResult r = pc.Finish(doc, preserveWhiteSpace);
+  const ssize_t headRead = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? pread(fd, head, sizeof head, 0) : -1;
+  if (headRead < 0) {
+    close(fd);
+    return IoFailure("The file could not be read: " + path);
+  }
+  const size_t headSize = static_cast<size_t>(headRead);
+  ParserContext pc(preserveWhiteSpace);
+  // Our own reading callbacks: no URL handling, no decompression, exactly
+  // the bytes of this path. The encoding comes from the byte-order mark or
+  // the declaration.
+  xmlDocPtr doc = xmlCtxtReadIO(pc.get(), ReadFromFile, CloseFile, reinterpret_cast<void*>(static_cast<intptr_t>(fd)),
+                                path.c_str(), nullptr, kParseOptions);
+  ParseResult r = pc.Finish(doc);
+  r.sourceSize = static_cast<size_t>(info.st_size);
   r.declaredEncoding = DeclaredEncoding(head, headSize);
   const bool asciiHead = headSize >= 2 && head[0] != 0 && head[1] != 0 && static_cast<unsigned char>(head[0]) < 0xFE;
   if (r.doc != nullptr && !asciiHead && r.doc->standalone != -1 && r.doc->encoding != nullptr) {
@@ -205,62 +329,6 @@ ParseResult ParseFile(const std::string& path, bool preserveWhiteSpace) {
     r.declaredEncoding = reinterpret_cast<const char*>(r.doc->encoding);
   }
   return r;
-}
-
-namespace {
-
-bool IsBlankText(const xmlChar* s) {
-  if (s == nullptr) return true;
-  for (; *s; ++s)
-    if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
-  return true;
-}
-
-// xml:space of an element: 1 preserve, 0 default, -1 not set.
-int SpaceAttribute(xmlNodePtr element) {
-  for (xmlAttrPtr a = element->properties; a != nullptr; a = a->next) {
-    if (a->ns == nullptr || !xmlStrEqual(a->name, BAD_CAST "space") ||
-        !xmlStrEqual(a->ns->href, XML_XML_NAMESPACE))
-      continue;
-    const xmlChar* v = (a->children != nullptr && a->children->next == nullptr) ? a->children->content : nullptr;
-    if (v != nullptr && xmlStrEqual(v, BAD_CAST "preserve")) return 1;
-    if (v != nullptr && xmlStrEqual(v, BAD_CAST "default")) return 0;
-    return -1;
-  }
-  return -1;
-}
-
-}  // namespace
-
-void StripBlankText(xmlDocPtr doc) {
-  // Depth-first over the elements; the stack holds the xml:space state of
-  // each element entered.
-  std::vector<bool> preserve{false};
-  xmlNodePtr top = reinterpret_cast<xmlNodePtr>(doc);
-  xmlNodePtr node = top->children;
-  while (node != nullptr) {
-    xmlNodePtr next = node->next;
-    xmlNodePtr parent = node->parent;
-    if (node->type == XML_TEXT_NODE) {
-      if (!preserve.back() && IsBlankText(node->content)) {
-        xmlUnlinkNode(node);
-        xmlFreeNode(node);
-      }
-    } else if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
-      const int space = SpaceAttribute(node);
-      preserve.push_back(space == -1 ? preserve.back() : space == 1);
-      node = node->children;
-      continue;
-    }
-    // Climb out of every element whose children are done.
-    while (next == nullptr) {
-      if (parent == nullptr || parent == top) return;
-      preserve.pop_back();
-      next = parent->next;
-      parent = parent->parent;
-    }
-    node = next;
-  }
 }
 
 }  // namespace gs::detail

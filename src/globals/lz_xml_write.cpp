@@ -4,6 +4,8 @@
 // is not markup stays itself (UTF-8, never a character reference).
 #include <libxml/entities.h>
 
+#include <cctype>
+
 #include "lz_xml_internal.h"
 
 namespace gs::detail {
@@ -59,6 +61,53 @@ void AppendEscapedAttribute(std::string& out, const xmlChar* s) {
     out.append(run, p - run);
     out.append(rep);
     run = p + 1;
+  }
+}
+
+// The length of a character or entity reference at p ("&#38;", "&#x3C;",
+// "&name;"), 0 when p starts none.
+size_t ReferenceLength(const xmlChar* p) {
+  const xmlChar* q = p + 1;
+  if (*q == '#') {
+    ++q;
+    const bool hex = *q == 'x';
+    if (hex) ++q;
+    const xmlChar* digits = q;
+    while (hex ? isxdigit(*q) : isdigit(*q)) ++q;
+    return q > digits && *q == ';' ? q + 1 - p : 0;
+  }
+  const xmlChar* name = q;
+  while (isalnum(*q) || *q == '_' || *q == '-' || *q == '.' || *q == ':' || *q >= 0x80) ++q;
+  return q > name && *q == ';' ? q + 1 - p : 0;
+}
+
+// A namespace name as libxml2 keeps it: parsed ones hold references as
+// written ("&e;") and "&" and "<" as "&#38;" and "&#60;" (its own writer
+// puts them out unchanged); names set by code hold plain characters.
+// References are kept, every other markup character is escaped, so both
+// kinds read back as they were.
+void AppendNamespaceName(std::string& out, const xmlChar* uri) {
+  if (uri == nullptr) return;
+  for (const xmlChar* p = uri; *p; ++p) {
+    switch (*p) {
+      case '&': {
+        const size_t n = ReferenceLength(p);
+        if (n > 0) {
+          out.append(C(p), n);
+          p += n - 1;
+        } else {
+          out.append("&amp;");
+        }
+        break;
+      }
+      case '<': out.append("&lt;"); break;
+      case '>': out.append("&gt;"); break;
+      case '"': out.append("&quot;"); break;
+      case '\t': out.append("&#9;"); break;
+      case '\n': out.append("&#10;"); break;
+      case '\r': out.append("&#13;"); break;
+      default: out.push_back(static_cast<char>(*p));
+    }
   }
 }
 
@@ -130,7 +179,7 @@ class Writer {
       out_.append(C(prefix));
     }
     out_.append("=\"");
-    AppendEscapedAttribute(out_, uri);
+    AppendNamespaceName(out_, uri);
     out_.push_back('"');
     scope_.push_back({prefix, uri != nullptr ? uri : BAD_CAST ""});
   }

@@ -26,6 +26,7 @@ TEST_F(Shell, NewWindowStartsAsATextWindowWithItsDefaults) {
   EXPECT_EQ(editor->SplitPos, "4000");
   EXPECT_EQ(editor->MaxEditors, 12);
   EXPECT_FALSE(editor->bXMLEditorChanged);
+  for (QPushButton* button : editor->OtherFormButtons) EXPECT_TRUE(button->isHidden());
   // A fresh settings store gives the built-in option defaults.
   EXPECT_EQ(editor->edLemmaListwidth->text(), "250");
   EXPECT_EQ(editor->edChunkingXPath->text(), "//tei:p");

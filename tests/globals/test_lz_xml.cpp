@@ -31,6 +31,10 @@ TEST(XmlParse, DocumentXmlAsTheProgramExpectsIt) {
       // whitespace-only text goes, other text stays whole
       {"<a>\n  <b> </b>\n  <c>x <d/> y</c>\n</a>", "<a><b/><c>x <d/> y</c></a>\r\n"},
       {"<a></a>", "<a/>\r\n"},
+      // whitespace that starts or ends a text node around references stays with it
+      {"<a> &amp;<b/>&#32;&lt; </a>", "<a> &amp;<b/> &lt; </a>\r\n"},
+      {"<a> <!--c--> <?p?>&#32;</a>", "<a><!--c--><?p?></a>\r\n"},
+      {"<a>x&amp; <b/> </a>", "<a>x&amp; <b/></a>\r\n"},
       // xml:space: kept under preserve, dropped again under default
       {"<a xml:space=\"preserve\"> <b> </b><c xml:space=\"default\"> <d> </d> </c></a>",
        "<a xml:space=\"preserve\"> <b> </b><c xml:space=\"default\"><d/></c></a>\r\n"},
@@ -49,8 +53,11 @@ TEST(XmlParse, DocumentXmlAsTheProgramExpectsIt) {
       // namespaces as declared
       {"<a xmlns=\"u\" xmlns:p=\"v\"><p:b p:c=\"1\"/><d xmlns=\"\"/></a>",
        "<a xmlns=\"u\" xmlns:p=\"v\"><p:b p:c=\"1\"/><d xmlns=\"\"/></a>\r\n"},
+      // markup characters in a namespace name survive the round trip
+      {"<!DOCTYPE a [<!ENTITY e \"x\">]><a xmlns=\"u&amp;v&e;\"/>",
+       "<!DOCTYPE a [\n<!ENTITY e \"x\">\n]>\r\n<a xmlns=\"u&#38;v&e;\"/>\r\n"},
       // an internal entity stays a reference
-      {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "<!DOCTYPE a [\n<!ENTITY e \"x\">\n]>\r\n<a>&e;</a>\r\n"},
+      {"<!DOCTYPE a [<!ENTITY e \"x\">]><a> &e; </a>", "<!DOCTYPE a [\n<!ENTITY e \"x\">\n]>\r\n<a>&e;</a>\r\n"},
   };
   for (const Case& c : cases) {
     const std::string once = Reserialised(c.in);

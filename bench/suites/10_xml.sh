@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The XML layer against xmllint, measured in the same run:
+# - X_LoadDoc (parse, drop whitespace-only text, serialise) against
+#   xmllint --noblanks FILE >/dev/null, time and peak memory;
+# - counting //tei:entry against xmllint --xpath (which cannot bind a
+#   prefix, so it counts by local name);
+# - load time at 5 MB and at 50 MB of synthetic dictionary.
+# Times are the fastest CPU time (user + system) of GS_BENCH_RUNS runs,
+# steadier than wall time on a shared machine; wall times follow in
+# brackets.
+set -euo pipefail
+cmake --build "$GS_BENCH_BUILD" --target xml_bench make_tei_dictionary gs_measure >/dev/null
+bin=$GS_BENCH_BIN
+data=$GS_BENCH_DATA
+runs=${GS_BENCH_RUNS:-5}
+
+for mb in 5 50; do
+  [ -s "$data/dict_${mb}mb.tei" ] || "$bin/make_tei_dictionary" "$mb" "$data/dict_${mb}mb.tei"
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+measure() { "$bin/gs_measure" "$runs" "$@"; }
+
+files=()
+if [ -d "$GS_SHARED_DATA/tei" ]; then
+  for f in "$GS_SHARED_DATA"/tei/*.tei; do files+=("$f"); done
+fi
+files+=("$data/dict_50mb.tei")
+
+for f in "${files[@]}"; do
+  name=$(basename "$f")
+  read -r ours_wall ours_s ours_mb < <(measure "$bin/xml_bench" load "$f")
+  read -r ref_wall ref_s ref_mb < <(measure xmllint --noblanks "$f")
+  echo "load $name: ours $ours_s s, reference $ref_s s, ratio $(ratio "$ours_s" "$ref_s") (goal <= 1.3) [wall $ours_wall s / $ref_wall s]"
+  echo "peak memory load $name: ours $ours_mb MB, reference $ref_mb MB, ratio $(ratio "$ours_mb" "$ref_mb") (goal <= 1.5)"
+done
+
+xpath="//tei:entry"
+ref_xpath="count(//*[local-name()='entry'])"
+for f in "${files[@]}"; do
+  name=$(basename "$f")
+  ours_n=$("$bin/xml_bench" count "$f" "$xpath")
+  ref_n=$(xmllint --xpath "$ref_xpath" "$f")
+  [ "$ours_n" = "$ref_n" ] || echo "warning: $name: $xpath counts $ours_n, xmllint $ref_n"
+  read -r ours_wall ours_s _ < <(measure "$bin/xml_bench" count "$f" "$xpath")
+  read -r ref_wall ref_s _ < <(measure xmllint --xpath "$ref_xpath" "$f")
+  echo "xpath count $xpath $name: ours $ours_s s, reference $ref_s s, ratio $(ratio "$ours_s" "$ref_s") (goal <= 1.3) [wall $ours_wall s / $ref_wall s]"
+done
+
+read -r w5 t5 _ < <(measure "$bin/xml_bench" load "$data/dict_5mb.tei")
+read -r w50 t50 _ < <(measure "$bin/xml_bench" load "$data/dict_50mb.tei")
+echo "load scaling 5 MB -> 50 MB: ours $t50 s, reference $t5 s (our own 5 MB load), ratio $(ratio "$t50" "$t5") (goal <= 11) [wall $w50 s / $w5 s]"
