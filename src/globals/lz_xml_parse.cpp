@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -55,9 +56,9 @@ std::string SourceLine(xmlParserCtxtPtr ctxt) {
   while (from > base && from[-1] != '\n' && from[-1] != '\r' && cur - from < kSourceLineReach) --from;
   const xmlChar* to = cur;
   while (to < end && *to != '\n' && *to != '\r' && to - cur < kSourceLineReach) ++to;
+  // A cut at the reach falls on the start of a character.
   from = Utf8Start(from, base);
   to = Utf8Start(to, from);
-  if (to < end && to == cur && *to != '\n' && *to != '\r') ++to;
   return std::string(reinterpret_cast<const char*>(from), to - from);
 }
 
@@ -66,7 +67,6 @@ std::string SourceLine(xmlParserCtxtPtr ctxt) {
 // filter with the SAX callbacks the filter stands in front of.
 struct ParseState {
   XmlParseError first;
-  bool dropBlanks = true;
   std::string pendingBlanks;
   xmlSAXHandler original{};
 };
