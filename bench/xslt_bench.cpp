@@ -3,10 +3,11 @@
 //   xslt_bench transform XML XSL  the transformation's output to stdout
 //   xslt_bench validate XML XSD   the first line of the validation result
 //   xslt_bench tokenise WORDS     tokenises a generated TEI text of WORDS
-//                                 words in sentences; prints the seconds the
-//                                 tokenising took and the number of words
+//                                 words in sentences; prints the processor
+//                                 seconds the tokenising took and the number
+//                                 of words
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -70,9 +71,10 @@ int main(int argc, char** argv) {
     }
     if (mode == "tokenise" && argc == 3) {
       const std::string text = GeneratedText(atol(argv[2]));
-      const auto start = std::chrono::steady_clock::now();
+      // Processor time: on a busy machine it varies far less than wall time.
+      const std::clock_t start = std::clock();
       const std::string result = TokeniseSentences(text, "//tei:s", "w", "seg", "pc", " ,.", false, false, nullptr);
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
       long tokens = 0;
       for (size_t at = result.find("<w "); at != std::string::npos; at = result.find("<w ", at + 3)) ++tokens;
       printf("%.3f %ld\n", seconds, tokens);

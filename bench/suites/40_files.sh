@@ -30,6 +30,8 @@ ref_s=$(for _ in $(seq "$runs"); do
 done | fastest)
 
 export QT_QPA_PLATFORM=offscreen
+# The control window embeds a browser engine, whose sandbox refuses root.
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 for mode in list stringlist; do
   read -r first_s best_s found pause_ms < <("$bin/files_bench" find "$tree" "$runs" "$([ "$mode" = stringlist ] && echo stringlist)" 2>/dev/null)
   echo "find files ($mode, $found found): ours $best_s s, reference $ref_s s, ratio $(ratio "$best_s" "$ref_s") (goal <= 2); longest pause $pause_ms ms"

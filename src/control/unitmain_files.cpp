@@ -259,6 +259,11 @@ void TForm1::ConnectFilesHandlers() {
     });
   }
 
+  pmShortCuts->addAction("Insert list of functions", this, [] {
+    gs::setClipboardText(QString::fromStdString(TfrMacros::ListOfFuncs()));
+    MessBox("Data is in clipboard.");
+  });
+
   smAutoCreateDirs->OnKeyDown = [this](TSynEdit*, uint16_t& key, TShiftState) {
     if (key != VirtualKeyFromQt(Qt::Key_F2, false)) return;
     key = 0;

@@ -206,6 +206,45 @@ class ElementReplacer {
 
 std::string WithoutEmptyDefaultNamespace(const std::string& xml) { return R_(" xmlns=\"\"", "", xml); }
 
+// ">" + CR LF in front of every start tag "<name " of the given names that
+// directly follows a ">": one token element a line.
+std::string TokenElementsOnOwnLines(const std::string& xml, const std::vector<std::string>& names) {
+  std::string out;
+  out.reserve(xml.size() + xml.size() / 16);
+  size_t done = 0;
+  for (size_t p = xml.find("><"); p != std::string::npos; p = xml.find("><", p + 1)) {
+    for (const std::string& name : names) {
+      const size_t after = p + 2 + name.size();
+      if (!name.empty() && after < xml.size() && xml[after] == ' ' && xml.compare(p + 2, name.size(), name) == 0) {
+        out.append(xml, done, p + 1 - done);
+        out += L1;
+        done = p + 1;
+        break;
+      }
+    }
+  }
+  out.append(xml, done, std::string::npos);
+  return out;
+}
+
+// While the tokenised elements are parsed, the identifier placeholders ride
+// in an attribute of their own: as xml:id, "{wid}" is no name and repeats,
+// and the parser would report every one of them, a third of the time spent.
+// The stand-in name is one the text does not contain.
+std::string UnusedAttributeName(const std::string& text) {
+  std::string name = "gs-placeholder-id";
+  while (text.find(name) != std::string::npos) name += "_";
+  return name;
+}
+
+std::string WithIdStandIn(const std::string& tokens, const std::string& standIn) {
+  return R_(" xml:id=\"{", " " + standIn + "=\"{", tokens);
+}
+
+std::string WithoutIdStandIn(const std::string& xml, const std::string& standIn) {
+  return R_(" " + standIn + "=\"{", " xml:id=\"{", xml);
+}
+
 }  // namespace
 
 std::string TokenizeTeiString(const std::string& S, const std::string& TokenName, const std::string& WhitespaceName,
@@ -248,27 +287,29 @@ std::string TokenizeTeiString_Join(const std::string& S, const std::string& Toke
 std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
                               const std::string& WhitespaceEle, const std::string& PcEleName,
                               const std::string& Punctuations, bool Join, bool XmlSpacePreserve, QObject* CntPanel) {
-  const gs::XmlDocument doc = X_CreateDoc_TX(Txt, true);
-  if (!X_IsLoaded(doc)) return {};
-  const gs::XmlNodeList nodes = doc.selectNodes(XPath);
-  // The blank of a whitespace element and the line breaks between the
-  // tokens are kept.
-  ElementReplacer replacer(true);
-  for (int i = 0; i < nodes.length(); ++i) {
-    ShowProgress(CntPanel, i + 1, nodes.length());
-    const gs::XmlNode node = nodes.item(i);
-    std::string startTag, endTag;
-    const std::string content = ContentOf(node, startTag, endTag);
-    const std::string tokens =
-        Join ? TokenizeTeiString_Join(content, EleName, PcEleName, Punctuations, XmlSpacePreserve)
-             : TokenizeTeiString(content, EleName, WhitespaceEle, PcEleName, Punctuations, XmlSpacePreserve);
-    replacer.Add(node, startTag + Trimmed(RestoreContents(tokens)) + endTag);
-  }
-  replacer.Flush();
-  std::string result = WithoutEmptyDefaultNamespace(doc.xml());
-  for (const std::string& name : {EleName, WhitespaceEle, PcEleName})
-    result = R_("><" + name + " ", ">" + L1 + "<" + name + " ", result);
-  return result;
+  std::string xml;
+  {
+    const gs::XmlDocument doc = X_CreateDoc_TX(Txt, true);
+    if (!X_IsLoaded(doc)) return {};
+    const std::string idStandIn = UnusedAttributeName(Txt);
+    const gs::XmlNodeList nodes = doc.selectNodes(XPath);
+    // The blank of a whitespace element and the line breaks between the
+    // tokens are kept.
+    ElementReplacer replacer(true);
+    for (int i = 0; i < nodes.length(); ++i) {
+      ShowProgress(CntPanel, i + 1, nodes.length());
+      const gs::XmlNode node = nodes.item(i);
+      std::string startTag, endTag;
+      const std::string content = ContentOf(node, startTag, endTag);
+      const std::string tokens =
+          Join ? TokenizeTeiString_Join(content, EleName, PcEleName, Punctuations, XmlSpacePreserve)
+               : TokenizeTeiString(content, EleName, WhitespaceEle, PcEleName, Punctuations, XmlSpacePreserve);
+      replacer.Add(node, startTag + WithIdStandIn(Trimmed(RestoreContents(tokens)), idStandIn) + endTag);
+    }
+    replacer.Flush();
+    xml = WithoutIdStandIn(doc.xml(), idStandIn);
+  }  // The document, the bulk of the memory, is gone before the text is finished.
+  return TokenElementsOnOwnLines(WithoutEmptyDefaultNamespace(xml), {EleName, WhitespaceEle, PcEleName});
 }
 
 std::string ChunkSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,

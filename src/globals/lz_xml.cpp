@@ -3,8 +3,6 @@
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
-#include <libxml/valid.h>
-#include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
@@ -38,12 +36,12 @@ DocGroup::~DocGroup() {
 std::shared_ptr<DocGroup> DocGroup::Root(const std::shared_ptr<DocGroup>& g) {
   std::shared_ptr<DocGroup> root = g;
   while (root->parent_ != nullptr) root = root->parent_;
-  // Shorten the path for the next lookup.
-  for (DocGroup* p = g.get(); p->parent_ != nullptr && p->parent_ != root;) {
-    DocGroup* next = p->parent_.get();
-    std::shared_ptr<DocGroup> keep = p->parent_;
-    p->parent_ = root;
-    p = next;
+  // Shorten the path for the next lookup; `current` keeps each step alive
+  // while the one before lets go of it.
+  for (std::shared_ptr<DocGroup> current = g; current->parent_ != nullptr && current->parent_ != root;) {
+    std::shared_ptr<DocGroup> next = current->parent_;
+    current->parent_ = root;
+    current = std::move(next);
   }
   return root;
 }
@@ -91,11 +89,6 @@ void RequireNode(xmlNodePtr n, const char* what) {
 // Takes a node out of its tree and keeps it with the group until the last
 // handle goes; removed nodes may still be held.
 void Loosen(const std::shared_ptr<DocGroup>& group, xmlNodePtr n) {
-  if (n->type == XML_ATTRIBUTE_NODE) {
-    auto* a = reinterpret_cast<xmlAttrPtr>(n);
-    if (a->atype == XML_ATTRIBUTE_ID && a->doc != nullptr) xmlRemoveID(a->doc, a);
-    a->atype = static_cast<xmlAttributeType>(0);
-  }
   xmlUnlinkNode(n);
   DocGroup::Root(group)->loose.push_back(n);
 }
@@ -160,11 +153,9 @@ void CheckInsertion(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr ref) {
 
 xmlDocPtr DocOf(xmlNodePtr n) { return n->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(n) : n->doc; }
 
-// Sets an attribute's value literally (no entity parsing) and drops it from
-// the identifier table, whose key would otherwise go stale.
+// Sets an attribute's value literally (no entity parsing). Documents keep
+// no identifier table (see the parser), so no key goes stale.
 void SetAttributeValue(xmlAttrPtr a, const std::string& value) {
-  if (a->atype == XML_ATTRIBUTE_ID && a->doc != nullptr) xmlRemoveID(a->doc, a);
-  a->atype = static_cast<xmlAttributeType>(0);
   if (a->children != nullptr) xmlFreeNodeList(a->children);
   a->children = a->last = nullptr;
   if (value.empty()) return;
@@ -364,16 +355,26 @@ XmlNode XmlNode::parentNode() const {
   return XmlAccess::Node(group_, n->parent);
 }
 
+namespace {
+
+// Only these kinds have children in the tree: an entity reference points
+// at its declaration and a document type holds declarations, which every
+// reference shares and which must not be edited as nodes.
+bool HasTreeChildren(xmlNodePtr n) {
+  return n != nullptr &&
+         (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE || n->type == XML_DOCUMENT_FRAG_NODE);
+}
+
+}  // namespace
+
 XmlNode XmlNode::firstChild() const {
   xmlNodePtr n = raw();
-  if (n == nullptr || n->type == XML_ATTRIBUTE_NODE || n->type == XML_ENTITY_REF_NODE) return {};
-  return XmlAccess::Node(group_, n->children);
+  return HasTreeChildren(n) ? XmlAccess::Node(group_, n->children) : XmlNode();
 }
 
 XmlNode XmlNode::lastChild() const {
   xmlNodePtr n = raw();
-  if (n == nullptr || n->type == XML_ATTRIBUTE_NODE || n->type == XML_ENTITY_REF_NODE) return {};
-  return XmlAccess::Node(group_, n->last);
+  return HasTreeChildren(n) ? XmlAccess::Node(group_, n->last) : XmlNode();
 }
 
 XmlNode XmlNode::previousSibling() const {
@@ -395,7 +396,7 @@ XmlNodeList XmlNode::childNodes() const {
   XmlNodeList list;
   list.valid_ = true;
   list.group_ = group_;
-  if (n != nullptr && n->type != XML_ATTRIBUTE_NODE && n->type != XML_ENTITY_REF_NODE)
+  if (HasTreeChildren(n))
     for (xmlNodePtr c = n->children; c != nullptr; c = c->next) list.nodes_.push_back(c);
   return list;
 }
@@ -469,9 +470,10 @@ XmlNode XmlNode::insertBefore(const XmlNode& newChild, const XmlNode& refChild) 
   xmlNodePtr ref = refChild.raw();
   detail::CheckInsertion(n, child, ref);
   if (child == ref) return newChild;
-  std::shared_ptr<DocGroup> root = DocGroup::Join(group_, newChild.group_);
+  DocGroup::Join(group_, newChild.group_);
   xmlDocPtr target = detail::DocOf(n);
-  if (child->parent != nullptr) xmlUnlinkNode(child);
+  // Out of its old place first; should the move fail, it stays loose.
+  if (child->parent != nullptr) detail::Loosen(group_, child);
   if (child->doc != target) {
     // Moves the subtree into this document: names into its dictionary,
     // namespace references re-bound to declarations in scope at the new
@@ -483,7 +485,6 @@ XmlNode XmlNode::insertBefore(const XmlNode& newChild, const XmlNode& refChild) 
     detail::Link(n, child, ref);
     xmlDOMWrapReconcileNamespaces(nullptr, child, 0);
   }
-  (void)root;
   return XmlAccess::Node(group_, child);
 }
 
@@ -659,9 +660,11 @@ XmlNode XmlDocument::createElementNS(const std::string& namespaceURI, const std:
   if (namespaceURI.empty()) return Loose(group_, xmlNewDocNode(doc, nullptr, detail::X(qualifiedName), nullptr));
   xmlNodePtr el = xmlNewDocNode(doc, nullptr, detail::X(local), nullptr);
   if (el == nullptr) detail::Fail("Out of memory while creating an element");
-  // The element declares its own namespace; the serialiser leaves out what
-  // its place makes redundant only when it is written on its own.
+  // The element carries the declaration of its namespace, marked as implied:
+  // the writer leaves it out where the element's place already declares it.
   el->ns = xmlNewNs(el, detail::X(namespaceURI), prefix.empty() ? nullptr : detail::X(prefix));
+  if (el->ns == nullptr) detail::Fail("XML: invalid namespace prefix: " + prefix);
+  detail::MarkImplied(el->ns);
   return Loose(group_, el);
 }
 
@@ -671,7 +674,7 @@ XmlNode XmlDocument::createAttribute(const std::string& name) const {
   const auto [prefix, local] = detail::SplitQName(name);
   if (prefix == "xml") {
     xmlAttrPtr a = xmlNewDocProp(doc, detail::X(local), nullptr);
-    if (a != nullptr) a->ns = xmlSearchNs(doc, xmlDocGetRootElement(doc), BAD_CAST "xml");
+    if (a != nullptr) a->ns = xmlSearchNs(doc, detail::AsNode(doc), BAD_CAST "xml");
     return Loose(group_, reinterpret_cast<xmlNodePtr>(a));
   }
   return Loose(group_, reinterpret_cast<xmlNodePtr>(xmlNewDocProp(doc, detail::X(name), nullptr)));

@@ -69,6 +69,10 @@ struct ParseResult {
 ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace);
 ParseResult ParseFile(const std::string& path, bool preserveWhiteSpace);
 
+// A namespace declaration that code added only to give a new element its
+// namespace; the writer omits it where the place already declares it.
+void MarkImplied(xmlNsPtr ns);
+
 // Serialising (lz_xml_write.cpp)
 enum class DeclarationMode { AsParsed, WithEncoding };
 void AppendNodeXml(std::string& out, xmlNodePtr node);

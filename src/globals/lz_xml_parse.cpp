@@ -212,10 +212,11 @@ std::string DeclaredEncoding(const char* data, size_t size) {
   return decl.substr(p + 1, q - p - 1);
 }
 
-// The parser files xml:id values in an identifier table. Changing,
-// copying or moving such attributes would keep that table in step at every
-// turn (and libxml2 reports a copied identifier as a duplicate), and
-// XPath's id() is not meant to find xml:id here; the table goes.
+// The parser files xml:id values in an identifier table. Nodes that are
+// edited, copied and moved between documents would have to keep that table
+// in step at every turn (libxml2 even reports a copied identifier as a
+// duplicate), and XPath's id() is not meant to find xml:id here: the table
+// goes, and no document of this layer has one.
 void ForgetIdentifiers(xmlDocPtr doc) {
   if (doc->ids == nullptr) return;
   xmlFreeIDTable(static_cast<xmlIDTablePtr>(doc->ids));

@@ -13,6 +13,9 @@ namespace {
 
 inline const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
+// The mark of an implied declaration, kept in the declaration's _private.
+char kImpliedMark;
+
 // Text content: &, < and > as entities; a CR (only present when the source
 // wrote it as a reference) as a reference so that it survives a re-parse.
 void AppendEscapedText(std::string& out, const xmlChar* s) {
@@ -187,7 +190,8 @@ class Writer {
   void OpenTag(xmlNodePtr el) {
     out_.push_back('<');
     AppendQName(out_, el->ns, el->name);
-    for (xmlNsPtr ns = el->nsDef; ns != nullptr; ns = ns->next) Declare(ns->prefix, ns->href);
+    for (xmlNsPtr ns = el->nsDef; ns != nullptr; ns = ns->next)
+      if (ns->_private != &kImpliedMark || !Bound(ns->prefix, ns->href)) Declare(ns->prefix, ns->href);
     // What the element and its attributes need beyond that: a node written
     // on its own brings the declarations its ancestors made, and an element
     // without namespace under a default namespace says xmlns="".
@@ -303,6 +307,8 @@ void AppendEntityText(std::string& out, xmlNodePtr ref) {
 
 }  // namespace
 
+void MarkImplied(xmlNsPtr ns) { ns->_private = &kImpliedMark; }
+
 void AppendNodeXml(std::string& out, xmlNodePtr node) {
   if (node->type == XML_DOCUMENT_NODE) {
     AppendDocumentXml(out, reinterpret_cast<xmlDocPtr>(node), DeclarationMode::AsParsed, {});
@@ -358,6 +364,7 @@ std::string NodeText(xmlNodePtr node) {
       }
       break;
     }
+    case XML_ENTITY_REF_NODE: AppendEntityText(out, node); break;
     default: out = NodeValue(node); break;
   }
   Trim(out);

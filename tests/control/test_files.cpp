@@ -406,3 +406,10 @@ TEST_F(Files, F2InTheAutoCreatePaneGivesTheDefaultFolders) {
   press(Form1->smAutoCreateDirs, Qt::Key_F2);
   EXPECT_EQ(Form1->smAutoCreateDirs->Text(), "009_src_origs\r\n102_derived_tei\r\n103_tei_w\r\n302_annot_ske");
 }
+
+TEST_F(Files, ShortcutPopupPutsTheCommandNamesOnTheClipboard) {
+  action(Form1->pmShortCuts, "Insert list of functions")->trigger();
+  EXPECT_EQ(gs::clipboardText().toStdString(), TfrMacros::ListOfFuncs());
+  EXPECT_FALSE(gs::clipboardText().isEmpty());
+  EXPECT_EQ(dialogs.lastMessage(), "Data is in clipboard.");
+}

@@ -182,6 +182,14 @@ TEST(XmlNodeXml, ASelectedNodeCarriesTheDeclarationsItNeeds) {
   doc.selectSingleNode("//tei:text").appendChild(ptr);
   EXPECT_NE(doc.xml().find("<ptr xmlns=\"\"/>"), std::string::npos) << doc.xml();
   EXPECT_EQ(X_CreateDoc_TX(doc.xml(), true).selectNodes("//ptr").length(), 1);
+  // A new element in a namespace declares it only where its place does not.
+  const XmlNode text = doc.selectSingleNode("//tei:text");
+  const XmlNode entry = text.appendChild(doc.createElementNS(TEI_NAMESPACE, "entry"));
+  const XmlNode q = text.appendChild(doc.createElementNS("urn:y", "y:q"));
+  EXPECT_EQ(entry.xml(), "<entry xmlns=\"http://www.tei-c.org/ns/1.0\"/>");
+  const std::string all = doc.xml();
+  EXPECT_NE(all.find("<ptr xmlns=\"\"/><entry/><y:q xmlns:y=\"urn:y\"/></text>"), std::string::npos) << all;
+  EXPECT_EQ(q.namespaceURI(), "urn:y");
 }
 
 TEST(XmlNodeText, TrimmedDescendantTextWithoutCommentsAndLiteralWrites) {
@@ -268,6 +276,25 @@ TEST(XmlTree, EditsFollowTheDom) {
   EXPECT_THROW(a.removeChild(copy), gs::Error);
   EXPECT_THROW(b.insertBefore(copy, c), gs::Error);
   EXPECT_EQ(doc.xml(), "<a>xy<!--k--><b n=\"3\"/></a>\r\n");
+}
+
+TEST(XmlTree, DeclarationsAreNoChildren) {
+  // Entity declarations are shared by every reference: neither the document
+  // type nor a reference offers them as children to edit.
+  const std::string text = "<!DOCTYPE a [<!ENTITY e \"<b>x</b>\">]><a>&e;<c/></a>";
+  const XmlDocument doc = X_CreateDoc_TX(text);
+  const XmlNode doctype = doc.firstChild();
+  EXPECT_EQ(doctype.nodeType(), gs::XmlNodeType::DocumentType);
+  EXPECT_FALSE(doctype.hasChildNodes());
+  EXPECT_EQ(doctype.childNodes().length(), 0);
+  const XmlNode reference = doc.documentElement().firstChild();
+  EXPECT_EQ(reference.nodeType(), gs::XmlNodeType::EntityReference);
+  EXPECT_FALSE(reference.hasChildNodes());
+  EXPECT_EQ(reference.text(), "x");
+  EXPECT_EQ(doc.documentElement().text(), "x");
+  EXPECT_TRUE(doc.selectSingleNode("//b").isNull());
+  EXPECT_THROW(doctype.appendChild(doc.createElement("d")), gs::Error);
+  EXPECT_EQ(X_DelElements(text, "//b"), doc.xml());
 }
 
 TEST(XmlOwnership, NodesKeepTheirDocumentsAliveAcrossMoves) {
