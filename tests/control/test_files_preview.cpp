@@ -104,12 +104,15 @@ TEST_F(Preview, TheStyleBoxKeepsItsItemsByKeysAndTheFileDialog) {
     return texts;
   };
   box->setCurrentText("/x/style.xsl");
-  QTest::keyClick(box, Qt::Key_Return);
-  QTest::keyClick(box, Qt::Key_Return);
+  box->setFocus();
+  QWidget* typing = Form1->focusWidget();  // where the user's keys land
+  ASSERT_NE(typing, nullptr);
+  QTest::keyClick(typing, Qt::Key_Return);
+  QTest::keyClick(typing, Qt::Key_Return);
   EXPECT_EQ(itemsOf(), QStringList({"None", "Persian DMG --> Persian", "/x/style.xsl"})) << "added once";
 
   box->setCurrentIndex(0);
-  QTest::keyClick(box, Qt::Key_Delete);
+  QTest::keyClick(typing, Qt::Key_Delete);
   EXPECT_EQ(itemsOf(), QStringList({"Persian DMG --> Persian", "/x/style.xsl"}));
 
   touch(data + "show.xsl", "<x/>");
