@@ -295,9 +295,10 @@ ParseResult IoFailure(const std::string& reason) {
 ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace) {
   if (text.size() > static_cast<size_t>(INT_MAX)) return IoFailure("The text is too large to parse");
   ParserContext pc(preserveWhiteSpace);
-  // Text is UTF-8 whatever its declaration says.
+  // Text is UTF-8 whatever its declaration says, even a name libxml2 does
+  // not know.
   xmlDocPtr doc = xmlCtxtReadMemory(pc.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                    kParseOptions);
+                                    kParseOptions | XML_PARSE_IGNORE_ENC);
   ParseResult r = pc.Finish(doc);
   r.sourceSize = text.size();
   r.declaredEncoding = DeclaredEncoding(text.data(), text.size());

@@ -60,6 +60,13 @@ TEST_F(XmlFileRoutines, SaveDocMakesTheFolderWritesAndConfirms) {
   EXPECT_EQ(dialogs.messages, QStringList{QString::fromStdString("Saved to " + target)});
   EXPECT_EQ(ReadFile(QString::fromStdString(target)), "<c/>\r\n");
   EXPECT_TRUE(dialogs.questions.isEmpty()) << "the three-argument form never asks";
+  // The file is written in the encoding the text declares.
+  EXPECT_TRUE(X_SaveDoc("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3\xA4</a>", target, KDontShowMessage));
+  EXPECT_EQ(ReadFile(QString::fromStdString(target)),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\xE4</a>\r\n");
+  EXPECT_THROW(X_SaveDoc("<?xml version=\"1.0\" encoding=\"no-such-charset\"?><a/>", target, KShowMessage),
+               gs::Error);
+  EXPECT_EQ(dialogs.messages.size(), 1) << "no confirmation for a failed write";
 }
 
 TEST_F(XmlFileRoutines, SaveDocAsksBeforeOverwritingOnlyWhenTheFileExists) {
