@@ -98,6 +98,7 @@ void TForm1::OpenEditor(const std::string& Fn, const std::string& SplitPos, cons
     editor->frMainDictEditor = MainDict;
     editor->DocType = 1;
     editor->InitialSplitSize = 100000;
+    editor->InitDictForm();
     ActualiseSecDictEditors(MainDict);
   }
   if (FileExists_(Fn)) {
