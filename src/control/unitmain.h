@@ -119,6 +119,20 @@ class TForm1 : public TForm {
   void smTranslationKeysKeyUp();
   void edKeysFileKeyDown(QKeyEvent* Key);
 
+  // The TEI schema (unitmain_schema.cpp)
+  // Schema (made when null) with the schema file Fn loaded when Fn is not
+  // the path loaded last or a reload is asked for every time; null when the
+  // file is missing. Without SemicolonAllowed "xml:" reads "xml_".
+  gs::XmlDocument LoadTEISchema(gs::XmlDocument Schema, const std::string& Fn, bool SemicolonAllowed);
+  // XML validated against the schema of edSchemaPath: "Valid", the first
+  // error (with Line and LinePos) or "Problem with schema"; empty when no
+  // schema is set.
+  std::string Validate(const std::string& XML, int32_t& Line, int32_t& LinePos, bool SemiAllowed);
+  std::string LastSchemaPath;
+
+  // Every open editor window shows the keys of the changed table.
+  void smShortCutsChange();
+
   // Recent files and bookmarks (unitmain_bookmarks.cpp)
   // Takes Fn out of the recent files; with Type 0 puts it on top and
   // writes the list.

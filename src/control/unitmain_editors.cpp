@@ -60,6 +60,14 @@ void TForm1::BuildEditorRegistry() {
 
   for (int n = 1; n <= KMaxEditors; ++n)
     connect(SlotButtons[n], &QPushButton::clicked, this, [this, n] { showEditor(EditorForm(n)); });
+
+  // A new editor font or size goes to every open editor window at once.
+  const auto adjustFonts = [this] {
+    for (int n = 1; n <= KMaxEditors; ++n)
+      if (TfrEditor* editor = EditorForm(n)) editor->AdjustFonts();
+  };
+  connect(cbFonts, &QComboBox::currentTextChanged, this, adjustFonts);
+  connect(edFontsize, &QLineEdit::textChanged, this, adjustFonts);
 }
 
 TfrEditor* TForm1::EditorForm(int N) const {
@@ -90,6 +98,7 @@ void TForm1::OpenEditor(const std::string& Fn, const std::string& SplitPos, cons
     editor->frMainDictEditor = MainDict;
     editor->DocType = 1;
     editor->InitialSplitSize = 100000;
+    editor->InitDictForm();
     ActualiseSecDictEditors(MainDict);
   }
   if (FileExists_(Fn)) {

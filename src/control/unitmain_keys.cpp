@@ -17,6 +17,7 @@
 #include "lz_synedit_keys.h"
 #include "lz_widgets_statusbar.h"
 #include "lz_xml.h"
+#include "uniteditor.h"
 #include "unitmacros.h"
 #include "unitmain.h"
 
@@ -120,6 +121,11 @@ void TForm1::InitFuncs() {
   cbFuncs->addItems(QString::fromStdString(TfrMacros::ListOfFuncs()).split("\r\n"));
 }
 
+void TForm1::smShortCutsChange() {
+  for (int n = 1; n <= KMaxEditors; ++n)
+    if (TfrEditor* editor = EditorForm(n)) editor->AssignTextShortcutsToControls();
+}
+
 void TForm1::smShortCutsKeyDown(uint16_t& Key, TShiftState Shift) {
   if (Key != 'S' || !(Shift & ssCtrl)) return;
   Key = 0;
@@ -189,6 +195,7 @@ void TForm1::BuildKeyControls() {
   connect(smShortCuts, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmShortCuts->popup(smShortCuts->mapToGlobal(at)); });
 
+  connect(smShortCuts, &QsciScintilla::textChanged, this, [this] { smShortCutsChange(); });
   smShortCuts->OnKeyDown = [this](TSynEdit*, uint16_t& key, TShiftState shift) { smShortCutsKeyDown(key, shift); };
   gs::OnDoubleClick(edShortCutsFile, [this] { OpenDialog2Edit("conf", "*.*", edShortCutsFile); });
   gs::OnKeyDown(edShortCutsFile, [this](QKeyEvent* key) { edShortCutsFileKeyDown(key); });

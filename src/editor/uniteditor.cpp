@@ -69,6 +69,7 @@ TStringList shortcutLines() {
 
 TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDesign();
+  ConnectDictKeyTable();
 
   connect(edXMLFN, &QLineEdit::textChanged, this, [this] { ApplyFileNameToButton(); });
   connect(Button1, &QPushButton::clicked, this, [] { showWindow(Form1); });
@@ -228,7 +229,9 @@ void TfrEditor::InitTextForm() {
   LastEditor = nullptr;
   RefButton = nullptr;
   LastFileName.clear();
+  ShowTextLayout();
   AdjustFonts();
+  AssignTextShortcutsToControls();
 }
 
 void TfrEditor::ReInitForm() {
@@ -398,17 +401,6 @@ void TfrEditor::PageControl2Change() {
     setPanelWidth(Panel24, static_cast<int>(STI(edLemmaListwidth->text())));
   } else {
     setPanelWidth(Panel24, 0);
-  }
-}
-
-void TfrEditor::smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift) {
-  SynEd = Sender;
-  const std::string backup = Form1 ? Form1->edBackupPath->text().toStdString() : std::string();
-  // The page's own save, reload, check and indent keys are the window's
-  // commands, not the shared handler's.
-  if (Syn_StandardFuncs(Sender, Key, Shift, edXMLFN, pb1, nullptr, K_DontSave, "{F3},{CTRL+Q},{CTRL+L}", backup,
-                        bXMLEditorChanged)) {
-    Key = 0;
   }
 }
 

@@ -58,9 +58,6 @@ class TfrEditor : public TForm {
   void GotoForm(const QString& Caption);
   void pmSMTextEditorPopup();
   void PageControl2Change();
-  // Key-down handler of all twelve pages: the shared editor keys first,
-  // then the window's own key table. Setting Key to 0 consumes the key.
-  void smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
   // True once the close query agreed and the window was not shown since.
   bool CloseAgreed() const { return closeAgreed_; }
 
@@ -120,6 +117,42 @@ class TfrEditor : public TForm {
   void saveDocument(const std::string& Opts);
   void CheckWellformedness();
 
+  // ---- keyboard commands (uniteditor_keys.cpp)
+  // Key-down handler of all twelve pages: the shared editor keys, then the
+  // key table, then the built-in keys. Setting Key to 0 consumes the key.
+  void smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  // Runs the commands bound to KeyString in the key table of this kind of
+  // window; true when a command that marks the key as handled ran.
+  bool ReactToKeyString(QObject* Sender, const std::string& KeyString, TSynEdit* SynEd);
+  // The id of one command ("name" or "name(arg, ...)"), -1 for an unknown
+  // name, and its up to eight arguments with substitutions applied.
+  int FunctionID(const std::string& Function, std::array<std::string, 8>& Args) const;
+  // Moves the caret of page 0 to the next caret stop point below it.
+  void FinNextInsertPoint();
+  // Runs the query of the dictionary window captioned Arg with the
+  // selected text.
+  void LookupStringInDict(const std::string& Arg);
+  // Finds the facsimile image of the page the caret is on.
+  void ShowImage(TSynEdit* Page);
+  // Advances the key language shown in the status panel of the pane.
+  void SwitchKeyTable(QObject* Sender);
+  // Validates the whole document and goes to the first error.
+  void ValidateDocument();
+
+  // ---- validation (uniteditor_validation.cpp)
+  // Validates XML against the TEI schema of the control window and shows
+  // the result; Line and LinePos give the first error (-1 when none).
+  void DoValidation(const std::string& XML, int32_t& Line, int32_t& LinePos);
+
+  // ---- window set-up and shortcut captions (uniteditor_setup.cpp)
+  void InitDictForm();
+  void InitSecDictDisplay();
+  // Writes the bound keys into the captions of the buttons, menu entries
+  // and tabs that run the commands.
+  void AssignTextShortcutsToControls();
+  void AssignDictShortcutsToControls();
+  void smDictShortCutsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+
   // ---- fields
   int DocType = -1;  // -1 text, 0 local dictionary, 1 second display, 2 remote dictionary
   QString SplitPos = "4000";
@@ -133,6 +166,7 @@ class TfrEditor : public TForm {
   bool bXMLEditorChanged = false;
   bool smXSLChanged = false, smSnippetsChanged = false, smCSSSnippetsChanged = false, smHTMLChanged = false,
        smCSSChanged = false, smJSChanged = false;
+  bool smDictShortCutsChanged = false;
   std::string SH;
 
   int MaxEditors = KPageCount;
@@ -144,6 +178,9 @@ class TfrEditor : public TForm {
   std::string LastFileName;
   bool HasTEIProfile = false;
   QPointer<QPushButton> RefButton;
+  // Identifier of the dictionary node last focused; every key in a page
+  // empties it.
+  std::string sLastGlobalID;
 
   // ---- controls (object names are settings keys)
   QFrame* Panel10 = nullptr;  // button panel
@@ -278,6 +315,10 @@ class TfrEditor : public TForm {
   void BuildOptionPage();
   void BuildDictionaryPage();
   void BuildFormsMenu();
+  // The text layout's shown and hidden controls and its button captions.
+  void ShowTextLayout();
+  // The dictionary key table's key handler and change handler.
+  void ConnectDictKeyTable();
   void ConnectPage(TSynEdit* page);
 
   // The controls written at destruction and restored by InitTextForm, in
@@ -315,5 +356,7 @@ class TfrEditor : public TForm {
   mutable std::string fullTextVariant_;
   bool bulkUpdate_ = false;
   bool closeAgreed_ = false;
+  // A keyboard command is running (it may pump messages meanwhile).
+  bool commandRunning_ = false;
   bool splitGrowthShown_ = false;
 };

@@ -95,7 +95,10 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
     case FileKind::Xml:
       LastFileName = FN;
       SetCaption(caption);
-      if (StrHasStr(ExtractFileName_(FN).substr(0, 3), "dc_", KNoCase)) bringToFront({PageControl2}, tsDict);
+      if (StrHasStr(ExtractFileName_(FN).substr(0, 3), "dc_", KNoCase)) {
+        bringToFront({PageControl2}, tsDict);
+        InitDictForm();
+      }
       text = loadXmlOrText(FN);
       SetHighlighter(TSynHighlighter::Xml);
       break;
@@ -124,12 +127,15 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
   }
   const bool loaded = StrExists(text);
 
-  if (DocType == 0 || DocType == 2) {
+  if (DocType == 1) {
+    InitSecDictDisplay();
+  } else if (DocType == 0 || DocType == 2) {
     edDictProfileFN->setText(edXMLFN->text());
     edXMLFN->clear();
     smDictProfile->SetText(text);
+    InitDictForm();
     show();
-  } else if (DocType != 1 && loaded) {
+  } else if (loaded) {
     // The annotation list, when it holds entries, keeps the stand-off
     // block out of the pages.
     SetFullText(text, std::string(), lbAnnotations->count() > 0);

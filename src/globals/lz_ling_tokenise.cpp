@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <cctype>
 #include <vector>
 
 #include "lz_sls.h"
@@ -36,7 +37,10 @@ size_t ReferenceLength(const std::string& s, size_t at) {
     const bool hex = p < s.size() && (s[p] == 'x' || s[p] == 'X');
     if (hex) ++p;
     const size_t digits = p;
-    while (p < s.size() && (hex ? std::isxdigit(static_cast<unsigned char>(s[p])) : std::isdigit(static_cast<unsigned char>(s[p])))) ++p;
+    auto isDigit = [hex](char c) {
+      return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : std::isdigit(static_cast<unsigned char>(c)) != 0;
+    };
+    while (p < s.size() && isDigit(s[p])) ++p;
     if (p == digits) return 0;
   } else {
     const size_t name = p;
@@ -55,6 +59,7 @@ size_t ReferenceLength(const std::string& s, size_t at) {
 class ReferenceGuard {
  public:
   std::string Protect(const std::string& s, const std::string& avoid) {
+    if (s.find('&') == std::string::npos) return s;
     const std::string both = s + avoid;
     for (char16_t c = 0xE000; c <= 0xF8FF; ++c) {
       standIn_ = QString(QChar(c)).toStdString();

@@ -1,0 +1,355 @@
+// Keys in the pages of an editor window: the shared editor keys, the
+// commands bound to a key in the key table (resolved by name through the
+// command-name table), and the built-in keys for moving between pages and
+// windows and for deleting an element by its start tag. Also the small
+// operations that only keys start: the next caret stop point, a dictionary
+// look-up of the selection and the facsimile image of the current page.
+#include "uniteditor_keys.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTabWidget>
+
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_sls.h"
+#include "lz_strings.h"
+#include "lz_synedit.h"
+#include "lz_synedit_keys.h"
+#include "lz_widgets_statusbar.h"
+#include "lz_xmltext.h"
+#include "uniteditor.h"
+#include "unitbrowser.h"
+#include "unitmacros.h"
+#include "unitmain.h"
+
+namespace gs {
+
+std::map<int, EditorCommand>& EditorCommands() {
+  static std::map<int, EditorCommand> table = {
+      {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
+      {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
+      {74, {true, [](const EditorCommandCall& c) { c.Editor.genericSave(); }}},            // saveDocument
+      {90, {true, [](const EditorCommandCall& c) { c.Editor.SwitchKeyTable(c.Sender); }}},  // switchKeyTable
+      {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(); }}},       // validate
+      {134, {true, [](const EditorCommandCall& c) { c.Editor.FinNextInsertPoint(); }}},    // findNextInsertPoint
+      {138, {true, [](const EditorCommandCall& c) { c.Editor.ShowImage(c.SynEd); }}},      // showImage
+      {140, {false, [](const EditorCommandCall& c) { c.Editor.LookupStringInDict(c.Args[0]); }}},  // lookUpStringInDict
+  };
+  return table;
+}
+
+}  // namespace gs
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+  size_t from = 0, to = s.size();
+  while (from < to && static_cast<unsigned char>(s[from]) <= 32) ++from;
+  while (to > from && static_cast<unsigned char>(s[to - 1]) <= 32) --to;
+  return s.substr(from, to - from);
+}
+
+// The arguments between the first "(" and the next ")": split at ",",
+// blank pieces dropped, double quotes removed, trimmed; at most eight.
+void getArgs(const std::string& command, gs::TFuncArgs& args) {
+  const size_t open = command.find('(');
+  if (open == std::string::npos) return;
+  const size_t close = command.find(')', open + 1);
+  const std::string inner = command.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  if (NotStrExists(inner)) return;
+  size_t k = 0, start = 0;
+  while (k < args.size() && start <= inner.size()) {
+    const size_t comma = inner.find(',', start);
+    const std::string piece = inner.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (StrExists(piece)) args[k++] = trimmed(R_("\"", "", piece));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+}
+
+// The first braced key of an argument replaced, wherever it occurs, by its
+// value from the shortcut table's substitution lines.
+void checkForSubsts(std::string& arg) {
+  const size_t open = arg.find('{');
+  if (open == std::string::npos || !Form1) return;
+  const size_t close = arg.find('}', open);
+  if (close == std::string::npos) return;
+  const std::string key = arg.substr(open, close - open + 1);
+  const std::string value = Form1->FindSubstString(key);
+  if (StrExists(value)) arg = R_(key, value, arg);
+}
+
+// Marks a running command for as long as it runs, also when it throws.
+class CommandRun {
+ public:
+  explicit CommandRun(bool& running) : running_(running) { running_ = true; }
+  ~CommandRun() { running_ = false; }
+
+ private:
+  bool& running_;
+};
+
+bool isDictionary(int docType) { return docType >= 0 && docType <= 2; }
+
+// A matching end tag of a start tag: the page and the byte range (0-based,
+// in the page's text) of the end tag.
+struct EndTagPlace {
+  int page = -1;
+  size_t start = 0, length = 0;
+};
+
+// Looks for the end tag that closes Element, counting nested elements of
+// that name, from byte From of page First on through the following pages.
+EndTagPlace findEndTag(const TfrEditor& editor, int first, size_t from, const std::string& element) {
+  int depth = 1;
+  for (int p = first; p < editor.MaxEditors; ++p) {
+    const TSynEdit* page = editor.GetEditor(p);
+    if (!page) break;
+    // The tag reader leaves the last character unread: a blank after the
+    // text lets a tag end the page.
+    const std::string text = page->Text() + " ";
+    for (size_t j = p == first ? from : 0; j < text.size(); ++j) {
+      if (text[j] != '<') continue;
+      const std::string tag = GetTagFromInitialPos(text, static_cast<int>(j) + 1);
+      if (tag.empty()) continue;
+      const int16_t type = TagType(tag);
+      // Tags inside a comment are passed over with it.
+      if (type == KCommentTag) {
+        j += tag.size() - 1;
+        continue;
+      }
+      if (ElementName(tag) != element) continue;
+      if (type == KStartTag) ++depth;
+      if (type == KEndTag && --depth == 0) return {p, j, tag.size()};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+void TfrEditor::smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift) {
+  // While a command runs it may let other messages through; a key that
+  // arrives meanwhile neither starts a command nor types into the pages.
+  if (commandRunning_) {
+    Key = 0;
+    return;
+  }
+  sLastGlobalID.clear();
+  SynEd = Sender;
+  const std::string keyString = CreateKeyString(Key, Shift);
+  const std::string backup = Form1 ? Form1->edBackupPath->text().toStdString() : std::string();
+  // The page's own save, reload, check and indent keys are the window's
+  // commands, not the shared handler's.
+  if (Syn_StandardFuncs(Sender, Key, Shift, edXMLFN, pb1, nullptr, K_DontSave, "{F3},{CTRL+Q},{CTRL+L}", backup,
+                        bXMLEditorChanged)) {
+    Key = 0;
+    return;
+  }
+  if (StrExists(keyString)) {
+    QPointer<TfrEditor> self(this);
+    const bool handled = ReactToKeyString(Sender, keyString, Sender);
+    if (!self) return;
+    if (handled) {
+      Key = 0;
+      return;
+    }
+  }
+
+  const int active = FindActiveEditorNumber();
+  switch (Key) {
+    case vk::Tab:
+      if (Shift == TShiftState(ssCtrl) && Form1) {
+        Key = 0;
+        Form1->ActivateNextEditorForm(objectName(), 0);
+      }
+      break;
+    case vk::Up:
+      if (Sender->CaretY() == 1 && active > 0) SwichToEditor(active - 1, KMakeActive);
+      break;
+    case vk::Down:
+      // Only onto a page that holds part of the document.
+      if (!isDictionary(DocType) && Sender->CaretY() >= Sender->Lines().Count() && active + 1 < MaxEditors &&
+          GetEditor(active + 1)->Lines().Count() > 0)
+        SwichToEditor(active + 1, KMakeActive);
+      break;
+    case vk::Delete: {
+      const std::string selected = Sender->SelText();
+      if (CountCharInString('<', selected) != 1 || CountCharInString('>', selected) != 1 ||
+          !IsTag(selected, KStartTag))
+        break;
+      // The start tag goes only together with its own end tag, each page
+      // taking its part back in one undo step.
+      Key = 0;
+      const EndTagPlace end =
+          findEndTag(*this, active, static_cast<size_t>(Sender->SelEndByte() - 1), ElementName(selected));
+      if (end.page < 0) break;
+      const int selStart = Sender->SelStartByte(), selEnd = Sender->SelEndByte();
+      TSynEdit* endPage = GetEditor(end.page);
+      endPage->BeginUndoBlock();
+      if (endPage != Sender) {
+        endPage->SetSelectionBytes(static_cast<int>(end.start) + 1, static_cast<int>(end.start + end.length) + 1);
+        endPage->SetSelText(std::string());
+        endPage->EndUndoBlock();
+        Sender->BeginUndoBlock();
+      } else {
+        // The end tag lies behind the start tag: removing it first keeps
+        // the start tag's place.
+        Sender->SetSelectionBytes(static_cast<int>(end.start) + 1, static_cast<int>(end.start + end.length) + 1);
+        Sender->SetSelText(std::string());
+      }
+      Sender->SetSelectionBytes(selStart, selEnd);
+      Sender->SetSelText(std::string());
+      Sender->EndUndoBlock();
+      break;
+    }
+    default: break;
+  }
+}
+
+bool TfrEditor::ReactToKeyString(QObject* Sender, const std::string& KeyString, TSynEdit* Page) {
+  if (commandRunning_ || !Form1) return false;
+  const TSynEdit* table = nullptr;
+  switch (DocType) {
+    case 2:
+    // A local dictionary window holds its dictionary document itself.
+    case 0: table = smDictShortCuts; break;
+    case 1: table = frMainDictEditor ? frMainDictEditor->smDictShortCuts : nullptr; break;
+    default: table = Form1->smShortCuts; break;
+  }
+  const std::string commands = Form1->GetFunctions(table, KeyString);
+  if (NotStrExists(commands)) return false;
+
+  TStringList* list = S2SL(commands, ";");
+  if (!list) return false;
+  std::vector<std::string> pieces = list->ToVector();
+  DestroyStringList(list);
+
+  QPointer<TfrEditor> self(this);
+  CommandRun running(commandRunning_);
+  bool handled = false;
+  for (const std::string& command : pieces) {
+    gs::TFuncArgs args;
+    const int id = FunctionID(command, args);
+    const auto found = gs::EditorCommands().find(id);
+    if (found == gs::EditorCommands().end()) continue;
+    found->second.Run(gs::EditorCommandCall{*this, Sender, Page, args});
+    // A command may have closed the window.
+    if (!self) return handled;
+    handled = handled || found->second.MarksHandled;
+  }
+  return handled;
+}
+
+int TfrEditor::FunctionID(const std::string& Function, gs::TFuncArgs& Args) const {
+  Args.fill(std::string());
+  const int id = TfrMacros::Func2ID(Function.substr(0, Function.find('(')));
+  if (id == -1) return -1;
+  getArgs(Function, Args);
+  for (std::string& arg : Args) checkForSubsts(arg);
+  return id;
+}
+
+void TfrEditor::FinNextInsertPoint() {
+  if (!Form1) return;
+  struct StopPoint {
+    QString fragment;
+    int caretOffset;
+  };
+  std::vector<StopPoint> stops;
+  const TSynEditLines& stopLines = Form1->smStopPoints->Lines();
+  for (int i = 0; i < stopLines.Count(); ++i) {
+    const QString line = stopLines.WideStrings(i).trimmed();
+    const int caret = line.indexOf("{caret}");
+    if (line.isEmpty() || caret < 0) continue;
+    QString fragment = line;
+    fragment.remove("{caret}");
+    if (fragment.startsWith("//")) continue;
+    // Counted in the trimmed line, so that indenting the stop points does
+    // not move the caret.
+    stops.push_back({fragment, caret + 1});
+  }
+  TSynEdit* page = GetEditor(0);
+  for (int y = page->CaretY(); y < page->Lines().Count(); ++y) {
+    const QString line = page->Lines().WideStrings(y);
+    for (const StopPoint& stop : stops) {
+      const int at = line.indexOf(stop.fragment);
+      if (at < 0) continue;
+      page->SetCaretXY(at + 1 + stop.caretOffset - 1, y + 1);
+      return;
+    }
+  }
+}
+
+void TfrEditor::LookupStringInDict(const std::string& Arg) {
+  TSynEdit* page = GetEditor(FindActiveEditorNumber());
+  if (!page || !Form1) return;
+  const std::string selected = page->SelText();
+  if (NotStrExists(selected)) return;
+  TfrEditor* dictionary = Form1->FindFormFromCaption(QString::fromStdString(Arg));
+  if (!dictionary) return;
+  dictionary->smDictQuery->SetText(selected);
+  // The query pane runs its query on Enter.
+  uint16_t key = vk::Return;
+  if (dictionary->smDictQuery->OnKeyDown) dictionary->smDictQuery->OnKeyDown(dictionary->smDictQuery, key, {});
+}
+
+void TfrEditor::ShowImage(TSynEdit* Page) {
+  if (!Page || !Form1) return;
+  std::string candidate;
+  bool found = false;
+  for (int y = Page->CaretY() - 1; y >= 0 && !found; --y) {
+    const std::string line = Page->Lines().Strings(y);
+    if (StrHasStr(line, "facs=\"")) {
+      candidate = MkPath({XMLBase, ExtractStrBetween(line, "facs=\"", "\"", false)});
+      found = FileExists_(candidate);
+    } else if (StrHasStr(line, "p=\"")) {
+      const std::string number = FormattedIntToStr_(STI(ExtractStrBetween(line, "p=\"", "\"", false)), 3, '0');
+      const TSynEditLines& templates = Form1->smImagePaths->Lines();
+      for (int i = 0; i < templates.Count() && !found; ++i) {
+        candidate = R_("{pn}", number, templates.Strings(i));
+        found = FileExists_(candidate);
+      }
+    }
+  }
+  if (!found) {
+    MessBox("Image not found. Check the path in xml:base.\r\nCould not find " + candidate);
+    return;
+  }
+  if (frBrowser) {
+    frBrowser->show();
+    frBrowser->raise();
+  }
+}
+
+void TfrEditor::SwitchKeyTable(QObject* Sender) {
+  if (!Form1) return;
+  const QString name = Sender ? Sender->objectName() : QString();
+  QLabel* panel = nullptr;
+  if (name == "smDictQuery") {
+    if (auto* bar = findChild<TStatusBar*>("sbDictItem")) panel = bar->Panel(2);
+  } else if (name == "smImportText") {
+    if (auto* bar = findChild<TStatusBar*>("sbImportTextMessages")) panel = bar->Panel(1);
+  } else {
+    panel = sbMainEditor->Panel(2);
+  }
+  if (!panel) return;
+  SetText(panel, QString::fromStdString(Form1->SwitchKeyAssignments(panel->text().toStdString())));
+}
+
+void TfrEditor::ValidateDocument() {
+  int32_t line = -1, pos = -1;
+  // A copy: the validation lets messages run while it works.
+  const std::string text = GetFullText(lbAnnotations->count() > 0, false);
+  DoValidation(text, line, pos);
+  if (line < 0) return;
+  // The validator counts lines of the whole text, without the processing
+  // instructions that loading left out of it.
+  GotoAbsoluteLine(line + NumOfPIs);
+  if (pos >= 0)
+    if (TSynEdit* page = GetEditor(FindActiveEditorNumber())) page->SetCaretX(pos);
+}

@@ -1,0 +1,38 @@
+// The editor window's command table: each command id of the command-name
+// table that a key can run in an editor window, with the operation it runs
+// and whether running it consumes the key. Operations join the table as
+// they are built; an id that is not in it does nothing.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+class QObject;
+class TSynEdit;
+class TfrEditor;
+
+namespace gs {
+
+using TFuncArgs = std::array<std::string, 8>;
+
+// One run of a command: the window, the control that received the key, the
+// page it acts on and the command's arguments (empty when not given).
+struct EditorCommandCall {
+  TfrEditor& Editor;
+  QObject* Sender;
+  TSynEdit* SynEd;
+  const TFuncArgs& Args;
+};
+
+struct EditorCommand {
+  // Running it marks the key as handled: the key is then consumed.
+  bool MarksHandled = false;
+  std::function<void(const EditorCommandCall&)> Run;
+};
+
+// The table, by command id, filled on first use.
+std::map<int, EditorCommand>& EditorCommands();
+
+}  // namespace gs

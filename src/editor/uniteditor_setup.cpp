@@ -1,0 +1,261 @@
+// The two layouts of an editor window over the same controls (text
+// documents and dictionary work, with the trimmed layout of a second
+// display of a dictionary) and the captions that show the key bound to the
+// command a button, menu entry or tab runs.
+//
+// Controls are found by name: a control that the window does not have
+// (yet) is passed over.
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "lz_globals.h"
+#include "lz_strings.h"
+#include "lz_synedit.h"
+#include "lz_synedit_keys.h"
+#include "uniteditor.h"
+#include "unitmain.h"
+
+namespace {
+
+// The tab widget that holds page, or nullptr.
+QTabWidget* tabsOf(QWidget* page) {
+  for (QWidget* w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->indexOf(page) >= 0) return tabs;
+  return nullptr;
+}
+
+QString captionOf(QObject* control) {
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+  if (auto* action = qobject_cast<QAction*>(control)) return action->text();
+  auto* page = qobject_cast<QWidget*>(control);
+  if (QTabWidget* tabs = tabsOf(page)) return tabs->tabText(tabs->indexOf(page));
+  return {};
+}
+
+void setCaption(QObject* control, const QString& caption) {
+  if (auto* button = qobject_cast<QAbstractButton*>(control))
+    button->setText(caption);
+  else if (auto* action = qobject_cast<QAction*>(control))
+    action->setText(caption);
+  else if (auto* page = qobject_cast<QWidget*>(control))
+    if (QTabWidget* tabs = tabsOf(page)) tabs->setTabText(tabs->indexOf(page), caption);
+}
+
+// A row of a caption family: the command, the caption value around the key
+// ("(" key ")" when Label is empty, else Label + key + ")") and the
+// controls that get it.
+struct CaptionRow {
+  const char* command;
+  const char* label;
+  std::initializer_list<const char*> controls;
+};
+
+const CaptionRow kTextRows[] = {
+    {"checkWellformedNess", "", {"btWellformedness", "miCheckWellformednessText"}},
+    {"chunkSelection", "", {"miChunkSelection"}},
+    {"detokenizeSelString", "", {"miDetokeniseSelection"}},
+    {"doIndents", "", {"miDoIndents"}},
+    {"goToMacros", "Go to macros (", {"btGoToMacros"}},
+    {"goToXMLSnippets", "", {"btDictCodeSnippets", "miGoToXMLSnippets", "tsDictSnippets"}},
+    {"insertBrowserLink", "", {"miInsertBrowserLink"}},
+    {"partialTransform", "", {"miPartialTransform"}},
+    {"playAudioSnippet", "Play audio (", {"miPlayAudioSnippet"}},
+    {"reloadDocument", "Reload (", {"miReloadDocument"}},
+    {"saveDocument", "", {"btSave", "miSaveDocument"}},
+    {"showCoordinatesOnMap", "", {"miShowCoordinatesOnMap"}},
+    {"showDocumentStructure", "", {"miShowStructure"}},
+    {"switchKeyTable", "", {"miSwitchKeyTable"}},
+    // The command's name as the command-name table spells it.
+    {"tokeniseSelText", "", {"miTokeniseSelection"}},
+    {"useSecEditor", "", {"miUseSecEditor"}},
+    {"validate", "", {"btValidate", "miValidateText"}},
+    {"showQueryDialog", "", {"btQuery"}},
+    {"insertPHRElement", "", {"miInsertPHRElement"}},
+};
+
+const CaptionRow kDictRows[] = {
+    {"browseDictEntry", "Browse (", {"btBrowseDictEntry", "miBrowsedictEntry"}},
+    {"checkWellformedNess", "Check wellformedness (", {"miCheckWellformedness"}},
+    {"createEntryID", "Entry ID (", {"btCreateEntryID", "miCreateEntryID"}},
+    {"createSenseIDs", "Sense IDs (", {"btCreateSenseIDs", "miCreateSenseIDs"}},
+    {"deleteDictRecord", "Delete this entry (", {"miDeleteDictRecord"}},
+    {"doIndents", "Do indents (", {"miXmlIndents"}},
+    {"goToDictEntryTemplates", "", {"miGoToEntryTemplates", "tsDictEntryTemplates"}},
+    {"goToDictSnippets", "Dict. snippets (", {"tsDictSnippets"}},
+    {"nextDictEntry", "Next item (", {"btNextDictRecord", "miNextItem"}},
+    {"prevDictEntry", "Prev. item (", {"btPrevDictRecord", "miPrevitem"}},
+    {"saveDocument", "Save dict. (", {"btSave", "miSaveDictionary"}},
+    {"toggleReleased", "Toggle released (", {"miToggleReleased"}},
+    {"validate", "Validate (", {"miValidate"}},
+};
+
+template <size_t N>
+void assignShortcuts(QObject* window, const TSynEdit* table, const CaptionRow (&rows)[N]) {
+  if (!table) return;
+  for (int i = 0, n = table->Lines().Count(); i < n; ++i) {
+    const QString line = table->Lines().WideStrings(i).trimmed();
+    const int equals = line.indexOf('=');
+    if (equals < 0) continue;
+    const QString key = line.left(equals).trimmed();
+    const QString command = line.mid(equals + 1).trimmed();
+    for (const CaptionRow& row : rows) {
+      if (command.compare(row.command, Qt::CaseInsensitive) != 0) continue;
+      const QString value = QString(*row.label ? row.label : "(") + key + ")";
+      for (const char* name : row.controls) {
+        QObject* control = window->findChild<QObject*>(name);
+        if (!control) continue;
+        if (value.startsWith('(')) {
+          const QString current = captionOf(control);
+          const int paren = current.indexOf('(');
+          setCaption(control, (paren < 0 ? current : current.left(paren)).trimmed() + " " + value);
+        } else {
+          setCaption(control, value);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void TfrEditor::AssignTextShortcutsToControls() {
+  if (Form1) assignShortcuts(this, Form1->smShortCuts, kTextRows);
+}
+
+void TfrEditor::AssignDictShortcutsToControls() { assignShortcuts(this, smDictShortCuts, kDictRows); }
+
+void TfrEditor::ShowTextLayout() {
+  auto show = [this](const char* name, bool visible) {
+    if (auto* control = findChild<QWidget*>(name)) control->setVisible(visible);
+  };
+  auto showTab = [this](const char* name, bool visible) {
+    auto* page = findChild<QWidget*>(name);
+    if (QTabWidget* tabs = tabsOf(page)) tabs->setTabVisible(tabs->indexOf(page), visible);
+  };
+  smDictShortCutsChanged = false;
+  for (const char* name :
+       {"btCreateSecDictEditor", "Splitter7", "btPrevDictRecord", "btNextDictRecord", "cbDictStatus", "btBrowseDictEntry"})
+    show(name, false);
+  edXMLFN->show();
+
+  if (Form1) {
+    const struct {
+      const char* button;
+      const char* label;
+      const char* command;
+    } mainButtons[] = {
+        {"btTransform", "Transform (", "transform"},
+        {"btStructure", "Structure (", "showDocumentStructure"},
+        {"btWellformedness", "Well-formed (", "checkWellformedNess"},
+        {"btValidate", "Validate (", "validate"},
+        // "save" also finds a line that binds saveDocument.
+        {"btSave", "Save (", "save"},
+        {"btQuery", "Query (", "showQueryDialog"},
+        {"btToggleParallel", "Jump to other editor (", "toggleParallelEditor"},
+    };
+    for (const auto& b : mainButtons)
+      if (auto* button = findChild<QAbstractButton*>(b.button))
+        button->setText(b.label + QString::fromStdString(Form1->GetKeyString(b.command)) + ")");
+  }
+
+  showTab("tsDict", false);
+  showTab("tsDictControls", false);
+  for (const char* name : {"tsDictProfile", "tsDictConfig", "tsDictHeader", "tsDictShortCuts", "tsDictQueryTemplates",
+                           "tsDictSnippets", "tsDictEntryTemplates", "tsTextImport"})
+    showTab(name, false);
+  if (auto* page = findChild<QWidget*>("tsTextControls"))
+    if (QTabWidget* tabs = tabsOf(page)) {
+      tabs->setTabVisible(tabs->indexOf(page), true);
+      tabs->setCurrentWidget(page);
+    }
+}
+
+void TfrEditor::InitDictForm() {
+  auto show = [this](const char* name, bool visible) {
+    if (auto* control = findChild<QWidget*>(name)) control->setVisible(visible);
+  };
+  auto showTab = [this](const char* name, bool visible) {
+    auto* page = findChild<QWidget*>(name);
+    if (QTabWidget* tabs = tabsOf(page)) tabs->setTabVisible(tabs->indexOf(page), visible);
+  };
+  auto toFront = [this](const char* name) {
+    auto* page = findChild<QWidget*>(name);
+    if (QTabWidget* tabs = tabsOf(page)) {
+      tabs->setTabVisible(tabs->indexOf(page), true);
+      tabs->setCurrentWidget(page);
+    }
+  };
+
+  ShowDictPanel();
+  showTab("tsDict", true);
+  for (const char* name : {"tsDictProfile", "tsDictConfig", "tsDictHeader", "tsDictShortCuts", "tsDictQueryTemplates",
+                           "tsDictSnippets", "tsDictEntryTemplates", "tsTextImport"})
+    showTab(name, true);
+  for (const char* name : {"tsCSSSnippets", "tsXMLConfig", "tsXMLSnippets", "tsAttributeAssignments"})
+    showTab(name, false);
+  show("cbBrowserEditing", false);
+  if (DocType == 1) InitSecDictDisplay();
+  if (DocType == 0 || DocType == 1) {
+    for (const char* name : {"edPW", "edUser", "edTablename", "edBasexRest", "edRequestContentType",
+                             "edRequestTransferEncoding", "cbBrowserEditing"})
+      show(name, false);
+  }
+  SetFullText(std::string(), std::string(), false);
+
+  showTab("tsDict", true);
+  showTab("tsDictControls", true);
+  showTab("tsTextControls", false);
+  btStructure->hide();
+  for (const char* name : {"tsParallel", "tsAnnots", "tsList", "tsHTML", "tsLingFuncs", "tsCSS", "tsJS"})
+    showTab(name, false);
+  for (const char* name : {"btPrevDictRecord", "btNextDictRecord", "cbDictStatus", "btBrowseDictEntry"})
+    show(name, true);
+  for (const char* name : {"edXMLFN", "Splitter2", "cbInsertCSSOnSave"}) show(name, false);
+  HideEditorTabs();
+  show("Splitter7", true);
+  toFront("tsBrowser");
+
+  if (DocType >= 0 && DocType <= 2) {
+    showTab("tsXMLConfig", true);
+    show("grBoSynchro", false);
+    show("grBoConfigVaria", false);
+  }
+  if (DocType == 2) {
+    toFront("tsDict");
+    toFront("tsDictConfig");
+    if (auto* password = findChild<QWidget*>("edPW")) password->setFocus();
+  }
+}
+
+void TfrEditor::InitSecDictDisplay() {
+  cbQueryTemplates->setEnabled(false);
+  for (const char* name :
+       {"tsDictProfile", "tsDictHeader", "tsDictShortCuts", "tsDictQueryTemplates", "tsDictConfig", "tsXSL"}) {
+    auto* page = findChild<QWidget*>(name);
+    if (QTabWidget* tabs = tabsOf(page)) tabs->setTabVisible(tabs->indexOf(page), false);
+  }
+  btCreateSecDictEditor->hide();
+  SetChangedStatus(false);
+}
+
+void TfrEditor::smDictShortCutsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift) {
+  if (Syn_StandardFuncs(Sender, Key, Shift, nullptr, nullptr, nullptr, K_DontSave, std::string(), std::string(),
+                        smDictShortCutsChanged))
+    Key = 0;
+}
+
+void TfrEditor::ConnectDictKeyTable() {
+  smDictShortCuts->OnKeyDown = [this](TSynEdit* sender, uint16_t& key, TShiftState shift) {
+    smDictShortCutsKeyDown(sender, key, shift);
+  };
+  // Captions and second displays follow the key table as it is typed.
+  connect(smDictShortCuts, &QsciScintilla::textChanged, this, [this] {
+    smDictShortCutsChanged = true;
+    AssignDictShortcutsToControls();
+    if (Form1) Form1->ActualiseSecDictEditors(this);
+  });
+}
