@@ -211,29 +211,11 @@ class ElementReplacer {
 
 std::string WithoutEmptyDefaultNamespace(const std::string& xml) { return R_(" xmlns=\"\"", "", xml); }
 
-// While the tokenised elements are parsed, the identifier placeholders ride
-// in an attribute of their own: as xml:id, "{wid}" is no name and repeats,
-// and the parser would report every one of them, a third of the time spent.
-// The stand-in name is one the text does not contain.
-std::string UnusedAttributeName(const std::string& text) {
-  std::string name = "gs-placeholder-id";
-  while (text.find(name) != std::string::npos) name += "_";
-  return name;
-}
-
-std::string WithIdStandIn(const std::string& tokens, const std::string& standIn) {
-  return R_(" xml:id=\"{", " " + standIn + "=\"{", tokens);
-}
-
-// The document text finished in one pass, as the document is large: the
-// placeholder identifiers become xml:id again, empty default namespace
-// declarations go, and every token element directly after a ">" starts a
-// line of its own (">" + CR LF + "<name ").
-std::string FinishTokenisedText(const std::string& xml, const std::string& standIn,
-                                const std::vector<std::string>& names) {
+// The document text finished in one pass, as the document is large: empty
+// default namespace declarations go, and every token element directly
+// after a ">" starts a line of its own (">" + CR LF + "<name ").
+std::string FinishTokenisedText(const std::string& xml, const std::vector<std::string>& names) {
   static const std::string emptyNamespace = " xmlns=\"\"";
-  static const std::string idAttribute = " xml:id=\"{";
-  const std::string standInAttribute = " " + standIn + "=\"{";
   const size_t n = xml.size();
   auto startsTokenElement = [&](size_t at) {
     for (const std::string& name : names) {
@@ -251,11 +233,6 @@ std::string FinishTokenisedText(const std::string& xml, const std::string& stand
     if (xml[i] == ' ' && xml.compare(i, emptyNamespace.size(), emptyNamespace) == 0) {
       out.append(xml, done, i - done);
       done = i + emptyNamespace.size();
-      i = done - 1;
-    } else if (xml[i] == ' ' && xml.compare(i, standInAttribute.size(), standInAttribute) == 0) {
-      out.append(xml, done, i - done);
-      out += idAttribute;
-      done = i + standInAttribute.size();
       i = done - 1;
     } else if (xml[i] == '>' && i + 1 < n && xml[i + 1] == '<' && startsTokenElement(i + 2)) {
       out.append(xml, done, i + 1 - done);
@@ -309,7 +286,6 @@ std::string TokenizeTeiString_Join(const std::string& S, const std::string& Toke
 std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
                               const std::string& WhitespaceEle, const std::string& PcEleName,
                               const std::string& Punctuations, bool Join, bool XmlSpacePreserve, QObject* CntPanel) {
-  const std::string idStandIn = UnusedAttributeName(Txt);
   std::string xml;
   {
     const gs::XmlDocument doc = X_CreateDoc_TX(Txt, true);
@@ -326,12 +302,12 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
       const std::string tokens =
           Join ? TokenizeTeiString_Join(content, EleName, PcEleName, Punctuations, XmlSpacePreserve)
                : TokenizeTeiString(content, EleName, WhitespaceEle, PcEleName, Punctuations, XmlSpacePreserve);
-      replacer.Add(node, startTag + WithIdStandIn(Trimmed(RestoreContents(tokens)), idStandIn) + endTag);
+      replacer.Add(node, startTag + Trimmed(RestoreContents(tokens)) + endTag);
     }
     replacer.Flush();
     xml = doc.xml();
   }  // The document, the bulk of the memory, is gone before the text is finished.
-  return FinishTokenisedText(xml, idStandIn, {EleName, WhitespaceEle, PcEleName});
+  return FinishTokenisedText(xml, {EleName, WhitespaceEle, PcEleName});
 }
 
 std::string ChunkSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
