@@ -1,5 +1,7 @@
-// editor_bench open FILE: opens FILE in an editor window through the
-// control window's registry (offscreen).
+// editor_bench open FILE RUNS: opens FILE in an editor window through the
+// control window's registry (offscreen), RUNS times, each in a fresh
+// window; prints the fastest opening in seconds (program start-up not
+// included).
 // editor_bench check FILE: opens it and checks that the pages hold the
 // whole text the XML layer gives for it, no line lost; prints the line
 // count and page size. Exits 1 otherwise.
@@ -10,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,7 +47,7 @@ std::string asPageText(const std::string& text) {
 // Documents open by their extension: the file is linked under a .xml name.
 TfrEditor* openInEditor(const QTemporaryDir& folder, const char* file) {
   const QString link = folder.path() + "/doc.xml";
-  QFile::link(QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath(), link);
+  if (!QFileInfo::exists(link)) QFile::link(QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath(), link);
   const int slot = Form1->FindFreeEditor();
   Form1->OpenFileFromFN(link.toStdString(), std::string(), std::string());
   return Form1->EditorForm(slot);
@@ -53,11 +56,11 @@ TfrEditor* openInEditor(const QTemporaryDir& folder, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool open = argc == 3 && strcmp(argv[1], "open") == 0;
+  const bool open = argc == 4 && strcmp(argv[1], "open") == 0;
   const bool check = argc == 3 && strcmp(argv[1], "check") == 0;
   const bool fulltext = argc == 4 && strcmp(argv[1], "fulltext") == 0;
   if (!open && !check && !fulltext) {
-    fprintf(stderr, "usage: editor_bench open|check FILE | editor_bench fulltext FILE CALLS\n");
+    fprintf(stderr, "usage: editor_bench open FILE RUNS | check FILE | fulltext FILE CALLS\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -72,13 +75,24 @@ int main(int argc, char** argv) {
   TForm1::SplashPauseMs = 0;
   Form1 = new TForm1();
 
-  TfrEditor* editor = openInEditor(folder, argv[2]);
-  if (!editor) return 1;
   if (open) {
-    editor->SetChangedStatus(false);
+    double fastest = 1e300;
+    for (int run = 0; run < atoi(argv[3]); ++run) {
+      QElapsedTimer timer;
+      timer.start();
+      TfrEditor* editor = openInEditor(folder, argv[2]);
+      fastest = std::min(fastest, static_cast<double>(timer.nsecsElapsed()) / 1e9);
+      if (!editor) return 1;
+      editor->SetChangedStatus(false);
+      editor->close();
+      Form1->Timer1Timer();
+    }
+    printf("%.3f\n", fastest);
     delete Form1;
     return 0;
   }
+  TfrEditor* editor = openInEditor(folder, argv[2]);
+  if (!editor) return 1;
   if (check) {
     const std::string expected = asPageText(X_LoadDoc(folder.path().toStdString() + "/doc.xml"));
     const std::string pages = editor->GetFullText(false);

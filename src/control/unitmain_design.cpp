@@ -90,10 +90,10 @@ void TForm1::BuildDesign() {
   column->addWidget(PageControl1, 1);
   BuildFilesPage();
   BuildOpenFormsPage();
-  BuildEditorRegistry();
   BuildConfigPages();
   BuildWorkPages();
   BuildInfoPages();
+  BuildEditorRegistry();
 
   auto* buttons = new QHBoxLayout;
   btLoadLastFile = named(new QPushButton("Load last file"), "btLoadLastFile");

@@ -60,6 +60,14 @@ void TForm1::BuildEditorRegistry() {
 
   for (int n = 1; n <= KMaxEditors; ++n)
     connect(SlotButtons[n], &QPushButton::clicked, this, [this, n] { showEditor(EditorForm(n)); });
+
+  // A new editor font or size goes to every open editor window at once.
+  const auto adjustFonts = [this] {
+    for (int n = 1; n <= KMaxEditors; ++n)
+      if (TfrEditor* editor = EditorForm(n)) editor->AdjustFonts();
+  };
+  connect(cbFonts, &QComboBox::currentTextChanged, this, adjustFonts);
+  connect(edFontsize, &QLineEdit::textChanged, this, adjustFonts);
 }
 
 TfrEditor* TForm1::EditorForm(int N) const {

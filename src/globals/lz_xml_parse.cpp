@@ -4,12 +4,12 @@
 // whitespace-only text nodes dropped outside xml:space="preserve".
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
-#include <libxml/valid.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -55,18 +55,17 @@ std::string SourceLine(xmlParserCtxtPtr ctxt) {
   while (from > base && from[-1] != '\n' && from[-1] != '\r' && cur - from < kSourceLineReach) --from;
   const xmlChar* to = cur;
   while (to < end && *to != '\n' && *to != '\r' && to - cur < kSourceLineReach) ++to;
+  // A cut at the reach falls on the start of a character.
   from = Utf8Start(from, base);
   to = Utf8Start(to, from);
-  if (to < end && to == cur && *to != '\n' && *to != '\r') ++to;
   return std::string(reinterpret_cast<const char*>(from), to - from);
 }
 
 // What a parse keeps beside libxml2's context (reached through its
-// _private): the first error, and the whitespace held back by the blank
-// filter with the SAX callbacks the filter stands in front of.
+// _private): the first error, the whitespace held back by the blank filter,
+// and libxml2's own SAX callbacks that ours stand in front of.
 struct ParseState {
   XmlParseError first;
-  bool dropBlanks = true;
   std::string pendingBlanks;
   xmlSAXHandler original{};
 };
@@ -181,8 +180,18 @@ void FilteredPI(void* ctx, const xmlChar* target, const xmlChar* data) {
   StateOf(ctx)->original.processingInstruction(ctx, target, data);
 }
 
-void InstallBlankFilter(xmlSAXHandlerPtr sax, ParseState& state) {
-  state.original = *sax;
+// The parser would file every xml:id in an identifier table. Nodes that are
+// edited, copied and moved between documents would have to keep that table
+// in step at every turn (libxml2 even reports a copied identifier as a
+// duplicate), and XPath's id() is not meant to find xml:id here, so no
+// document of this layer has one. The switch is set as the document starts,
+// after the parser has set up its options.
+void StartDocumentWithoutIdentifiers(void* ctx) {
+  static_cast<xmlParserCtxtPtr>(ctx)->loadsubset |= XML_SKIP_IDS;
+  StateOf(ctx)->original.startDocument(ctx);
+}
+
+void InstallBlankFilter(xmlSAXHandlerPtr sax) {
   sax->characters = FilteredCharacters;
   sax->ignorableWhitespace = FilteredCharacters;
   sax->startElementNs = FilteredStartElement;
@@ -212,17 +221,6 @@ std::string DeclaredEncoding(const char* data, size_t size) {
   return decl.substr(p + 1, q - p - 1);
 }
 
-// The parser files xml:id values in an identifier table. Nodes that are
-// edited, copied and moved between documents would have to keep that table
-// in step at every turn (libxml2 even reports a copied identifier as a
-// duplicate), and XPath's id() is not meant to find xml:id here: the table
-// goes, and no document of this layer has one.
-void ForgetIdentifiers(xmlDocPtr doc) {
-  if (doc->ids == nullptr) return;
-  xmlFreeIDTable(static_cast<xmlIDTablePtr>(doc->ids));
-  doc->ids = nullptr;
-}
-
 class ParserContext {
  public:
   explicit ParserContext(bool preserveWhiteSpace) {
@@ -231,7 +229,9 @@ class ParserContext {
     if (ctxt_ == nullptr) throw gs::Error("Out of memory while creating an XML parser");
     ctxt_->_private = &state_;
     ctxt_->sax->serror = CollectError;
-    if (!preserveWhiteSpace) InstallBlankFilter(ctxt_->sax, state_);
+    state_.original = *ctxt_->sax;
+    ctxt_->sax->startDocument = StartDocumentWithoutIdentifiers;
+    if (!preserveWhiteSpace) InstallBlankFilter(ctxt_->sax);
   }
   ~ParserContext() {
     if (ctxt_->myDoc != nullptr && ctxt_->myDoc != result_) xmlFreeDoc(ctxt_->myDoc);
@@ -259,7 +259,6 @@ class ParserContext {
       return r;
     }
     result_ = doc;
-    ForgetIdentifiers(doc);
     r.doc = doc;
     return r;
   }

@@ -310,7 +310,16 @@ std::string DescribeError(const std::string& reason, int32_t line, int32_t pos, 
 // element without a default namespace gets the TEI namespace, declared once
 // right after its name.
 std::string PrepareForValidation(const std::string& Tei, int& leadingLines) {
-  std::string t = R_("<?xml version=\"1.0\"?>", "", Tei);
+  // One copy of the text, with room for the declaration: documents are large.
+  static const std::string declaration = "<?xml version=\"1.0\"?>";
+  std::string t;
+  t.reserve(Tei.size() + 64);
+  size_t from = 0;
+  for (size_t at = Tei.find(declaration); at != std::string::npos; at = Tei.find(declaration, from)) {
+    t.append(Tei, from, at - from);
+    from = at + declaration.size();
+  }
+  t.append(Tei, from, std::string::npos);
   size_t first = 0;
   leadingLines = 0;
   while (first < t.size() && static_cast<unsigned char>(t[first]) <= ' ') {
@@ -319,7 +328,8 @@ std::string PrepareForValidation(const std::string& Tei, int& leadingLines) {
   }
   size_t last = t.size();
   while (last > first && static_cast<unsigned char>(t[last - 1]) <= ' ') --last;
-  t = t.substr(first, last - first);
+  t.erase(last);
+  t.erase(0, first);
 
   for (size_t pos = t.find('<'); pos != std::string::npos; pos = t.find('<', pos)) {
     const std::string tag = GetTagFromInitialPos(t, static_cast<int>(pos) + 1);

@@ -68,6 +68,9 @@ TEST_F(Shell, FontsAndColoursComeFromTheControlWindow) {
     EXPECT_EQ(editor->GetEditor(i)->paper(), QColor(10, 20, 30));
     EXPECT_EQ(editor->GetEditor(i)->font().pointSize(), 14);
   }
+  // A change of the font size reaches the open windows at once.
+  Form1->edFontsize->setText("9");
+  EXPECT_EQ(editor->GetEditor(11)->font().pointSize(), 9);
 }
 
 TEST_F(Shell, ChangedMarkIsRedWhileChangedAndGreenOtherwise) {
