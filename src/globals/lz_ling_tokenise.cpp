@@ -211,27 +211,6 @@ class ElementReplacer {
 
 std::string WithoutEmptyDefaultNamespace(const std::string& xml) { return R_(" xmlns=\"\"", "", xml); }
 
-// ">" + CR LF in front of every start tag "<name " of the given names that
-// directly follows a ">": one token element a line.
-std::string TokenElementsOnOwnLines(const std::string& xml, const std::vector<std::string>& names) {
-  std::string out;
-  out.reserve(xml.size() + xml.size() / 16);
-  size_t done = 0;
-  for (size_t p = xml.find("><"); p != std::string::npos; p = xml.find("><", p + 1)) {
-    for (const std::string& name : names) {
-      const size_t after = p + 2 + name.size();
-      if (!name.empty() && after < xml.size() && xml[after] == ' ' && xml.compare(p + 2, name.size(), name) == 0) {
-        out.append(xml, done, p + 1 - done);
-        out += L1;
-        done = p + 1;
-        break;
-      }
-    }
-  }
-  out.append(xml, done, std::string::npos);
-  return out;
-}
-
 // While the tokenised elements are parsed, the identifier placeholders ride
 // in an attribute of their own: as xml:id, "{wid}" is no name and repeats,
 // and the parser would report every one of them, a third of the time spent.
@@ -246,8 +225,46 @@ std::string WithIdStandIn(const std::string& tokens, const std::string& standIn)
   return R_(" xml:id=\"{", " " + standIn + "=\"{", tokens);
 }
 
-std::string WithoutIdStandIn(const std::string& xml, const std::string& standIn) {
-  return R_(" " + standIn + "=\"{", " xml:id=\"{", xml);
+// The document text finished in one pass, as the document is large: the
+// placeholder identifiers become xml:id again, empty default namespace
+// declarations go, and every token element directly after a ">" starts a
+// line of its own (">" + CR LF + "<name ").
+std::string FinishTokenisedText(const std::string& xml, const std::string& standIn,
+                                const std::vector<std::string>& names) {
+  static const std::string emptyNamespace = " xmlns=\"\"";
+  static const std::string idAttribute = " xml:id=\"{";
+  const std::string standInAttribute = " " + standIn + "=\"{";
+  const size_t n = xml.size();
+  auto startsTokenElement = [&](size_t at) {
+    for (const std::string& name : names) {
+      if (name.empty() || xml.compare(at, name.size(), name) != 0) continue;
+      size_t after = at + name.size();
+      while (xml.compare(after, emptyNamespace.size(), emptyNamespace) == 0) after += emptyNamespace.size();
+      if (after < n && xml[after] == ' ') return true;
+    }
+    return false;
+  };
+  std::string out;
+  out.reserve(n + n / 16);
+  size_t done = 0;
+  for (size_t i = xml.find_first_of(" >"); i != std::string::npos; i = xml.find_first_of(" >", i + 1)) {
+    if (xml[i] == ' ' && xml.compare(i, emptyNamespace.size(), emptyNamespace) == 0) {
+      out.append(xml, done, i - done);
+      done = i + emptyNamespace.size();
+      i = done - 1;
+    } else if (xml[i] == ' ' && xml.compare(i, standInAttribute.size(), standInAttribute) == 0) {
+      out.append(xml, done, i - done);
+      out += idAttribute;
+      done = i + standInAttribute.size();
+      i = done - 1;
+    } else if (xml[i] == '>' && i + 1 < n && xml[i + 1] == '<' && startsTokenElement(i + 2)) {
+      out.append(xml, done, i + 1 - done);
+      out += L1;
+      done = i + 1;
+    }
+  }
+  out.append(xml, done, std::string::npos);
+  return out;
 }
 
 }  // namespace
@@ -292,11 +309,11 @@ std::string TokenizeTeiString_Join(const std::string& S, const std::string& Toke
 std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
                               const std::string& WhitespaceEle, const std::string& PcEleName,
                               const std::string& Punctuations, bool Join, bool XmlSpacePreserve, QObject* CntPanel) {
+  const std::string idStandIn = UnusedAttributeName(Txt);
   std::string xml;
   {
     const gs::XmlDocument doc = X_CreateDoc_TX(Txt, true);
     if (!X_IsLoaded(doc)) return {};
-    const std::string idStandIn = UnusedAttributeName(Txt);
     const gs::XmlNodeList nodes = doc.selectNodes(XPath);
     // The blank of a whitespace element and the line breaks between the
     // tokens are kept.
@@ -312,9 +329,9 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
       replacer.Add(node, startTag + WithIdStandIn(Trimmed(RestoreContents(tokens)), idStandIn) + endTag);
     }
     replacer.Flush();
-    xml = WithoutIdStandIn(doc.xml(), idStandIn);
+    xml = doc.xml();
   }  // The document, the bulk of the memory, is gone before the text is finished.
-  return TokenElementsOnOwnLines(WithoutEmptyDefaultNamespace(xml), {EleName, WhitespaceEle, PcEleName});
+  return FinishTokenisedText(xml, idStandIn, {EleName, WhitespaceEle, PcEleName});
 }
 
 std::string ChunkSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
