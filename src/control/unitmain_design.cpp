@@ -16,34 +16,17 @@
 
 #include "lz_lbs_shell.h"
 #include "lz_synedit.h"
+#include "lz_widgets_design.h"
 #include "lz_widgets_statusbar.h"
 #include "unitmain.h"
 
+using gs::addCheck;
+using gs::addEdit;
+using gs::addPage;
+using gs::formOn;
+using gs::named;
+
 namespace {
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QWidget* addPage(QTabWidget* tabs, const char* name, const QString& caption) {
-  auto* page = named(new QWidget, name);
-  tabs->addTab(page, caption);
-  return page;
-}
-
-QFormLayout* formOn(QWidget* page) {
-  auto* form = new QFormLayout(page);
-  form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-  return form;
-}
-
-QLineEdit* addEdit(QFormLayout* form, const char* name, const QString& label) {
-  auto* edit = named(new QLineEdit, name);
-  form->addRow(label, edit);
-  return edit;
-}
 
 TSynEdit* newPane(const char* name, TSynHighlighter highlighter = TSynHighlighter::None) {
   auto* pane = new TSynEdit(nullptr, name);
@@ -69,12 +52,6 @@ TSynEdit* paneOn(QWidget* page, TSynEdit* pane, QLineEdit* fileField = nullptr, 
   column->addWidget(pane, 1);
   if (bar) column->addWidget(bar);
   return pane;
-}
-
-QCheckBox* addCheck(QFormLayout* form, const char* name, const QString& caption) {
-  auto* box = named(new QCheckBox(caption), name);
-  form->addRow(box);
-  return box;
 }
 
 }  // namespace

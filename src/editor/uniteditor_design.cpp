@@ -18,40 +18,17 @@
 #include <QVBoxLayout>
 
 #include "lz_synedit.h"
+#include "lz_widgets_design.h"
 #include "lz_widgets_statusbar.h"
 #include "uniteditor.h"
 
+using gs::addButton;
+using gs::addCheck;
+using gs::addEdit;
+using gs::addPage;
+using gs::named;
+
 namespace {
-
-template <typename Widget>
-Widget* named(Widget* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QWidget* addPage(QTabWidget* tabs, const char* name, const QString& caption) {
-  auto* page = named(new QWidget, name);
-  tabs->addTab(page, caption);
-  return page;
-}
-
-QPushButton* addButton(QHBoxLayout* row, const char* name, const QString& caption) {
-  auto* button = named(new QPushButton(caption), name);
-  row->addWidget(button);
-  return button;
-}
-
-QLineEdit* addEdit(QFormLayout* form, const char* name, const QString& label) {
-  auto* edit = named(new QLineEdit, name);
-  form->addRow(label, edit);
-  return edit;
-}
-
-QCheckBox* addCheck(QFormLayout* form, const char* name, const QString& caption) {
-  auto* box = named(new QCheckBox(caption), name);
-  form->addRow(box);
-  return box;
-}
 
 // A side text with its file field above it.
 TSynEdit* sideText(QWidget* page, const char* textName, const char* fileName, QLineEdit*& fileEdit,
