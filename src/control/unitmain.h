@@ -287,7 +287,7 @@ class TForm1 : public TForm {
   TSynEdit* smBookmarks = nullptr;
   QTabWidget* pcBookmarks = nullptr;
   QWidget* tsBookmarksList = nullptr;
-  QWebEngineView* Chromium1 = nullptr;  // the bookmark page
+  QWebEngineView* Chromium1 = nullptr;  // the bookmark page, made when first drawn
   QMenu* pmRecentFiles = nullptr;      // popup of the recent-file and bookmark panes
   TSynEdit* smProfile = nullptr;  // the settings store as last loaded or saved
 

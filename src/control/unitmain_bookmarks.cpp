@@ -124,7 +124,14 @@ void TForm1::Add2RecentFiles(const std::string& Fn, uint16_t Type) {
 }
 
 void TForm1::CreateBookmarks() {
-  if (!AfterSplash || !Chromium1) return;
+  if (!AfterSplash) return;
+  // The browser engine starts with its first view: made when first drawn.
+  if (!Chromium1) {
+    Chromium1 = new QWebEngineView(tsBookmarksList);
+    Chromium1->setObjectName("Chromium1");
+    Chromium1->setPage(new BookmarkPage(this, Chromium1));
+    tsBookmarksList->layout()->addWidget(Chromium1);
+  }
   Chromium1->page()->setHtml(BookmarkPageHtml(smBookmarks), QUrl("source://html"));
 }
 
@@ -237,10 +244,7 @@ void TForm1::BuildBookmarkControls() {
   tsBookmarksList = new QWidget;
   tsBookmarksList->setObjectName("tsBookmarksList");
   pcBookmarks->addTab(tsBookmarksList, "List");
-  Chromium1 = new QWebEngineView(tsBookmarksList);
-  Chromium1->setObjectName("Chromium1");
-  Chromium1->setPage(new BookmarkPage(this, Chromium1));
-  (new QVBoxLayout(tsBookmarksList))->addWidget(Chromium1);
+  new QVBoxLayout(tsBookmarksList);
 
   // One popup for both panes; its commands use the recent-file pane.
   pmRecentFiles = new QMenu(this);

@@ -25,7 +25,7 @@ enum class FileKind { Unknown, Profile, Xml, JavaScript, Xslt, Html, PlainText }
 // What LoadFile makes of a file, told by its path alone.
 FileKind kindOf(const std::string& path) {
   if (StrHasStr(path, "_xprofile")) return FileKind::Profile;
-  if (HasExt(path, {"xml", "xsl", "xhtml", "exb", "dprf"})) return FileKind::Xml;
+  if (HasExt(path, {"xml", "tei", "xsl", "xhtml", "exb", "dprf"})) return FileKind::Xml;
   if (HasExt(path, {"js"})) return FileKind::JavaScript;
   if (HasExt(path, {"xslt"})) return FileKind::Xslt;
   if (HasExt(path, {"html", "htm"})) return FileKind::Html;
@@ -34,10 +34,12 @@ FileKind kindOf(const std::string& path) {
 }
 
 // The parser's serialisation, or the file as plain text when it does not
-// parse.
+// parse. Whitespace-only text is kept: the pages show the document's own
+// layout, and the blanks between inline elements are part of its text.
 std::string loadXmlOrText(const std::string& path) {
-  const std::string xml = X_LoadDoc(path);
-  return StrExists(xml) ? xml : LoadTextFile(path);
+  const gs::XmlDocument doc = gs::XmlDocument::create();
+  doc.setPreserveWhiteSpace(true);
+  return doc.load(path) ? doc.xml() : LoadTextFile(path);
 }
 
 void bringToFront(std::initializer_list<QTabWidget*> tabs, QWidget* page) {

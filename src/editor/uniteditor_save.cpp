@@ -6,7 +6,6 @@
 // failed write leaves the old file as it was. "Saved to" and the cleared
 // changed mark come only after a real save.
 #include <QLineEdit>
-#include <QSaveFile>
 
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -17,12 +16,19 @@
 #include "unitmain.h"
 
 void TfrEditor::WriteDocumentFile(const std::string& Text, const std::string& FN) {
-  QSaveFile file(QString::fromStdString(FN));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(Text.data(), static_cast<qint64>(Text.size())) != static_cast<qint64>(Text.size()) ||
-      !file.commit()) {
-    throw gs::Error("Could not write " + FN + ": " + file.errorString().toStdString());
-  }
+  QString error;
+  if (!gs::WriteFileAtomically(QString::fromStdString(FN), Text, &error))
+    throw gs::Error("Could not write " + FN + ": " + error.toStdString());
+}
+
+// The document keeps the layout the user sees in the pages and the blanks
+// between inline elements: a parse that dropped whitespace-only text would
+// glue "<hi>a</hi> <hi>b</hi>" into "ab" and flatten the file.
+void TfrEditor::WriteXmlDocumentFile(const std::string& Xml, const std::string& FN) {
+  const gs::XmlDocument doc = gs::XmlDocument::create();
+  doc.setPreserveWhiteSpace(true);
+  if (!doc.loadXML(Xml)) throw gs::Error("Input is not wellformed.");
+  doc.save(FN);
 }
 
 void TfrEditor::UpdateFileList(const std::string& NewName) {
@@ -51,7 +57,7 @@ void TfrEditor::saveDocument(const std::string& Opts) {
       WriteDocumentFile(text, FN);
       UpdateFileList(FN);
       SetChangedStatus(false);
-    } else if (HasExt(FN, {"xml", "xsl", "xslt", "xcss", "exb"})) {
+    } else if (HasExt(FN, {"xml", "tei", "xsl", "xslt", "xcss", "exb"})) {
       std::string message;
       int32_t line = 0, position = 0;
       if (X_IsWellFormed(text, message, line, position)) {
@@ -59,11 +65,10 @@ void TfrEditor::saveDocument(const std::string& Opts) {
         Syn_Backup(backupPath, FN);
         EnsureDirectories(FN);
         SbMessage("Saving: writing");
-        if (X_SaveDoc(text, FN, KDontShowMessage)) {
-          MessBox("Saved to " + FN);
-          UpdateFileList(FN);
-          SetChangedStatus(false);
-        }
+        WriteXmlDocumentFile(text, FN);
+        MessBox("Saved to " + FN);
+        UpdateFileList(FN);
+        SetChangedStatus(false);
       } else {
         MessBox("Not wellformed. \r\n" + message + ": " + Int2Str(line) + " " + Int2Str(position));
       }

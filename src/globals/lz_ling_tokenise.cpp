@@ -211,43 +211,37 @@ class ElementReplacer {
 
 std::string WithoutEmptyDefaultNamespace(const std::string& xml) { return R_(" xmlns=\"\"", "", xml); }
 
-// ">" + CR LF in front of every start tag "<name " of the given names that
-// directly follows a ">": one token element a line.
-std::string TokenElementsOnOwnLines(const std::string& xml, const std::vector<std::string>& names) {
-  std::string out;
-  out.reserve(xml.size() + xml.size() / 16);
-  size_t done = 0;
-  for (size_t p = xml.find("><"); p != std::string::npos; p = xml.find("><", p + 1)) {
+// The document text finished in one pass, as the document is large: empty
+// default namespace declarations go, and every token element directly
+// after a ">" starts a line of its own (">" + CR LF + "<name ").
+std::string FinishTokenisedText(const std::string& xml, const std::vector<std::string>& names) {
+  static const std::string emptyNamespace = " xmlns=\"\"";
+  const size_t n = xml.size();
+  auto startsTokenElement = [&](size_t at) {
     for (const std::string& name : names) {
-      const size_t after = p + 2 + name.size();
-      if (!name.empty() && after < xml.size() && xml[after] == ' ' && xml.compare(p + 2, name.size(), name) == 0) {
-        out.append(xml, done, p + 1 - done);
-        out += L1;
-        done = p + 1;
-        break;
-      }
+      if (name.empty() || xml.compare(at, name.size(), name) != 0) continue;
+      size_t after = at + name.size();
+      while (xml.compare(after, emptyNamespace.size(), emptyNamespace) == 0) after += emptyNamespace.size();
+      if (after < n && xml[after] == ' ') return true;
+    }
+    return false;
+  };
+  std::string out;
+  out.reserve(n + n / 16);
+  size_t done = 0;
+  for (size_t i = xml.find_first_of(" >"); i != std::string::npos; i = xml.find_first_of(" >", i + 1)) {
+    if (xml[i] == ' ' && xml.compare(i, emptyNamespace.size(), emptyNamespace) == 0) {
+      out.append(xml, done, i - done);
+      done = i + emptyNamespace.size();
+      i = done - 1;
+    } else if (xml[i] == '>' && i + 1 < n && xml[i + 1] == '<' && startsTokenElement(i + 2)) {
+      out.append(xml, done, i + 1 - done);
+      out += L1;
+      done = i + 1;
     }
   }
   out.append(xml, done, std::string::npos);
   return out;
-}
-
-// While the tokenised elements are parsed, the identifier placeholders ride
-// in an attribute of their own: as xml:id, "{wid}" is no name and repeats,
-// and the parser would report every one of them, a third of the time spent.
-// The stand-in name is one the text does not contain.
-std::string UnusedAttributeName(const std::string& text) {
-  std::string name = "gs-placeholder-id";
-  while (text.find(name) != std::string::npos) name += "_";
-  return name;
-}
-
-std::string WithIdStandIn(const std::string& tokens, const std::string& standIn) {
-  return R_(" xml:id=\"{", " " + standIn + "=\"{", tokens);
-}
-
-std::string WithoutIdStandIn(const std::string& xml, const std::string& standIn) {
-  return R_(" " + standIn + "=\"{", " xml:id=\"{", xml);
 }
 
 }  // namespace
@@ -296,7 +290,6 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
   {
     const gs::XmlDocument doc = X_CreateDoc_TX(Txt, true);
     if (!X_IsLoaded(doc)) return {};
-    const std::string idStandIn = UnusedAttributeName(Txt);
     const gs::XmlNodeList nodes = doc.selectNodes(XPath);
     // The blank of a whitespace element and the line breaks between the
     // tokens are kept.
@@ -309,12 +302,12 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
       const std::string tokens =
           Join ? TokenizeTeiString_Join(content, EleName, PcEleName, Punctuations, XmlSpacePreserve)
                : TokenizeTeiString(content, EleName, WhitespaceEle, PcEleName, Punctuations, XmlSpacePreserve);
-      replacer.Add(node, startTag + WithIdStandIn(Trimmed(RestoreContents(tokens)), idStandIn) + endTag);
+      replacer.Add(node, startTag + Trimmed(RestoreContents(tokens)) + endTag);
     }
     replacer.Flush();
-    xml = WithoutIdStandIn(doc.xml(), idStandIn);
+    xml = doc.xml();
   }  // The document, the bulk of the memory, is gone before the text is finished.
-  return TokenElementsOnOwnLines(WithoutEmptyDefaultNamespace(xml), {EleName, WhitespaceEle, PcEleName});
+  return FinishTokenisedText(xml, {EleName, WhitespaceEle, PcEleName});
 }
 
 std::string ChunkSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,

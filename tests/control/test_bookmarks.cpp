@@ -106,13 +106,19 @@ TEST_F(Bookmarks, LinksOpenTheFileWithItsSplitSizeAndShowItsFolder) {
 TEST_F(Bookmarks, ClickOnThePageOpensTheBookmarkedFile) {
   const QString doc = writeProgramFile("my docs/ä b.xml", "<a/>");
   Form1->smBookmarks->SetWideText(doc);
-  AfterSplash = true;
+  // The page is drawn once the splash window exists.
+  struct SplashShown {
+    bool before = AfterSplash;
+    SplashShown() { AfterSplash = true; }
+    ~SplashShown() { AfterSplash = before; }
+  } splashShown;
   Form1->resize(800, 600);
   Form1->show();
   Form1->PageControl1->setCurrentWidget(Form1->tsBookmarks);
   Form1->pcBookmarks->setCurrentWidget(Form1->tsBookmarksList);
-  QSignalSpy loaded(Form1->Chromium1->page(), &QWebEnginePage::loadFinished);
   Form1->CreateBookmarks();
+  ASSERT_NE(Form1->Chromium1, nullptr);
+  QSignalSpy loaded(Form1->Chromium1->page(), &QWebEnginePage::loadFinished);
   ASSERT_TRUE(loaded.wait(20000));
   // The link is the first text of the page, at its top left.
   QWidget* surface = Form1->Chromium1->focusProxy();

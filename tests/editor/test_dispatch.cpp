@@ -276,17 +276,22 @@ TEST_F(Dispatch, CommandsOfTheEditorRunFromKeys) {
 TEST_F(Dispatch, NextStopPointBelowTheCaretOfTheFirstPage) {
   Form1->smStopPoints->SetWideText(
       "<div>\r\n// <x>{caret}</x>\r\n   <orth>{caret}</orth>\r\n<gram type=\"g\">{caret}</gram>\r\nplain\r\n</div>");
-  editor->SetFullText(doc({"<entry>", "<x></x>", "  <gram type=\"g\"></gram>", "<orth></orth>", "<orth></orth>"}), "3",
-                      false);
+  editor->SetFullText(
+      doc({"<entry>", "<x></x>", "  <gram type=\"g\"></gram>", "<orth></orth>", "<orth></orth>", "</entry>"}), "5",
+      false);
   page->SetCaretXY(1, 1);
   setTable({"ALT+N = findNextInsertPoint"});
   editor->SwichToEditor(1, KMakeActive);
-  editor->GetEditor(1)->SetCaretXY(1, 2);
   // The key on another page still moves the caret of the first page.
   QTest::keyClick(editor->GetEditor(1), Qt::Key_N, Qt::AltModifier);
   EXPECT_EQ(page->CaretXY(), QPoint(18, 3));
+  // An indented stop point puts the caret where it stands in the fragment.
   editor->FinNextInsertPoint();
-  EXPECT_EQ(page->CaretXY(), QPoint(18, 3)) << "no stop point below the last line";
+  EXPECT_EQ(page->CaretXY(), QPoint(7, 4));
+  editor->FinNextInsertPoint();
+  EXPECT_EQ(page->CaretXY(), QPoint(7, 5));
+  editor->FinNextInsertPoint();
+  EXPECT_EQ(page->CaretXY(), QPoint(7, 5)) << "no stop point below the last line of the page";
 }
 
 TEST_F(Dispatch, ValidateGoesToTheErrorInTheWholeDocument) {

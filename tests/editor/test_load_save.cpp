@@ -10,12 +10,32 @@
 #include "editor_fixture.h"
 #include "lz_lbs.h"
 #include "lz_lbs_shell.h"
+#include "lz_strings.h"
 #include "lz_tso.h"
 #include "lz_xml.h"
 
 namespace {
 
 QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files); }
+
+// The serialisation of XML that keeps whitespace-only text, as the editor
+// loads and saves documents.
+std::string keptXml(const std::string& text) {
+  const gs::XmlDocument doc = gs::XmlDocument::create();
+  doc.setPreserveWhiteSpace(true);
+  doc.loadXML(text);
+  return doc.xml();
+}
+
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  if (out.size() < 2 || out.substr(out.size() - 2) != "\r\n") out += "\r\n";
+  return out;
+}
 
 }  // namespace
 
@@ -36,7 +56,7 @@ TEST_F(LoadSave, FileKindFollowsItsNameAndExtension) {
     QString name;
     QByteArray content;
     TSynHighlighter colouring;
-    std::string pages;  // empty: as the XML layer serialises the file
+    std::string pages;  // empty: as the XML layer serialises the file, whitespace kept
   };
   const Case cases[] = {
       {"report.XML", "<r>\n  <p>x</p>\n</r>", TSynHighlighter::Xml, ""},
@@ -49,7 +69,7 @@ TEST_F(LoadSave, FileKindFollowsItsNameAndExtension) {
     const QString path = writeDoc(c.name, c.content);
     load(path);
     EXPECT_EQ(editor->GetEditor(0)->Highlighter(), c.colouring) << c.name.toStdString();
-    const std::string expected = c.pages.empty() ? X_LoadDoc(path.toStdString()) : c.pages;
+    const std::string expected = c.pages.empty() ? withCrLf(keptXml(c.content.toStdString())) : c.pages;
     EXPECT_EQ(pagesText(editor), expected) << c.name.toStdString();
     EXPECT_EQ(editor->edXMLFN->text(), path);
     EXPECT_EQ(editor->Caption(), "EDITOR: " + c.name);
@@ -121,7 +141,7 @@ TEST_F(LoadSave, XmlSaveWritesTheParsedTextAfterADatedBackup) {
   editor->saveDocument("");
   const std::string pages = pagesText(editor);
   const std::string written = gs::test::ReadFile(path).toStdString();
-  EXPECT_EQ(written, X_CreateDoc_TX(pages).xml());
+  EXPECT_EQ(written, keptXml(pages));
   EXPECT_EQ(dialogs.lastMessage(), "Saved to " + path);
   EXPECT_FALSE(editor->bXMLEditorChanged);
   const QStringList backups = filesIn(programPath("docs/backup"));
@@ -214,7 +234,7 @@ TEST_F(LoadSave, AnnotationsHeldApartAreSavedBeforeTheTEIEndTag) {
   EXPECT_EQ(pagesText(editor), "<TEI>\r\n<text/>\r\n</TEI>\r\n");
   editor->edXMLFN->setText(path);
   editor->saveDocument("");
-  EXPECT_EQ(gs::test::ReadFile(path).toStdString(),
+  EXPECT_EQ(X_CreateDoc_TX(gs::test::ReadFile(path).toStdString()).xml(),
             X_CreateDoc_TX("<TEI><text/><standOff><fs xml:id=\"anid_1\"/></standOff></TEI>").xml());
 }
 
@@ -231,23 +251,30 @@ TEST_F(LoadSave, WellformednessCheckReportsAndGoesToTheErrorLine) {
   EXPECT_EQ(dialogs.lastMessage(), "Wellformed");
 }
 
+TEST_F(LoadSave, LayoutAndBlanksBetweenInlineElementsSurviveLoadAndSave) {
+  const QByteArray doc = "<TEI>\n  <text>\n    <p>The <hi>big</hi> <hi>cat</hi></p>\n  </text>\n</TEI>\n";
+  const QString path = writeDoc("story.tei", doc);
+  load(path);
+  EXPECT_EQ(editor->GetEditor(0)->Lines().Count(), 5) << pagesText(editor);
+  EXPECT_TRUE(StrHasStr(pagesText(editor), "<hi>big</hi> <hi>cat</hi>"));
+  editor->saveDocument("");
+  const std::string written = gs::test::ReadFile(path).toStdString();
+  EXPECT_TRUE(StrHasStr(written, "    <p>The <hi>big</hi> <hi>cat</hi></p>")) << written;
+}
+
 TEST_F(LoadSave, RealDictionaryLoadsWholeAndSavesAsTheLayerSerialisesIt) {
   const QString data = gs::test::SharedDataDir();
   if (data.isEmpty()) GTEST_SKIP() << "shared data folder missing";
-  // Documents open as XML by their extension: a copy under one.
-  const QString path = programPath("docs/swe-eng.xml");
+  // Saving writes the file: work on a copy.
+  const QString path = programPath("docs/swe-eng.tei");
   QDir().mkpath(programPath("docs"));
   ASSERT_TRUE(QFile::copy(data + "/tei/swe-eng.tei", path));
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   load(path);
-  const std::string expected = X_LoadDoc(path.toStdString());
+  const std::string expected = keptXml(gs::test::ReadFile(path).toStdString());
   ASSERT_FALSE(expected.empty());
-  std::string normalised;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (expected[i] == '\n' && (i == 0 || expected[i - 1] != '\r')) normalised += '\r';
-    normalised += expected[i];
-  }
-  if (normalised.substr(normalised.size() - 2) != "\r\n") normalised += "\r\n";
-  EXPECT_EQ(pagesText(editor), normalised);
+  EXPECT_EQ(pagesText(editor), withCrLf(expected));
+  EXPECT_GT(editor->AllLinesNumber(), 1000) << "the dictionary keeps its lines";
   editor->saveDocument("");
-  EXPECT_EQ(gs::test::ReadFile(path).toStdString(), X_CreateDoc_TX(pagesText(editor)).xml());
+  EXPECT_EQ(gs::test::ReadFile(path).toStdString(), keptXml(pagesText(editor)));
 }

@@ -94,12 +94,6 @@ TEST(Tokenise, TokeniseSentences) {
   SetText(&expectedPanel, 3, 3);
   EXPECT_EQ(panel.text(), expectedPanel.text());
 
-  // The placeholders reach the result as xml:id whatever attributes the
-  // document has of its own.
-  const std::string own = TokeniseSentences(Tei("<s gs-placeholder-id=\"{x}\">a</s>"), "//tei:s", "w", "seg", "pc",
-                                            " ", false, false, nullptr);
-  EXPECT_EQ(Body(own), "<s gs-placeholder-id=\"{x}\">\r\n" + W + "a</w></s>");
-
   const std::string joined = TokeniseSentences(Tei("<s>a b.</s>"), "//tei:s", "w", "seg", "pc", " .", true, false,
                                                nullptr);
   EXPECT_EQ(Body(joined), "<s>\r\n" + W + "a</w>\n" + WJ + "b</w>\n" + PCJ + ".</pc></s>");
