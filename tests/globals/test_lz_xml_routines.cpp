@@ -240,7 +240,7 @@ TEST(XmlRoutines, ReplacingNodes) {
   EXPECT_EQ(doc.selectNodes("//tei:superEntry").length(), 1);
   EXPECT_TRUE(second.parentNode().isNull());
   X_ReplaceNode(XmlNode(), X_CreateTeiFragment("<x/>"));
-  X_ReplaceNode(second, X_CreateTeiFragment("<x/>")) /* no parent: nothing */;
+  X_ReplaceNode(second, X_CreateTeiFragment("<x/>"));  // second has no parent now: nothing happens
   EXPECT_EQ(doc.selectNodes("//tei:x").length(), 0);
 
   X_AssignText(doc, "//tei:superEntry", "a&amp;b");
