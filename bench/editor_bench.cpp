@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   TfrEditor* editor = openInEditor(folder, argv[2]);
   if (!editor) return 1;
   if (check) {
-    const std::string expected = asPageText(X_LoadDoc(folder.path().toStdString() + "/doc.xml"));
+    const std::string expected = asPageText(X_LoadDoc(folder.path().toStdString() + "/doc.xml", true));
     const std::string pages = editor->GetFullText(false);
     printf("%d lines in pages of %d\n", editor->AllLinesNumber(), editor->InitialSplitSize);
     editor->SetChangedStatus(false);

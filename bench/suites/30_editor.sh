@@ -4,9 +4,8 @@
 #   text spread over the pages, offscreen; timed inside the program, its
 #   start-up excluded) against the whole xmllint --format process, both
 #   the fastest wall time of GS_BENCH_RUNS runs;
-# - the generated 50 MB dictionary, kept line by line (xml:space="preserve"
-#   on its root, so the parser keeps its 1.7 million lines): every line in
-#   the pages, against xmllint --format;
+# - the generated 50 MB dictionary (the editor keeps its 1.7 million
+#   lines): every line in the pages, against xmllint --format;
 # - GetFullText on an unchanged document (cached) against the same call
 #   after an edit (the pages joined again).
 set -euo pipefail
@@ -20,8 +19,7 @@ runs=${GS_BENCH_RUNS:-5}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 [ -s "$data/dict_50mb.tei" ] || "$bin/make_tei_dictionary" 50 "$data/dict_50mb.tei"
-lines=$data/dict_50mb_lines.tei
-[ -s "$lines" ] || sed '2s|<TEI |<TEI xml:space="preserve" |' "$data/dict_50mb.tei" >"$lines"
+lines=$data/dict_50mb.tei
 
 files=()
 [ -f "$GS_SHARED_DATA/tei/eng-nld.tei" ] && files+=("$GS_SHARED_DATA/tei/eng-nld.tei")
@@ -36,4 +34,4 @@ for f in "${files[@]}"; do
 done
 
 read -r unchanged edited _ < <("$bin/editor_bench" fulltext "$lines" 20 2>/dev/null)
-echo "GetFullText dict_50mb_lines.tei: unchanged $unchanged us, after an edit $edited us, ratio $(ratio "$unchanged" "$edited") (goal: no full copy of the pages on an unchanged document)"
+echo "GetFullText dict_50mb.tei: unchanged $unchanged us, after an edit $edited us, ratio $(ratio "$unchanged" "$edited") (goal: no full copy of the pages on an unchanged document)"

@@ -37,9 +37,8 @@ FileKind kindOf(const std::string& path) {
 // parse. Whitespace-only text is kept: the pages show the document's own
 // layout, and the blanks between inline elements are part of its text.
 std::string loadXmlOrText(const std::string& path) {
-  const gs::XmlDocument doc = gs::XmlDocument::create();
-  doc.setPreserveWhiteSpace(true);
-  return doc.load(path) ? doc.xml() : LoadTextFile(path);
+  const std::string xml = X_LoadDoc(path, true);
+  return StrExists(xml) ? xml : LoadTextFile(path);
 }
 
 void bringToFront(std::initializer_list<QTabWidget*> tabs, QWidget* page) {

@@ -279,6 +279,10 @@ void X_DealWithError(const gs::XmlParseError& PE, bool& Result, std::string& Msg
 // The document's xml, or an empty text when FN is missing, not absolute or
 // not well-formed.
 std::string X_LoadDoc(const std::string& FN);
+// The same with whitespace-only text kept when KeepWhitespace: the file's
+// own layout, and the blanks between inline elements, as documents are
+// edited.
+std::string X_LoadDoc(const std::string& FN, bool KeepWhitespace);
 // Parses Xml; refuses text that does not parse with "Input is not
 // wellformed."; else makes the target's folder, writes the file (declared
 // encoding) and, with ShowMessage, says "Saved to " + TargetFN. The

@@ -116,10 +116,13 @@ void X_DealWithError(const XmlParseError& PE, bool& Result, std::string& Msg, in
 
 // ---- files --------------------------------------------------------------
 
-std::string X_LoadDoc(const std::string& FN) {
-  const XmlDocument doc = X_CreateDoc_FN(FN);
-  if (!X_IsLoaded(doc)) return {};
-  return doc.xml();
+std::string X_LoadDoc(const std::string& FN) { return X_LoadDoc(FN, false); }
+
+std::string X_LoadDoc(const std::string& FN, bool KeepWhitespace) {
+  if (!FileExists_(FN)) return {};
+  const XmlDocument doc = X_CreateDoc();
+  doc.setPreserveWhiteSpace(KeepWhitespace);
+  return doc.load(FN) ? doc.xml() : std::string();
 }
 
 bool X_SaveDoc(const std::string& Xml, const std::string& TargetFN, bool ShowMessage) {
