@@ -21,6 +21,7 @@
 #include "lz_time.h"
 #include "lz_widgets_conf.h"
 #include "unitbrowser.h"
+#include "uniteditor.h"
 #include "unitexercises.h"
 #include "unitmacros.h"
 #include "unitpreview.h"
@@ -173,6 +174,9 @@ void TForm1::HideEditorButton(int N) {
 bool TForm1::CloseEditorSlot(int N) {
   QPointer<TForm> editor = EditorForms[N];
   if (!editor) return true;
+  // A window in the middle of a keyboard command cannot go now: it counts
+  // as refusing.
+  if (const TfrEditor* busy = EditorForm(N); busy && busy->CommandRunning()) return false;
   // An editor window answers the close query in its close event.
   if (!editor->close()) return false;
   delete editor.data();

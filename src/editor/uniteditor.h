@@ -60,6 +60,8 @@ class TfrEditor : public TForm {
   void PageControl2Change();
   // True once the close query agreed and the window was not shown since.
   bool CloseAgreed() const { return closeAgreed_; }
+  // A keyboard command of the window is running (it may pump messages).
+  bool CommandRunning() const { return commandRunning_; }
 
   // ---- text model: pages
   TSynEdit* GetEditor(int EditorNum) const;
