@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
@@ -45,7 +46,13 @@ TForm1::TForm1() : TForm("Form1", "Control Form") {
   FormCreate();
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+  FormDestroy();
+  // List 1 reports its rows going while the child controls are freed, when
+  // this window's own part is gone already.
+  lbFileList->model()->disconnect(this);
+  lbFileList->disconnect(this);
+}
 
 void TForm1::FormCreate() {
   SlTranslationKeys = CreateStringList();
