@@ -345,8 +345,6 @@ class TfrEditor : public TForm {
   // Writes Text to FN through a temporary file renamed over it; throws
   // gs::Error when the write fails.
   static void WriteDocumentFile(const std::string& Text, const std::string& FN);
-  // Parses Xml keeping its whitespace-only text and writes it to FN.
-  static void WriteXmlDocumentFile(const std::string& Xml, const std::string& FN);
   void UpdateFileList(const std::string& NewName);
   void ApplyFileNameToButton();
   // Button10 + Index: the caption without "EDITOR:", hidden when blank.
