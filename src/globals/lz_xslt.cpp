@@ -355,13 +355,6 @@ std::string PrepareForValidation(const std::string& Tei, int& leadingLines) {
 
 // ---- indenting ----------------------------------------------------------
 
-std::string_view TrimControls(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // Start tags in the line open an element, end tags close one; a comment is
 // skipped whole so that markup inside it is not counted.
 void CountNesting(const std::string& line, int& depth) {
@@ -495,7 +488,7 @@ std::string IndentXML(const std::string& S) {
   while (start < S.size()) {
     size_t end = S.find_first_of("\r\n", start);
     if (end == std::string::npos) end = S.size();
-    const std::string line(TrimControls(std::string_view(S).substr(start, end - start)));
+    const std::string line = gs::TrimBlanks(std::string_view(S).substr(start, end - start));
     if (!line.empty()) {
       const int level = line.compare(0, 2, "</") == 0 ? depth - 1 : depth;
       out.append(static_cast<size_t>(std::max(level, 0) * KIndentWidth), ' ');
