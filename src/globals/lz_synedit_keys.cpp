@@ -1,7 +1,6 @@
 #include "lz_synedit_keys.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QFileInfo>
@@ -17,10 +16,9 @@
 #include "lz_time.h"
 #include "lz_types.h"
 #include "lz_xmltext.h"
+#include "lz_xslt.h"
 
 namespace {
-
-std::string trimmed(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
 
 bool samePath(const std::string& a, const std::string& b) {
   return QFileInfo(QString::fromStdString(a)).absoluteFilePath() ==
@@ -61,33 +59,10 @@ void Syn_SaveTxt(const TSynEdit* Pane, const std::string& FilePath) {
 void Syn_DoIndents_(TSynEdit* Pane, QProgressBar* ProgressBar) {
   const int count = Pane->Lines().Count();
   if (ProgressBar) ProgressBar->setRange(0, count);
-  std::vector<std::string> open;
-  bool inExample = false;
+  XmlLineIndenter indenter(3, true);
   std::string joined;
   for (int i = 0; i < count; ++i) {
-    const std::string line = Pane->Lines()[i];
-    const std::string text = trimmed(line);
-    std::string indented;
-    if (text.empty()) {
-      indented.clear();
-    } else if (inExample) {
-      indented = line;
-    } else {
-      const int depth = static_cast<int>(open.size()) - (text.rfind("</", 0) == 0 ? 1 : 0);
-      indented = std::string(static_cast<size_t>(std::max(depth, 0) * 3), ' ') + text;
-    }
-    for (size_t j = text.find('<'); j != std::string::npos; j = text.find('<', j + 1)) {
-      const std::string tag = GetTagFromInitialPos(text, static_cast<int>(j) + 1);
-      const int16_t type = TagType(tag);
-      if (type == KEndTag) {
-        if (!open.empty()) open.pop_back();
-        if (ElementName(tag) == "egXML") inExample = false;
-      } else if (type == KStartTag) {
-        open.push_back(ElementName(tag));
-        if (open.back() == "egXML") inExample = true;
-      }
-    }
-    joined += indented;
+    indenter.AppendIndented(joined, Pane->Lines()[i]);
     if (i + 1 < count) joined += "\r\n";
     if (ProgressBar) ProgressBar->setValue(i);
   }
