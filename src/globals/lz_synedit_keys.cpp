@@ -148,11 +148,10 @@ void reload(TSynEdit* Pane, const std::string& path) {
     Syn_LoadXML(Pane, path, true);
 }
 
+// The message for text that does not parse; empty when it parses.
 std::string parseErrorMessage(const std::string& prefix, const std::string& xml) {
-  std::string reason;
-  int32_t line = 0, position = 0;
-  if (X_IsWellFormed(xml, reason, line, position)) return std::string();
-  return prefix + "\r\n" + reason + ": " + std::to_string(line) + " " + std::to_string(position);
+  const gs::XmlParseError error = X_CreateDoc_TX(xml).parseError();
+  return error.errorCode == 0 ? std::string() : NotWellFormedMessage(prefix, error);
 }
 
 void checkWellFormed(const TSynEdit* Pane, const std::string& path) {
@@ -168,25 +167,20 @@ void checkWellFormed(const TSynEdit* Pane, const std::string& path) {
 
 // Saves by extension; true for the XML kinds (handled whether saved or not).
 bool save(TSynEdit* Pane, const std::string& path, const std::string& BackupFolder, bool& Changed) {
-  if (HasExt(path, {"html"})) {
-    Syn_Backup(BackupFolder, path);
-    EnsureDirectories(path);
-    if (!Pane->Lines().SaveToFile(QString::fromStdString(path))) throw gs::Error("Could not write " + path);
-    MessBox("Saved to " + path);
-    Changed = false;
-  } else if (HasExt(path, {"txt", "css", "js", "mcr"})) {
+  if (HasExt(path, {"html", "txt", "css", "js", "mcr"})) {
     Syn_Backup(BackupFolder, path);
     Syn_SaveTxt(Pane, path);
     Changed = false;
   } else if (HasExt(path, kXmlKinds)) {
-    const std::string error = parseErrorMessage("Not wellformed. ", Pane->Text());
-    if (!error.empty()) {
-      MessBox(error);
+    // One parse serves the check and the save.
+    const gs::XmlDocument doc = ParseKeepingSignificantWhitespace(Pane->Text());
+    if (!X_IsLoaded(doc)) {
+      MessBox(NotWellFormedMessage("Not wellformed. ", doc.parseError()));
       return true;
     }
     Syn_Backup(BackupFolder, path);
-    EnsureDirectories(path);
-    if (Syn_SaveXML(Pane->Lines(), path)) Changed = false;
+    SaveXmlDocument(doc, path);
+    Changed = false;
     return true;
   } else {
     MessBox("No matching extension");
