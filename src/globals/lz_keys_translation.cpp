@@ -7,8 +7,6 @@
 
 namespace {
 
-std::string trimmed(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
-
 // Index of the first entry whose key and language equal Key and Lang
 // exactly, -1 when none.
 int Mtch_(const TStringList* keys, const std::string& key, const std::string& lang) {
@@ -35,7 +33,7 @@ void SmCreateKeyList(TStringList* TranslationKeys, TStringList* Langs, const TSt
   Langs->Add("-");
   std::string language;
   for (int i = 0; i < SourceLines.Count(); ++i) {
-    const std::string line = trimmed(SourceLines[i]);
+    const std::string line = gs::TrimBlanks(SourceLines[i]);
     if (SSOS("//xml:lang", line, false)) {
       language = line.substr(line.find('=') == std::string::npos ? line.size() : line.find('=') + 1);
       Langs->Add(language);
@@ -43,8 +41,8 @@ void SmCreateKeyList(TStringList* TranslationKeys, TStringList* Langs, const TSt
     }
     if (line.empty() || line.rfind("//", 0) == 0 || line[0] == '<') continue;
     std::string rest = line;
-    const std::string key = trimmed(StringBefore(rest, "=", true));
-    const std::string replacement = trimmed(StringBefore(rest, "//", false));
+    const std::string key = gs::TrimBlanks(StringBefore(rest, "=", true));
+    const std::string replacement = gs::TrimBlanks(StringBefore(rest, "//", false));
     TranslationKeys->AddObject(key, new tListItem(replacement, language, ""));
   }
   Langs->Add("(xml:lang)");

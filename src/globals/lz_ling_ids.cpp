@@ -20,13 +20,6 @@ void refuseCharacter(const QString& c, char32_t code) {
   MessBox(c + " (ord: " + QString::number(code) + ") is not allowed in ID");
 }
 
-QString trimControls(const QString& s) {
-  qsizetype from = 0, to = s.size();
-  while (from < to && s[from].unicode() <= 32) ++from;
-  while (to > from && s[to - 1].unicode() <= 32) --to;
-  return s.mid(from, to - from);
-}
-
 std::string lowerAscii(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
@@ -53,7 +46,7 @@ QString CreateIDString_(const QString& S, int MaxUnderscore, bool /*DoubleLongVo
     }
     i += len;
   }
-  id = ExtTrim(trimControls(id), "_");
+  id = ExtTrim(gs::TrimBlanks(id), "_");
   for (int pass = 0; pass < 3; ++pass) id.replace("__", "_");
   id = id.toLower();
   if (MaxUnderscore > 0) {

@@ -15,13 +15,6 @@ namespace {
 const std::string KWhitespaceToken = "##  ";
 const std::string KJoinRight = " join=\"right\"";
 
-std::string Trimmed(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 bool IsNameByte(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
          c == '.' || c == ':' || c >= 0x80;
@@ -104,7 +97,7 @@ class ReferenceGuard {
 // double blanks reduced, cut at the punctuation characters.
 std::vector<std::string> TokensOf(const std::string& S, const std::string& Punctuations) {
   ReferenceGuard guard;
-  const std::string prepared = guard.Protect(Remove1310DoubleBlanks(Trimmed(S)), Punctuations);
+  const std::string prepared = guard.Protect(Remove1310DoubleBlanks(gs::TrimBlanks(S)), Punctuations);
   TStringList* list = Tokenise_(QString::fromStdString(prepared), QString::fromStdString(Punctuations));
   std::vector<std::string> tokens;
   if (list) {
@@ -134,7 +127,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     if (!out.empty()) out += L1;
     out += line;
   }
-  return Trimmed(out);
+  return gs::TrimBlanks(out);
 }
 
 void ShowProgress(QObject* panel, int done, int total) {
@@ -302,7 +295,7 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
       const std::string tokens =
           Join ? TokenizeTeiString_Join(content, EleName, PcEleName, Punctuations, XmlSpacePreserve)
                : TokenizeTeiString(content, EleName, WhitespaceEle, PcEleName, Punctuations, XmlSpacePreserve);
-      replacer.Add(node, startTag + Trimmed(RestoreContents(tokens)) + endTag);
+      replacer.Add(node, startTag + gs::TrimBlanks(RestoreContents(tokens)) + endTag);
     }
     replacer.Flush();
     xml = doc.xml();
@@ -333,10 +326,10 @@ std::string ChunkSentences(const std::string& Txt, const std::string& XPath, con
     if (pieces == nullptr) continue;
     std::string sentences;
     for (int p = 0; p < pieces->Count(); ++p)
-      sentences += L1 + "<" + EleName + ">" + Trimmed(RestoreContents(guard.Restore(pieces->Strings(p)))) + "</" +
-                   EleName + ">";
+      sentences += L1 + "<" + EleName + ">" + gs::TrimBlanks(RestoreContents(guard.Restore(pieces->Strings(p)))) +
+                   "</" + EleName + ">";
     DestroyStringList(pieces);
-    replacer.Add(node, startTag + Trimmed(sentences) + endTag);
+    replacer.Add(node, startTag + gs::TrimBlanks(sentences) + endTag);
   }
   replacer.Flush();
   return WithoutEmptyDefaultNamespace(doc.xml());

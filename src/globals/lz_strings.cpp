@@ -203,12 +203,21 @@ QString ExtTrim(const QString& S, const QString& AddElendumChars) {
   return S.mid(from, to - from);
 }
 
-QString UCTrim(const QString& WS) {
-  int from = 0, to = WS.size();
-  while (from < to && WS[from].unicode() <= 32) ++from;
-  while (to > from && WS[to - 1].unicode() <= 32) --to;
-  return WS.mid(from, to - from).toUpper();
+std::string gs::TrimBlanks(std::string_view S) {
+  size_t from = 0, to = S.size();
+  while (from < to && static_cast<unsigned char>(S[from]) <= 32) ++from;
+  while (to > from && static_cast<unsigned char>(S[to - 1]) <= 32) --to;
+  return std::string(S.substr(from, to - from));
 }
+
+QString gs::TrimBlanks(const QString& S) {
+  qsizetype from = 0, to = S.size();
+  while (from < to && S[from].unicode() <= 32) ++from;
+  while (to > from && S[to - 1].unicode() <= 32) --to;
+  return S.mid(from, to - from);
+}
+
+QString UCTrim(const QString& WS) { return gs::TrimBlanks(WS).toUpper(); }
 
 bool UCTrimComp(const QString& WS, const QString& CompStr) { return UCTrim(WS) == UCTrim(CompStr); }
 
@@ -328,15 +337,6 @@ bool Do__(QObject* Ob, int64_t I, int64_t ILen, int64_t Threshhold, bool BPM) {
 
 namespace {
 
-bool isBlankByte(unsigned char c) { return c <= 32; }
-
-std::string trimBytes(const std::string& s) {
-  size_t from = 0, to = s.size();
-  while (from < to && isBlankByte(s[from])) ++from;
-  while (to > from && isBlankByte(s[to - 1])) --to;
-  return s.substr(from, to - from);
-}
-
 TStringList* listOrNull(TStringList* list) {
   if (list->Count() == 0) DestroyStringList(list);
   return list;
@@ -448,7 +448,7 @@ TStringList* S2SL__(const std::string& S, const TStringList* Seps) {
   TStringList* list = CreateStringList();
   auto addPiece = [&](size_t from, size_t to) {
     if (to <= from) return;
-    const std::string piece = trimBytes(S.substr(from, to - from));
+    const std::string piece = gs::TrimBlanks(std::string_view(S).substr(from, to - from));
     if (StrExists(piece)) list->Add(piece);
   };
   const size_t n = S.size();
@@ -461,7 +461,7 @@ TStringList* S2SL__(const std::string& S, const TStringList* Seps) {
     bool restTaken = false;
     for (int j = 0; j < Seps->Count(); ++j) {
       const std::string& sep = (*Seps)[j];
-      if (!sep.empty() && trimBytes(S.substr(i, sep.size())) == sep) {
+      if (!sep.empty() && gs::TrimBlanks(std::string_view(S).substr(i, sep.size())) == sep) {
         addPiece(start, i + sep.size());
         start = std::max(start, i + sep.size());
         break;
@@ -614,7 +614,7 @@ std::string RemoveEscapedLines(const std::string& S) {
   std::string out;
   out.reserve(S.size() + 2);
   forEachLine(S, [&](std::string_view line) {
-    const std::string trimmed = trimBytes(std::string(line));
+    const std::string trimmed = gs::TrimBlanks(line);
     if (trimmed.compare(0, 2, "//") != 0) out.append(line);
     out += "\r\n";
   });

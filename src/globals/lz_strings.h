@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lz_types.h"
@@ -46,6 +47,13 @@ std::string ReturnAfterLast(const std::string& S, const std::string& Last);
 std::string FillRight(const std::string& In, const std::string& Filler, int TargetLength);
 
 // Trimming, blanks and case
+namespace gs {
+// S without its leading and trailing characters of code 32 or below
+// (blanks, line breaks and the other control characters): the blanks that
+// StrExists passes over.
+std::string TrimBlanks(std::string_view S);
+QString TrimBlanks(const QString& S);
+}  // namespace gs
 QString ExtTrim(const QString& S, const QString& AddElendumChars);
 QString UCTrim(const QString& WS);
 bool UCTrimComp(const QString& WS, const QString& CompStr);

@@ -1,7 +1,6 @@
 #include "lz_synedit_keys.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QFileInfo>
@@ -17,10 +16,9 @@
 #include "lz_time.h"
 #include "lz_types.h"
 #include "lz_xmltext.h"
+#include "lz_xslt.h"
 
 namespace {
-
-std::string trimmed(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
 
 bool samePath(const std::string& a, const std::string& b) {
   return QFileInfo(QString::fromStdString(a)).absoluteFilePath() ==
@@ -61,33 +59,10 @@ void Syn_SaveTxt(const TSynEdit* Pane, const std::string& FilePath) {
 void Syn_DoIndents_(TSynEdit* Pane, QProgressBar* ProgressBar) {
   const int count = Pane->Lines().Count();
   if (ProgressBar) ProgressBar->setRange(0, count);
-  std::vector<std::string> open;
-  bool inExample = false;
+  XmlLineIndenter indenter(3, true);
   std::string joined;
   for (int i = 0; i < count; ++i) {
-    const std::string line = Pane->Lines()[i];
-    const std::string text = trimmed(line);
-    std::string indented;
-    if (text.empty()) {
-      indented.clear();
-    } else if (inExample) {
-      indented = line;
-    } else {
-      const int depth = static_cast<int>(open.size()) - (text.rfind("</", 0) == 0 ? 1 : 0);
-      indented = std::string(static_cast<size_t>(std::max(depth, 0) * 3), ' ') + text;
-    }
-    for (size_t j = text.find('<'); j != std::string::npos; j = text.find('<', j + 1)) {
-      const std::string tag = GetTagFromInitialPos(text, static_cast<int>(j) + 1);
-      const int16_t type = TagType(tag);
-      if (type == KEndTag) {
-        if (!open.empty()) open.pop_back();
-        if (ElementName(tag) == "egXML") inExample = false;
-      } else if (type == KStartTag) {
-        open.push_back(ElementName(tag));
-        if (open.back() == "egXML") inExample = true;
-      }
-    }
-    joined += indented;
+    indenter.AppendIndented(joined, Pane->Lines()[i]);
     if (i + 1 < count) joined += "\r\n";
     if (ProgressBar) ProgressBar->setValue(i);
   }
@@ -173,11 +148,10 @@ void reload(TSynEdit* Pane, const std::string& path) {
     Syn_LoadXML(Pane, path, true);
 }
 
+// The message for text that does not parse; empty when it parses.
 std::string parseErrorMessage(const std::string& prefix, const std::string& xml) {
-  std::string reason;
-  int32_t line = 0, position = 0;
-  if (X_IsWellFormed(xml, reason, line, position)) return std::string();
-  return prefix + "\r\n" + reason + ": " + std::to_string(line) + " " + std::to_string(position);
+  const gs::XmlParseError error = X_CreateDoc_TX(xml).parseError();
+  return error.errorCode == 0 ? std::string() : NotWellFormedMessage(prefix, error);
 }
 
 void checkWellFormed(const TSynEdit* Pane, const std::string& path) {
@@ -193,25 +167,20 @@ void checkWellFormed(const TSynEdit* Pane, const std::string& path) {
 
 // Saves by extension; true for the XML kinds (handled whether saved or not).
 bool save(TSynEdit* Pane, const std::string& path, const std::string& BackupFolder, bool& Changed) {
-  if (HasExt(path, {"html"})) {
-    Syn_Backup(BackupFolder, path);
-    EnsureDirectories(path);
-    if (!Pane->Lines().SaveToFile(QString::fromStdString(path))) throw gs::Error("Could not write " + path);
-    MessBox("Saved to " + path);
-    Changed = false;
-  } else if (HasExt(path, {"txt", "css", "js", "mcr"})) {
+  if (HasExt(path, {"html", "txt", "css", "js", "mcr"})) {
     Syn_Backup(BackupFolder, path);
     Syn_SaveTxt(Pane, path);
     Changed = false;
   } else if (HasExt(path, kXmlKinds)) {
-    const std::string error = parseErrorMessage("Not wellformed. ", Pane->Text());
-    if (!error.empty()) {
-      MessBox(error);
+    // One parse serves the check and the save.
+    const gs::XmlDocument doc = ParseKeepingSignificantWhitespace(Pane->Text());
+    if (!X_IsLoaded(doc)) {
+      MessBox(NotWellFormedMessage("Not wellformed. ", doc.parseError()));
       return true;
     }
     Syn_Backup(BackupFolder, path);
-    EnsureDirectories(path);
-    if (Syn_SaveXML(Pane->Lines(), path)) Changed = false;
+    SaveXmlDocument(doc, path);
+    Changed = false;
     return true;
   } else {
     MessBox("No matching extension");

@@ -18,8 +18,6 @@ std::string valueAfter(const std::string& line, const std::string& attribute) {
   return ExtractStrBetween(line, attribute + "=\"", "\"", false);
 }
 
-std::string trimmed(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
-
 int utf16Length(const std::string& bytes) { return static_cast<int>(QString::fromStdString(bytes).size()); }
 
 // The line indexes the upward searches look at: the caret's line and those
@@ -58,7 +56,7 @@ std::string Syn_GetCSSPath(const TSynEdit* Pane) {
   const int count = std::min(Pane->Lines().Count(), 101);
   std::string path;
   for (int i = 0; i < count; ++i) {
-    const std::string line = trimmed(Pane->Lines()[i]);
+    const std::string line = Pane->Lines()[i];
     if (StrHasStr(line, "<link ", false) && StrHasStr(line, " rel=\"stylesheet\"", false))
       path = valueAfter(line, "href");
   }

@@ -58,6 +58,12 @@ bool LoadPlainText(TSynEdit* Pane, const std::string& FilePath) {
   return false;
 }
 
+void SaveXmlDocument(const gs::XmlDocument& Doc, const std::string& FilePath) {
+  EnsureDirectories(FilePath);
+  Doc.save(FilePath);
+  MessBox("Saved to " + FilePath);
+}
+
 namespace {
 
 bool saveXmlText(const std::string& text, const std::string& FilePath) {
@@ -66,9 +72,7 @@ bool saveXmlText(const std::string& text, const std::string& FilePath) {
     MessBox("Input is not wellformed.");
     return false;
   }
-  EnsureDirectories(FilePath);
-  doc.save(FilePath);
-  MessBox("Saved to " + FilePath);
+  SaveXmlDocument(doc, FilePath);
   return true;
 }
 

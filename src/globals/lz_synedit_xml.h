@@ -29,3 +29,6 @@ bool LoadPlainText(TSynEdit* Pane, const std::string& FilePath);
 // write throws gs::Error. True when the file was written.
 bool Syn_SaveXML(const TStringList& Lines, const std::string& FilePath);
 bool Syn_SaveXML(const TSynEditLines& Lines, const std::string& FilePath);
+// The saving part of Syn_SaveXML for a document already parsed: makes the
+// folder, writes the file and says "Saved to " + FilePath.
+void SaveXmlDocument(const gs::XmlDocument& Doc, const std::string& FilePath);

@@ -6,11 +6,11 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
-#include <QSaveFile>
 #include <QString>
 #include <algorithm>
 #include <cstring>
 
+#include "lz_files.h"
 #include "lz_xml_internal.h"
 
 namespace gs {
@@ -705,8 +705,8 @@ bool IsUtf8Name(const std::string& encoding) {
 }
 
 // The text in the named encoding; characters it cannot hold become
-// character references.
-std::string Encode(const std::string& text, const std::string& encoding) {
+// character references. UTF-8 text is handed back as it is.
+std::string Encode(std::string text, const std::string& encoding) {
   if (encoding.empty() || IsUtf8Name(encoding)) return text;
   xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.c_str());
   if (handler == nullptr) throw gs::Error("XML: the document's encoding is not supported: " + encoding);
@@ -730,12 +730,9 @@ void XmlDocument::save(const std::string& path) const {
   if (doc_ == nullptr) detail::Fail("XML: save on an empty document handle");
   std::string text;
   detail::AppendDocumentXml(text, doc_->doc(), detail::DeclarationMode::WithEncoding, doc_->declaredEncoding);
-  const std::string bytes = Encode(text, doc_->declaredEncoding);
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-                                              static_cast<qint64>(bytes.size()) ||
-      !file.commit())
-    throw gs::Error("The file could not be written: " + path + ": " + file.errorString().toStdString());
+  QString error;
+  if (!WriteFileAtomically(QString::fromStdString(path), Encode(std::move(text), doc_->declaredEncoding), &error))
+    throw gs::Error("The file could not be written: " + path + ": " + error.toStdString());
 }
 
 }  // namespace gs

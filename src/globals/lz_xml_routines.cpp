@@ -22,14 +22,6 @@ const std::string kDocumentElement = "{documentElement}";
 // well-formed as a whole, its root element included.
 bool HasWellFormedRoot(const XmlDocument& doc) { return X_IsLoaded(doc) && !doc.documentElement().isNull(); }
 
-// Trims blanks and control characters (every byte up to the blank).
-std::string TrimControls(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 std::string ContentOf(const XmlNode& node, int32_t type) {
   if (node.isNull()) return {};
   switch (type) {
@@ -44,7 +36,7 @@ std::string JoinSelected(const std::string& S, const std::string& XPath, const s
   const XmlNodeList nodes = X_SelectNodes(S, XPath);
   std::string out;
   for (const XmlNode& n : nodes) out += Separator + ContentOf(n, type);
-  return TrimControls(out);
+  return gs::TrimBlanks(out);
 }
 
 std::string ParseErrorText(const XmlParseError& pe) {

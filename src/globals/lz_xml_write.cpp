@@ -16,56 +16,43 @@ inline const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s)
 // The mark of an implied declaration, kept in the declaration's _private.
 char kImpliedMark;
 
-// Text content: &, < and > as entities; a CR (only present when the source
-// wrote it as a reference) as a reference so that it survives a re-parse.
-void AppendEscapedText(std::string& out, const xmlChar* s) {
-  if (s == nullptr) return;
-  const char* run = C(s);
-  const char* p = run;
-  for (;; ++p) {
-    const char* rep;
-    switch (*p) {
-      case '\0':
-        out.append(run, p - run);
-        return;
-      case '&': rep = "&amp;"; break;
-      case '<': rep = "&lt;"; break;
-      case '>': rep = "&gt;"; break;
-      case '\r': rep = "&#13;"; break;
-      default: continue;
-    }
-    out.append(run, p - run);
-    out.append(rep);
-    run = p + 1;
+// The reference written in place of c, or nullptr where c stands for
+// itself. Everywhere &, < and > become entities and CR a character
+// reference (a CR is only present when the source wrote it as one), so that
+// a re-parse gives it back. In an attribute value, written in double
+// quotes, so do the quote, TAB and LF, which attribute-value normalisation
+// would otherwise turn into blanks.
+template <bool Attribute>
+const char* Replacement(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '\r': return "&#13;";
+    case '"': return Attribute ? "&quot;" : nullptr;
+    case '\t': return Attribute ? "&#9;" : nullptr;
+    case '\n': return Attribute ? "&#10;" : nullptr;
+    default: return nullptr;
   }
 }
 
-// Attribute values in double quotes; TAB, LF and CR as references so that
-// attribute-value normalisation does not change them on a re-parse.
-void AppendEscapedAttribute(std::string& out, const xmlChar* s) {
+template <bool Attribute>
+void AppendEscaped(std::string& out, const xmlChar* s) {
   if (s == nullptr) return;
   const char* run = C(s);
   const char* p = run;
-  for (;; ++p) {
-    const char* rep;
-    switch (*p) {
-      case '\0':
-        out.append(run, p - run);
-        return;
-      case '&': rep = "&amp;"; break;
-      case '<': rep = "&lt;"; break;
-      case '>': rep = "&gt;"; break;
-      case '"': rep = "&quot;"; break;
-      case '\t': rep = "&#9;"; break;
-      case '\n': rep = "&#10;"; break;
-      case '\r': rep = "&#13;"; break;
-      default: continue;
+  for (; *p != '\0'; ++p) {
+    if (const char* rep = Replacement<Attribute>(*p)) {
+      out.append(run, p - run);
+      out.append(rep);
+      run = p + 1;
     }
-    out.append(run, p - run);
-    out.append(rep);
-    run = p + 1;
   }
+  out.append(run, p - run);
 }
+
+void AppendEscapedText(std::string& out, const xmlChar* s) { AppendEscaped<false>(out, s); }
+void AppendEscapedAttribute(std::string& out, const xmlChar* s) { AppendEscaped<true>(out, s); }
 
 // The length of a character or entity reference at p ("&#38;", "&#x3C;",
 // "&name;"), 0 when p starts none.
@@ -92,24 +79,14 @@ size_t ReferenceLength(const xmlChar* p) {
 void AppendNamespaceName(std::string& out, const xmlChar* uri) {
   if (uri == nullptr) return;
   for (const xmlChar* p = uri; *p; ++p) {
-    switch (*p) {
-      case '&': {
-        const size_t n = ReferenceLength(p);
-        if (n > 0) {
-          out.append(C(p), n);
-          p += n - 1;
-        } else {
-          out.append("&amp;");
-        }
-        break;
-      }
-      case '<': out.append("&lt;"); break;
-      case '>': out.append("&gt;"); break;
-      case '"': out.append("&quot;"); break;
-      case '\t': out.append("&#9;"); break;
-      case '\n': out.append("&#10;"); break;
-      case '\r': out.append("&#13;"); break;
-      default: out.push_back(static_cast<char>(*p));
+    const size_t reference = *p == '&' ? ReferenceLength(p) : 0;
+    if (reference > 0) {
+      out.append(C(p), reference);
+      p += reference - 1;
+    } else if (const char* rep = Replacement<true>(static_cast<char>(*p))) {
+      out.append(rep);
+    } else {
+      out.push_back(static_cast<char>(*p));
     }
   }
 }

@@ -353,27 +353,6 @@ std::string PrepareForValidation(const std::string& Tei, int& leadingLines) {
   return t;
 }
 
-// ---- indenting ----------------------------------------------------------
-
-std::string_view TrimControls(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
-// Start tags in the line open an element, end tags close one; a comment is
-// skipped whole so that markup inside it is not counted.
-void CountNesting(const std::string& line, int& depth) {
-  for (size_t p = line.find('<'); p != std::string::npos; p = line.find('<', p)) {
-    const std::string tag = GetTagFromInitialPos(line, static_cast<int>(p) + 1);
-    const int16_t kind = TagType(tag);
-    if (kind == KStartTag) ++depth;
-    else if (kind == KEndTag && depth > 0) --depth;
-    p += tag.empty() ? 1 : tag.size();
-  }
-}
-
 // ---- formatting ---------------------------------------------------------
 
 bool IsEntryStart(const std::string& s, size_t at) {
@@ -487,21 +466,37 @@ std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32
   }
 }
 
+void XmlLineIndenter::AppendIndented(std::string& Out, std::string_view Line) {
+  const std::string text = gs::TrimBlanks(Line);
+  if (text.empty()) return;
+  if (inExample_) {
+    Out.append(Line);
+  } else {
+    const int level = text.compare(0, 2, "</") == 0 ? depth_ - 1 : depth_;
+    Out.append(static_cast<size_t>(std::max(level, 0) * std::max(width_, 0)), ' ');
+    Out += text;
+  }
+  for (size_t p = text.find('<'); p != std::string::npos; p = text.find('<', p)) {
+    const std::string tag = GetTagFromInitialPos(text, static_cast<int>(p) + 1);
+    const int16_t kind = TagType(tag);
+    if (kind == KStartTag || kind == KEndTag) {
+      if (kind == KStartTag) ++depth_;
+      else if (depth_ > 0) --depth_;
+      if (keepExamples_ && ElementName(tag) == "egXML") inExample_ = kind == KStartTag;
+    }
+    p += tag.empty() ? 1 : tag.size();
+  }
+}
+
 std::string IndentXML(const std::string& S) {
   std::string out;
   out.reserve(S.size() + S.size() / 4);
-  int depth = 0;
+  XmlLineIndenter indenter(KIndentWidth, false);
   size_t start = 0;
   while (start < S.size()) {
     size_t end = S.find_first_of("\r\n", start);
     if (end == std::string::npos) end = S.size();
-    const std::string line(TrimControls(std::string_view(S).substr(start, end - start)));
-    if (!line.empty()) {
-      const int level = line.compare(0, 2, "</") == 0 ? depth - 1 : depth;
-      out.append(static_cast<size_t>(std::max(level, 0) * KIndentWidth), ' ');
-      out += line;
-      CountNesting(line, depth);
-    }
+    indenter.AppendIndented(out, std::string_view(S).substr(start, end - start));
     out += L1;
     start = end + ((end + 1 < S.size() && S[end] == '\r' && S[end + 1] == '\n') ? 2 : 1);
   }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "lz_xml.h"
 
@@ -32,11 +33,29 @@ std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl);
 // Line counts the lines of Tei from 1; LinePos counts UTF-16 code units.
 std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32_t& Line, int32_t& LinePos);
 
-// S re-indented line by line: each non-blank line trimmed and preceded by
-// three blanks for each element open before it (one level less for a line
-// that begins with an end tag); blank lines become empty. Every line ends
-// with CR LF.
+// S re-indented line by line (XmlLineIndenter with three blanks a level).
+// Every line ends with CR LF.
 std::string IndentXML(const std::string& S);
+
+// Re-indents XML text one line after the other by its tag nesting: a line
+// is trimmed and preceded by Width blanks for each element open before it
+// (one level less for a line that begins with an end tag); a blank line
+// becomes empty. Start tags open an element and end tags close one (the
+// names are not compared); a comment is read whole, so that markup inside
+// it counts for nothing. With KeepExamples the lines inside a TEI example
+// (egXML) and the line of its end tag keep their own layout.
+class XmlLineIndenter {
+ public:
+  XmlLineIndenter(int Width, bool KeepExamples) : width_(Width), keepExamples_(KeepExamples) {}
+  // Appends Line re-indented to Out; its tags count for the lines after it.
+  void AppendIndented(std::string& Out, std::string_view Line);
+
+ private:
+  const int width_;
+  const bool keepExamples_;
+  int depth_ = 0;
+  bool inExample_ = false;
+};
 
 // The dictionary entry S laid out one element a line and indented. When
 // the stylesheet is missing, the transformation fails or its result is not

@@ -70,6 +70,14 @@ TEST(TranslationKeys, TableTextBecomesEntriesAndLanguages) {
     EXPECT_EQ(table.keys->Item(i)->S1, expected[i].replacement) << expected[i].key;
     EXPECT_EQ(table.keys->Item(i)->S2, expected[i].lang) << expected[i].key;
   }
+  // Only blanks and control characters are trimmed: a replacement that is
+  // a no-break or thin space is a character to type like any other.
+  SmCreateKeyList(table.keys, table.langs, sourceOf("_=\xC2\xA0\n\xE2\x80\x89=\xE2\x80\x89\t\n"), &bar);
+  ASSERT_EQ(table.keys->Count(), 2);
+  EXPECT_EQ(table.keys->Item(0)->S1, "\xC2\xA0");
+  EXPECT_EQ(table.keys->Strings(1), "\xE2\x80\x89");
+  EXPECT_EQ(table.keys->Item(1)->S1, "\xE2\x80\x89");
+
   SmCreateKeyList(table.keys, table.langs, TStringList(), &bar);
   EXPECT_EQ(bar.Panel(0)->text(), "0 keys loaded");
   EXPECT_EQ(table.langs->Text(), "-\r\n(xml:lang)\r\n");

@@ -86,6 +86,8 @@ TEST(PaneIndents, ThreeBlanksPerOpenElementAndExamplesKeepTheirLayout) {
       {"<a>\r\n   \r\n<b>\r\n<c>y</c></b></a>", "<a>\r\n\r\n   <b>\r\n      <c>y</c></b></a>"},
       {"<div>\r\n<egXML>\r\n<p>\r\n  kept</p>\r\n </egXML>\r\n<p/>\r\n</div>",
        "<div>\r\n   <egXML>\r\n<p>\r\n  kept</p>\r\n </egXML>\r\n   <p/>\r\n</div>"},
+      // Markup inside a comment opens nothing.
+      {"<a>\r\n<!-- <b> -->\r\n<c/>\r\n</a>", "<a>\r\n   <!-- <b> -->\r\n   <c/>\r\n</a>"},
       {QString::fromUtf8("<entry>\r\n<form>فارسی</form>\r\n</entry>"),
        QString::fromUtf8("<entry>\r\n   <form>فارسی</form>\r\n</entry>")},
   };
