@@ -25,7 +25,7 @@
 #include "lz_synedit_text.h"
 #include "lz_tso.h"
 #include "lz_widgets_statusbar.h"
-#include "lz_xmltext.h"
+#include "lz_xslt.h"
 #include "uniteditor.h"
 #include "unitmain.h"
 
@@ -424,9 +424,9 @@ void TfrEditor::GenDoIndents() {
 }
 
 void TfrEditor::DoIndents_OverEditors(QProgressBar* PB) {
-  const int width = Form1 ? std::max(0, static_cast<int>(STI(Form1->edIndentBlanksNumber->text()))) : 0;
-  std::vector<std::string> open;
-  bool inEgXML = false;
+  // One indenter over all pages: an element opened on a page indents the
+  // lines of the pages after it.
+  XmlLineIndenter indenter(Form1 ? static_cast<int>(STI(Form1->edIndentBlanksNumber->text())) : 0, true);
   if (PB) PB->setRange(0, AllLinesNumber());
   int done = 0;
   for (int p = 0; p < MaxEditors; ++p) {
@@ -436,38 +436,9 @@ void TfrEditor::DoIndents_OverEditors(QProgressBar* PB) {
     const std::string before = page->Lines().Text();
     std::string after;
     after.reserve(before.size() + before.size() / 8);
-    for (std::string_view raw : splitLines(before)) {
-      std::string_view trimmed = raw;
-      while (!trimmed.empty() && static_cast<unsigned char>(trimmed.front()) <= ' ') trimmed.remove_prefix(1);
-      while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= ' ') trimmed.remove_suffix(1);
-      if (trimmed.empty()) {
-        after += KCrLf;
-        continue;
-      }
-      if (inEgXML) {
-        after.append(raw);
-      } else {
-        const int depth = static_cast<int>(open.size()) - (trimmed.substr(0, 2) == "</" ? 1 : 0);
-        after.append(static_cast<size_t>(std::max(depth, 0) * width), ' ');
-        after.append(trimmed);
-      }
+    for (std::string_view line : splitLines(before)) {
+      indenter.AppendIndented(after, line);
       after += KCrLf;
-      const std::string t(trimmed);
-      for (size_t at = t.find('<'); at != std::string::npos; at = t.find('<', at + 1)) {
-        const std::string tag = GetTagFromInitialPos(t, static_cast<int>(at) + 1);
-        const std::string name = ElementName(tag);
-        switch (TagType(tag)) {
-          case KEndTag:
-            if (!open.empty()) open.pop_back();
-            if (name == "egXML") inEgXML = false;
-            break;
-          case KStartTag:
-            open.push_back(name);
-            if (name == "egXML") inEgXML = true;
-            break;
-          default: break;
-        }
-      }
     }
     done += count;
     if (PB) PB->setValue(done);

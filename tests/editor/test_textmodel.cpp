@@ -270,11 +270,14 @@ TEST_F(TextModel, CaretDisplayShowsPositionLineCountAndTheCharacterAtTheCaret) {
 TEST_F(TextModel, ReindentsByElementDepthAcrossPages) {
   Form1->edIndentBlanksNumber->setText("2");
   editor->SetFullText(
-      "<a>\r\n<b>\r\n<c>x</c>\r\n</b>\r\n   \r\n<egXML>\r\n   <keep/>\r\n</egXML>\r\n</a>\r\n</z>\r\n<d/>\r\n", "4",
-      false);
+      "<a>\r\n<b>\r\n<c>x</c>\r\n</b>\r\n   \r\n<egXML>\r\n   <keep/>\r\n</egXML>\r\n<!-- <old> -->\r\n</a>\r\n</z>\r\n"
+      "<d/>\r\n",
+      "4", false);
   editor->DoIndents_OverEditors(nullptr);
+  // A tag inside a comment opens nothing.
   EXPECT_EQ(pagesText(editor),
-            "<a>\r\n  <b>\r\n    <c>x</c>\r\n  </b>\r\n\r\n  <egXML>\r\n   <keep/>\r\n</egXML>\r\n</a>\r\n</z>\r\n<d/>\r\n");
+            "<a>\r\n  <b>\r\n    <c>x</c>\r\n  </b>\r\n\r\n  <egXML>\r\n   <keep/>\r\n</egXML>\r\n  <!-- <old> -->\r\n</a>\r\n"
+            "</z>\r\n<d/>\r\n");
   // One undo step per changed page takes it back.
   editor->GetEditor(0)->undo();
   EXPECT_EQ(editor->GetEditor(0)->Lines().Text(), "<a>\r\n<b>\r\n<c>x</c>\r\n</b>\r\n");
