@@ -50,13 +50,6 @@ class BookmarkPage : public QWebEnginePage {
   QPointer<TForm1> form_;
 };
 
-QString trimmedBlanks(const QString& s) {
-  int from = 0, to = s.size();
-  while (from < to && s[from].unicode() <= 32) ++from;
-  while (to > from && s[to - 1].unicode() <= 32) --to;
-  return s.mid(from, to - from);
-}
-
 // A link address that carries the path whatever it holds: every character
 // but letters, digits and "-._~/:" percent-encoded (so "#", "?", "%" and
 // blanks stay part of the path), then escaped for the attribute.
@@ -96,12 +89,12 @@ QString BookmarkPageHtml(const TSynEdit* Bookmarks) {
   for (int i = 0, n = Bookmarks->Lines().Count(); i < n; ++i) {
     const QString line = Bookmarks->Lines().WideStrings(i);
     if (line.startsWith("//")) {
-      QString heading = trimmedBlanks(line);
+      QString heading = gs::TrimBlanks(line);
       heading.remove('/');
       heading.remove('*');
-      heading = trimmedBlanks(heading);
+      heading = gs::TrimBlanks(heading);
       if (!heading.isEmpty()) body += "<h3 style=\"font-size: 18pt\">" + heading.toHtmlEscaped() + "</h3>\r\n";
-    } else if (const QString text = trimmedBlanks(line); !text.isEmpty()) {
+    } else if (const QString text = gs::TrimBlanks(line); !text.isEmpty()) {
       body += bookmarkEntry(text);
     }
   }
@@ -146,13 +139,13 @@ bool TForm1::Chromium1BeforeBrowse(const QString& Address) {
     const int label = splitSize.indexOf("Splitsize:", 0, Qt::CaseInsensitive);
     if (label >= 0) splitSize.remove(label, QString("Splitsize:").size());
     splitSize.remove(')');
-    edSplitPos->setText(trimmedBlanks(splitSize));
+    edSplitPos->setText(gs::TrimBlanks(splitSize));
     OpenFileFromFN(path.toStdString(), edSplitPos->text().toStdString(), "");
     return true;
   }
   if (isOpenDirLink(address)) {
     QString dir = address.mid(address.indexOf(':') + 1);
-    if (dir.contains('(')) dir = trimmedBlanks(dir.left(dir.indexOf('(')));
+    if (dir.contains('(')) dir = gs::TrimBlanks(dir.left(dir.indexOf('(')));
     openDirectory(dir.toStdString());
     return true;
   }

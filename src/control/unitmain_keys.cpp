@@ -23,18 +23,10 @@
 
 namespace {
 
-// Trims what the program counts as blanks (control characters included).
-QString trimmedBlanks(const QString& s) {
-  int from = 0, to = s.size();
-  while (from < to && s[from].unicode() <= 32) ++from;
-  while (to > from && s[to - 1].unicode() <= 32) --to;
-  return s.mid(from, to - from);
-}
-
 // The text after the first "=", trimmed; empty for a line without one.
 QString afterFirstEquals(const QString& line) {
   const int eq = line.indexOf('=');
-  return eq < 0 ? QString() : trimmedBlanks(line.mid(eq + 1));
+  return eq < 0 ? QString() : gs::TrimBlanks(line.mid(eq + 1));
 }
 
 // Whether every ";"-separated command of a command part (each cut before
@@ -42,7 +34,7 @@ QString afterFirstEquals(const QString& line) {
 bool allCommandsKnown(const QString& commands, const TStringList& names) {
   const QStringList pieces = commands.split(';');
   for (const QString& piece : pieces) {
-    const QString name = trimmedBlanks(piece.left(piece.indexOf('(') < 0 ? piece.size() : piece.indexOf('(')));
+    const QString name = gs::TrimBlanks(piece.left(piece.indexOf('(') < 0 ? piece.size() : piece.indexOf('(')));
     if (names.IndexOf(name.toStdString()) < 0) return false;
   }
   return true;
@@ -59,7 +51,7 @@ std::string TForm1::GetFunctions(const TSynEdit* SmShortCuts, const std::string&
     const QString line = lines.WideStrings(i);
     const int eq = line.indexOf('=');
     // Later lines overwrite earlier ones: the last matching line wins.
-    if (trimmedBlanks(eq < 0 ? line : line.left(eq)) == key) result = afterFirstEquals(line);
+    if (gs::TrimBlanks(eq < 0 ? line : line.left(eq)) == key) result = afterFirstEquals(line);
   }
   return result.toStdString();
 }
@@ -77,7 +69,7 @@ std::string TForm1::GetKeyString(const std::string& Function) const {
     if (!line.contains("=" + function, Qt::CaseInsensitive) && !line.contains("= " + function, Qt::CaseInsensitive))
       continue;
     const int blank = line.indexOf(' ');
-    result = trimmedBlanks(blank < 0 ? line : line.left(blank));
+    result = gs::TrimBlanks(blank < 0 ? line : line.left(blank));
   }
   return result.toStdString();
 }

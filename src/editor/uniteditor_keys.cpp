@@ -46,13 +46,6 @@ std::map<int, EditorCommand>& EditorCommands() {
 
 namespace {
 
-std::string trimmed(const std::string& s) {
-  size_t from = 0, to = s.size();
-  while (from < to && static_cast<unsigned char>(s[from]) <= 32) ++from;
-  while (to > from && static_cast<unsigned char>(s[to - 1]) <= 32) --to;
-  return s.substr(from, to - from);
-}
-
 // The arguments between the first "(" and the next ")": split at ",",
 // blank pieces dropped, double quotes removed, trimmed; at most eight.
 void getArgs(const std::string& command, gs::TFuncArgs& args) {
@@ -65,7 +58,7 @@ void getArgs(const std::string& command, gs::TFuncArgs& args) {
   while (k < args.size() && start <= inner.size()) {
     const size_t comma = inner.find(',', start);
     const std::string piece = inner.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (StrExists(piece)) args[k++] = trimmed(R_("\"", "", piece));
+    if (StrExists(piece)) args[k++] = gs::TrimBlanks(R_("\"", "", piece));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
