@@ -133,10 +133,7 @@ void TForm1::ReadConfVals() {
   }
   ShellListView1->SetMask(FilterComboBox1->currentText());
   // A stored folder that no longer exists is not restored.
-  try {
-    GetConfKey_(this, ShellTreeView1);
-  } catch (const std::exception&) {
-  }
+  GetConfKey_(this, ShellTreeView1);
 
   GetConfKey_(this, edSchemaPath);
   const QString localSchema = programPath({"xsd", "tei_all.xsd"});
@@ -181,11 +178,8 @@ void TForm1::ReadConfVals() {
   LoadShortCuts();
 
   // The restored folder opens at the top of the tree, ready for the keyboard.
-  try {
-    ShellTreeView1->scrollTo(ShellTreeView1->currentIndex(), QAbstractItemView::PositionAtTop);
-    ShellTreeView1->setFocus();
-  } catch (const std::exception&) {
-  }
+  ShellTreeView1->scrollTo(ShellTreeView1->currentIndex(), QAbstractItemView::PositionAtTop);
+  ShellTreeView1->setFocus();
 }
 
 void TForm1::WriteConfVals() {
