@@ -45,6 +45,26 @@ void setCaption(QObject* control, const QString& caption) {
     if (QTabWidget* tabs = tabsOf(page)) tabs->setTabText(tabs->indexOf(page), caption);
 }
 
+// The window's control Name shown or hidden; nothing when it has none.
+void showControl(const QObject* window, const char* name, bool visible) {
+  if (auto* control = window->findChild<QWidget*>(name)) control->setVisible(visible);
+}
+
+// The tab of the window's page Name shown or hidden.
+void showTab(const QObject* window, const char* name, bool visible) {
+  auto* page = window->findChild<QWidget*>(name);
+  if (QTabWidget* tabs = tabsOf(page)) tabs->setTabVisible(tabs->indexOf(page), visible);
+}
+
+// The window's page Name shown and brought to the front of its tabs.
+void bringTabToFront(const QObject* window, const char* name) {
+  auto* page = window->findChild<QWidget*>(name);
+  if (QTabWidget* tabs = tabsOf(page)) {
+    tabs->setTabVisible(tabs->indexOf(page), true);
+    tabs->setCurrentWidget(page);
+  }
+}
+
 // A row of a caption family: the command, the caption value around the key
 // ("(" key ")" when Label is empty, else Label + key + ")") and the
 // controls that get it.
@@ -129,17 +149,10 @@ void TfrEditor::AssignTextShortcutsToControls() {
 void TfrEditor::AssignDictShortcutsToControls() { assignShortcuts(this, smDictShortCuts, kDictRows); }
 
 void TfrEditor::ShowTextLayout() {
-  auto show = [this](const char* name, bool visible) {
-    if (auto* control = findChild<QWidget*>(name)) control->setVisible(visible);
-  };
-  auto showTab = [this](const char* name, bool visible) {
-    auto* page = findChild<QWidget*>(name);
-    if (QTabWidget* tabs = tabsOf(page)) tabs->setTabVisible(tabs->indexOf(page), visible);
-  };
   smDictShortCutsChanged = false;
   for (const char* name :
        {"btCreateSecDictEditor", "Splitter7", "btPrevDictRecord", "btNextDictRecord", "cbDictStatus", "btBrowseDictEntry"})
-    show(name, false);
+    showControl(this, name, false);
   edXMLFN->show();
 
   if (Form1) {
@@ -162,71 +175,52 @@ void TfrEditor::ShowTextLayout() {
         button->setText(b.label + QString::fromStdString(Form1->GetKeyString(b.command)) + ")");
   }
 
-  showTab("tsDict", false);
-  showTab("tsDictControls", false);
+  showTab(this, "tsDict", false);
+  showTab(this, "tsDictControls", false);
   for (const char* name : {"tsDictProfile", "tsDictConfig", "tsDictHeader", "tsDictShortCuts", "tsDictQueryTemplates",
                            "tsDictSnippets", "tsDictEntryTemplates", "tsTextImport"})
-    showTab(name, false);
-  if (auto* page = findChild<QWidget*>("tsTextControls"))
-    if (QTabWidget* tabs = tabsOf(page)) {
-      tabs->setTabVisible(tabs->indexOf(page), true);
-      tabs->setCurrentWidget(page);
-    }
+    showTab(this, name, false);
+  bringTabToFront(this, "tsTextControls");
 }
 
 void TfrEditor::InitDictForm() {
-  auto show = [this](const char* name, bool visible) {
-    if (auto* control = findChild<QWidget*>(name)) control->setVisible(visible);
-  };
-  auto showTab = [this](const char* name, bool visible) {
-    auto* page = findChild<QWidget*>(name);
-    if (QTabWidget* tabs = tabsOf(page)) tabs->setTabVisible(tabs->indexOf(page), visible);
-  };
-  auto toFront = [this](const char* name) {
-    auto* page = findChild<QWidget*>(name);
-    if (QTabWidget* tabs = tabsOf(page)) {
-      tabs->setTabVisible(tabs->indexOf(page), true);
-      tabs->setCurrentWidget(page);
-    }
-  };
-
   ShowDictPanel();
-  showTab("tsDict", true);
+  showTab(this, "tsDict", true);
   for (const char* name : {"tsDictProfile", "tsDictConfig", "tsDictHeader", "tsDictShortCuts", "tsDictQueryTemplates",
                            "tsDictSnippets", "tsDictEntryTemplates", "tsTextImport"})
-    showTab(name, true);
+    showTab(this, name, true);
   for (const char* name : {"tsCSSSnippets", "tsXMLConfig", "tsXMLSnippets", "tsAttributeAssignments"})
-    showTab(name, false);
-  show("cbBrowserEditing", false);
+    showTab(this, name, false);
+  showControl(this, "cbBrowserEditing", false);
   if (DocType == 1) InitSecDictDisplay();
   if (DocType == 0 || DocType == 1) {
     for (const char* name : {"edPW", "edUser", "edTablename", "edBasexRest", "edRequestContentType",
                              "edRequestTransferEncoding", "cbBrowserEditing"})
-      show(name, false);
+      showControl(this, name, false);
   }
   SetFullText(std::string(), std::string(), false);
 
-  showTab("tsDict", true);
-  showTab("tsDictControls", true);
-  showTab("tsTextControls", false);
+  showTab(this, "tsDict", true);
+  showTab(this, "tsDictControls", true);
+  showTab(this, "tsTextControls", false);
   btStructure->hide();
   for (const char* name : {"tsParallel", "tsAnnots", "tsList", "tsHTML", "tsLingFuncs", "tsCSS", "tsJS"})
-    showTab(name, false);
+    showTab(this, name, false);
   for (const char* name : {"btPrevDictRecord", "btNextDictRecord", "cbDictStatus", "btBrowseDictEntry"})
-    show(name, true);
-  for (const char* name : {"edXMLFN", "Splitter2", "cbInsertCSSOnSave"}) show(name, false);
+    showControl(this, name, true);
+  for (const char* name : {"edXMLFN", "Splitter2", "cbInsertCSSOnSave"}) showControl(this, name, false);
   HideEditorTabs();
-  show("Splitter7", true);
-  toFront("tsBrowser");
+  showControl(this, "Splitter7", true);
+  bringTabToFront(this, "tsBrowser");
 
   if (DocType >= 0 && DocType <= 2) {
-    showTab("tsXMLConfig", true);
-    show("grBoSynchro", false);
-    show("grBoConfigVaria", false);
+    showTab(this, "tsXMLConfig", true);
+    showControl(this, "grBoSynchro", false);
+    showControl(this, "grBoConfigVaria", false);
   }
   if (DocType == 2) {
-    toFront("tsDict");
-    toFront("tsDictConfig");
+    bringTabToFront(this, "tsDict");
+    bringTabToFront(this, "tsDictConfig");
     if (auto* password = findChild<QWidget*>("edPW")) password->setFocus();
   }
 }
@@ -234,10 +228,8 @@ void TfrEditor::InitDictForm() {
 void TfrEditor::InitSecDictDisplay() {
   cbQueryTemplates->setEnabled(false);
   for (const char* name :
-       {"tsDictProfile", "tsDictHeader", "tsDictShortCuts", "tsDictQueryTemplates", "tsDictConfig", "tsXSL"}) {
-    auto* page = findChild<QWidget*>(name);
-    if (QTabWidget* tabs = tabsOf(page)) tabs->setTabVisible(tabs->indexOf(page), false);
-  }
+       {"tsDictProfile", "tsDictHeader", "tsDictShortCuts", "tsDictQueryTemplates", "tsDictConfig", "tsXSL"})
+    showTab(this, name, false);
   btCreateSecDictEditor->hide();
   SetChangedStatus(false);
 }
