@@ -257,6 +257,12 @@ size_t gs::Utf8OffsetOfUtf16(std::string_view S, int Units) {
   return std::min(i, S.size());
 }
 
+std::string gs::LowerAscii(std::string S) {
+  for (char& c : S)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return S;
+}
+
 QString UCTrim(const QString& WS) { return gs::TrimBlanks(WS).toUpper(); }
 
 bool UCTrimComp(const QString& WS, const QString& CompStr) { return UCTrim(WS) == UCTrim(CompStr); }

@@ -62,6 +62,8 @@ int Utf16Length(std::string_view S);
 // inside a surrogate pair stops before the pair, one past the end gives
 // S.size().
 size_t Utf8OffsetOfUtf16(std::string_view S, int Units);
+// S with the letters A to Z lowered; every other byte as it is.
+std::string LowerAscii(std::string S);
 }  // namespace gs
 QString ExtTrim(const QString& S, const QString& AddElendumChars);
 QString UCTrim(const QString& WS);
