@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
@@ -21,6 +22,7 @@
 #include "lz_time.h"
 #include "lz_widgets_conf.h"
 #include "unitbrowser.h"
+#include "uniteditor.h"
 #include "unitexercises.h"
 #include "unitmacros.h"
 #include "unitpreview.h"
@@ -44,7 +46,13 @@ TForm1::TForm1() : TForm("Form1", "Control Form") {
   FormCreate();
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+  FormDestroy();
+  // List 1 reports its rows going while the child controls are freed, when
+  // this window's own part is gone already.
+  lbFileList->model()->disconnect(this);
+  lbFileList->disconnect(this);
+}
 
 void TForm1::FormCreate() {
   SlTranslationKeys = CreateStringList();
@@ -173,6 +181,9 @@ void TForm1::HideEditorButton(int N) {
 bool TForm1::CloseEditorSlot(int N) {
   QPointer<TForm> editor = EditorForms[N];
   if (!editor) return true;
+  // A window in the middle of a keyboard command cannot go now: it counts
+  // as refusing.
+  if (const TfrEditor* busy = EditorForm(N); busy && busy->CommandRunning()) return false;
   // An editor window answers the close query in its close event.
   if (!editor->close()) return false;
   delete editor.data();

@@ -74,10 +74,16 @@ class TForm1 : public TForm {
   QString ListEditorCaptions() const;
   void ActivateNextEditorForm(const QString& Name, int Type);
   QPushButton* ShowWindowButton(const std::string& Fn, int I);
-  // Records an editor window that agreed to close; the timer frees it.
+  // Records an editor window to be closed; the timer asks it and frees it.
   void SetToBeClosed(TfrEditor* Editor);
   void Timer1Timer();
+  // Asks each recorded window and frees those that agree. A window that
+  // cannot go at this moment (see EditorMayGoNow) stays recorded for the
+  // next tick.
   void CloseAForm();
+  // False while a nested event loop runs or the window runs a keyboard
+  // command.
+  static bool EditorMayGoNow(const TfrEditor* Editor);
   void SetDictChanged(const std::string& DictName, bool Val);
   void CloseSecDictEditors(TfrEditor* MainEditor);
   void ActualiseSecDictEditors(TfrEditor* MainEditor);

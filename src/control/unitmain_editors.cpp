@@ -8,7 +8,9 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <utility>
 
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -216,12 +218,7 @@ void TForm1::SetToBeClosed(TfrEditor* Editor) {
   Timer1->start();
 }
 
-void TForm1::Timer1Timer() {
-  CloseAForm();
-  // Requests made while the windows were asked belong to windows freed now.
-  ToBeClosed.clear();
-  Timer1->stop();
-}
+void TForm1::Timer1Timer() { CloseAForm(); }
 
 void TForm1::FreeEditorSlot(int N) {
   delete EditorForms[N].data();
@@ -229,19 +226,42 @@ void TForm1::FreeEditorSlot(int N) {
   HideEditorButton(N);
 }
 
+bool TForm1::EditorMayGoNow(const TfrEditor* Editor) {
+  // Inside a nested event loop (a message box, a question) some handler
+  // below it may be using any window; a running keyboard command of the
+  // window may let messages through. Freeing the window then would pull it
+  // from under that code.
+  return QThread::currentThread()->loopLevel() <= 1 && !Editor->CommandRunning();
+}
+
 void TForm1::CloseAForm() {
   Timer1->stop();
-  // Exactly the windows that asked, each once; one whose close query
-  // already agreed (and that was not shown again since) is not asked twice.
-  const std::vector<QPointer<TfrEditor>> pending = ToBeClosed;
+  // The requests are taken as they stand. A close query that agrees asks
+  // once more for its own window, which is freed right after: that request
+  // ends with the window.
+  const std::vector<QPointer<TfrEditor>> pending = std::exchange(ToBeClosed, {});
+  std::vector<QPointer<TfrEditor>> waiting;
   for (const QPointer<TfrEditor>& editor : pending) {
     int n = 1;
     while (n <= KMaxEditors && EditorForm(n) != editor) ++n;
     if (!editor || n > KMaxEditors) continue;
+    if (!EditorMayGoNow(editor)) {
+      waiting.push_back(editor);
+      continue;
+    }
+    // One whose close query already agreed (and that was not shown again
+    // since) is not asked twice.
     bool canClose = true;
     if (!editor->CloseAgreed()) editor->FormCloseQuery(canClose);
-    if (canClose) FreeEditorSlot(n);
+    // The questions let other handlers run: only a window still in its
+    // slot is freed.
+    if (canClose && editor && EditorForm(n) == editor) FreeEditorSlot(n);
   }
+  // Requests of windows that are gone need nothing more; the others are
+  // taken up on the next tick.
+  std::erase_if(ToBeClosed, [](const QPointer<TfrEditor>& editor) { return editor.isNull(); });
+  for (const QPointer<TfrEditor>& editor : waiting) SetToBeClosed(editor);
+  if (ToBeClosed.empty()) Timer1->stop();
 }
 
 void TForm1::SetDictChanged(const std::string& DictName, bool Val) {

@@ -92,7 +92,11 @@ QString TfrProt::LoggedFilePath(const QString& Line) {
 void TfrProt::lbProtDblClick() {
   const QListWidgetItem* item = lbProt->currentItem();
   const QString path = LoggedFilePath(item ? item->text() : QString());
-  if (!FileExists_(path)) MessBox("Could not find " + path);
+  if (!FileExists_(path)) {
+    MessBox("Could not find " + path);
+    return;
+  }
+  if (Form1) Form1->OpenFileFromFN(path.toStdString(), std::string(), std::string());
 }
 
 void TfrProt::btStopClick() {

@@ -29,6 +29,7 @@ class TfrProt : public TForm {
   void FormDestroy();
   void btStopClick();
   void Button1Click();
+  // Opens the file that the selected line names in an editor window.
   void lbProtDblClick();
   void MenuItem1Click();
   void MenuItem2Click();

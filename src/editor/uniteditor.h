@@ -60,6 +60,8 @@ class TfrEditor : public TForm {
   void PageControl2Change();
   // True once the close query agreed and the window was not shown since.
   bool CloseAgreed() const { return closeAgreed_; }
+  // A keyboard command of the window is running (it may pump messages).
+  bool CommandRunning() const { return commandRunning_; }
 
   // ---- text model: pages
   TSynEdit* GetEditor(int EditorNum) const;
@@ -343,8 +345,6 @@ class TfrEditor : public TForm {
   // Writes Text to FN through a temporary file renamed over it; throws
   // gs::Error when the write fails.
   static void WriteDocumentFile(const std::string& Text, const std::string& FN);
-  // Parses Xml keeping its whitespace-only text and writes it to FN.
-  static void WriteXmlDocumentFile(const std::string& Xml, const std::string& FN);
   void UpdateFileList(const std::string& NewName);
   void ApplyFileNameToButton();
   // Button10 + Index: the caption without "EDITOR:", hidden when blank.

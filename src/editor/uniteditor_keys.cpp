@@ -83,13 +83,17 @@ void checkForSubsts(std::string& arg) {
   if (StrExists(value)) arg = R_(key, value, arg);
 }
 
-// Marks a running command for as long as it runs, also when it throws.
+// Marks a running command for as long as it runs, also when it throws. A
+// window that a command closed is not written to afterwards.
 class CommandRun {
  public:
-  explicit CommandRun(bool& running) : running_(running) { running_ = true; }
-  ~CommandRun() { running_ = false; }
+  CommandRun(TfrEditor* editor, bool& running) : editor_(editor), running_(running) { running_ = true; }
+  ~CommandRun() {
+    if (editor_) running_ = false;
+  }
 
  private:
+  QPointer<TfrEditor> editor_;
   bool& running_;
 };
 
@@ -230,7 +234,7 @@ bool TfrEditor::ReactToKeyString(QObject* Sender, const std::string& KeyString, 
   DestroyStringList(list);
 
   QPointer<TfrEditor> self(this);
-  CommandRun running(commandRunning_);
+  CommandRun running(this, commandRunning_);
   bool handled = false;
   for (const std::string& command : pieces) {
     gs::TFuncArgs args;

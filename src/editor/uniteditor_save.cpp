@@ -21,16 +21,6 @@ void TfrEditor::WriteDocumentFile(const std::string& Text, const std::string& FN
     throw gs::Error("Could not write " + FN + ": " + error.toStdString());
 }
 
-// The document keeps the layout the user sees in the pages and the blanks
-// between inline elements: a parse that dropped whitespace-only text would
-// glue "<hi>a</hi> <hi>b</hi>" into "ab" and flatten the file.
-void TfrEditor::WriteXmlDocumentFile(const std::string& Xml, const std::string& FN) {
-  const gs::XmlDocument doc = gs::XmlDocument::create();
-  doc.setPreserveWhiteSpace(true);
-  if (!doc.loadXML(Xml)) throw gs::Error("Input is not wellformed.");
-  doc.save(FN);
-}
-
 void TfrEditor::UpdateFileList(const std::string& NewName) {
   if (NewName == LastFileName) return;
   LastFileName = NewName;
@@ -58,19 +48,24 @@ void TfrEditor::saveDocument(const std::string& Opts) {
       UpdateFileList(FN);
       SetChangedStatus(false);
     } else if (HasExt(FN, {"xml", "tei", "xsl", "xslt", "xcss", "exb"})) {
-      std::string message;
-      int32_t line = 0, position = 0;
-      if (X_IsWellFormed(text, message, line, position)) {
+      // One parse tells whether the text is well-formed and gives the
+      // document to write. It keeps whitespace-only text: dropping it would
+      // flatten the layout the user sees in the pages and glue
+      // "<hi>a</hi> <hi>b</hi>" into "ab".
+      const gs::XmlDocument doc = gs::XmlDocument::create();
+      doc.setPreserveWhiteSpace(true);
+      if (doc.loadXML(text)) {
         SbMessage("Saving: backup");
         Syn_Backup(backupPath, FN);
         EnsureDirectories(FN);
         SbMessage("Saving: writing");
-        WriteXmlDocumentFile(text, FN);
+        doc.save(FN);
         MessBox("Saved to " + FN);
         UpdateFileList(FN);
         SetChangedStatus(false);
       } else {
-        MessBox("Not wellformed. \r\n" + message + ": " + Int2Str(line) + " " + Int2Str(position));
+        const gs::XmlParseError error = doc.parseError();
+        MessBox("Not wellformed. \r\n" + error.reason + ": " + Int2Str(error.line) + " " + Int2Str(error.linepos));
       }
     } else {
       MessBox("No matching extension");

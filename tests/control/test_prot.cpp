@@ -3,12 +3,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include "control_fixture.h"
 #include "lz_time.h"
+#include "uniteditor.h"
 #include "unitprot.h"
 
 class LogWindow : public ControlWindowTest {
@@ -58,6 +60,18 @@ TEST_F(LogWindow, FindsTheLoggedFilePath) {
       {"nothing logged here", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(TfrProt::LoggedFilePath(c.line), c.path) << c.line;
+}
+
+TEST_F(LogWindow, DoubleClickOpensTheLoggedFileInAnEditorWindow) {
+  writeStore({"Form1.edSplitPos=4000"});
+  createControlWindow();
+  const QString path = writeProgramFile("docs/logged.xml", "<a/>");
+  frProt->AddItem("Written file: \"" + path + "\"");
+  frProt->lbProt->setCurrentRow(0);
+  frProt->lbProtDblClick();
+  ASSERT_NE(Form1->EditorForm(1), nullptr);
+  EXPECT_EQ(Form1->EditorForm(1)->edXMLFN->text(), path);
+  EXPECT_EQ(Form1->EditorForm(1)->Caption(), "EDITOR: logged.xml");
 }
 
 TEST_F(LogWindow, DoubleClickOnAMissingFileSaysSo) {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "editor_fixture.h"
 #include "lz_globals.h"
@@ -257,6 +258,30 @@ TEST_F(Dispatch, AKeyThatArrivesWhileACommandRunsStartsNothing) {
   EXPECT_EQ(page->Text(), "abc");
   QTest::keyClick(page, Qt::Key_F6);
   EXPECT_EQ(calledIds(), std::vector<int>({kFirst, kSecond}));
+}
+
+TEST_F(Dispatch, AWindowIsNotFreedUnderItsRunningCommand) {
+  setTable({"F5 = doAnything1"});
+  bool freedMeanwhile = true, controlWindowClosed = true;
+  record(kFirst, true, [&] {
+    // While the command lets messages through, the window's deferred close
+    // comes due and the control window is asked to close.
+    Form1->Timer1Timer();
+    bool canClose = true;
+    Form1->FormCloseQuery(canClose);
+    controlWindowClosed = canClose;
+    freedMeanwhile = Form1->EditorForm(1) != editor;
+  });
+  Form1->SetToBeClosed(editor);
+  QTest::keyClick(page, Qt::Key_F5);
+  EXPECT_EQ(calledIds(), std::vector<int>({kFirst}));
+  EXPECT_FALSE(freedMeanwhile);
+  EXPECT_FALSE(controlWindowClosed);
+  // The close waits for the next tick, after the command.
+  EXPECT_TRUE(Form1->Timer1->isActive());
+  Form1->Timer1Timer();
+  EXPECT_EQ(Form1->EditorForm(1), nullptr);
+  EXPECT_FALSE(Form1->Timer1->isActive());
 }
 
 TEST_F(Dispatch, CommandsOfTheEditorRunFromKeys) {

@@ -182,8 +182,12 @@ TEST_F(LoadSave, MalformedXmlIsNeitherWrittenNorBackedUp) {
   const QString path = writeDoc("a.xml", "<a/>");
   load(path);
   editor->SetFullText("<a>\r\n<b>\r\n</a>", "", false);
+  std::string reason;
+  int32_t line = 0, position = 0;
+  ASSERT_FALSE(X_IsWellFormed(editor->GetFullText(false), reason, line, position));
   editor->saveDocument("");
-  EXPECT_TRUE(dialogs.lastMessage().startsWith("Not wellformed. \r\n"));
+  EXPECT_EQ(dialogs.lastMessage(), QString::fromStdString("Not wellformed. \r\n" + reason + ": 3 " +
+                                                          std::to_string(position)));
   EXPECT_EQ(gs::test::ReadFile(path), "<a/>");
   EXPECT_FALSE(QDir(programPath("docs/backup")).exists());
   EXPECT_TRUE(editor->bXMLEditorChanged);

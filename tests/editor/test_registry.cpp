@@ -2,6 +2,7 @@
 // buttons, opening, finding, stepping, the deferred close and second
 // dictionary displays.
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -129,6 +130,30 @@ TEST_F(Registry, CloseRequestedWithoutAQueryAsksOnTheTimer) {
   Form1->Timer1Timer();
   EXPECT_EQ(dialogs.questions, QStringList{"Data in HTML editor has been changed. Do you want to save?"});
   EXPECT_EQ(Form1->EditorNumber(), 0);
+}
+
+TEST_F(Registry, DeferredCloseWaitsWhileANestedEventLoopRuns) {
+  TfrEditor* editor = openFile(writeDoc("a.xml", "<a/>"));
+  editor->close();
+  bool freedInside = true;
+  QEventLoop program;
+  QTimer::singleShot(0, &program, [&] {
+    // A message box that some handler has open runs an event loop of its
+    // own, and the handler may still use the window afterwards.
+    QEventLoop messageBox;
+    QTimer::singleShot(0, &messageBox, [&] {
+      Form1->Timer1Timer();
+      freedInside = Form1->EditorForm(1) == nullptr;
+      messageBox.quit();
+    });
+    messageBox.exec();
+    program.quit();
+  });
+  program.exec();
+  EXPECT_FALSE(freedInside);
+  EXPECT_TRUE(Form1->Timer1->isActive());
+  Form1->Timer1Timer();
+  EXPECT_EQ(Form1->EditorForm(1), nullptr);
 }
 
 TEST_F(Registry, SecondDictionaryDisplayCopiesTheMainWindowsTextsReadOnly) {
