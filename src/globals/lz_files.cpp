@@ -124,12 +124,6 @@ size_t nameStart(const std::string& path) {
   return sep == std::string::npos ? 0 : sep + 1;
 }
 
-std::string lowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
-}
-
 }  // namespace
 
 std::string MkPath_(const std::vector<std::string>& Parts) {
@@ -192,7 +186,7 @@ std::string ReplExt(const std::string& Path, const std::string& NewExtension) {
 std::string NormaliseFN(const std::string& Name) {
   const std::string ext = FileExt(Name);
   std::string s = ext.empty() ? Name : R_(ext, "", Name);
-  s = lowerAscii(R_(".", "_", s));
+  s = gs::LowerAscii(R_(".", "_", s));
   for (const char* dropped : {"'", "\u2018", "\u2019", "\u201C", "\u201D", "\u2026", "!", "?", ",", ";", "="})
     s = R_(dropped, "", s);
   static const std::pair<const char*, const char*> replaced[] = {

@@ -20,12 +20,6 @@ void refuseCharacter(const QString& c, char32_t code) {
   MessBox(c + " (ord: " + QString::number(code) + ") is not allowed in ID");
 }
 
-std::string lowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
-}
-
 }  // namespace
 
 QString CreateIDString_(const QString& S, int MaxUnderscore, bool /*DoubleLongVowels*/, bool AddNum) {
@@ -62,7 +56,7 @@ QString CreateIDString_(const QString& S, int MaxUnderscore, bool /*DoubleLongVo
 }
 
 std::string CreateID(const std::string& S) {
-  std::string s = lowerAscii(R_(".", "", S));
+  std::string s = gs::LowerAscii(R_(".", "", S));
   for (const char* mark : {"\r", "\n", "+"}) s = R_(mark, "_", s);
   for (const char* dropped : {"?", "!"}) s = R_(dropped, "", s);
   for (const char* mark : {"*", ":", ",", "'", "\u2019", "\u2018", "|", "/"}) s = R_(mark, "_", s);

@@ -217,6 +217,52 @@ QString gs::TrimBlanks(const QString& S) {
   return S.mid(from, to - from);
 }
 
+namespace {
+
+// A UTF-8 character by its first byte: its length in bytes and in UTF-16
+// code units.
+struct Utf8Char {
+  size_t bytes;
+  int units;
+};
+Utf8Char utf8CharAt(unsigned char lead) {
+  if (lead < 0x80) return {1, 1};
+  if ((lead & 0xE0) == 0xC0) return {2, 1};
+  if ((lead & 0xF0) == 0xE0) return {3, 1};
+  if ((lead & 0xF8) == 0xF0) return {4, 2};
+  return {1, 1};  // a stray byte counts as one character
+}
+
+}  // namespace
+
+int gs::Utf16Length(std::string_view S) {
+  int units = 0;
+  for (size_t i = 0; i < S.size();) {
+    const Utf8Char c = utf8CharAt(static_cast<unsigned char>(S[i]));
+    units += c.units;
+    i += c.bytes;
+  }
+  return units;
+}
+
+size_t gs::Utf8OffsetOfUtf16(std::string_view S, int Units) {
+  int units = 0;
+  size_t i = 0;
+  while (i < S.size()) {
+    const Utf8Char c = utf8CharAt(static_cast<unsigned char>(S[i]));
+    if (units + c.units > Units) break;
+    units += c.units;
+    i += c.bytes;
+  }
+  return std::min(i, S.size());
+}
+
+std::string gs::LowerAscii(std::string S) {
+  for (char& c : S)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return S;
+}
+
 QString UCTrim(const QString& WS) { return gs::TrimBlanks(WS).toUpper(); }
 
 bool UCTrimComp(const QString& WS, const QString& CompStr) { return UCTrim(WS) == UCTrim(CompStr); }

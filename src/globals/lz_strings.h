@@ -53,6 +53,17 @@ namespace gs {
 // StrExists passes over.
 std::string TrimBlanks(std::string_view S);
 QString TrimBlanks(const QString& S);
+
+// UTF-8 text measured as the text panes and QString count it, in UTF-16
+// code units: a character beyond the Basic Multilingual Plane counts two,
+// a byte that starts no character one.
+int Utf16Length(std::string_view S);
+// The byte offset in S after its first Units code units; a count that ends
+// inside a surrogate pair stops before the pair, one past the end gives
+// S.size().
+size_t Utf8OffsetOfUtf16(std::string_view S, int Units);
+// S with the letters A to Z lowered; every other byte as it is.
+std::string LowerAscii(std::string S);
 }  // namespace gs
 QString ExtTrim(const QString& S, const QString& AddElendumChars);
 QString UCTrim(const QString& WS);

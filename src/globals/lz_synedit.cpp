@@ -1,6 +1,5 @@
 #include "lz_synedit.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -12,6 +11,7 @@
 
 #include "lz_files.h"
 #include "lz_sls.h"
+#include "lz_strings.h"
 #include "lz_types.h"
 
 namespace {
@@ -32,29 +32,6 @@ std::string withCrLfBreaks(const std::string& s) {
     }
   }
   return out;
-}
-
-// Length in UTF-16 code units of the UTF-8 sequence that starts with lead.
-struct Utf8Char {
-  int bytes;
-  int units;
-};
-Utf8Char utf8CharAt(unsigned char lead) {
-  if (lead < 0x80) return {1, 1};
-  if ((lead & 0xE0) == 0xC0) return {2, 1};
-  if ((lead & 0xF0) == 0xE0) return {3, 1};
-  if ((lead & 0xF8) == 0xF0) return {4, 2};
-  return {1, 1};  // a stray byte counts as one character
-}
-
-int utf16Length(const std::string& bytes) {
-  int units = 0;
-  for (size_t i = 0; i < bytes.size();) {
-    const Utf8Char c = utf8CharAt(static_cast<unsigned char>(bytes[i]));
-    units += c.units;
-    i += c.bytes;
-  }
-  return units;
 }
 
 [[noreturn]] void lineIndexError(int i) {
@@ -219,29 +196,19 @@ void TSynEdit::setText(const QString& text) { SetWideText(text); }
 
 long TSynEdit::BytePosInLine(int line, int col) const {
   const long start = LineStartByte(line);
-  const std::string bytes = ByteRange(start, LineEndByte(line));
-  int units = 0;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const Utf8Char c = utf8CharAt(static_cast<unsigned char>(bytes[i]));
-    // A column inside a surrogate pair falls back to the pair's start.
-    if (units + c.units > col) break;
-    units += c.units;
-    i += static_cast<size_t>(c.bytes);
-  }
-  return start + static_cast<long>(std::min(i, bytes.size()));
+  return start + static_cast<long>(gs::Utf8OffsetOfUtf16(ByteRange(start, LineEndByte(line)), col));
 }
 
 int TSynEdit::ColumnOfBytePos(long bytePos) const {
   const int line = static_cast<int>(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePos)));
-  return utf16Length(ByteRange(LineStartByte(line), bytePos));
+  return gs::Utf16Length(ByteRange(LineStartByte(line), bytePos));
 }
 
 int TSynEdit::CharPosFromBytePos(long bytePos) const {
   bytePos = std::clamp(bytePos, 0L, LengthBytes());
   const int line = static_cast<int>(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePos)));
   const long lineIndex = sci(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), SC_LINECHARACTERINDEX_UTF16);
-  return static_cast<int>(lineIndex) + utf16Length(ByteRange(LineStartByte(line), bytePos)) + 1;
+  return static_cast<int>(lineIndex) + gs::Utf16Length(ByteRange(LineStartByte(line), bytePos)) + 1;
 }
 
 long TSynEdit::BytePosFromCharPos(int pos) const {

@@ -18,8 +18,6 @@ std::string valueAfter(const std::string& line, const std::string& attribute) {
   return ExtractStrBetween(line, attribute + "=\"", "\"", false);
 }
 
-int utf16Length(const std::string& bytes) { return static_cast<int>(QString::fromStdString(bytes).size()); }
-
 // The line indexes the upward searches look at: the caret's line and those
 // above it down to the second line; the first line only with the caret on it.
 template <typename Test>
@@ -121,8 +119,8 @@ QPoint Syn_FindElementEnd(const TSynEdit* Pane, const std::string& Element, cons
       const int16_t type = TagType(tag);
       if (type == KStartTag) ++depth;
       if (type != KEndTag || --depth >= 1) continue;
-      int column = utf16Length(s.substr(0, static_cast<size_t>(j))) + 1;
-      if (Mode == "endPos") column += utf16Length(tag) - 1;
+      int column = gs::Utf16Length(std::string_view(s).substr(0, static_cast<size_t>(j))) + 1;
+      if (Mode == "endPos") column += gs::Utf16Length(tag) - 1;
       return QPoint(column, line + 1);
     }
   }

@@ -12,28 +12,10 @@ namespace {
 // Caret positions count UTF-16 code units; the text is UTF-8. The byte
 // index (from 0) of the character that holds unit X (from 1); the length of
 // the text when X lies past its end.
-size_t ByteOfUnit(std::string_view s, int x) {
-  int units = 0;
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t len = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    units += len == 4 ? 2 : 1;
-    if (units >= x) return i;
-    i = std::min(i + len, s.size());
-  }
-  return s.size();
-}
+size_t ByteOfUnit(std::string_view s, int x) { return gs::Utf8OffsetOfUtf16(s, x - 1); }
 
 // The UTF-16 position (from 1) of the character that starts at byte index b.
-int UnitOfByte(std::string_view s, size_t b) {
-  int units = 0;
-  for (size_t i = 0; i < b && i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80 || c >= 0xC0) units += c >= 0xF0 && c < 0xF8 ? 2 : 1;
-  }
-  return units + 1;
-}
+int UnitOfByte(std::string_view s, size_t b) { return gs::Utf16Length(s.substr(0, b)) + 1; }
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 

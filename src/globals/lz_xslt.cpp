@@ -278,16 +278,6 @@ std::string LineOfText(std::string_view text, int n) {
   return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
-// UTF-16 column (from 1) of byte index b in line.
-int32_t ColumnOfByte(std::string_view line, size_t b) {
-  int32_t units = 0;
-  for (size_t i = 0; i < b && i < line.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c < 0x80 || c >= 0xC0) units += c >= 0xF0 ? 2 : 1;
-  }
-  return units + 1;
-}
-
 // Where in its source line the node of a validity error begins: the start
 // tag of an element, the name of an attribute; the line start otherwise.
 int32_t ColumnOfNode(const std::string& line, xmlNodePtr node) {
@@ -297,7 +287,8 @@ int32_t ColumnOfNode(const std::string& line, xmlNodePtr node) {
   const size_t at =
       node->type == XML_ATTRIBUTE_NODE ? line.find(" " + name + "=") : line.find("<" + name);
   if (at == std::string::npos) return 1;
-  return ColumnOfByte(line, node->type == XML_ATTRIBUTE_NODE ? at + 1 : at);
+  // The column counts UTF-16 code units from 1.
+  return gs::Utf16Length(std::string_view(line).substr(0, node->type == XML_ATTRIBUTE_NODE ? at + 1 : at)) + 1;
 }
 
 std::string DescribeError(const std::string& reason, int32_t line, int32_t pos, const std::string& source) {

@@ -87,6 +87,20 @@ TEST(CoreStrings, TrimmingBlanksAndCase) {
   EXPECT_EQ(DelBlanks("   "), "   ");
   EXPECT_EQ(Remove1310DoubleBlanks("a\r\nb   c"), "a b  c");
   EXPECT_EQ(Remove13109DoubleBlanks("<a>\r\n  <b>"), "<a><b>");
+  EXPECT_EQ(gs::TrimBlanks(std::string_view(" \t\x01" "a b\r\n")), "a b");
+  EXPECT_EQ(gs::TrimBlanks(std::string_view("\xC2\xA0" "a ")), "\xC2\xA0" "a") << "a no-break space is no blank";
+  EXPECT_EQ(gs::TrimBlanks(QString(" \x1F" "x\t")), "x");
+}
+
+TEST(CoreStrings, Utf16PositionsInUtf8Text) {
+  // a (1 unit), a-umlaut (2 bytes, 1 unit), U+1F600 (4 bytes, 2 units), b
+  const std::string s = "a\xC3\xA4\xF0\x9F\x98\x80" "b";
+  EXPECT_EQ(gs::Utf16Length(s), 5);
+  EXPECT_EQ(gs::Utf16Length(""), 0);
+  EXPECT_EQ(gs::Utf16Length("\x80x"), 2) << "a stray byte counts one";
+  const size_t offsets[] = {0, 1, 3, 3, 7, 8, 8};  // after 0..6 units; inside the pair: before it
+  for (int units = 0; units < 7; ++units) EXPECT_EQ(gs::Utf8OffsetOfUtf16(s, units), offsets[units]) << units;
+  EXPECT_EQ(gs::Utf8OffsetOfUtf16("\xF0\x9F", 2), 2u) << "a cut-off character ends at the text's end";
 }
 
 TEST(CoreStrings, Numbers) {
