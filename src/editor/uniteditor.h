@@ -99,6 +99,9 @@ class TfrEditor : public TForm {
   int GetCurrAbsoluteLineNumber(TSynEdit* Page) const;
   // Line: a 1-based document line, as parsers and validators count.
   void GotoAbsoluteLine(int Line);
+  // Goes to a validation error of the whole text without its processing
+  // instructions (Line 1-based, Pos from 1; negative: none), on whichever
+  // page it lies; nothing without a Page to act for.
   void NavigToValError(TSynEdit* Page, int Line, int Pos);
 
   // ---- text model: display and indentation
@@ -138,8 +141,9 @@ class TfrEditor : public TForm {
   void ShowImage(TSynEdit* Page);
   // Advances the key language shown in the status panel of the pane.
   void SwitchKeyTable(QObject* Sender);
-  // Validates the whole document and goes to the first error.
-  void ValidateDocument();
+  // Validates the whole document and goes to the first error; Page is the
+  // page the command came from.
+  void ValidateDocument(TSynEdit* Page);
 
   // ---- validation (uniteditor_validation.cpp)
   // Validates XML against the TEI schema of the control window and shows

@@ -34,7 +34,7 @@ std::map<int, EditorCommand>& EditorCommands() {
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
       {74, {true, [](const EditorCommandCall& c) { c.Editor.genericSave(); }}},            // saveDocument
       {90, {true, [](const EditorCommandCall& c) { c.Editor.SwitchKeyTable(c.Sender); }}},  // switchKeyTable
-      {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(); }}},       // validate
+      {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(c.SynEd); }}},  // validate
       {134, {true, [](const EditorCommandCall& c) { c.Editor.FinNextInsertPoint(); }}},    // findNextInsertPoint
       {138, {true, [](const EditorCommandCall& c) { c.Editor.ShowImage(c.SynEd); }}},      // showImage
       {140, {false, [](const EditorCommandCall& c) { c.Editor.LookupStringInDict(c.Args[0]); }}},  // lookUpStringInDict
@@ -338,15 +338,10 @@ void TfrEditor::SwitchKeyTable(QObject* Sender) {
   SetText(panel, QString::fromStdString(Form1->SwitchKeyAssignments(panel->text().toStdString())));
 }
 
-void TfrEditor::ValidateDocument() {
+void TfrEditor::ValidateDocument(TSynEdit* Page) {
   int32_t line = -1, pos = -1;
   // A copy: the validation lets messages run while it works.
   const std::string text = GetFullText(lbAnnotations->count() > 0, false);
   DoValidation(text, line, pos);
-  if (line < 0) return;
-  // The validator counts lines of the whole text, without the processing
-  // instructions that loading left out of it.
-  GotoAbsoluteLine(line + NumOfPIs);
-  if (pos >= 0)
-    if (TSynEdit* page = GetEditor(FindActiveEditorNumber())) page->SetCaretX(pos);
+  NavigToValError(Page, line, pos);
 }

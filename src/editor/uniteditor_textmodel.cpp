@@ -387,8 +387,11 @@ void TfrEditor::GotoAbsoluteLine(int Line) {
 
 void TfrEditor::NavigToValError(TSynEdit* Page, int Line, int Pos) {
   if (!Page || Line < 0) return;
-  Page->SetCaretY(Line + NumOfPIs);
-  if (Pos >= 0) Page->SetCaretX(Pos);
+  // The validated text left out the processing instructions that loading
+  // counted, and its lines run across all pages.
+  GotoAbsoluteLine(Line + NumOfPIs);
+  if (Pos < 0) return;
+  if (TSynEdit* page = GetEditor(FindActiveEditorNumber())) page->SetCaretX(Pos);
 }
 
 // ------------------------------------------------------- display, indents
