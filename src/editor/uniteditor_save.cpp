@@ -11,6 +11,7 @@
 #include "lz_globals.h"
 #include "lz_strings.h"
 #include "lz_synedit_keys.h"
+#include "lz_synedit_xml.h"
 #include "lz_xml.h"
 #include "uniteditor.h"
 #include "unitmain.h"
@@ -57,15 +58,12 @@ void TfrEditor::saveDocument(const std::string& Opts) {
       if (doc.loadXML(text)) {
         SbMessage("Saving: backup");
         Syn_Backup(backupPath, FN);
-        EnsureDirectories(FN);
         SbMessage("Saving: writing");
-        doc.save(FN);
-        MessBox("Saved to " + FN);
+        SaveXmlDocument(doc, FN);
         UpdateFileList(FN);
         SetChangedStatus(false);
       } else {
-        const gs::XmlParseError error = doc.parseError();
-        MessBox("Not wellformed. \r\n" + error.reason + ": " + Int2Str(error.line) + " " + Int2Str(error.linepos));
+        MessBox(NotWellFormedMessage("Not wellformed. ", doc.parseError()));
       }
     } else {
       MessBox("No matching extension");
