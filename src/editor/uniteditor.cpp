@@ -294,7 +294,13 @@ void TfrEditor::AskAboutSideText(const QString& Question, TSynEdit* Text, QLineE
     case mrYes: {
       uint16_t key = 'S';
       const std::string backup = Form1 ? Form1->edBackupPath->text().toStdString() : std::string();
-      Syn_StandardFuncs(Text, key, ssCtrl, FileName, nullptr, nullptr, K_AllowSave, std::string(), backup, Changed);
+      try {
+        Syn_StandardFuncs(Text, key, ssCtrl, FileName, nullptr, nullptr, K_AllowSave, std::string(), backup, Changed);
+      } catch (const std::exception& e) {
+        MessBox(e.what());
+      }
+      // A refused or failed save keeps the window, so nothing is lost.
+      if (Changed) CanClose = false;
       break;
     }
     case mrAbort: CanClose = false; break;

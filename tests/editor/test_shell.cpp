@@ -106,6 +106,31 @@ TEST_F(Shell, CloseQueryAsksAboutChangedSideTextsInOrder) {
   EXPECT_TRUE(Form1->ToBeClosed.empty());
 }
 
+TEST_F(Shell, SideTextThatCannotBeSavedKeepsTheWindow) {
+  TfrEditor* editor = openEmpty();
+  writeDoc("plain.txt", "x");
+  const struct {
+    const char* name;
+    QString file;
+  } cases[] = {
+      {"no file name", ""},
+      {"no matching extension", programPath("docs/style.unknown")},
+      {"write fails", programPath("docs/plain.txt/style.css")},
+  };
+  for (const auto& c : cases) {
+    editor->edCSSFN->setText(c.file);
+    editor->smCSS->SetText("h1 { color: red }");
+    editor->smCSSChanged = true;
+    dialogs.answerYes();
+    bool canClose = true;
+    editor->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose) << c.name;
+    EXPECT_TRUE(editor->smCSSChanged) << c.name;
+    EXPECT_TRUE(Form1->ToBeClosed.empty()) << c.name;
+  }
+  editor->smCSSChanged = false;
+}
+
 TEST_F(Shell, ClosingAChangedDocumentAsksAboutItOnce) {
   const QString path = writeDoc("a.xml", "<a/>");
   struct Case {
