@@ -71,6 +71,18 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDesign();
   ConnectDictKeyTable();
 
+  // Each side text marks its edits, which the close query asks about.
+  const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {
+      {smXSL, &TfrEditor::smXSLChanged},
+      {smCodeSnippets, &TfrEditor::smSnippetsChanged},
+      {smCSSSnippets, &TfrEditor::smCSSSnippetsChanged},
+      {smHTML, &TfrEditor::smHTMLChanged},
+      {smCSS, &TfrEditor::smCSSChanged},
+      {smJS, &TfrEditor::smJSChanged},
+  };
+  for (const auto& [text, changed] : sideTexts)
+    connect(text, &QsciScintilla::textChanged, this, [this, changed = changed] { this->*changed = true; });
+
   connect(edXMLFN, &QLineEdit::textChanged, this, [this] { ApplyFileNameToButton(); });
   connect(Button1, &QPushButton::clicked, this, [] { showWindow(Form1); });
   connect(Button5, &QPushButton::clicked, this, [] { showControlWindowPage(&TForm1::tsBookmarks); });
@@ -238,6 +250,7 @@ void TfrEditor::ReInitForm() {
   for (QLineEdit* edit : {edXMLFN, edXSLFN, edHTMLFN, edCSSFN, edJSFN}) edit->clear();
   for (QListWidget* list : {lbXSLTemplates, lbCSSLabels, lbJQuery}) list->clear();
   for (TSynEdit* text : {smXSL, smCSS, smHTML, smJS}) text->SetText(std::string());
+  smXSLChanged = smCSSChanged = smHTMLChanged = smJSChanged = false;
 }
 
 void TfrEditor::AdjustFonts() {

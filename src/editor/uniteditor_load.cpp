@@ -143,7 +143,10 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
     const std::string cssSnippets = MakeApplicationPath({"conf", "css_snippets_001.xml"});
     if (!FileExists_(edCSSSnippetsFN->text()) && FileExists_(cssSnippets))
       edCSSSnippetsFN->setText(QString::fromStdString(cssSnippets));
-    if (FileExists_(edCSSSnippetsFN->text())) smCSSSnippets->SetText(X_LoadDoc(edCSSSnippetsFN->text().toStdString()));
+    if (FileExists_(edCSSSnippetsFN->text())) {
+      smCSSSnippets->SetText(X_LoadDoc(edCSSSnippetsFN->text().toStdString()));
+      smCSSSnippetsChanged = false;
+    }
     SetCaption(QString::fromStdString("EDITOR: " + ExtractFileName_(edXMLFN->text().toStdString())));
     SwichToEditor(0, KMakeActive);
   }

@@ -106,6 +106,27 @@ TEST_F(Shell, CloseQueryAsksAboutChangedSideTextsInOrder) {
   EXPECT_TRUE(Form1->ToBeClosed.empty());
 }
 
+TEST_F(Shell, EditsTypedIntoASideTextAreAskedAboutOnClosing) {
+  writeProgramFile("conf/css_snippets_001.xml", "<snippets/>");
+  TfrEditor* editor = openFile(writeDoc("a.xml", "<a/>"));
+  ASSERT_EQ(editor->smCSSSnippets->Text(), "<snippets/>");
+  // Texts the window loads or empties itself hold no edits.
+  editor->ReInitForm();
+  bool canClose = false;
+  editor->FormCloseQuery(canClose);
+  EXPECT_TRUE(canClose);
+  EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join("|").toStdString();
+
+  editor->PageControl1->setCurrentWidget(editor->tsJS);
+  QTest::keyClicks(editor->smJS, "x");
+  EXPECT_TRUE(editor->smJSChanged);
+  dialogs.answerAbort();
+  editor->FormCloseQuery(canClose);
+  EXPECT_FALSE(canClose);
+  EXPECT_EQ(dialogs.questions, QStringList{"Data in JS editor has been changed. Do you want to save?"});
+  editor->smJSChanged = false;
+}
+
 TEST_F(Shell, SideTextThatCannotBeSavedKeepsTheWindow) {
   TfrEditor* editor = openEmpty();
   writeDoc("plain.txt", "x");
