@@ -9,8 +9,13 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "lz_doctext.h"
 #include "lz_keys.h"
 #include "lz_widgets_app.h"
 
@@ -73,8 +78,16 @@ class TfrEditor : public TForm {
   bool AssignString2Editor(const std::string& S, int I);
 
   // ---- text model: whole text
+  // Puts a loaded document into fresh pages, SplitSize lines each (pages
+  // grow when twelve are too few): no undo history, marked unchanged.
   // A non-blank SplitSize that is not a decimal integer throws gs::Error
   // before anything changes.
+  void LoadFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor);
+  // Writes a command's whole text back: pages whose text is the same are
+  // left alone, changed pages are replaced in place (no line moves to
+  // another page unless SplitSize asks for a new cut), the caret and scroll
+  // position stay, the changed mark is set on a real change, and one Ctrl+Z
+  // takes the whole rewrite back. Throws like LoadFullText.
   void SetFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor);
   // The whole document, CR LF after every line. The text stays valid until
   // the next call; the plain pages' text is kept between calls until a page
@@ -88,6 +101,14 @@ class TfrEditor : public TForm {
   int AllLinesNumber() const;
   // Bumped by every change of any page; keys the cached whole text.
   uint64_t TextRevision() const { return textRevision_; }
+
+  // ---- text model: undo over pages (uniteditor_undo.cpp)
+  // Ctrl+Z and Ctrl+Y on a page: a step that changed several pages is
+  // taken back or done again on all of them; true when the key was taken
+  // for such a step (or refused with a message because a page it changed
+  // was edited since), false for the page's own undo.
+  bool UndoDocumentStep(TSynEdit* Page);
+  bool RedoDocumentStep(TSynEdit* Page);
 
   // ---- text model: absolute lines (0-based unless said otherwise)
   void GetEditorAndLineFromAbsLine(int AbsLine, int& EditorNum, int& EditorLine) const;
@@ -114,6 +135,10 @@ class TfrEditor : public TForm {
   // Opens FN by its name and extension. A missing file or one of no known
   // kind is reported and changes nothing.
   void LoadFile(const std::string& FN, const std::string& SplitPos, bool WithAnnotAnnotator);
+  // The file's text as it holds it, decoded to UTF-8; its format becomes
+  // the document's. XML that is not well-formed comes back as it is, after
+  // a message naming the parser's reason, line and column.
+  std::string ReadDocumentFile(const std::string& FN, bool Xml);
   void ShowDictPanel();
   void DisplayOtherForms();
   void ShowWithType(int Type);
@@ -182,6 +207,8 @@ class TfrEditor : public TForm {
   TSynEdit* SynEd = nullptr;
   QPointer<TSynEdit> LastEditor;
   std::string LastFileName;
+  // How the document's file holds its text; a save writes it back so.
+  gs::DocumentFormat DocFormat;
   bool HasTEIProfile = false;
   QPointer<QPushButton> RefButton;
   // Identifier of the dictionary node last focused; every key in a page
@@ -338,6 +365,30 @@ class TfrEditor : public TForm {
 
   // The pages joined (CR LF after every line), cached by revision.
   const std::string& JoinedPages() const;
+  // Processing-instruction lines among the first nine lines of each page.
+  static int CountPIsAtPageStarts(const std::vector<std::string_view>& Lines, const std::vector<size_t>& Counts);
+
+  // One edit of a page within a step over several pages: hashes of the
+  // page's text before and after it.
+  struct PageChange {
+    int page;
+    size_t before, after;
+  };
+  struct DocumentStep {
+    std::vector<PageChange> pages;
+    // The count of edits outside steps when the step was made or moved.
+    uint64_t editsAtRecord;
+  };
+  size_t PageHash(int Page) const;
+  // Gives each page that has a text in Texts that text, if it differs, and
+  // records the changes as one step.
+  void WriteBackPages(const std::vector<std::optional<std::string>>& Texts);
+  // Runs Edit, which changes some of Pages, each in one undo block, and
+  // records what it changed as one step.
+  void RunDocumentStep(const std::vector<int>& Pages, const std::function<void()>& Edit);
+  void RecordDocumentStep(std::vector<PageChange> Pages);
+  void ForgetDocumentSteps();
+  bool TakeDocumentStep(TSynEdit* Page, bool Undo);
   // The annotation block's text: CR LF before each entry's XML.
   std::string AnnotationBlock() const;
   // Puts the annotation block in at the last "</TEI>"; false (with the
@@ -346,9 +397,6 @@ class TfrEditor : public TForm {
   // The document as saving writes it: the pages, plus the annotation block
   // when the annotation list has entries.
   std::string UnifiedText();
-  // Writes Text to FN through a temporary file renamed over it; throws
-  // gs::Error when the write fails.
-  static void WriteDocumentFile(const std::string& Text, const std::string& FN);
   void UpdateFileList(const std::string& NewName);
   void ApplyFileNameToButton();
   // Button10 + Index: the caption without "EDITOR:", hidden when blank.
@@ -361,8 +409,10 @@ class TfrEditor : public TForm {
   // The last whole text that differs from the plain pages' text.
   mutable std::string fullTextVariant_;
   bool bulkUpdate_ = false;
+  std::vector<DocumentStep> undoSteps_, redoSteps_;
+  uint64_t editsOutsideSteps_ = 0;
+  bool applyingStep_ = false;
   bool closeAgreed_ = false;
   // A keyboard command is running (it may pump messages meanwhile).
   bool commandRunning_ = false;
-  bool splitGrowthShown_ = false;
 };

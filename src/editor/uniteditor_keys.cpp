@@ -139,6 +139,14 @@ void TfrEditor::smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState 
   sLastGlobalID.clear();
   SynEd = Sender;
   const std::string keyString = CreateKeyString(Key, Shift);
+  // Undo and redo of a command that changed several pages act on all of
+  // them; any other undo is the page's own.
+  const bool undoKey = keyString == "CTRL+Z" || keyString == "ALT+BACKSPACE";
+  const bool redoKey = keyString == "CTRL+Y" || keyString == "CTRL+SHIFT+Z";
+  if ((undoKey && UndoDocumentStep(Sender)) || (redoKey && RedoDocumentStep(Sender))) {
+    Key = 0;
+    return;
+  }
   const std::string backup = Form1 ? Form1->edBackupPath->text().toStdString() : std::string();
   // The page's own save, reload, check and indent keys are the window's
   // commands, not the shared handler's.
@@ -187,21 +195,18 @@ void TfrEditor::smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState 
       if (end.page < 0) break;
       const int selStart = Sender->SelStartByte(), selEnd = Sender->SelEndByte();
       TSynEdit* endPage = GetEditor(end.page);
-      endPage->BeginUndoBlock();
-      if (endPage != Sender) {
+      // Both tags go in one step, even across a page end. The end tag lies
+      // behind the start tag: removing it first keeps the start tag's place.
+      RunDocumentStep({active, end.page}, [&] {
+        endPage->BeginUndoBlock();
         endPage->SetSelectionBytes(static_cast<int>(end.start) + 1, static_cast<int>(end.start + end.length) + 1);
         endPage->SetSelText(std::string());
         endPage->EndUndoBlock();
         Sender->BeginUndoBlock();
-      } else {
-        // The end tag lies behind the start tag: removing it first keeps
-        // the start tag's place.
-        Sender->SetSelectionBytes(static_cast<int>(end.start) + 1, static_cast<int>(end.start + end.length) + 1);
+        Sender->SetSelectionBytes(selStart, selEnd);
         Sender->SetSelText(std::string());
-      }
-      Sender->SetSelectionBytes(selStart, selEnd);
-      Sender->SetSelText(std::string());
-      Sender->EndUndoBlock();
+        Sender->EndUndoBlock();
+      });
       break;
     }
     default: break;

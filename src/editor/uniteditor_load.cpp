@@ -14,6 +14,7 @@
 #include "lz_globals.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
+#include "lz_synedit_xml.h"
 #include "lz_xml.h"
 #include "uniteditor.h"
 #include "unitmain.h"
@@ -33,12 +34,8 @@ FileKind kindOf(const std::string& path) {
   return FileKind::Unknown;
 }
 
-// The parser's serialisation, or the file as plain text when it does not
-// parse. Whitespace-only text is kept: the pages show the document's own
-// layout, and the blanks between inline elements are part of its text.
-std::string loadXmlOrText(const std::string& path) {
-  const std::string xml = X_LoadDoc(path, true);
-  return StrExists(xml) ? xml : LoadTextFile(path);
+std::string lineAndColumn(const gs::XmlParseError& error) {
+  return "line " + std::to_string(error.line) + ", column " + std::to_string(error.linepos);
 }
 
 void bringToFront(std::initializer_list<QTabWidget*> tabs, QWidget* page) {
@@ -56,6 +53,20 @@ void setPanelWidth(QWidget* panel, int width) {
 }
 
 }  // namespace
+
+std::string TfrEditor::ReadDocumentFile(const std::string& FN, bool Xml) {
+  std::string text, error;
+  if (!gs::ReadDocumentText(FN, Xml, text, DocFormat, error)) {
+    MessBox(text.empty() ? error : error + "\r\nThe file is opened as plain text.");
+    return text;
+  }
+  if (!Xml) return text;
+  const gs::XmlParseError parseError = XmlTextError(text);
+  if (parseError.errorCode != 0)
+    MessBox("Not wellformed: " + ExtractFileName_(FN) + " is opened as plain text.\r\n" + parseError.reason + " (" +
+            lineAndColumn(parseError) + ")");
+  return text;
+}
 
 // WithAnnotAnnotator asks for the annotation list to be filled from the
 // document first; that list belongs to the annotation tools, which fill it
@@ -89,7 +100,7 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
       SetCaption(caption);
       bringToFront({PageControl2}, tsDict);
       HasTEIProfile = true;
-      text = loadXmlOrText(FN);
+      text = ReadDocumentFile(FN, true);
       SetHighlighter(TSynHighlighter::Xml);
       DocType = 2;
       break;
@@ -100,7 +111,7 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
         bringToFront({PageControl2}, tsDict);
         InitDictForm();
       }
-      text = loadXmlOrText(FN);
+      text = ReadDocumentFile(FN, true);
       SetHighlighter(TSynHighlighter::Xml);
       break;
     case FileKind::JavaScript:
@@ -116,14 +127,14 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
       SetCaption(caption);
       break;
     case FileKind::Html:
-      text = LoadTextFile(FN);
+      text = ReadDocumentFile(FN, false);
       SetHighlighter(TSynHighlighter::Html);
       break;
     case FileKind::PlainText:
     case FileKind::Unknown: break;
   }
   if (HasExt(FN, {"txt", "script", "xfst"})) {
-    text = LoadTextFile(FN);
+    text = ReadDocumentFile(FN, false);
     SetHighlighter(TSynHighlighter::None);
   }
   const bool loaded = StrExists(text);
@@ -139,12 +150,12 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
   } else if (loaded) {
     // The annotation list, when it holds entries, keeps the stand-off
     // block out of the pages.
-    SetFullText(text, std::string(), lbAnnotations->count() > 0);
+    LoadFullText(text, std::string(), lbAnnotations->count() > 0);
     const std::string cssSnippets = MakeApplicationPath({"conf", "css_snippets_001.xml"});
     if (!FileExists_(edCSSSnippetsFN->text()) && FileExists_(cssSnippets))
       edCSSSnippetsFN->setText(QString::fromStdString(cssSnippets));
     if (FileExists_(edCSSSnippetsFN->text())) {
-      smCSSSnippets->SetText(X_LoadDoc(edCSSSnippetsFN->text().toStdString()));
+      LoadPaneFile(smCSSSnippets, edCSSSnippetsFN->text().toStdString(), true);
       smCSSSnippetsChanged = false;
     }
     SetCaption(QString::fromStdString("EDITOR: " + ExtractFileName_(edXMLFN->text().toStdString())));

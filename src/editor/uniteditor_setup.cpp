@@ -198,7 +198,7 @@ void TfrEditor::InitDictForm() {
                              "edRequestTransferEncoding", "cbBrowserEditing"})
       showControl(this, name, false);
   }
-  SetFullText(std::string(), std::string(), false);
+  LoadFullText(std::string(), std::string(), false);
 
   showTab(this, "tsDict", true);
   showTab(this, "tsDictControls", true);

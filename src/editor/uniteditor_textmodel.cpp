@@ -14,7 +14,10 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -112,6 +115,11 @@ std::string joinLines(const std::vector<std::string_view>& lines, size_t from, s
 void TfrEditor::ConnectPage(TSynEdit* page) {
   connect(page, &QsciScintilla::textChanged, this, [this] {
     ++textRevision_;
+    // Steps over several pages set the changed mark themselves; any other
+    // edit ends what Ctrl+Y could do again.
+    if (applyingStep_) return;
+    ++editsOutsideSteps_;
+    redoSteps_.clear();
     if (!bulkUpdate_ && !bXMLEditorChanged) SetChangedStatus(true);
   });
   // The caret display follows key releases and clicks (not the editor's
@@ -186,19 +194,144 @@ bool TfrEditor::AssignString2Editor(const std::string& S, int I) {
 
 // ------------------------------------------------------------- whole text
 
-void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor) {
+namespace {
+
+// A non-blank split size as a number; throws before anything changes.
+std::optional<int> parseSplitSize(const std::string& SplitSize) {
+  if (!StrExists(SplitSize)) return std::nullopt;
+  bool ok = false;
+  const int size = QString::fromStdString(SplitSize).trimmed().toInt(&ok);
+  if (!ok) throw gs::Error("\"" + SplitSize + "\" is not a valid integer value");
+  return size;
+}
+
+// Line counts of pages cut every pageSize lines.
+std::vector<size_t> fixedPageCounts(size_t lines, size_t pageSize, int pages) {
+  std::vector<size_t> counts(static_cast<size_t>(pages), 0);
+  for (size_t page = 0, first = 0; first < lines && page < counts.size(); ++page, first += pageSize)
+    counts[page] = std::min(pageSize, lines - first);
+  return counts;
+}
+
+// Pairs of lines (old index, new index) that occur once in each range and
+// stand in the same order in both: the fixed points of a rewrite.
+std::vector<std::pair<size_t, size_t>> uniqueLineAnchors(const std::vector<std::string_view>& before,
+                                                         const std::vector<std::string_view>& after, size_t head,
+                                                         size_t oldEnd, size_t newEnd) {
+  struct Seen {
+    int inOld = 0, inNew = 0;
+    size_t oldAt = 0, newAt = 0;
+  };
+  std::unordered_map<std::string_view, Seen> lines;
+  lines.reserve((oldEnd - head) + (newEnd - head));
+  for (size_t i = head; i < oldEnd; ++i) {
+    Seen& seen = lines[before[i]];
+    ++seen.inOld;
+    seen.oldAt = i;
+  }
+  for (size_t i = head; i < newEnd; ++i) {
+    const auto found = lines.find(after[i]);
+    if (found == lines.end()) continue;
+    ++found->second.inNew;
+    found->second.newAt = i;
+  }
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (const auto& [line, seen] : lines)
+    if (seen.inOld == 1 && seen.inNew == 1) pairs.emplace_back(seen.oldAt, seen.newAt);
+  std::sort(pairs.begin(), pairs.end());
+  // The longest run of pairs whose new places rise as well.
+  std::vector<size_t> tails, tailIndex, previous(pairs.size(), SIZE_MAX);
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const size_t at = static_cast<size_t>(
+        std::lower_bound(tails.begin(), tails.end(), pairs[i].second) - tails.begin());
+    if (at > 0) previous[i] = tailIndex[at - 1];
+    if (at == tails.size()) {
+      tails.push_back(pairs[i].second);
+      tailIndex.push_back(i);
+    } else {
+      tails[at] = pairs[i].second;
+      tailIndex[at] = i;
+    }
+  }
+  std::vector<std::pair<size_t, size_t>> anchors;
+  for (size_t i = tailIndex.empty() ? SIZE_MAX : tailIndex.back(); i != SIZE_MAX; i = previous[i])
+    anchors.push_back(pairs[i]);
+  std::reverse(anchors.begin(), anchors.end());
+  return anchors;
+}
+
+// Line counts of the pages after a rewrite that moves no line between
+// pages: lines before and after the changed ones stay on their pages, and
+// a page boundary inside the changed lines follows the nearest line that
+// stands once in the old and once in the new text, or keeps its distance
+// from it.
+std::vector<size_t> keptPageCounts(const std::vector<size_t>& counts, const std::vector<std::string_view>& before,
+                                   const std::vector<std::string_view>& after) {
+  const size_t shorter = std::min(before.size(), after.size());
+  size_t head = 0;
+  while (head < shorter && before[head] == after[head]) ++head;
+  size_t tail = 0;
+  while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+  const size_t oldEnd = before.size() - tail, newEnd = after.size() - tail;
+  const std::vector<std::pair<size_t, size_t>> anchors = uniqueLineAnchors(before, after, head, oldEnd, newEnd);
+
+  // Where an old boundary (the index of a page's first line) falls in the
+  // new lines.
+  const auto moved = [&](size_t boundary) -> size_t {
+    if (boundary <= head) return boundary;
+    if (boundary >= oldEnd) return boundary - oldEnd + newEnd;
+    const auto next = std::lower_bound(anchors.begin(), anchors.end(), std::make_pair(boundary, size_t{0}));
+    if (next != anchors.end() && next->first == boundary) return next->second;
+    const size_t floor = next == anchors.begin() ? head : std::prev(next)->second + 1;
+    const size_t from = next == anchors.begin() ? head : std::prev(next)->first + 1;
+    const size_t ceiling = next == anchors.end() ? newEnd : next->second;
+    return std::clamp(floor + (boundary - from), floor, std::max(floor, ceiling));
+  };
+
+  std::vector<size_t> result(counts.size(), 0);
+  size_t oldStart = 0, newStart = 0;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    const size_t oldNext = oldStart + counts[i];
+    const bool last = std::all_of(counts.begin() + static_cast<long>(i) + 1, counts.end(), [](size_t c) { return c == 0; });
+    const size_t newNext = last ? after.size() : std::max(newStart, moved(oldNext));
+    result[i] = newNext - newStart;
+    oldStart = oldNext;
+    newStart = newNext;
+    if (last) break;
+  }
+  return result;
+}
+
+std::string joinedWithoutLastBreak(const std::vector<std::string_view>& lines, size_t from, size_t to) {
+  std::string text = joinLines(lines, from, to);
+  if (!text.empty()) text.resize(text.size() - 2);
+  return text;
+}
+
+}  // namespace
+
+int TfrEditor::CountPIsAtPageStarts(const std::vector<std::string_view>& lines, const std::vector<size_t>& counts) {
+  int found = 0;
+  size_t first = 0;
+  for (const size_t count : counts) {
+    for (size_t i = first; i < first + std::min<size_t>(count, 9); ++i)
+      if (lines[i].substr(0, 2) == "<?") ++found;
+    first += count;
+  }
+  return found;
+}
+
+void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor) {
+  ForgetDocumentSteps();
   if (DocType >= 0 && DocType <= 2) {
     PageControl3->setTabVisible(0, true);
+    bulkUpdate_ = true;
     smEditor[0]->SetText(S);
+    bulkUpdate_ = false;
+    SetChangedStatus(false);
     return;
   }
-  if (StrExists(SplitSize)) {
-    bool ok = false;
-    const int size = QString::fromStdString(SplitSize).trimmed().toInt(&ok);
-    if (!ok) throw gs::Error("\"" + SplitSize + "\" is not a valid integer value");
-    InitialSplitSize = size;
-  }
-  NumOfPIs = 0;
+  if (const std::optional<int> size = parseSplitSize(SplitSize)) InitialSplitSize = *size;
 
   const std::vector<std::string_view> source = splitLines(S);
   const std::vector<std::string_view> lines = WithAnnotationEditor ? withoutAnnotationBlock(source) : source;
@@ -212,34 +345,72 @@ void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, 
     pageSize = (count + MaxEditors - 1) / MaxEditors;
     InitialSplitSize = static_cast<int>(pageSize);
   }
+  const std::vector<size_t> counts = fixedPageCounts(count, pageSize, MaxEditors);
+  NumOfPIs = WithAnnotationEditor ? 0 : CountPIsAtPageStarts(lines, counts);
 
   bulkUpdate_ = true;
   pb1->setRange(0, static_cast<int>(std::max<size_t>(count, 1)));
   pb1->setValue(0);
-  InitEditors();
-  for (size_t first = 0, page = 0; first < count; first += pageSize, ++page) {
-    const size_t end = std::min(count, first + pageSize);
-    if (!WithAnnotationEditor) {
-      for (size_t i = first; i < std::min(end, first + 9); ++i)
-        if (lines[i].substr(0, 2) == "<?") ++NumOfPIs;
-    }
-    AssignString2Editor(joinLines(lines, first, end), static_cast<int>(page));
+  size_t first = 0;
+  for (int page = 0; page < MaxEditors; ++page) {
+    const size_t end = first + counts[static_cast<size_t>(page)];
+    AssignString2Editor(end > first ? joinLines(lines, first, end) : std::string(), page);
     pb1->setValue(static_cast<int>(end));
     pb1->repaint();
+    first = end;
   }
   bulkUpdate_ = false;
+  SetChangedStatus(false);
+  if (grown) SbMessage(QString("Split size is too small: the pages now hold %1 lines each.").arg(InitialSplitSize));
+}
 
-  if (count == 0) {
-    smEditor[0]->SetText(std::string());
-    SetChangedStatus(false);
-  } else {
-    SetChangedStatus(true);
+void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor) {
+  if (DocType >= 0 && DocType <= 2) {
+    PageControl3->setTabVisible(0, true);
+    std::vector<std::optional<std::string>> texts(KPageCount);
+    std::string text = S;
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, KCrLf) == 0) text.resize(text.size() - 2);
+    texts[0] = std::move(text);
+    WriteBackPages(texts);
+    return;
   }
-  // Told once, after the pages are filled: the message box runs events.
-  if (grown && !splitGrowthShown_) {
-    splitGrowthShown_ = true;
-    MessBox("Split size is too small: the pages now hold " + Int2Str(InitialSplitSize) + " lines each.");
+  const std::optional<int> splitSize = parseSplitSize(SplitSize);
+  if (splitSize) InitialSplitSize = *splitSize;
+  // The text may be the whole text this window handed out; reading the
+  // pages below would rewrite it.
+  std::string copy;
+  const bool handedOut = &S == &cachedText_ || &S == &fullTextVariant_;
+  if (handedOut) copy = S;
+  const std::vector<std::string_view> source = splitLines(handedOut ? copy : S);
+  const std::vector<std::string_view> lines = WithAnnotationEditor ? withoutAnnotationBlock(source) : source;
+
+  std::vector<size_t> oldCounts(static_cast<size_t>(KPageCount), 0);
+  for (int p = 0; p < MaxEditors; ++p) oldCounts[static_cast<size_t>(p)] = smEditor[p]->Lines().Count();
+  const std::vector<std::string_view> oldLines = splitLines(JoinedPages());
+  const bool noLayout = oldLines.empty();
+  const std::vector<size_t> counts =
+      splitSize || noLayout
+          ? fixedPageCounts(lines.size(), static_cast<size_t>(std::max(InitialSplitSize, 1)),
+                            std::max<int>(MaxEditors, 1))
+          : keptPageCounts(oldCounts, oldLines, lines);
+  // A fixed cut that would leave lines over puts them on the last page.
+  std::vector<size_t> placed = counts;
+  const size_t total = std::accumulate(placed.begin(), placed.end(), size_t{0});
+  if (total < lines.size()) placed[static_cast<size_t>(MaxEditors - 1)] += lines.size() - total;
+
+  std::vector<std::optional<std::string>> texts(KPageCount);
+  size_t first = 0;
+  for (int p = 0; p < MaxEditors; ++p) {
+    const size_t end = first + placed[static_cast<size_t>(p)];
+    texts[static_cast<size_t>(p)] = joinedWithoutLastBreak(lines, first, end);
+    first = end;
   }
+  if (!WithAnnotationEditor) NumOfPIs = CountPIsAtPageStarts(lines, placed);
+  WriteBackPages(texts);
+  for (int p = 0; p < MaxEditors; ++p)
+    if (placed[static_cast<size_t>(p)] > 0) PageControl3->setTabVisible(p, true);
+  // An emptied document counts as a fresh one.
+  if (lines.empty()) SetChangedStatus(false);
 }
 
 const std::string& TfrEditor::JoinedPages() const {
@@ -262,7 +433,8 @@ const std::string& TfrEditor::JoinedPages() const {
 
 const std::string& TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) const {
   const std::string& joined = JoinedPages();
-  const bool addAnnotations = WithAnnotations && !contains(joined, "<standOff");
+  // The block goes back only when the annotation list holds entries.
+  const bool addAnnotations = WithAnnotations && lbAnnotations->count() > 0 && !contains(joined, "<standOff");
   if (WithPIs && !addAnnotations) return joined;
   std::string& text = fullTextVariant_;
   text.clear();
@@ -278,7 +450,7 @@ const std::string& TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) co
     }
     text.append(all.substr(cachedPage1Offset_));
   }
-  if (WithAnnotations && !contains(text, "<standOff")) InsertAnnotationBlock(text);
+  if (addAnnotations && !contains(text, "<standOff")) InsertAnnotationBlock(text);
   return text;
 }
 
@@ -428,30 +600,19 @@ void TfrEditor::GenDoIndents() {
 
 void TfrEditor::DoIndents_OverEditors(QProgressBar* PB) {
   // One indenter over all pages: an element opened on a page indents the
-  // lines of the pages after it.
+  // lines of the pages after it. The result goes back through the
+  // write-back, so each page keeps its lines and one Ctrl+Z undoes it.
   XmlLineIndenter indenter(Form1 ? static_cast<int>(STI(Form1->edIndentBlanksNumber->text())) : 0, true);
-  if (PB) PB->setRange(0, AllLinesNumber());
-  int done = 0;
-  for (int p = 0; p < MaxEditors; ++p) {
-    TSynEdit* page = smEditor[p];
-    const int count = page->Lines().Count();
-    if (count == 0) continue;
-    const std::string before = page->Lines().Text();
-    std::string after;
-    after.reserve(before.size() + before.size() / 8);
-    for (std::string_view line : splitLines(before)) {
-      indenter.AppendIndented(after, line);
-      after += KCrLf;
-    }
-    done += count;
-    if (PB) PB->setValue(done);
-    if (after == before) continue;
-    // The page changes in one edit, so one undo step takes it back.
-    const QPoint caret = page->CaretXY();
-    page->BeginUndoBlock();
-    page->selectAll(true);
-    page->SetSelText(after.substr(0, after.size() - 2));
-    page->EndUndoBlock();
-    page->SetCaretXY(caret);
+  const std::string& before = JoinedPages();
+  const std::vector<std::string_view> lines = splitLines(before);
+  if (PB) PB->setRange(0, static_cast<int>(lines.size()));
+  std::string after;
+  after.reserve(before.size() + before.size() / 8);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    indenter.AppendIndented(after, lines[i]);
+    after += KCrLf;
+    if (PB && i % 1000 == 0) PB->setValue(static_cast<int>(i));
   }
+  if (PB) PB->setValue(static_cast<int>(lines.size()));
+  if (after != before) SetFullText(after, std::string(), false);
 }

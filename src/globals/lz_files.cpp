@@ -13,6 +13,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cstring>
 
 #include "lz_dialogs.h"
 #include "lz_globals.h"
@@ -214,12 +216,82 @@ bool ReadFileBytes(const QString& path, std::string& bytes, QString* error) {
   return true;
 }
 
-bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error) {
-  QSaveFile file(path);
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), size) == size && file.commit()) return true;
-  if (error) *error = file.errorString();
+namespace {
+
+// The file a write to path lands in: the target of a symbolic link (of a
+// chain of them), else path itself.
+std::string writeTarget(const std::string& path) {
+  std::string target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    char link[4096];
+    const ssize_t n = readlink(target.c_str(), link, sizeof link - 1);
+    if (n < 0) break;
+    std::string next(link, static_cast<size_t>(n));
+    if (next.empty() || next[0] != '/') {
+      const size_t slash = target.rfind('/');
+      next = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + next;
+    }
+    target = next;
+  }
+  return target;
+}
+
+// The mode a new file gets from the process's file-creation mask.
+mode_t newFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool fail(QString* error, int code) {
+  if (error) *error = QString::fromLocal8Bit(strerror(code));
   return false;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error) {
+  const std::string target = writeTarget(path.toStdString());
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  // A file the user may not write stays as it is, even though the folder
+  // would let a new file replace it.
+  if (exists && ::access(target.c_str(), W_OK) != 0) return fail(error, errno);
+
+  std::string temporary = target + ".gs-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return fail(error, errno);
+  const auto abandon = [&](int code) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return fail(error, code);
+  };
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return abandon(errno);
+    done += static_cast<size_t>(n);
+  }
+  // The replacement keeps the old file's permission bits and, where the
+  // system lets us, its owner.
+  if (exists) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) return abandon(errno);
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return abandon(errno);
+  } else if (::fchmod(fd, newFileMode()) != 0) {
+    return abandon(errno);
+  }
+  if (::fsync(fd) != 0) return abandon(errno);
+  if (::close(fd) != 0) {
+    const int code = errno;
+    ::unlink(temporary.c_str());
+    return fail(error, code);
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(temporary.c_str());
+    return fail(error, code);
+  }
+  return true;
 }
 
 }  // namespace gs

@@ -177,16 +177,23 @@ void TSynEdit::ReplaceByteRange(long start, long end, const std::string& s) {
 }
 
 void TSynEdit::SetAllText(const std::string& joined, bool noLines) {
+  // Setting the whole text starts the pane afresh: Ctrl+Z must never take
+  // back what was loaded.
+  sci(SCI_SETUNDOCOLLECTION, 0);
   SendScintilla(SCI_SETTEXT, joined.c_str());
+  sci(SCI_EMPTYUNDOBUFFER);
+  sci(SCI_SETUNDOCOLLECTION, 1);
   sci(SCI_GOTOPOS, 0);
   oneEmptyLine_ = joined.empty() && !noLines;
 }
 
-std::string TSynEdit::Text() const {
+std::string TSynEdit::Text() const { return std::string(TextView()); }
+
+std::string_view TSynEdit::TextView() const {
   const long length = LengthBytes();
-  if (length == 0) return std::string();
+  if (length == 0) return {};
   const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-  return std::string(data, static_cast<size_t>(length));
+  return std::string_view(data, static_cast<size_t>(length));
 }
 
 QString TSynEdit::WideText() const { return QString::fromStdString(Text()); }
@@ -276,14 +283,32 @@ int TSynEdit::LogicalCaretX() const {
   return static_cast<int>(pos - LineStartByte(static_cast<int>(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos))))) + 1;
 }
 
-void TSynEdit::ReplaceWholeText(const std::string& joined) {
+bool TSynEdit::ReplaceWholeText(const std::string& joined) {
+  const std::string text = withCrLfBreaks(joined);
+  const std::string_view old = TextView();
+  if (old == text) return false;
+  // Only the part between the common start and the common end is
+  // replaced: the undo step stays small and the rest keeps its folds.
+  size_t head = 0;
+  const size_t shorter = std::min(old.size(), text.size());
+  while (head < shorter && old[head] == text[head]) ++head;
+  size_t tail = 0;
+  while (tail < shorter - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail]) ++tail;
+  // A cut never splits a character or a CR LF pair.
+  while (head > 0 && ((static_cast<unsigned char>(text[head]) & 0xC0) == 0x80 || text[head] == '\n')) --head;
+  while (tail > 0 && ((static_cast<unsigned char>(text[text.size() - tail]) & 0xC0) == 0x80 ||
+                      text[text.size() - tail] == '\n'))
+    --tail;
+  const long end = static_cast<long>(old.size() - tail);
+  const std::string middle = text.substr(head, text.size() - tail - head);
   const QPoint caret = CaretXY();
   const int top = TopLine();
   BeginUndoBlock();
-  ReplaceByteRange(0, LengthBytes(), withCrLfBreaks(joined));
+  ReplaceByteRange(static_cast<long>(head), end, middle);
   EndUndoBlock();
   SetCaretXY(caret);
   SetTopLine(top);
+  return true;
 }
 
 int TSynEdit::RowColToCharPos(const QPoint& colLine) const {

@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "lz_doctext.h"
 #include "lz_keys.h"
 
 class TSynEdit;
@@ -68,13 +70,19 @@ class TSynEdit : public QsciScintilla {
   explicit TSynEdit(QWidget* parent = nullptr, const QString& name = QString());
   ~TSynEdit() override;
 
+  // How the file the pane shows holds its text; its save keeps it.
+  gs::DocumentFormat FileFormat;
+
   TSynEditLines& Lines() { return lines_; }
   const TSynEditLines& Lines() const { return lines_; }
 
   // The lines joined with CR LF (no break after the last one).
   std::string Text() const;
+  // The same text without a copy; valid until the pane changes.
+  std::string_view TextView() const;
   QString WideText() const;
   // Sets the lines as TSynEditLines::SetText does; the caret goes to 1,1.
+  // The pane starts afresh: its undo history is emptied.
   void SetText(const std::string& s);
   void SetWideText(const QString& s);
   // QScintilla's own setter, kept to the pane's CR LF lines.
@@ -119,10 +127,11 @@ class TSynEdit : public QsciScintilla {
   void SetSelectionBytes(int start, int end);
   int LogicalCaretX() const;
 
-  // Replaces the whole text by joined (lines joined with CR LF, kept as
-  // they are) as one undo step; the caret's column and line and the top
-  // line stay (within the new text).
-  void ReplaceWholeText(const std::string& joined);
+  // Replaces the whole text by joined (any line breaks, held as CR LF) as
+  // one undo step; the caret's column and line and the top line stay
+  // (within the new text). False, changing nothing, when the text is the
+  // same.
+  bool ReplaceWholeText(const std::string& joined);
 
   // Whole-text position (from 1) <-> caret column and line (from 1).
   int RowColToCharPos(const QPoint& colLine) const;

@@ -50,11 +50,7 @@ void Syn_Backup(const std::string& BackupFolder, const std::string& FilePath) {
   CopyFile(FilePath, target);
 }
 
-void Syn_SaveTxt(const TSynEdit* Pane, const std::string& FilePath) {
-  EnsureDirectories(FilePath);
-  if (!Pane->Lines().SaveToFile(QString::fromStdString(FilePath))) throw gs::Error("Could not write " + FilePath);
-  MessBox("Saved to " + FilePath);
-}
+void Syn_SaveTxt(const TSynEdit* Pane, const std::string& FilePath) { SavePaneFile(Pane, FilePath, false); }
 
 void Syn_DoIndents_(TSynEdit* Pane, QProgressBar* ProgressBar) {
   const int count = Pane->Lines().Count();
@@ -150,7 +146,7 @@ void reload(TSynEdit* Pane, const std::string& path) {
 
 // The message for text that does not parse; empty when it parses.
 std::string parseErrorMessage(const std::string& prefix, const std::string& xml) {
-  const gs::XmlParseError error = X_CreateDoc_TX(xml).parseError();
+  const gs::XmlParseError error = XmlTextError(xml);
   return error.errorCode == 0 ? std::string() : NotWellFormedMessage(prefix, error);
 }
 
@@ -168,19 +164,9 @@ void checkWellFormed(const TSynEdit* Pane, const std::string& path) {
 // Saves by extension; true for the XML kinds (handled whether saved or not).
 bool save(TSynEdit* Pane, const std::string& path, const std::string& BackupFolder, bool& Changed) {
   if (HasExt(path, {"html", "txt", "css", "js", "mcr"})) {
-    Syn_Backup(BackupFolder, path);
-    Syn_SaveTxt(Pane, path);
-    Changed = false;
+    if (SavePaneFile(Pane, path, false, BackupFolder)) Changed = false;
   } else if (HasExt(path, kXmlKinds)) {
-    // One parse serves the check and the save.
-    const gs::XmlDocument doc = ParseKeepingSignificantWhitespace(Pane->Text());
-    if (!X_IsLoaded(doc)) {
-      MessBox(NotWellFormedMessage("Not wellformed. ", doc.parseError()));
-      return true;
-    }
-    Syn_Backup(BackupFolder, path);
-    SaveXmlDocument(doc, path);
-    Changed = false;
+    if (SavePaneFile(Pane, path, true, BackupFolder)) Changed = false;
     return true;
   } else {
     MessBox("No matching extension");

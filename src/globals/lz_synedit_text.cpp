@@ -85,14 +85,12 @@ bool Syn_LoadXML(TSynEdit* Pane, const std::string& FilePath, bool Indent) {
     MessBox("File not found: " + FilePath);
     return false;
   }
-  const gs::XmlDocument doc = LoadKeepingSignificantWhitespace(FilePath);
-  if (!X_IsLoaded(doc)) {
-    MessBox(NotWellFormedMessage("Not wellformed. ", doc.parseError()));
-    LoadPlainText(Pane, FilePath);
-    return false;
-  }
-  const std::string xml = doc.xml();
-  Pane->SetText(Indent ? IndentXML(xml) : xml);
+  if (!LoadPaneFile(Pane, FilePath, true)) return false;
+  const std::string xml = Pane->Text();
+  if (XmlTextError(xml).errorCode != 0) return false;
+  // The file's own layout stays; only a document written on one line is
+  // laid out, so that it can be read.
+  if (Indent && Pane->Lines().Count() == 1) Pane->SetText(IndentXML(xml));
   return true;
 }
 

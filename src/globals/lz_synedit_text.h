@@ -26,11 +26,11 @@ std::string Syn_GetJSPath(const TSynEdit* Pane);
 // xml, xsl or xslt with Syn_LoadXML (indented); any other extension says
 // "Unknown extension: lz_synedit:syn_load" and leaves the pane.
 void Syn_Load(TSynEdit* Pane, const std::string& FilePath);
-// The pane gets the document as the XML layer writes it, indented with
-// IndentXML when Indent; whitespace-only text stays where it counts (in
-// xsl:text and under xml:space="preserve"). A missing file is reported and
-// leaves the pane; a file that is not well-formed is reported with the
-// parser's reason and loaded as plain text. True when loaded as XML.
+// The pane gets the file's text as it stands (see LoadPaneFile); with
+// Indent a document held on one line is laid out. A missing file is
+// reported and leaves the pane; a file that is not well-formed is reported
+// with the parser's reason and loaded as plain text. True when loaded as
+// well-formed XML.
 bool Syn_LoadXML(TSynEdit* Pane, const std::string& FilePath, bool Indent);
 
 // Around the caret.

@@ -1,91 +1,91 @@
 #include "lz_synedit_xml.h"
 
+#include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
+#include "lz_synedit_keys.h"
 
-namespace {
-
-const std::string kXsltNamespace = "http://www.w3.org/1999/XSL/Transform";
-
-bool isWhitespaceOnly(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-// Removes the whitespace-only text nodes the layer's own parse would drop,
-// keeping those under xml:space="preserve" and inside xsl:text.
-void dropIgnorableWhitespace(const gs::XmlNode& element, bool preserve) {
-  const std::string space = element.getAttribute("xml:space");
-  if (space == "preserve") preserve = true;
-  if (space == "default") preserve = false;
-  const bool keep = preserve || (element.namespaceURI() == kXsltNamespace && element.baseName() == "text");
-  gs::XmlNode child = element.firstChild();
-  while (child) {
-    const gs::XmlNode next = child.nextSibling();
-    if (child.nodeType() == gs::XmlNodeType::Element)
-      dropIgnorableWhitespace(child, preserve);
-    else if (!keep && child.nodeType() == gs::XmlNodeType::Text && isWhitespaceOnly(child.nodeValue()))
-      element.removeChild(child);
-    child = next;
-  }
-}
-
-gs::XmlDocument keepingSignificantWhitespace(const gs::XmlDocument& doc, bool loaded) {
-  if (loaded && doc.documentElement()) dropIgnorableWhitespace(doc.documentElement(), false);
-  return doc;
-}
-
-}  // namespace
-
-gs::XmlDocument ParseKeepingSignificantWhitespace(const std::string& Xml) {
-  const gs::XmlDocument doc = gs::XmlDocument::create();
-  doc.setPreserveWhiteSpace(true);
-  return keepingSignificantWhitespace(doc, doc.loadXML(Xml));
-}
-
-gs::XmlDocument LoadKeepingSignificantWhitespace(const std::string& FilePath) {
-  const gs::XmlDocument doc = gs::XmlDocument::create();
-  doc.setPreserveWhiteSpace(true);
-  return keepingSignificantWhitespace(doc, doc.load(FilePath));
-}
+gs::XmlParseError XmlTextError(const std::string& Xml) { return X_CreateDoc_TX(Xml).parseError(); }
 
 std::string NotWellFormedMessage(const std::string& Prefix, const gs::XmlParseError& Error) {
   return Prefix + "\r\n" + Error.reason + ": " + std::to_string(Error.line) + " " + std::to_string(Error.linepos);
 }
 
-bool LoadPlainText(TSynEdit* Pane, const std::string& FilePath) {
-  if (Pane->Lines().LoadFromFile(QString::fromStdString(FilePath))) return true;
-  MessBox("Could not read " + FilePath);
-  return false;
+gs::DocumentFormat FormatOfFile(const std::string& FilePath, bool Xml) {
+  gs::DocumentFormat format;
+  std::string text, error;
+  if (FileExists_(FilePath) && !gs::ReadDocumentText(FilePath, Xml, text, format, error))
+    format = gs::DocumentFormat();
+  return format;
 }
 
-void SaveXmlDocument(const gs::XmlDocument& Doc, const std::string& FilePath) {
+bool LoadPaneFile(TSynEdit* Pane, const std::string& FilePath, bool Xml) {
+  std::string text, error;
+  gs::DocumentFormat format;
+  if (!gs::ReadDocumentText(FilePath, Xml, text, format, error)) {
+    MessBox(error);
+    // Bytes that do not decode are still shown as they are.
+    if (text.empty()) return false;
+  } else if (Xml) {
+    const gs::XmlParseError parseError = XmlTextError(text);
+    if (parseError.errorCode != 0) MessBox(NotWellFormedMessage("Not wellformed. ", parseError));
+  }
+  Pane->SetText(text);
+  Pane->FileFormat = format;
+  return true;
+}
+
+bool LoadPlainText(TSynEdit* Pane, const std::string& FilePath) { return LoadPaneFile(Pane, FilePath, false); }
+
+bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
+                      const std::string& FilePath, const std::optional<std::string>& BackupFolder) {
+  if (Xml) {
+    const gs::XmlParseError parseError = XmlTextError(Text);
+    if (parseError.errorCode != 0) {
+      MessBox(NotWellFormedMessage("Not wellformed. ", parseError));
+      return false;
+    }
+  }
+  std::string bytes, error;
+  if (!gs::EncodeDocumentText(Text, Format, Xml, bytes, error)) {
+    MessBox(error);
+    return false;
+  }
+  if (BackupFolder) Syn_Backup(*BackupFolder, FilePath);
   EnsureDirectories(FilePath);
-  Doc.save(FilePath);
+  QString reason;
+  if (!gs::WriteFileAtomically(QString::fromStdString(FilePath), bytes, &reason))
+    throw gs::Error("Could not write " + FilePath + ": " + reason.toStdString());
+  return true;
+}
+
+bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,
+                  const std::optional<std::string>& BackupFolder) {
+  if (!SaveDocumentFile(Pane->Lines().Text(), Pane->FileFormat, Xml, FilePath, BackupFolder)) return false;
   MessBox("Saved to " + FilePath);
+  return true;
 }
 
 namespace {
 
 bool saveXmlText(const std::string& text, const std::string& FilePath) {
-  const gs::XmlDocument doc = ParseKeepingSignificantWhitespace(text);
-  if (!X_IsLoaded(doc) || !doc.documentElement()) {
+  if (XmlTextError(text).errorCode != 0) {
     MessBox("Input is not wellformed.");
     return false;
   }
-  SaveXmlDocument(doc, FilePath);
+  if (!SaveDocumentFile(text, FormatOfFile(FilePath, true), true, FilePath)) return false;
+  MessBox("Saved to " + FilePath);
   return true;
 }
 
 }  // namespace
 
 bool Syn_SaveXML(const TStringList& Lines, const std::string& FilePath) {
-  std::string text = Lines.Text();
-  if (!text.empty()) text.resize(text.size() - 2);
-  return saveXmlText(text, FilePath);
+  return saveXmlText(Lines.Text(), FilePath);
 }
 
 bool Syn_SaveXML(const TSynEditLines& Lines, const std::string& FilePath) {
-  std::string text = Lines.Text();
-  if (!text.empty()) text.resize(text.size() - 2);
-  return saveXmlText(text, FilePath);
+  return saveXmlText(Lines.Text(), FilePath);
 }

@@ -1,34 +1,52 @@
-// XML and plain-text file work shared by the pane routines: parsing and
-// writing that keep whitespace where it counts, the parser's message, and
-// reading a file into a pane.
+// Files of the text panes: a pane shows a file's text as the file holds it
+// (decoded, its declaration, whitespace and line ends kept) and writes it
+// back the same way, so that nothing but the user's edits changes the file.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "lz_doctext.h"
 #include "lz_xml.h"
 
 class TSynEdit;
 class TSynEditLines;
 class TStringList;
 
-// Parses like the XML layer (whitespace-only text dropped except under
-// xml:space="preserve") but also keeps whitespace-only text inside xsl:text,
-// whose content is a stylesheet's output.
-gs::XmlDocument ParseKeepingSignificantWhitespace(const std::string& Xml);
-gs::XmlDocument LoadKeepingSignificantWhitespace(const std::string& FilePath);
+// The first well-formedness error of XML text (errorCode 0 when it is
+// well-formed); builds no document.
+gs::XmlParseError XmlTextError(const std::string& Xml);
 // Prefix + CR LF + reason + ": " + line + " " + position.
 std::string NotWellFormedMessage(const std::string& Prefix, const gs::XmlParseError& Error);
-// Reads the file into the pane as plain text; a file that cannot be read
-// is reported and leaves the pane. True when read.
+
+// The format of an existing file (encoding, byte-order mark, line ends);
+// a missing or unreadable file gives UTF-8 with LF.
+gs::DocumentFormat FormatOfFile(const std::string& FilePath, bool Xml);
+
+// Reads the file into the pane and keeps its format for the pane's save.
+// XML that is not well-formed is shown as plain text after the parser's
+// message. A file that cannot be read is reported and leaves the pane.
+// True when the pane holds the file's text.
+bool LoadPaneFile(TSynEdit* Pane, const std::string& FilePath, bool Xml);
 bool LoadPlainText(TSynEdit* Pane, const std::string& FilePath);
 
-// Saves the text (lines joined with CR LF) as XML, without the layer's own
-// confirmation but with whitespace kept as ParseKeepingSignificantWhitespace
-// keeps it, then says "Saved to " + FilePath. Text that does not parse is
+// Writes Text in Format to FilePath through a temporary file, after
+// making its folder and, with a BackupFolder, a dated backup of the old
+// file (Syn_Backup). XML must be well-formed: otherwise "Not wellformed. "
+// with the parser's message is shown. A text the format's encoding cannot
+// hold is refused with a message. A refused text writes nothing, not even
+// the backup, and gives false; a failed write throws gs::Error naming the
+// system's reason.
+bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
+                      const std::string& FilePath, const std::optional<std::string>& BackupFolder = std::nullopt);
+// SaveDocumentFile with the pane's text and format, then "Saved to " +
+// FilePath.
+bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,
+                  const std::optional<std::string>& BackupFolder = std::nullopt);
+
+// Saves the lines (joined with CR LF) as XML in the format the file already
+// has, then says "Saved to " + FilePath. Text that does not parse is
 // refused with "Input is not wellformed." and writes nothing; a failed
 // write throws gs::Error. True when the file was written.
 bool Syn_SaveXML(const TStringList& Lines, const std::string& FilePath);
 bool Syn_SaveXML(const TSynEditLines& Lines, const std::string& FilePath);
-// The saving part of Syn_SaveXML for a document already parsed: makes the
-// folder, writes the file and says "Saved to " + FilePath.
-void SaveXmlDocument(const gs::XmlDocument& Doc, const std::string& FilePath);

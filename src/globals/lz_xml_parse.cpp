@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "lz_doctext.h"
 #include "lz_xml_internal.h"
 
 namespace gs::detail {
@@ -202,25 +203,6 @@ void InstallBlankFilter(xmlSAXHandlerPtr sax) {
   sax->processingInstruction = FilteredPI;
 }
 
-// The encoding named by an XML declaration at the start of the bytes.
-std::string DeclaredEncoding(const char* data, size_t size) {
-  std::string head(data, std::min<size_t>(size, 512));
-  if (head.compare(0, 3, "\xEF\xBB\xBF") == 0) head.erase(0, 3);
-  if (head.compare(0, 5, "<?xml") != 0 || head.size() < 6 || !strchr(" \t\r\n", head[5])) return {};
-  const size_t close = head.find("?>");
-  if (close == std::string::npos) return {};
-  const std::string decl = head.substr(0, close);
-  const size_t key = decl.find("encoding");
-  if (key == std::string::npos) return {};
-  size_t p = decl.find_first_not_of(" \t\r\n", key + 8);
-  if (p == std::string::npos || decl[p] != '=') return {};
-  p = decl.find_first_not_of(" \t\r\n", p + 1);
-  if (p == std::string::npos || (decl[p] != '"' && decl[p] != '\'')) return {};
-  const size_t q = decl.find(decl[p], p + 1);
-  if (q == std::string::npos) return {};
-  return decl.substr(p + 1, q - p - 1);
-}
-
 class ParserContext {
  public:
   explicit ParserContext(bool preserveWhiteSpace) {
@@ -300,7 +282,7 @@ ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace) {
                                     kParseOptions | XML_PARSE_IGNORE_ENC);
   ParseResult r = pc.Finish(doc);
   r.sourceSize = text.size();
-  r.declaredEncoding = DeclaredEncoding(text.data(), text.size());
+  r.declaredEncoding = DeclaredXmlEncoding(text);
   return r;
 }
 
@@ -323,7 +305,7 @@ ParseResult ParseFile(const std::string& path, bool preserveWhiteSpace) {
                                 path.c_str(), nullptr, kParseOptions);
   ParseResult r = pc.Finish(doc);
   r.sourceSize = static_cast<size_t>(info.st_size);
-  r.declaredEncoding = DeclaredEncoding(head, headSize);
+  r.declaredEncoding = DeclaredXmlEncoding(std::string(head, headSize));
   const bool asciiHead = headSize >= 2 && head[0] != 0 && head[1] != 0 && static_cast<unsigned char>(head[0]) < 0xFE;
   if (r.doc != nullptr && !asciiHead && r.doc->standalone != -1 && r.doc->encoding != nullptr) {
     // A declaration in UTF-16 cannot be read as bytes; libxml2 read it.

@@ -217,8 +217,12 @@ TEST_F(Dispatch, DeleteOnAStartTagTakesItsOwnEndTagAlong) {
   select(page, "<note type=\"x\">");
   QTest::keyClick(page, Qt::Key_Delete);
   EXPECT_EQ(page->Lines().Text(), doc({"<div>", "a <note>b</note>", "<!-- </note> -->", "", "<br/>", "</div>"}));
-  page->undo();
+  QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(page->Lines().Text(), text) << "one undo step takes both back";
+  QTest::keyClick(page, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(page->Lines().Text(), doc({"<div>", "a <note>b</note>", "<!-- </note> -->", "", "<br/>", "</div>"}))
+      << "and one redo step does both again";
+  QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
 
   // The selection may have been made backwards.
   const size_t at = text.find("<note type");

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <unistd.h>
 
 #include "editor_fixture.h"
 #include "lz_lbs.h"
@@ -17,15 +18,6 @@
 namespace {
 
 QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files); }
-
-// The serialisation of XML that keeps whitespace-only text, as the editor
-// loads and saves documents.
-std::string keptXml(const std::string& text) {
-  const gs::XmlDocument doc = gs::XmlDocument::create();
-  doc.setPreserveWhiteSpace(true);
-  doc.loadXML(text);
-  return doc.xml();
-}
 
 std::string withCrLf(const std::string& text) {
   std::string out;
@@ -59,7 +51,7 @@ TEST_F(LoadSave, FileKindFollowsItsNameAndExtension) {
     std::string pages;  // empty: as the XML layer serialises the file, whitespace kept
   };
   const Case cases[] = {
-      {"report.XML", "<r>\n  <p>x</p>\n</r>", TSynHighlighter::Xml, ""},
+      {"report.XML", "<r >\n  <p>x&#x41;</p>\n</r>", TSynHighlighter::Xml, ""},
       {"style.xsl", "<xsl/>", TSynHighlighter::Xml, ""},
       {"broken.xml", "<a>\n<b>", TSynHighlighter::Xml, "<a>\r\n<b>\r\n"},
       {"page.html", "<p>a\n<p>b", TSynHighlighter::Html, "<p>a\r\n<p>b\r\n"},
@@ -69,13 +61,18 @@ TEST_F(LoadSave, FileKindFollowsItsNameAndExtension) {
     const QString path = writeDoc(c.name, c.content);
     load(path);
     EXPECT_EQ(editor->GetEditor(0)->Highlighter(), c.colouring) << c.name.toStdString();
-    const std::string expected = c.pages.empty() ? withCrLf(keptXml(c.content.toStdString())) : c.pages;
+    // The pages show the file's own text.
+    const std::string expected = c.pages.empty() ? withCrLf(c.content.toStdString()) : c.pages;
     EXPECT_EQ(pagesText(editor), expected) << c.name.toStdString();
     EXPECT_EQ(editor->edXMLFN->text(), path);
     EXPECT_EQ(editor->Caption(), "EDITOR: " + c.name);
     EXPECT_FALSE(editor->bXMLEditorChanged);
   }
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  // Only the file that is not well-formed is reported, at once, with the
+  // parser's reason and place.
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].startsWith("Not wellformed: broken.xml is opened as plain text.\r\n"));
+  EXPECT_TRUE(dialogs.messages[0].contains("(line 2, column ")) << dialogs.messages[0].toStdString();
 }
 
 TEST_F(LoadSave, StylesheetsAndScriptsGoToTheirSideTabs) {
@@ -134,20 +131,89 @@ TEST_F(LoadSave, ProfileFileMakesARemoteDictionaryWindow) {
   EXPECT_EQ(editor->PageControl2->currentWidget(), editor->tsDict);
 }
 
-TEST_F(LoadSave, XmlSaveWritesTheParsedTextAfterADatedBackup) {
+TEST_F(LoadSave, XmlSaveWritesThePagesAfterADatedBackup) {
   const QString path = writeDoc("a.xml", "<a>old</a>");
   load(path);
   editor->SetFullText("<a>\r\n<b>new</b>\r\n</a>", "", false);
   editor->saveDocument("");
-  const std::string pages = pagesText(editor);
-  const std::string written = gs::test::ReadFile(path).toStdString();
-  EXPECT_EQ(written, keptXml(pages));
+  // The file had no line break: a new one gets LF, and still none at its end.
+  EXPECT_EQ(gs::test::ReadFile(path), "<a>\n<b>new</b>\n</a>");
   EXPECT_EQ(dialogs.lastMessage(), "Saved to " + path);
   EXPECT_FALSE(editor->bXMLEditorChanged);
   const QStringList backups = filesIn(programPath("docs/backup"));
   ASSERT_EQ(backups.size(), 1);
   EXPECT_EQ(gs::test::ReadFile(programPath("docs/backup/") + backups[0]), "<a>old</a>");
   EXPECT_EQ(filesIn(programPath("docs")), QStringList{"a.xml"});
+}
+
+// A save changes nothing but the user's edit: declaration, encoding,
+// byte-order mark, line ends, empty-element spelling, breaks inside tags
+// and character references stay as the file had them.
+TEST_F(LoadSave, SaveWritesBackOnlyTheEdit) {
+  struct Case {
+    QString name;
+    QByteArray before, after;
+  } cases[] = {
+      {"lf.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a >\n<b\n  n=\"1\" />&#xE9;x\n</a>\n",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a >\n<b\n  n=\"1\" />&#xE9;y\n</a>\n"},
+      {"crlf.xml", "<?xml version=\"1.0\"?>\r\n<a>\r\n<b/>x\r\n</a>", "<?xml version=\"1.0\"?>\r\n<a>\r\n<b/>y\r\n</a>"},
+      {"latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9x</a>\n",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9y</a>\n"},
+      {"utf16.xml", QByteArray("\xFF\xFE<\0a\0>\0x\0<\0/\0a\0>\0\n\0", 20),
+       QByteArray("\xFF\xFE<\0a\0>\0y\0<\0/\0a\0>\0\n\0", 20)},
+      {"bom.tei", "\xEF\xBB\xBF<a>x</a>\r\n", "\xEF\xBB\xBF<a>y</a>\r\n"},
+  };
+  for (const Case& c : cases) {
+    const QString path = writeDoc(c.name, c.before);
+    load(path);
+    TSynEdit* page = editor->GetEditor(0);
+    const int at = QString::fromStdString(page->Text()).lastIndexOf('x');
+    ASSERT_GE(at, 0) << c.name.toStdString();
+    page->SetSelection(at + 1, at + 2);
+    page->SetSelText("y");
+    editor->saveDocument("");
+    EXPECT_EQ(gs::test::ReadFile(path), c.after) << c.name.toStdString();
+  }
+}
+
+// A character the declared encoding lacks becomes a character reference in
+// text and attribute values; in a comment (or name, CDATA, processing
+// instruction) the save is refused and nothing is written.
+TEST_F(LoadSave, CharactersTheEncodingLacks) {
+  const QByteArray head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+  const QString path = writeDoc("l.xml", head + "<a t=\"x\">x</a>\n");
+  load(path);
+  editor->SetFullText(head.toStdString() + "<a t=\"\xE2\x82\xAC\">\xD8\xB3\xC3\xA9</a>\n", "", false);
+  editor->saveDocument("");
+  EXPECT_EQ(gs::test::ReadFile(path), head + "<a t=\"&#x20AC;\">&#x633;\xE9</a>\n");
+
+  editor->SetFullText(head.toStdString() + "<a>\r\n<!-- \xE2\x82\xAC -->\r\n</a>\n", "", false);
+  editor->saveDocument("");
+  EXPECT_TRUE(dialogs.lastMessage().contains("U+20AC")) << dialogs.lastMessage().toStdString();
+  EXPECT_TRUE(dialogs.lastMessage().contains("line 3")) << dialogs.lastMessage().toStdString();
+  EXPECT_TRUE(dialogs.lastMessage().contains("comment"));
+  EXPECT_EQ(gs::test::ReadFile(path), head + "<a t=\"&#x20AC;\">&#x633;\xE9</a>\n");
+  EXPECT_TRUE(editor->bXMLEditorChanged);
+}
+
+// The saved file keeps its permission bits; a failed write names the
+// system's reason.
+TEST_F(LoadSave, SaveKeepsPermissionsAndNamesTheReason) {
+  const QString path = writeDoc("ro.xml", "<a/>");
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  load(path);
+  editor->SetFullText("<b/>", "", false);
+  editor->saveDocument("");
+  const QFileDevice::Permissions after = QFileInfo(path).permissions();
+  EXPECT_FALSE(after & QFileDevice::WriteOwner) << "a read-only file stays read-only";
+  EXPECT_TRUE(after & QFileDevice::ReadGroup);
+  if (getuid() != 0) EXPECT_TRUE(dialogs.lastMessage().contains("Permission denied"));
+
+  writeDoc("blocker", "a file where a folder should be");
+  editor->edXMLFN->setText(programPath("docs/blocker/a.xml"));
+  editor->saveDocument("");
+  EXPECT_TRUE(dialogs.lastMessage().contains("Not a directory")) << dialogs.lastMessage().toStdString();
+  EXPECT_FALSE(dialogs.lastMessage().contains("Unknown error"));
 }
 
 TEST_F(LoadSave, SaveUnderAnotherPathRefreshesTheControlWindowsFileView) {
@@ -200,9 +266,10 @@ TEST_F(LoadSave, TextKindsAreWrittenAsTheyStand) {
     QByteArray file;
     QString message;
   };
+  // No file was read into the window: a new document gets LF.
   const Case cases[] = {
-      {"page.html", "", "a\r\nb\r\n", "Saved to "},
-      {"style.css", "", "a\r\nb\r\n", ""},
+      {"page.html", "", "a\nb\n", "Saved to "},
+      {"style.css", "", "a\nb\n", ""},
       {"style2.css", "rOnly", "a\rb\r", ""},
       {"page.htm", "", "old", "No matching extension"},
   };
@@ -248,7 +315,8 @@ TEST_F(LoadSave, WellformednessCheckReportsAndGoesToTheErrorLine) {
   std::string message;
   int32_t line = 0, position = 0;
   ASSERT_FALSE(X_IsWellFormed(pagesText(editor), message, line, position));
-  EXPECT_TRUE(dialogs.lastMessage().endsWith(QString(" (line=%1  pos=%2)").arg(line - 1).arg(position)));
+  // The message names the document's real line, where the caret goes.
+  EXPECT_TRUE(dialogs.lastMessage().endsWith(QString(" (line=%1  pos=%2)").arg(line).arg(position)));
   EXPECT_EQ(editor->GetCurrAbsoluteLineNumber(editor->GetEditor(editor->FindActiveEditorNumber())), line);
   editor->SetFullText("<a/>", "", false);
   editor->CheckWellformedness();
@@ -266,7 +334,7 @@ TEST_F(LoadSave, LayoutAndBlanksBetweenInlineElementsSurviveLoadAndSave) {
   EXPECT_TRUE(StrHasStr(written, "    <p>The <hi>big</hi> <hi>cat</hi></p>")) << written;
 }
 
-TEST_F(LoadSave, RealDictionaryLoadsWholeAndSavesAsTheLayerSerialisesIt) {
+TEST_F(LoadSave, RealDictionaryRoundTripsByteForByte) {
   const QString data = gs::test::SharedDataDir();
   if (data.isEmpty()) GTEST_SKIP() << "shared data folder missing";
   // Saving writes the file: work on a copy.
@@ -274,11 +342,10 @@ TEST_F(LoadSave, RealDictionaryLoadsWholeAndSavesAsTheLayerSerialisesIt) {
   QDir().mkpath(programPath("docs"));
   ASSERT_TRUE(QFile::copy(data + "/tei/swe-eng.tei", path));
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const QByteArray original = gs::test::ReadFile(path);
   load(path);
-  const std::string expected = keptXml(gs::test::ReadFile(path).toStdString());
-  ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(pagesText(editor), withCrLf(expected));
+  EXPECT_EQ(pagesText(editor), withCrLf(original.toStdString()));
   EXPECT_GT(editor->AllLinesNumber(), 1000) << "the dictionary keeps its lines";
   editor->saveDocument("");
-  EXPECT_EQ(gs::test::ReadFile(path).toStdString(), keptXml(pagesText(editor)));
+  EXPECT_EQ(gs::test::ReadFile(path), original);
 }

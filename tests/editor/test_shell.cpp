@@ -99,7 +99,7 @@ TEST_F(Shell, CloseQueryAsksAboutChangedSideTextsInOrder) {
   ASSERT_EQ(dialogs.questions.size(), 2);
   EXPECT_TRUE(dialogs.questions[0].startsWith("Data in XSL of "));
   EXPECT_EQ(dialogs.questions[1], "Data in CSS editor has been changed. Do you want to save?");
-  EXPECT_EQ(gs::test::ReadFile(css), "h1 { color: red }\r\n");
+  EXPECT_EQ(gs::test::ReadFile(css), "h1 { color: red }\n");
   EXPECT_FALSE(editor->smCSSChanged);
   EXPECT_TRUE(editor->smXSLChanged);
   // Refused: no deferred close was asked for.
@@ -163,7 +163,7 @@ TEST_F(Shell, ClosingAChangedDocumentAsksAboutItOnce) {
   const Case cases[] = {
       {"Abort keeps the window", &gs::test::ScriptedDialogs::answerAbort, false, "<a/>"},
       {"No discards", &gs::test::ScriptedDialogs::answerNo, true, "<a/>"},
-      {"Yes saves", &gs::test::ScriptedDialogs::answerYes, true, "<b/>\r\n"},
+      {"Yes saves", &gs::test::ScriptedDialogs::answerYes, true, "<b/>"},
   };
   for (const Case& c : cases) {
     QFile::remove(path);

@@ -10,6 +10,7 @@
 #include "editor_fixture.h"
 #include "lz_lbs.h"
 #include "lz_sls.h"
+#include "lz_strings.h"
 #include "lz_tso.h"
 #include "lz_widgets_statusbar.h"
 
@@ -48,7 +49,7 @@ TEST_F(TextModel, SpreadsLinesOverPagesOfTheSplitSize) {
   for (const Case& c : cases) {
     // Loading hides the tabs first; the text shows those it fills.
     editor->HideEditorTabs();
-    editor->SetFullText(numberedLines(c.lines), c.splitSize, false);
+    editor->LoadFullText(numberedLines(c.lines), c.splitSize, false);
     std::vector<int> expected = c.expected;
     expected.resize(TfrEditor::KPageCount, 0);
     EXPECT_EQ(pageLines(editor), expected) << c.lines << " lines, split " << c.splitSize;
@@ -67,42 +68,42 @@ TEST_F(TextModel, MoreLinesThanTwelvePagesHoldGrowThePagesAndLoseNothing) {
   };
   const Case cases[] = {{12 * 4 + 1, "4", 5}, {13, "1", 2}, {100, "3", 9}};
   for (const Case& c : cases) {
-    editor->SetFullText(numberedLines(c.lines), c.splitSize, false);
+    editor->LoadFullText(numberedLines(c.lines), c.splitSize, false);
     EXPECT_EQ(editor->InitialSplitSize, c.pageSize);
     EXPECT_EQ(editor->AllLinesNumber(), c.lines);
     EXPECT_EQ(pageLines(editor)[0], c.pageSize);
     EXPECT_EQ(pagesText(editor), numberedLines(c.lines));
   }
-  // The user is told once.
-  ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join(" / ").toStdString();
-  EXPECT_TRUE(dialogs.messages[0].startsWith("Split size is too small"));
+  // The user is told in the status bar, without a box to click away.
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(editor->sbMainEditorMessages->Panel(0)->text().startsWith("Split size is too small"));
 }
 
 TEST_F(TextModel, WholeTextEndsEveryLineWithCrLfWhateverTheBreaksWere) {
-  editor->SetFullText("a\nb\rc\r\n\r\nd", "2", false);
+  editor->LoadFullText("a\nb\rc\r\n\r\nd", "2", false);
   EXPECT_EQ(pagesText(editor), "a\r\nb\r\nc\r\n\r\nd\r\n");
   EXPECT_EQ(editor->AllLinesNumber(), 5);
 }
 
 TEST_F(TextModel, EmptyTextEmptiesThePagesAndClearsTheChangedMark) {
-  editor->SetFullText(numberedLines(5), "2", false);
+  editor->LoadFullText(numberedLines(5), "2", false);
   editor->SetChangedStatus(true);
-  editor->SetFullText("", "", false);
+  editor->LoadFullText("", "", false);
   EXPECT_EQ(editor->AllLinesNumber(), 0);
   EXPECT_EQ(pagesText(editor), "");
   EXPECT_FALSE(editor->bXMLEditorChanged);
 }
 
 TEST_F(TextModel, SplitSizeThatIsNoNumberIsRefusedBeforeAnythingChanges) {
-  editor->SetFullText(numberedLines(3), "2", false);
-  EXPECT_THROW(editor->SetFullText(numberedLines(9), "4x", false), gs::Error);
+  editor->LoadFullText(numberedLines(3), "2", false);
+  EXPECT_THROW(editor->LoadFullText(numberedLines(9), "4x", false), gs::Error);
   EXPECT_EQ(editor->InitialSplitSize, 2);
   EXPECT_EQ(pagesText(editor), numberedLines(3));
 }
 
 TEST_F(TextModel, DictionaryGoesWholeIntoTheFirstPage) {
   editor->DocType = 0;
-  editor->SetFullText(numberedLines(50), "2", false);
+  editor->LoadFullText(numberedLines(50), "2", false);
   EXPECT_EQ(pageLines(editor)[0], 50);
   EXPECT_EQ(pageLines(editor)[1], 0);
   EXPECT_EQ(editor->InitialSplitSize, 4000);
@@ -128,11 +129,11 @@ TEST_F(TextModel, AnnotationBlockStaysOutOfThePagesAndNeverTakesTheRestWithIt) {
       {"capital S is no block", "<TEI>\r\n<StandOff/>\r\n</TEI>\r\n", "<TEI>\r\n<StandOff/>\r\n</TEI>\r\n"},
   };
   for (const Case& c : cases) {
-    editor->SetFullText(c.text, "2", true);
+    editor->LoadFullText(c.text, "2", true);
     EXPECT_EQ(pagesText(editor), c.pages) << c.name;
   }
   // Page sizes count only the kept lines.
-  editor->SetFullText("a\r\n<standOff>\r\nx\r\ny\r\n</standOff>\r\nb\r\nc\r\n", "2", true);
+  editor->LoadFullText("a\r\n<standOff>\r\nx\r\ny\r\n</standOff>\r\nb\r\nc\r\n", "2", true);
   EXPECT_EQ(pageLines(editor)[0], 2);
   EXPECT_EQ(editor->GetEditor(0)->Lines().Text(), "a\r\nb\r\n");
 }
@@ -152,36 +153,39 @@ TEST_F(TextModel, AnnotationBlockGoesBackInAtTheLastTEIEndTag) {
       {"far from the end", "<TEI>\r\n</TEI>\r\n" + numberedLines(15), "<TEI>\r\n" + block + "</TEI>\r\n" + numberedLines(15)},
   };
   for (const Case& c : cases) {
-    editor->SetFullText(c.pages, "", false);
+    editor->LoadFullText(c.pages, "", false);
     EXPECT_EQ(editor->GetFullText(true), c.whole) << c.name;
   }
 }
 
 TEST_F(TextModel, WholeTextWithAndWithoutAnnotationsAndProcessingInstructions) {
-  editor->SetFullText("<?xml version=\"1.0\"?>\r\n<?xslt a?>\r\n<TEI>\r\n<?pi in page 1?>\r\n</TEI>\r\n", "3", false);
+  editor->LoadFullText("<?xml version=\"1.0\"?>\r\n<?xslt a?>\r\n<TEI>\r\n<?pi in page 1?>\r\n</TEI>\r\n", "3", false);
   EXPECT_EQ(editor->GetFullText(false, false), "<TEI>\r\n<?pi in page 1?>\r\n</TEI>\r\n");
-  // An empty annotation list still gives an empty block.
-  EXPECT_EQ(editor->GetFullText(true, false),
-            "<TEI>\r\n<?pi in page 1?>\r\n<standOff>\r\n\r\n</standOff>\r\n</TEI>\r\n");
+  // An empty annotation list adds no block.
+  EXPECT_EQ(editor->GetFullText(true, false), "<TEI>\r\n<?pi in page 1?>\r\n</TEI>\r\n");
   // A text that holds a block already gets none.
-  editor->SetFullText("<TEI>\r\n<standOff/>\r\n</TEI>\r\n", "", false);
+  editor->LoadFullText("<TEI>\r\n<standOff/>\r\n</TEI>\r\n", "", false);
   EXPECT_EQ(editor->GetFullText(true), "<TEI>\r\n<standOff/>\r\n</TEI>\r\n");
-  // Without "</TEI>" the text comes back without the block.
-  editor->SetFullText("<doc/>\r\n", "", false);
+  // Without "</TEI>" the text comes back as it is, without a word while
+  // there is nothing to put back, with the message when there is.
+  editor->LoadFullText("<doc/>\r\n", "", false);
+  EXPECT_EQ(editor->GetFullText(true), "<doc/>\r\n");
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+  addAnnotation(editor, "<fs/>");
   EXPECT_EQ(editor->GetFullText(true), "<doc/>\r\n");
   EXPECT_EQ(dialogs.lastMessage(), "Insert pos for annotations not found.");
   EXPECT_EQ(editor->NumOfPIs, 0);
 }
 
 TEST_F(TextModel, ProcessingInstructionsNearEachPageTopAreCounted) {
-  editor->SetFullText("<?a?>\r\n<?b?>\r\nx\r\n<?c?>\r\n", "2", false);
+  editor->LoadFullText("<?a?>\r\n<?b?>\r\nx\r\n<?c?>\r\n", "2", false);
   EXPECT_EQ(editor->NumOfPIs, 3);
-  editor->SetFullText("<?a?>\r\n", "", false);
+  editor->LoadFullText("<?a?>\r\n", "", false);
   EXPECT_EQ(editor->NumOfPIs, 1);
 }
 
 TEST_F(TextModel, UnifiedDocumentCarriesTheAnnotationsOnlyWhenTheListHasEntries) {
-  editor->SetFullText("<TEI>\r\n</TEI>\r\n", "", false);
+  editor->LoadFullText("<TEI>\r\n</TEI>\r\n", "", false);
   TStringList* lines = editor->UnifyDocument();
   EXPECT_EQ(lines->Text(), "<TEI>\r\n</TEI>\r\n");
   DestroyStringList(lines);
@@ -192,7 +196,7 @@ TEST_F(TextModel, UnifiedDocumentCarriesTheAnnotationsOnlyWhenTheListHasEntries)
 }
 
 TEST_F(TextModel, CachedWholeTextFollowsEveryEditOfAPage) {
-  editor->SetFullText(numberedLines(6), "2", false);
+  editor->LoadFullText(numberedLines(6), "2", false);
   const uint64_t revision = editor->TextRevision();
   EXPECT_EQ(pagesText(editor), numberedLines(6));
   EXPECT_EQ(editor->TextRevision(), revision);
@@ -204,7 +208,7 @@ TEST_F(TextModel, CachedWholeTextFollowsEveryEditOfAPage) {
 }
 
 TEST_F(TextModel, AbsoluteLinesCrossPageBoundaries) {
-  editor->SetFullText(numberedLines(7), "3", false);
+  editor->LoadFullText(numberedLines(7), "3", false);
   EXPECT_EQ(editor->GetAbsoluteLine(2), "line 2");
   EXPECT_EQ(editor->GetAbsoluteLine(3), "line 3");
   EXPECT_EQ(editor->GetAbsoluteLine(6), "line 6");
@@ -225,7 +229,7 @@ TEST_F(TextModel, AbsoluteLinesCrossPageBoundaries) {
 }
 
 TEST_F(TextModel, GotoAbsoluteLinePutsTheCaretOnThatLineAlsoAtPageEnds) {
-  editor->SetFullText(numberedLines(7), "3", false);
+  editor->LoadFullText(numberedLines(7), "3", false);
   // Document lines counted from 1, as parsers report them.
   struct Case {
     int line, page, caretY;
@@ -240,15 +244,15 @@ TEST_F(TextModel, GotoAbsoluteLinePutsTheCaretOnThatLineAlsoAtPageEnds) {
 
 TEST_F(TextModel, BaseAddressIsTakenFromTheFirst561LinesOfTheFirstPage) {
   const std::string base = "<TEI xml:base=\"http://example.org/\">\r\n";
-  editor->SetFullText(std::string(numberedLines(560)) + base, "", false);
+  editor->LoadFullText(std::string(numberedLines(560)) + base, "", false);
   EXPECT_EQ(editor->XMLBase, "http://example.org/");
   editor->XMLBase.clear();
-  editor->SetFullText(std::string(numberedLines(561)) + base, "", false);
+  editor->LoadFullText(std::string(numberedLines(561)) + base, "", false);
   EXPECT_EQ(editor->XMLBase, "");
 }
 
 TEST_F(TextModel, CaretDisplayShowsPositionLineCountAndTheCharacterAtTheCaret) {
-  editor->SetFullText("ab\r\n\xC3\xA9x\r\n", "", false);
+  editor->LoadFullText("ab\r\n\xC3\xA9x\r\n", "", false);
   TSynEdit* page = editor->GetEditor(0);
   auto panel = [this](int i) { return editor->sbMainEditor->Panel(i)->text(); };
   page->SetCaretXY(1, 2);
@@ -269,7 +273,7 @@ TEST_F(TextModel, CaretDisplayShowsPositionLineCountAndTheCharacterAtTheCaret) {
 
 TEST_F(TextModel, ReindentsByElementDepthAcrossPages) {
   Form1->edIndentBlanksNumber->setText("2");
-  editor->SetFullText(
+  editor->LoadFullText(
       "<a>\r\n<b>\r\n<c>x</c>\r\n</b>\r\n   \r\n<egXML>\r\n   <keep/>\r\n</egXML>\r\n<!-- <old> -->\r\n</a>\r\n</z>\r\n"
       "<d/>\r\n",
       "4", false);
@@ -278,7 +282,109 @@ TEST_F(TextModel, ReindentsByElementDepthAcrossPages) {
   EXPECT_EQ(pagesText(editor),
             "<a>\r\n  <b>\r\n    <c>x</c>\r\n  </b>\r\n\r\n  <egXML>\r\n   <keep/>\r\n</egXML>\r\n  <!-- <old> -->\r\n</a>\r\n"
             "</z>\r\n<d/>\r\n");
-  // One undo step per changed page takes it back.
-  editor->GetEditor(0)->undo();
-  EXPECT_EQ(editor->GetEditor(0)->Lines().Text(), "<a>\r\n<b>\r\n<c>x</c>\r\n</b>\r\n");
+  EXPECT_EQ(pageLines(editor)[0], 4) << "each page keeps its lines";
+  // One Ctrl+Z, on any page, takes the whole re-indent back.
+  QTest::keyClick(editor->GetEditor(2), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(pagesText(editor),
+            "<a>\r\n<b>\r\n<c>x</c>\r\n</b>\r\n   \r\n<egXML>\r\n   <keep/>\r\n</egXML>\r\n<!-- <old> -->\r\n"
+            "</a>\r\n</z>\r\n<d/>\r\n");
+}
+
+namespace {
+
+void undoKey(TSynEdit* page) { QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier); }
+void redoKey(TSynEdit* page) { QTest::keyClick(page, Qt::Key_Y, Qt::ControlModifier); }
+
+}  // namespace
+
+TEST_F(TextModel, LoadingLeavesNothingToUndo) {
+  const QString path = writeDoc("long.txt", QByteArray::fromStdString(numberedLines(9)));
+  editor->LoadFile(path.toStdString(), "3", false);
+  for (int p = 0; p < 3; ++p) {
+    TSynEdit* page = editor->GetEditor(p);
+    EXPECT_FALSE(page->isUndoAvailable()) << "page " << p;
+    undoKey(page);
+  }
+  EXPECT_EQ(pagesText(editor), numberedLines(9));
+  EXPECT_FALSE(editor->bXMLEditorChanged);
+  // A reload after edits starts afresh too.
+  editor->GetEditor(1)->SetSelText("typed");
+  editor->LoadFile(path.toStdString(), "3", false);
+  undoKey(editor->GetEditor(1));
+  EXPECT_EQ(pagesText(editor), numberedLines(9));
+}
+
+// A command's rewrite leaves unchanged pages alone, moves no line between
+// pages, keeps the caret, and one Ctrl+Z (on whichever page) takes it back.
+TEST_F(TextModel, RewriteIsOneStepOverThePagesItChanged) {
+  editor->LoadFullText(numberedLines(9), "3", false);
+  TSynEdit* middle = editor->GetEditor(1);
+  editor->SwichToEditor(1, KMakeActive);
+  middle->SetCaretXY(3, 2);
+  // Line 2 goes, line 7 changes and two lines follow it.
+  std::string rewritten = numberedLines(9);
+  rewritten.replace(rewritten.find("line 2\r\n"), 8, "");
+  rewritten.replace(rewritten.find("line 7\r\n"), 8, "seven\r\nnew a\r\nnew b\r\n");
+  const size_t middleHash = std::hash<std::string>{}(middle->Text());
+  editor->SetFullText(rewritten, "", false);
+  EXPECT_EQ(pagesText(editor), rewritten);
+  EXPECT_EQ(pageLines(editor), (std::vector<int>{2, 3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(std::hash<std::string>{}(middle->Text()), middleHash) << "an unchanged page is left alone";
+  EXPECT_EQ(middle->CaretXY(), QPoint(3, 2));
+  EXPECT_TRUE(editor->bXMLEditorChanged);
+
+  undoKey(middle);
+  EXPECT_EQ(pagesText(editor), numberedLines(9));
+  EXPECT_EQ(pageLines(editor)[0], 3);
+  redoKey(editor->GetEditor(0));
+  EXPECT_EQ(pagesText(editor), rewritten);
+
+  // Typing after the rewrite is undone first, then the rewrite as a whole.
+  TSynEdit* last = editor->GetEditor(2);
+  last->SetCaretXY(1, 1);
+  QTest::keyClicks(last, "x");
+  undoKey(last);
+  EXPECT_EQ(pagesText(editor), rewritten);
+  undoKey(last);
+  EXPECT_EQ(pagesText(editor), numberedLines(9));
+}
+
+TEST_F(TextModel, UndoNeverLeavesOnePageOldAndAnotherNew) {
+  editor->LoadFullText(numberedLines(6), "3", false);
+  std::string rewritten = numberedLines(6);
+  rewritten.replace(rewritten.find("line 0"), 6, "zero");
+  rewritten.replace(rewritten.find("line 5"), 6, "five");
+  editor->SetFullText(rewritten, "", false);
+  TSynEdit* first = editor->GetEditor(0);
+  first->SetCaretXY(1, 2);
+  QTest::keyClicks(first, "x");
+  // The second page still shows the rewrite, the first has an edit on top.
+  undoKey(editor->GetEditor(1));
+  EXPECT_TRUE(StrHasStr(editor->GetEditor(1)->Text(), "five"));
+  EXPECT_TRUE(editor->sbMainEditorMessages->Panel(0)->text().startsWith("Page 1 was edited after"));
+  undoKey(first);
+  undoKey(first);
+  EXPECT_EQ(pagesText(editor), numberedLines(6));
+}
+
+TEST_F(TextModel, RewriteWithTheAnnotationBlockHeldOutUndoesExactly) {
+  const std::string whole = "<TEI>\r\n<text>a</text>\r\n<standOff>\r\n<fs/>\r\n</standOff>\r\n</TEI>\r\n";
+  addAnnotation(editor, "<fs/>");
+  editor->LoadFullText(whole, "2", true);
+  const std::string pages = pagesText(editor);
+  EXPECT_EQ(pages, "<TEI>\r\n<text>a</text>\r\n</TEI>\r\n");
+  editor->SetFullText(R_("<text>a</text>", "<text>b</text>", editor->GetFullText(true)), "", true);
+  EXPECT_EQ(pagesText(editor), "<TEI>\r\n<text>b</text>\r\n</TEI>\r\n");
+  undoKey(editor->GetEditor(1));
+  EXPECT_EQ(pagesText(editor), pages);
+}
+
+TEST_F(TextModel, DeletionAcrossAPageEndTakesFromBothPages) {
+  editor->LoadFullText(numberedLines(6), "3", false);
+  std::string rewritten = numberedLines(6);
+  rewritten.replace(rewritten.find("line 2\r\nline 3\r\n"), 16, "");
+  editor->SetFullText(rewritten, "", false);
+  EXPECT_EQ(pageLines(editor)[0], 2);
+  EXPECT_EQ(pageLines(editor)[1], 2);
+  EXPECT_EQ(editor->GetEditor(1)->Lines()[0], "line 4");
 }

@@ -70,7 +70,8 @@ TEST_F(PaneCommands, SaveTextMakesTheFolderAndReportsOnlyARealSave) {
   TSynEdit pane;
   pane.SetText(QString::fromUtf8("سطر\nline").toStdString());
   Syn_SaveTxt(&pane, path("new/folder/out.txt"));
-  EXPECT_EQ(gs::test::ReadFile(programPath("new/folder/out.txt")), QString::fromUtf8("سطر\r\nline\r\n").toUtf8());
+  // A pane that read no file writes a new one with LF line ends.
+  EXPECT_EQ(gs::test::ReadFile(programPath("new/folder/out.txt")), QString::fromUtf8("سطر\nline\n").toUtf8());
   EXPECT_EQ(dialogs.lastMessage(), "Saved to " + programPath("new/folder/out.txt"));
   writeProgramFile("blocker", "a file where a folder should be");
   EXPECT_THROW(Syn_SaveTxt(&pane, path("blocker/out.txt")), gs::Error);

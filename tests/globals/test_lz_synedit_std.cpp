@@ -75,8 +75,8 @@ TEST_F(StandardKeys, SaveByExtensionWithBackups) {
     bool handled;
     QByteArray written;
   } cases[] = {
-      {"out/page.html", false, "<p>one\r\n<br>\r\n"},
-      {"out/notes.TXT", false, "<p>one\r\n<br>\r\n"},
+      {"out/page.html", false, "<p>one\n<br>\n"},
+      {"out/notes.TXT", false, "<p>one\n<br>\n"},
       {"out/doc.xml", true, ""},
   };
   pane.SetText("<p>one\n<br>");
@@ -96,13 +96,14 @@ TEST_F(StandardKeys, SaveByExtensionWithBackups) {
   EXPECT_EQ(gs::test::ReadFile(programPath("out/doc.xml")), "old");
   EXPECT_TRUE(changed);
   EXPECT_TRUE(dialogs.lastMessage().startsWith("Not wellformed. \r\n"));
-  EXPECT_TRUE(dialogs.lastMessage().endsWith(": 2 5")) << dialogs.lastMessage().toStdString();
+  EXPECT_TRUE(dialogs.lastMessage().endsWith(": 3 1")) << dialogs.lastMessage().toStdString();
   EXPECT_FALSE(QFileInfo::exists(backups + "/doc_" + kStamp + ".xml"));
 
   pane.SetText("<entry>\n<form>\xD9\x81</form>\n</entry>");
   EXPECT_TRUE(press('S', ssCtrl, "new/dir/doc.xml"));
   EXPECT_FALSE(changed);
-  EXPECT_EQ(gs::test::ReadFile(programPath("new/dir/doc.xml")), "<entry><form>\xD9\x81</form></entry>\r\n");
+  EXPECT_EQ(gs::test::ReadFile(programPath("new/dir/doc.xml")), "<entry>\n<form>\xD9\x81</form>\n</entry>\n")
+      << "the text as it stands";
 
   changed = true;
   EXPECT_FALSE(press('S', ssCtrl, "doc.rtf"));
@@ -147,8 +148,12 @@ TEST_F(StandardKeys, ReloadIndentEndTagAndSelection) {
   EXPECT_TRUE(press('L', ssCtrl, "m.mcr"));
   EXPECT_EQ(pane.Text(), "line1\r\nline2");
   EXPECT_TRUE(press('L', ssCtrl, "d.xml"));
-  const std::string asXml = IndentXML(X_LoadDoc(xml.toStdString()));
-  EXPECT_EQ(pane.Lines().Text(), asXml) << "reloaded as the XML layer gives it, indented";
+  const std::string asXml = "<a>\r\n<b>x</b>\r\n</a>\r\n";
+  EXPECT_EQ(pane.Lines().Text(), asXml) << "reloaded with the file's own layout";
+  writeProgramFile("one.xml", "<a><b>x</b></a>");
+  EXPECT_TRUE(press('L', ssCtrl, "one.xml"));
+  EXPECT_EQ(pane.Lines().Text(), IndentXML("<a><b>x</b></a>")) << "a document on one line is laid out";
+  EXPECT_TRUE(press('L', ssCtrl, "d.xml"));
   EXPECT_TRUE(press('L', ssCtrl, "d.xml", true, "{CTRL+L}") == false);
   EXPECT_TRUE(press('L', ssCtrl, "d.pdf")) << "handled, nothing loaded";
   EXPECT_EQ(pane.Lines().Text(), asXml);
@@ -215,29 +220,28 @@ TEST_F(StandardKeys, LoadingFilesIntoPanes) {
   EXPECT_EQ(pane.Text(), "<a>\r\n<b></a>") << "the text comes in as plain text, never an empty pane";
 }
 
-// Whitespace-only text inside xsl:text is a stylesheet's output: loading
-// and saving keep it, as the layer keeps text under xml:space="preserve".
-TEST_F(StandardKeys, XslTextWhitespaceSurvivesLoadAndSave) {
+// A stylesheet is shown and written back as its file holds it: whitespace
+// inside xsl:text, the indentation, the declaration, the encoding and the
+// line ends.
+TEST_F(StandardKeys, PaneFilesRoundTripUnchanged) {
   const QByteArray sheet =
-      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
-      "  <xsl:template match=\"/\">\n"
-      "    <xsl:value-of select=\"'a'\"/><xsl:text> </xsl:text><xsl:text>\n</xsl:text>\n"
-      "    <out xml:space=\"preserve\"> <x/> </out>\n"
-      "  </xsl:template>\n"
-      "</xsl:stylesheet>\n";
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\r\n"
+      "  <xsl:template match=\"/\">\r\n"
+      "    <xsl:value-of select=\"'\xE9'\"/><xsl:text> </xsl:text><xsl:text>\r\n</xsl:text>\r\n"
+      "    <out xml:space=\"preserve\"> <x /> </out>\r\n"
+      "  </xsl:template>\r\n"
+      "</xsl:stylesheet>";
   const QString path = writeProgramFile("s.xsl", sheet);
-  ASSERT_TRUE(Syn_LoadXML(&pane, path.toStdString(), false));
-  const std::string loaded = pane.Text();
-  EXPECT_NE(loaded.find("<xsl:text> </xsl:text><xsl:text>\r\n</xsl:text>"), std::string::npos) << loaded;
-  EXPECT_NE(loaded.find("<out xml:space=\"preserve\"> <x/> </out>"), std::string::npos) << loaded;
-  EXPECT_EQ(loaded.find("\n  <xsl:template"), std::string::npos) << "indentation is dropped as usual";
+  ASSERT_TRUE(Syn_LoadXML(&pane, path.toStdString(), true));
+  EXPECT_EQ(pane.Lines().Count(), 8);
+  EXPECT_EQ(pane.Lines()[3], "    <xsl:value-of select=\"'\xC3\xA9'\"/><xsl:text> </xsl:text><xsl:text>");
+  ASSERT_TRUE(SavePaneFile(&pane, path.toStdString(), true));
+  EXPECT_EQ(gs::test::ReadFile(path), sheet);
 
-  pane.SetText(sheet.toStdString());
+  pane.SetText("<a>\n <b/>\n</a>");
   ASSERT_TRUE(Syn_SaveXML(pane.Lines(), programPath("saved.xsl").toStdString()));
-  const QByteArray saved = gs::test::ReadFile(programPath("saved.xsl"));
-  EXPECT_TRUE(saved.contains("<xsl:text> </xsl:text><xsl:text>\n</xsl:text>")) << saved.toStdString();
-  EXPECT_TRUE(saved.contains("<out xml:space=\"preserve\"> <x/> </out>"));
-  EXPECT_FALSE(saved.contains("\n  <xsl:template"));
+  EXPECT_EQ(gs::test::ReadFile(programPath("saved.xsl")), "<a>\n <b/>\n</a>\n");
 
   TStringList lines;
   lines.SetText("<a>");

@@ -1,0 +1,398 @@
+#include "lz_doctext.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iconv.h>
+
+namespace gs {
+namespace {
+
+std::string upperNoDashes(const std::string& name) {
+  std::string out;
+  for (char c : name)
+    if (c != '-' && c != '_') out.push_back(static_cast<char>(toupper(static_cast<unsigned char>(c))));
+  return out;
+}
+
+bool isUtf8(const std::string& encoding) { return upperNoDashes(encoding) == "UTF8"; }
+bool isUtf16(const std::string& encoding) { return upperNoDashes(encoding).rfind("UTF16", 0) == 0; }
+bool isUtf32(const std::string& encoding) { return upperNoDashes(encoding).rfind("UTF32", 0) == 0; }
+
+// A converter that is closed when it goes out of scope.
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+// Converts as much of [in, in + inLeft) as it can, appending to out; stops
+// at the first byte sequence the conversion refuses (in then points at it).
+// Returns errno of the stop, or 0 when all input was converted.
+int convertRun(iconv_t cd, const char*& in, size_t& inLeft, std::string& out) {
+  char buffer[16384];
+  while (inLeft > 0) {
+    char* src = const_cast<char*>(in);
+    char* dst = buffer;
+    size_t dstLeft = sizeof buffer;
+    const size_t result = iconv(cd, &src, &inLeft, &dst, &dstLeft);
+    out.append(buffer, sizeof buffer - dstLeft);
+    in = src;
+    if (result != static_cast<size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    return errno;
+  }
+  char* dst = buffer;
+  size_t dstLeft = sizeof buffer;
+  iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+  out.append(buffer, sizeof buffer - dstLeft);
+  return 0;
+}
+
+// The length of the UTF-8 sequence at p and its code point; 0 when the
+// bytes are not valid UTF-8.
+size_t utf8Char(const unsigned char* p, size_t left, uint32_t& code) {
+  if (left == 0) return 0;
+  const unsigned char b = p[0];
+  size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+  if (n == 0 || n > left) return 0;
+  code = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+  for (size_t i = 1; i < n; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (p[i] & 0x3F);
+  }
+  return n;
+}
+
+// Where a character stands in XML text, read forward through a document
+// that is well-formed: only text and attribute values may hold character
+// references.
+class XmlPlaceReader {
+ public:
+  enum Place { Text, AttributeValue, Tag, Comment, CData, ProcessingInstruction, DocumentType };
+
+  explicit XmlPlaceReader(const std::string& text) : text_(text) {}
+
+  // The place of the character at byte `at` and its line (from 1); calls
+  // must come with growing positions.
+  Place PlaceOf(size_t at, int& line) {
+    while (pos_ < at) Step();
+    line = line_;
+    return place_;
+  }
+
+  static const char* Name(Place place) {
+    switch (place) {
+      case Tag: return "a name or tag";
+      case Comment: return "a comment";
+      case CData: return "a CDATA section";
+      case ProcessingInstruction: return "a processing instruction or the XML declaration";
+      case DocumentType: return "the document type declaration";
+      default: return "text";
+    }
+  }
+
+ private:
+  bool At(const char* token) const { return text_.compare(pos_, strlen(token), token) == 0; }
+
+  void Advance(size_t n) {
+    for (size_t i = 0; i < n && pos_ < text_.size(); ++i, ++pos_) {
+      const char c = text_[pos_];
+      if (c == '\n' || (c == '\r' && (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '\n'))) ++line_;
+    }
+  }
+
+  void Step() {
+    const char c = text_[pos_];
+    switch (place_) {
+      case Text:
+        if (c == '<') {
+          if (At("<!--")) return Enter(Comment, 4);
+          if (At("<![CDATA[")) return Enter(CData, 9);
+          if (At("<?")) return Enter(ProcessingInstruction, 2);
+          if (At("<!")) return Enter(DocumentType, 2);
+          return Enter(Tag, 1);
+        }
+        break;
+      case Tag:
+        if (c == '"' || c == '\'') {
+          quote_ = c;
+          return Enter(AttributeValue, 1);
+        }
+        if (c == '>') return Enter(Text, 1);
+        break;
+      case AttributeValue:
+        if (c == quote_) return Enter(Tag, 1);
+        break;
+      case Comment:
+        if (At("-->")) return Enter(Text, 3);
+        break;
+      case CData:
+        if (At("]]>")) return Enter(Text, 3);
+        break;
+      case ProcessingInstruction:
+        if (At("?>")) return Enter(Text, 2);
+        break;
+      case DocumentType:
+        if (quote_ != 0) {
+          if (c == quote_) quote_ = 0;
+        } else if (c == '"' || c == '\'') {
+          quote_ = c;
+        } else if (c == '[') {
+          inSubset_ = true;
+        } else if (c == ']') {
+          inSubset_ = false;
+        } else if (c == '>' && !inSubset_) {
+          return Enter(Text, 1);
+        }
+        break;
+    }
+    Advance(1);
+  }
+
+  void Enter(Place place, size_t tokenLength) {
+    Advance(tokenLength);
+    place_ = place;
+    if (place != AttributeValue && place != DocumentType) quote_ = 0;
+  }
+
+  const std::string& text_;
+  size_t pos_ = 0;
+  int line_ = 1;
+  Place place_ = Text;
+  char quote_ = 0;
+  bool inSubset_ = false;
+};
+
+std::string withLineBreaks(const std::string& text, const std::string& lineBreak, bool finalLineBreak) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 40);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      out += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out += lineBreak;
+  }
+  if (!finalLineBreak && out.size() >= lineBreak.size() &&
+      out.compare(out.size() - lineBreak.size(), lineBreak.size(), lineBreak) == 0)
+    out.resize(out.size() - lineBreak.size());
+  return out;
+}
+
+// The break the text uses most; LF when it has none.
+std::string mostUsedLineBreak(const std::string& text, bool& finalLineBreak) {
+  size_t crlf = 0, lf = 0, cr = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++lf;
+    } else if (text[i] == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') {
+        ++crlf;
+        ++i;
+      } else {
+        ++cr;
+      }
+    }
+  }
+  finalLineBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+  if (crlf >= lf && crlf >= cr && crlf > 0) return "\r\n";
+  if (cr > lf) return "\r";
+  return "\n";
+}
+
+std::string byteOrderMark(const std::string& encoding) {
+  const std::string e = upperNoDashes(encoding);
+  if (e == "UTF8") return "\xEF\xBB\xBF";
+  if (e == "UTF16LE") return "\xFF\xFE";
+  if (e == "UTF16BE") return "\xFE\xFF";
+  if (e == "UTF32LE") return std::string("\xFF\xFE\0\0", 4);
+  if (e == "UTF32BE") return std::string("\0\0\xFE\xFF", 4);
+  return {};
+}
+
+// The encoding the bytes of a file start with, told by a byte-order mark
+// or, without one, by the first characters of an XML file.
+std::string encodingFromStart(const std::string& bytes, bool xml, size_t& markLength) {
+  const auto starts = [&](const std::string& head) { return bytes.compare(0, head.size(), head) == 0; };
+  markLength = 0;
+  for (const char* name : {"UTF-8", "UTF-32LE", "UTF-32BE", "UTF-16LE", "UTF-16BE"}) {
+    const std::string mark = byteOrderMark(name);
+    if (starts(mark)) {
+      markLength = mark.size();
+      return name;
+    }
+  }
+  if (xml && starts(std::string("<\0?\0", 4))) return "UTF-16LE";
+  if (xml && starts(std::string("\0<\0?", 4))) return "UTF-16BE";
+  return {};
+}
+
+// The encoding to write XML text in: its declaration's, unless that names
+// the family the file already has (UTF-16 keeps its byte order).
+void xmlTargetEncoding(const std::string& text, const DocumentFormat& format, std::string& encoding, bool& mark) {
+  encoding = format.encoding;
+  mark = format.byteOrderMark;
+  const std::string declared = DeclaredXmlEncoding(text);
+  if (declared.empty()) return;
+  if (isUtf8(declared)) {
+    if (!isUtf8(format.encoding)) mark = false;
+    encoding = "UTF-8";
+  } else if (isUtf16(declared)) {
+    if (isUtf16(format.encoding)) return;
+    const std::string e = upperNoDashes(declared);
+    encoding = e == "UTF16BE" ? "UTF-16BE" : "UTF-16LE";
+    mark = e == "UTF16";
+  } else if (isUtf32(declared)) {
+    if (isUtf32(format.encoding)) return;
+    const std::string e = upperNoDashes(declared);
+    encoding = e == "UTF32BE" ? "UTF-32BE" : "UTF-32LE";
+    mark = e == "UTF32";
+  } else if (upperNoDashes(declared) != upperNoDashes(format.encoding)) {
+    encoding = declared;
+    mark = false;
+  }
+}
+
+std::string hex(uint32_t code) {
+  char buffer[16];
+  snprintf(buffer, sizeof buffer, "%X", code);
+  return buffer;
+}
+
+std::string codeName(uint32_t code, const std::string& character) {
+  char buffer[16];
+  snprintf(buffer, sizeof buffer, "U+%04X", code);
+  return std::string(buffer) + " \"" + character + "\"";
+}
+
+}  // namespace
+
+std::string DeclaredXmlEncoding(const std::string& text) {
+  std::string head = text.substr(0, 512);
+  if (head.compare(0, 3, "\xEF\xBB\xBF") == 0) head.erase(0, 3);
+  if (head.compare(0, 5, "<?xml") != 0 || head.size() < 6 || !strchr(" \t\r\n", head[5])) return {};
+  const size_t close = head.find("?>");
+  if (close == std::string::npos) return {};
+  const std::string decl = head.substr(0, close);
+  const size_t key = decl.find("encoding");
+  if (key == std::string::npos) return {};
+  size_t p = decl.find_first_not_of(" \t\r\n", key + 8);
+  if (p == std::string::npos || decl[p] != '=') return {};
+  p = decl.find_first_not_of(" \t\r\n", p + 1);
+  if (p == std::string::npos || (decl[p] != '"' && decl[p] != '\'')) return {};
+  const size_t q = decl.find(decl[p], p + 1);
+  if (q == std::string::npos) return {};
+  return decl.substr(p + 1, q - p - 1);
+}
+
+bool ReadDocumentText(const std::string& path, bool xml, std::string& utf8, DocumentFormat& format,
+                      std::string& error) {
+  format = DocumentFormat();
+  utf8.clear();
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = "Cannot read " + path + ": " + file.errorString().toStdString();
+    return false;
+  }
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    error = "Cannot read " + path + ": " + file.errorString().toStdString();
+    return false;
+  }
+  std::string bytes(data.constData(), static_cast<size_t>(data.size()));
+
+  size_t markLength = 0;
+  std::string encoding = encodingFromStart(bytes, xml, markLength);
+  format.byteOrderMark = markLength > 0;
+  if (encoding.empty() && xml) encoding = DeclaredXmlEncoding(bytes);
+  if (encoding.empty() || isUtf8(encoding)) encoding = "UTF-8";
+  // A declaration that names a two- or four-byte encoding in a file written
+  // in single bytes cannot be true: the bytes are read as they are.
+  if (markLength == 0 && (isUtf16(encoding) || isUtf32(encoding)) && bytes.size() > 1 && bytes[0] != '\0' &&
+      bytes[1] != '\0')
+    encoding = "UTF-8";
+
+  if (isUtf8(encoding)) {
+    utf8 = bytes.substr(markLength);
+  } else {
+    Converter converter("UTF-8", encoding);
+    if (!converter.ok()) {
+      error = "The encoding " + encoding + " of " + path + " is not supported.";
+      utf8 = std::move(bytes);
+      return false;
+    }
+    const char* in = bytes.data() + markLength;
+    size_t left = bytes.size() - markLength;
+    if (convertRun(converter.get(), in, left, utf8) != 0) {
+      error = path + " is not valid " + encoding + " text at byte " +
+              std::to_string(static_cast<size_t>(in - bytes.data())) + ".";
+      utf8 = std::move(bytes);
+      return false;
+    }
+  }
+  format.encoding = encoding;
+  format.lineBreak = mostUsedLineBreak(utf8, format.finalLineBreak);
+  return true;
+}
+
+bool EncodeDocumentText(const std::string& utf8, const DocumentFormat& format, bool xml, std::string& bytes,
+                        std::string& error) {
+  const std::string text = withLineBreaks(utf8, format.lineBreak, format.finalLineBreak);
+  std::string encoding = format.encoding;
+  bool mark = format.byteOrderMark;
+  if (xml) xmlTargetEncoding(text, format, encoding, mark);
+
+  bytes = mark ? byteOrderMark(encoding) : std::string();
+  if (isUtf8(encoding)) {
+    bytes += text;
+    return true;
+  }
+  Converter converter(encoding, "UTF-8");
+  if (!converter.ok()) {
+    error = "The encoding " + encoding + " is not supported. Nothing was saved.";
+    return false;
+  }
+  XmlPlaceReader places(text);
+  const char* in = text.data();
+  size_t left = text.size();
+  while (convertRun(converter.get(), in, left, bytes) != 0) {
+    const size_t at = static_cast<size_t>(in - text.data());
+    uint32_t code = 0;
+    const size_t length = utf8Char(reinterpret_cast<const unsigned char*>(in), left, code);
+    int line = 0;
+    const XmlPlaceReader::Place place = places.PlaceOf(at, line);
+    if (length == 0) {
+      error = "The text is not valid UTF-8 on line " + std::to_string(line) + ". Nothing was saved.";
+      return false;
+    }
+    const std::string character(in, length);
+    if (!xml || (place != XmlPlaceReader::Text && place != XmlPlaceReader::AttributeValue)) {
+      error = "The encoding " + encoding + " cannot hold the character " + codeName(code, character) + " on line " +
+              std::to_string(line) + (xml ? std::string(", which stands in ") + XmlPlaceReader::Name(place) : "") +
+              ". Nothing was saved.";
+      return false;
+    }
+    const std::string reference = "&#x" + hex(code) + ";";
+    const char* refIn = reference.data();
+    size_t refLeft = reference.size();
+    convertRun(converter.get(), refIn, refLeft, bytes);
+    in += length;
+    left -= length;
+  }
+  return true;
+}
+
+}  // namespace gs

@@ -1,0 +1,45 @@
+// A user's document as text: read from its file with the encoding and line
+// ends it has, and written back the same way, so that nothing but the
+// user's own edits changes the file.
+#pragma once
+
+#include <string>
+
+namespace gs {
+
+// How a document's file holds its text.
+struct DocumentFormat {
+  // The encoding as iconv names it ("UTF-8", "UTF-16LE", "ISO-8859-1", ...).
+  std::string encoding = "UTF-8";
+  bool byteOrderMark = false;
+  // The line break the whole file is written with: "\n", "\r\n" or "\r".
+  std::string lineBreak = "\n";
+  // Whether the last line ends with a line break.
+  bool finalLineBreak = true;
+};
+
+// The encoding an XML declaration at the start of UTF-8 (or other
+// ASCII-compatible) text names; empty when there is none.
+std::string DeclaredXmlEncoding(const std::string& text);
+
+// Reads the file and decodes it to UTF-8: a byte-order mark tells UTF-8,
+// UTF-16 or UTF-32; otherwise an XML file's declaration names the encoding
+// (UTF-8 when it names none). The line break the file uses most becomes its
+// format's line break. False, with the reason, when the file cannot be read
+// or its bytes are not valid in its encoding; `utf8` then holds the raw
+// bytes and `format` says UTF-8.
+bool ReadDocumentText(const std::string& path, bool xml, std::string& utf8, DocumentFormat& format,
+                      std::string& error);
+
+// The file's bytes for UTF-8 text whose lines may end with any break: every
+// break becomes the format's, the last one only when the file had it. For
+// XML text the encoding its declaration names governs (the format's when it
+// names none or names the same family); a character that encoding cannot
+// hold becomes a character reference in text and attribute values, and
+// anywhere else (names, comments, CDATA, processing instructions) refuses
+// the write with a message naming the line and the character. False, with
+// that message, when refused.
+bool EncodeDocumentText(const std::string& utf8, const DocumentFormat& format, bool xml, std::string& bytes,
+                        std::string& error);
+
+}  // namespace gs
