@@ -16,6 +16,7 @@
 #include "lz_lbs_shell.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
+#include "lz_synedit_xml.h"
 #include "lz_widgets_conf.h"
 #include "lz_widgets_statusbar.h"
 #include "unitmain.h"
@@ -97,21 +98,22 @@ void TForm1::LoadShortCuts() {
 }
 
 void TForm1::LoadStopPoints() {
-  const std::string text = X_LoadDoc(stopPointsPath());
-  smStopPoints->SetText(NotStrExists(text) ? std::string(kDefaultStopPoints) : text);
+  if (!LoadWellFormedPaneFile(smStopPoints, stopPointsPath()) || NotStrExists(smStopPoints->Text()))
+    smStopPoints->SetText(kDefaultStopPoints);
 }
 
 bool TForm1::SaveStopPoints(bool Confirm) {
-  return reportingSave([&] { return X_SaveDoc(smStopPoints->Text(), stopPointsPath(), Confirm); });
+  return reportingSave([&] { return SaveXmlPane(smStopPoints, stopPointsPath(), Confirm); });
 }
 
 void TForm1::LoadTranslationKeys() {
-  smTranslationKeys->SetText(X_LoadDoc(edKeysFile->text().toStdString()));
+  const std::string path = edKeysFile->text().toStdString();
+  if (!LoadWellFormedPaneFile(smTranslationKeys, path)) smTranslationKeys->SetText(std::string());
   SmCreateKeyList(SlTranslationKeys, SlLangs, smTranslationKeys->Lines().ToStringList(), sb2);
 }
 
 bool TForm1::SaveTranslationKeys() {
-  return reportingSave([&] { return X_SaveDoc(smTranslationKeys->Text(), edKeysFile->text().toStdString(), KShowMessage); });
+  return reportingSave([&] { return SaveXmlPane(smTranslationKeys, edKeysFile->text().toStdString(), KShowMessage); });
 }
 
 void TForm1::WritePaneFiles() {
@@ -278,7 +280,7 @@ void TForm1::smStopPointsKeyDown(uint16_t& Key, TShiftState Shift) {
 
 void TForm1::edGlobalXSLTChange() {
   const std::string path = edGlobalXSLT->text().toStdString();
-  if (FileExists_(path)) smXSLTTranslation->SetText(X_LoadDoc(path));
+  LoadWellFormedPaneFile(smXSLTTranslation, path);
 }
 
 void TForm1::ConnectSettingsHandlers() {

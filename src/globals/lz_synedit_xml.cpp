@@ -39,6 +39,17 @@ bool LoadPaneFile(TSynEdit* Pane, const std::string& FilePath, bool Xml) {
 
 bool LoadPlainText(TSynEdit* Pane, const std::string& FilePath) { return LoadPaneFile(Pane, FilePath, false); }
 
+bool LoadWellFormedPaneFile(TSynEdit* Pane, const std::string& FilePath) {
+  std::string text, error;
+  gs::DocumentFormat format;
+  if (!FileExists_(FilePath) || !gs::ReadDocumentText(FilePath, true, text, format, error) ||
+      XmlTextError(text).errorCode != 0)
+    return false;
+  Pane->SetText(text);
+  Pane->FileFormat = format;
+  return true;
+}
+
 bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
                       const std::string& FilePath, const std::optional<std::string>& BackupFolder) {
   if (Xml) {
@@ -65,6 +76,17 @@ bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,
                   const std::optional<std::string>& BackupFolder) {
   if (!SaveDocumentFile(Pane->Lines().Text(), Pane->FileFormat, Xml, FilePath, BackupFolder)) return false;
   MessBox("Saved to " + FilePath);
+  return true;
+}
+
+bool SaveXmlPane(const TSynEdit* Pane, const std::string& FilePath, bool ShowMessage) {
+  const std::string text = Pane->Lines().Text();
+  if (XmlTextError(text).errorCode != 0) {
+    MessBox("Input is not wellformed.");
+    return false;
+  }
+  if (!SaveDocumentFile(text, Pane->FileFormat, true, FilePath)) return false;
+  if (ShowMessage) MessBox("Saved to " + FilePath);
   return true;
 }
 

@@ -29,6 +29,10 @@ gs::DocumentFormat FormatOfFile(const std::string& FilePath, bool Xml);
 // True when the pane holds the file's text.
 bool LoadPaneFile(TSynEdit* Pane, const std::string& FilePath, bool Xml);
 bool LoadPlainText(TSynEdit* Pane, const std::string& FilePath);
+// Reads a well-formed XML file into the pane as LoadPaneFile does; a
+// missing, unreadable or ill-formed file leaves the pane without a word.
+// True when loaded.
+bool LoadWellFormedPaneFile(TSynEdit* Pane, const std::string& FilePath);
 
 // Writes Text in Format to FilePath through a temporary file, after
 // making its folder and, with a BackupFolder, a dated backup of the old
@@ -43,6 +47,12 @@ bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format,
 // FilePath.
 bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,
                   const std::optional<std::string>& BackupFolder = std::nullopt);
+
+// Saves the pane's XML in its file's format; text that does not parse is
+// refused with "Input is not wellformed."; with ShowMessage "Saved to " +
+// FilePath follows a save. A failed write throws gs::Error. True when
+// written.
+bool SaveXmlPane(const TSynEdit* Pane, const std::string& FilePath, bool ShowMessage);
 
 // Saves the lines (joined with CR LF) as XML in the format the file already
 // has, then says "Saved to " + FilePath. Text that does not parse is

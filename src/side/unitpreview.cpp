@@ -13,6 +13,7 @@
 #include "lz_strings.h"
 #include "lz_synedit.h"
 #include "lz_synedit_text.h"
+#include "lz_synedit_xml.h"
 #include "lz_widgets_conf.h"
 #include "lz_widgets_statusbar.h"
 #include "lz_xml.h"
@@ -197,7 +198,10 @@ void TfrPreview::ShowStyled(const std::string& FN_, const std::string& Style_) {
 }
 
 void TfrPreview::ShowXmlText(const std::string& FN_, int32_t Line_) {
-  smPreview1->SetText(X_LoadDoc(FN_));
+  // The file as it stands: its layout and the blanks between elements are
+  // part of what the user looks at. A file that is not well-formed leaves
+  // the register empty.
+  if (!LoadWellFormedPaneFile(smPreview1, FN_)) smPreview1->SetText(std::string());
   edPreviewFN->setText(q(FN_));
   if (Line_ >= 0) {
     smPreview1->SetCaretXY(1, Line_);

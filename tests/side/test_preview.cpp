@@ -130,6 +130,11 @@ TEST_F(Inspector, XmlIsShownAsTextInRegisterOneWithTheCaretOnTheAskedLine) {
   EXPECT_EQ(currentTab(), frPreview->tsText2);
 }
 
+TEST_F(Inspector, RegisterOneShowsTheFileAsItStands) {
+  frPreview->PreviewLoad(file("laid.xml", "<TEI>\n  <p>The <hi>big</hi> <hi>cat</hi></p>\n</TEI>\n"), "", "", -1);
+  EXPECT_EQ(frPreview->smPreview1->Lines().Text(), "<TEI>\r\n  <p>The <hi>big</hi> <hi>cat</hi></p>\r\n</TEI>\r\n");
+}
+
 TEST_F(Inspector, XmlThatIsNotWellFormedEmptiesRegisterOne) {
   frPreview->smPreview1->SetText("old text");
   frPreview->PreviewLoad(file("bad.xml", "<a><b></a>"), "", "", -1);
