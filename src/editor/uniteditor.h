@@ -120,9 +120,9 @@ class TfrEditor : public TForm {
   int GetCurrAbsoluteLineNumber(TSynEdit* Page) const;
   // Line: a 1-based document line, as parsers and validators count.
   void GotoAbsoluteLine(int Line);
-  // Goes to a validation error of the whole text without its processing
-  // instructions (Line 1-based, Pos from 1; negative: none), on whichever
-  // page it lies; nothing without a Page to act for.
+  // Goes to a validation error of the whole document (Line 1-based, Pos
+  // from 1; negative: none), on whichever page it lies; nothing without a
+  // Page to act for.
   void NavigToValError(TSynEdit* Page, int Line, int Pos);
 
   // ---- text model: display and indentation
@@ -202,7 +202,6 @@ class TfrEditor : public TForm {
 
   int MaxEditors = KPageCount;
   int InitialSplitSize = 4000;
-  int NumOfPIs = 0;
   std::string XMLBase;
   TSynEdit* SynEd = nullptr;
   QPointer<TSynEdit> LastEditor;
@@ -365,8 +364,6 @@ class TfrEditor : public TForm {
 
   // The pages joined (CR LF after every line), cached by revision.
   const std::string& JoinedPages() const;
-  // Processing-instruction lines among the first nine lines of each page.
-  static int CountPIsAtPageStarts(const std::vector<std::string_view>& Lines, const std::vector<size_t>& Counts);
 
   // One edit of a page within a step over several pages: hashes of the
   // page's text before and after it.

@@ -345,8 +345,9 @@ void TfrEditor::SwitchKeyTable(QObject* Sender) {
 
 void TfrEditor::ValidateDocument(TSynEdit* Page) {
   int32_t line = -1, pos = -1;
-  // A copy: the validation lets messages run while it works.
-  const std::string text = GetFullText(lbAnnotations->count() > 0, false);
+  // The whole document, so the validator's lines are the document's. A
+  // copy: the validation lets messages run while it works.
+  const std::string text = GetFullText(lbAnnotations->count() > 0, true);
   DoValidation(text, line, pos);
   NavigToValError(Page, line, pos);
 }

@@ -83,7 +83,6 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
     return;
   }
 
-  NumOfPIs = 0;
   XMLBase.clear();
   const QString caption = QString::fromStdString("EDITOR: " + ExtractFileName_(FN));
   std::string text;

@@ -135,8 +135,10 @@ void TfrEditor::ConnectPage(TSynEdit* page) {
 
 bool TfrEditor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease) {
+    // A key may have moved to another page: the display follows the page
+    // in front.
     for (TSynEdit* page : smEditor) {
-      if (watched == page || watched == page->viewport()) DisplayCaretPos(page);
+      if (watched == page || watched == page->viewport()) DisplayCaretPos(GetEditor(FindActiveEditorNumber()));
     }
   }
   return TForm::eventFilter(watched, event);
@@ -310,17 +312,6 @@ std::string joinedWithoutLastBreak(const std::vector<std::string_view>& lines, s
 
 }  // namespace
 
-int TfrEditor::CountPIsAtPageStarts(const std::vector<std::string_view>& lines, const std::vector<size_t>& counts) {
-  int found = 0;
-  size_t first = 0;
-  for (const size_t count : counts) {
-    for (size_t i = first; i < first + std::min<size_t>(count, 9); ++i)
-      if (lines[i].substr(0, 2) == "<?") ++found;
-    first += count;
-  }
-  return found;
-}
-
 void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor) {
   ForgetDocumentSteps();
   if (DocType >= 0 && DocType <= 2) {
@@ -346,7 +337,6 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
     InitialSplitSize = static_cast<int>(pageSize);
   }
   const std::vector<size_t> counts = fixedPageCounts(count, pageSize, MaxEditors);
-  NumOfPIs = WithAnnotationEditor ? 0 : CountPIsAtPageStarts(lines, counts);
 
   bulkUpdate_ = true;
   pb1->setRange(0, static_cast<int>(std::max<size_t>(count, 1)));
@@ -405,7 +395,6 @@ void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, 
     texts[static_cast<size_t>(p)] = joinedWithoutLastBreak(lines, first, end);
     first = end;
   }
-  if (!WithAnnotationEditor) NumOfPIs = CountPIsAtPageStarts(lines, placed);
   WriteBackPages(texts);
   for (int p = 0; p < MaxEditors; ++p)
     if (placed[static_cast<size_t>(p)] > 0) PageControl3->setTabVisible(p, true);
@@ -554,23 +543,30 @@ void TfrEditor::GotoAbsoluteLine(int Line) {
   TSynEdit* editor = smEditor[page];
   editor->SetCaretXY(1, line + 1);
   Syn_ScrollToMiddle(editor);
-  SetText(sbMainEditor->Panel(0), QString("%1:%2").arg(editor->CaretX()).arg(editor->CaretY()));
+  DisplayCaretPos(editor);
 }
 
 void TfrEditor::NavigToValError(TSynEdit* Page, int Line, int Pos) {
   if (!Page || Line < 0) return;
-  // The validated text left out the processing instructions that loading
-  // counted, and its lines run across all pages.
-  GotoAbsoluteLine(Line + NumOfPIs);
+  GotoAbsoluteLine(Line);
   if (Pos < 0) return;
-  if (TSynEdit* page = GetEditor(FindActiveEditorNumber())) page->SetCaretX(Pos);
+  if (TSynEdit* page = GetEditor(FindActiveEditorNumber())) {
+    page->SetCaretX(Pos);
+    DisplayCaretPos(page);
+  }
 }
 
 // ------------------------------------------------------- display, indents
 
 void TfrEditor::DisplayCaretPos(TSynEdit* Page) {
   if (!Page) return;
-  SetText(sbMainEditor->Panel(0), QString("%1:%2").arg(Page->CaretX()).arg(GetCurrAbsoluteLineNumber(Page)));
+  // The document's line, and on a document of several pages also the
+  // page and its own line.
+  QString position = QString("%1:%2").arg(Page->CaretX()).arg(GetCurrAbsoluteLineNumber(Page));
+  const int pageNumber = FindActiveEditorNumber();
+  if (pageNumber > 0 || (MaxEditors > 1 && smEditor[1]->Lines().Count() > 0))
+    position += QString(" (page %1, line %2)").arg(pageNumber + 1).arg(Page->CaretY());
+  SetText(sbMainEditor->Panel(0), position);
   SetText(sbMainEditor->Panel(1), QString::number(AllLinesNumber()));
   if (Page->Lines().Count() == 0 || Page->SelStart() < 0) return;
   const QString line = Page->Lines().WideStrings(Page->CaretY() - 1);

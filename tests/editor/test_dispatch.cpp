@@ -341,14 +341,17 @@ TEST_F(Dispatch, ValidateGoesToTheErrorInTheWholeDocument) {
   editor->SetFullText(doc({"<?xml-stylesheet type=\"text/xsl\" href=\"t.xsl\"?>", "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">",
                            "<p>1</p>", "<p>2</p>", "<p>3</p>", "<p>4</p>", "<p>5</p>", "  <q>6</q>", "</TEI>"}),
                       "3", false);
-  ASSERT_EQ(editor->NumOfPIs, 1);
   editor->SwichToEditor(0, KMakeActive);
   page->SetCaretXY(1, 1);
   pressValidate();
+  // The message names the document's real line and column, where the caret
+  // goes: document line 8 is the second line of the third page.
   EXPECT_TRUE(dialogs.lastMessage().contains("q")) << dialogs.lastMessage().toStdString();
-  // Document line 8 is the second line of the third page.
+  EXPECT_TRUE(dialogs.lastMessage().contains("\r\n8:3")) << dialogs.lastMessage().toStdString();
   EXPECT_EQ(editor->FindActiveEditorNumber(), 2);
   EXPECT_EQ(editor->GetEditor(2)->CaretY(), 2);
+  EXPECT_EQ(editor->GetEditor(2)->CaretX(), 3);
+  EXPECT_EQ(editor->sbMainEditor->Panel(0)->text(), "3:8 (page 3, line 2)");
 
   editor->GetEditor(2)->Lines().SetString(1, "<p>6</p>");
   pressValidate();

@@ -174,14 +174,6 @@ TEST_F(TextModel, WholeTextWithAndWithoutAnnotationsAndProcessingInstructions) {
   addAnnotation(editor, "<fs/>");
   EXPECT_EQ(editor->GetFullText(true), "<doc/>\r\n");
   EXPECT_EQ(dialogs.lastMessage(), "Insert pos for annotations not found.");
-  EXPECT_EQ(editor->NumOfPIs, 0);
-}
-
-TEST_F(TextModel, ProcessingInstructionsNearEachPageTopAreCounted) {
-  editor->LoadFullText("<?a?>\r\n<?b?>\r\nx\r\n<?c?>\r\n", "2", false);
-  EXPECT_EQ(editor->NumOfPIs, 3);
-  editor->LoadFullText("<?a?>\r\n", "", false);
-  EXPECT_EQ(editor->NumOfPIs, 1);
 }
 
 TEST_F(TextModel, UnifiedDocumentCarriesTheAnnotationsOnlyWhenTheListHasEntries) {
