@@ -1,13 +1,13 @@
-// editor_bench open FILE RUNS: opens FILE in an editor window through the
-// control window's registry (offscreen), RUNS times, each in a fresh
-// window; prints the fastest opening in seconds (program start-up not
-// included).
 // editor_bench check FILE: opens it and checks that the pages hold the
-// whole text the XML layer gives for it, no line lost; prints the line
-// count and page size. Exits 1 otherwise.
+// file's whole text, no line lost; prints the line count and page size.
+// Exits 1 otherwise.
+// editor_bench firstopen FILE: the first opening of FILE in this fresh
+// process, as a user waits for it; prints "<seconds> <resident MB before>
+// <peak resident MB> <resident MB after the window closed>".
 // editor_bench fulltext FILE CALLS: after opening, prints the microseconds
 // per GetFullText call on the unchanged document and per call after an
 // edit of one line (which has to join the pages again).
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,13 +21,33 @@
 #include "lz_globals.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
-#include "lz_xml.h"
 #include "uniteditor.h"
 #include "unitmain.h"
 
 namespace {
 
-// The XML layer's text as the pages give it back: CR LF after every line.
+// A figure of /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMegabytes(const char* key) {
+  FILE* status = fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  double kb = 0;
+  const size_t length = strlen(key);
+  while (fgets(line, sizeof line, status))
+    if (strncmp(line, key, length) == 0 && line[length] == ':') kb = atof(line + length + 1);
+  fclose(status);
+  return kb / 1024.0;
+}
+
+// Forgets the peak so far: the next VmHWM is the peak from now on.
+void resetPeak() {
+  FILE* clear = fopen("/proc/self/clear_refs", "w");
+  if (!clear) return;
+  fputs("5", clear);
+  fclose(clear);
+}
+
+// A file's text as the pages give it back: CR LF after every line.
 std::string asPageText(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 20);
@@ -56,11 +76,11 @@ TfrEditor* openInEditor(const QTemporaryDir& folder, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool open = argc == 4 && strcmp(argv[1], "open") == 0;
   const bool check = argc == 3 && strcmp(argv[1], "check") == 0;
   const bool fulltext = argc == 4 && strcmp(argv[1], "fulltext") == 0;
-  if (!open && !check && !fulltext) {
-    fprintf(stderr, "usage: editor_bench open FILE RUNS | check FILE | fulltext FILE CALLS\n");
+  const bool firstOpen = argc == 3 && strcmp(argv[1], "firstopen") == 0;
+  if (!check && !fulltext && !firstOpen) {
+    fprintf(stderr, "usage: editor_bench firstopen FILE | check FILE | fulltext FILE CALLS\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -75,26 +95,32 @@ int main(int argc, char** argv) {
   TForm1::SplashPauseMs = 0;
   Form1 = new TForm1();
 
-  if (open) {
-    double fastest = 1e300;
-    for (int run = 0; run < atoi(argv[3]); ++run) {
-      QElapsedTimer timer;
-      timer.start();
-      TfrEditor* editor = openInEditor(folder, argv[2]);
-      fastest = std::min(fastest, static_cast<double>(timer.nsecsElapsed()) / 1e9);
-      if (!editor) return 1;
-      editor->SetChangedStatus(false);
-      editor->close();
-      Form1->Timer1Timer();
-    }
-    printf("%.3f\n", fastest);
+  if (firstOpen) {
+    QCoreApplication::processEvents();
+    const double before = statusMegabytes("VmRSS");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    TfrEditor* editor = openInEditor(folder, argv[2]);
+    QCoreApplication::processEvents();
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    const double peak = statusMegabytes("VmHWM");
+    if (!editor) return 1;
+    editor->SetChangedStatus(false);
+    editor->close();
+    Form1->Timer1Timer();
+    QCoreApplication::processEvents();
+    printf("%.3f %.0f %.0f %.0f\n", seconds, before, peak, statusMegabytes("VmRSS"));
     delete Form1;
     return 0;
   }
   TfrEditor* editor = openInEditor(folder, argv[2]);
   if (!editor) return 1;
   if (check) {
-    const std::string expected = asPageText(X_LoadDoc(folder.path().toStdString() + "/doc.xml", true));
+    std::string file;
+    QFile source(QString::fromLocal8Bit(argv[2]));
+    if (source.open(QIODevice::ReadOnly)) file = source.readAll().toStdString();
+    const std::string expected = asPageText(file);
     const std::string pages = editor->GetFullText(false);
     printf("%d lines in pages of %d\n", editor->AllLinesNumber(), editor->InitialSplitSize);
     editor->SetChangedStatus(false);

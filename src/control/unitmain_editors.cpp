@@ -224,6 +224,7 @@ void TForm1::FreeEditorSlot(int N) {
   delete EditorForms[N].data();
   EditorForms[N] = nullptr;
   HideEditorButton(N);
+  gs::ReturnFreedMemory();
 }
 
 bool TForm1::EditorMayGoNow(const TfrEditor* Editor) {

@@ -128,6 +128,9 @@ class TfrEditor : public TForm {
   // ---- text model: display and indentation
   void DisplayCaretPos(TSynEdit* Page);
   void SbMessage(const QString& S);
+  // SbMessage during a long step, letting other windows draw (user input
+  // waits until the step is done).
+  void ShowProgress(const QString& S);
   void GenDoIndents();
   void DoIndents_OverEditors(QProgressBar* PB);
 

@@ -5,10 +5,13 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <memory>
 
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -61,6 +64,7 @@ std::string TfrEditor::ReadDocumentFile(const std::string& FN, bool Xml) {
     return text;
   }
   if (!Xml) return text;
+  ShowProgress("Opening: checking the XML ...");
   const gs::XmlParseError parseError = XmlTextError(text);
   if (parseError.errorCode != 0)
     MessBox("Not wellformed: " + ExtractFileName_(FN) + " is opened as plain text.\r\n" + parseError.reason + " (" +
@@ -82,6 +86,14 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
     MessBox("No matching extension: " + FN);
     return;
   }
+
+  // A large document takes a moment: the cursor and the status bar say
+  // so, other windows keep drawing, and until the pages are filled no key
+  // reaches them and the window is not closed under the load.
+  const QScopedValueRollback<bool> busy(commandRunning_, true);
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::unique_ptr<void, void (*)(void*)> cursor(this, [](void*) { QGuiApplication::restoreOverrideCursor(); });
+  ShowProgress("Opening " + QString::fromStdString(ExtractFileName_(FN)) + " ...");
 
   XMLBase.clear();
   const QString caption = QString::fromStdString("EDITOR: " + ExtractFileName_(FN));

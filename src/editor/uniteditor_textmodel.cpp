@@ -7,6 +7,7 @@
 // runs meanwhile, so no other handler can reach the pages half-filled. The
 // joined pages are cached under the revision number that every change of a
 // page bumps.
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,6 +52,49 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   }
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
+}
+
+// The number of lines splitLines finds, without making the list.
+size_t countLines(std::string_view text) {
+  size_t lines = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    ++lines;
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return lines + (!text.empty() && text.back() != '\n' && text.back() != '\r' ? 1 : 0);
+}
+
+// The byte offset after `lines` lines (with their breaks) from `from`.
+size_t afterLines(std::string_view text, size_t from, size_t lines) {
+  size_t i = from;
+  for (; lines > 0 && i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    --lines;
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return lines > 0 ? text.size() : i;
+}
+
+// The lines of a piece of text, each ended by CR LF.
+std::string withCrLfLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16 + 2);
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t brk = text.find_first_of("\r\n", start);
+    if (brk == std::string_view::npos) {
+      out.append(text.substr(start));
+      out += KCrLf;
+      break;
+    }
+    out.append(text.substr(start, brk - start));
+    out += KCrLf;
+    start = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+  }
+  return out;
 }
 
 bool contains(std::string_view line, std::string_view part) { return line.find(part) != std::string_view::npos; }
@@ -324,9 +368,11 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
   }
   if (const std::optional<int> size = parseSplitSize(SplitSize)) InitialSplitSize = *size;
 
-  const std::vector<std::string_view> source = splitLines(S);
-  const std::vector<std::string_view> lines = WithAnnotationEditor ? withoutAnnotationBlock(source) : source;
-  const size_t count = lines.size();
+  // The lines that go into the pages; without an annotation block to hold
+  // out, the text is cut where the pages end without a list of its lines.
+  std::vector<std::string_view> lines;
+  if (WithAnnotationEditor) lines = withoutAnnotationBlock(splitLines(S));
+  const size_t count = WithAnnotationEditor ? lines.size() : countLines(S);
 
   // No line is ever left out: when twelve pages of the chosen size are too
   // few, the pages grow to hold the whole text.
@@ -341,17 +387,28 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
   bulkUpdate_ = true;
   pb1->setRange(0, static_cast<int>(std::max<size_t>(count, 1)));
   pb1->setValue(0);
-  size_t first = 0;
+  size_t firstLine = 0, firstByte = 0;
   for (int page = 0; page < MaxEditors; ++page) {
-    const size_t end = first + counts[static_cast<size_t>(page)];
-    AssignString2Editor(end > first ? joinLines(lines, first, end) : std::string(), page);
-    pb1->setValue(static_cast<int>(end));
+    const size_t lineCount = counts[static_cast<size_t>(page)];
+    std::string text;
+    if (WithAnnotationEditor) {
+      text = joinLines(lines, firstLine, firstLine + lineCount);
+    } else {
+      const size_t end = afterLines(S, firstByte, lineCount);
+      text = withCrLfLines(std::string_view(S).substr(firstByte, end - firstByte));
+      firstByte = end;
+    }
+    AssignString2Editor(text, page);
+    firstLine += lineCount;
+    pb1->setValue(static_cast<int>(firstLine));
     pb1->repaint();
-    first = end;
+    if (lineCount > 0)
+      ShowProgress(QString("Opening: page %1 of %2").arg(page + 1).arg((count + pageSize - 1) / pageSize));
   }
   bulkUpdate_ = false;
   SetChangedStatus(false);
-  if (grown) SbMessage(QString("Split size is too small: the pages now hold %1 lines each.").arg(InitialSplitSize));
+  SbMessage(grown ? QString("Split size is too small: the pages now hold %1 lines each.").arg(InitialSplitSize)
+                  : QString());
 }
 
 void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor) {
@@ -586,6 +643,12 @@ void TfrEditor::SbMessage(const QString& S) {
   SetText(sbMainEditorMessages->Panel(0), S);
   // Drawn at once, without running other handlers meanwhile.
   sbMainEditorMessages->repaint();
+}
+
+void TfrEditor::ShowProgress(const QString& S) {
+  SbMessage(S);
+  // Other windows draw meanwhile; what the user types waits.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrEditor::GenDoIndents() {

@@ -1,6 +1,9 @@
 #include "lz_doctext.h"
 
-#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -192,21 +195,45 @@ std::string withLineBreaks(const std::string& text, const std::string& lineBreak
   return out;
 }
 
+// The whole file in one read, without an intermediate copy.
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "Cannot read " + path + ": " + (fd < 0 ? strerror(errno) : "not a regular file");
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(info.st_size));
+  size_t done = 0;
+  while (true) {
+    if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew meanwhile
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "Cannot read " + path + ": " + strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(done);
+  return true;
+}
+
 // The break the text uses most; LF when it has none.
 std::string mostUsedLineBreak(const std::string& text, bool& finalLineBreak) {
   size_t crlf = 0, lf = 0, cr = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++lf;
-    } else if (text[i] == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') {
-        ++crlf;
-        ++i;
-      } else {
-        ++cr;
-      }
-    }
-  }
+  const char* data = text.data();
+  const char* end = data + text.size();
+  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p))));
+       ++p)
+    (p > data && p[-1] == '\r') ? ++crlf : ++lf;
+  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(end - p))));
+       ++p)
+    if (p + 1 == end || p[1] != '\n') ++cr;
   finalLineBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
   if (crlf >= lf && crlf >= cr && crlf > 0) return "\r\n";
   if (cr > lf) return "\r";
@@ -302,17 +329,8 @@ bool ReadDocumentText(const std::string& path, bool xml, std::string& utf8, Docu
                       std::string& error) {
   format = DocumentFormat();
   utf8.clear();
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = "Cannot read " + path + ": " + file.errorString().toStdString();
-    return false;
-  }
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    error = "Cannot read " + path + ": " + file.errorString().toStdString();
-    return false;
-  }
-  std::string bytes(data.constData(), static_cast<size_t>(data.size()));
+  std::string bytes;
+  if (!readWholeFile(path, bytes, error)) return false;
 
   size_t markLength = 0;
   std::string encoding = encodingFromStart(bytes, xml, markLength);
@@ -326,7 +344,8 @@ bool ReadDocumentText(const std::string& path, bool xml, std::string& utf8, Docu
     encoding = "UTF-8";
 
   if (isUtf8(encoding)) {
-    utf8 = bytes.substr(markLength);
+    utf8 = std::move(bytes);
+    utf8.erase(0, markLength);
   } else {
     Converter converter("UTF-8", encoding);
     if (!converter.ok()) {

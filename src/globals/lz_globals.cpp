@@ -1,5 +1,7 @@
 #include "lz_globals.h"
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -159,3 +161,9 @@ std::string FormattedIntToStr_(int64_t Value, int Width, char FillChar) {
   if (static_cast<int>(s.size()) < Width) s.insert(0, Width - s.size(), FillChar);
   return s;
 }
+
+namespace gs {
+
+void ReturnFreedMemory() { malloc_trim(0); }
+
+}  // namespace gs

@@ -55,4 +55,7 @@ namespace gs {
 // Points the program folder somewhere else (tests use a temporary folder);
 // an empty path returns to the folder of the executable.
 void SetProgramFolder(const QString& folder);
+// Hands memory the program freed back to the system, so that closing a
+// window with a large document shrinks the process again.
+void ReturnFreedMemory();
 }  // namespace gs

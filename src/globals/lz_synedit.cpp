@@ -1,6 +1,7 @@
 #include "lz_synedit.h"
 
 #include <QKeyEvent>
+#include <cstring>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexercpp.h>
@@ -32,6 +33,16 @@ std::string withCrLfBreaks(const std::string& s) {
     }
   }
   return out;
+}
+
+bool hasOnlyCrLfBreaks(std::string_view s) {
+  const char* data = s.data();
+  const char* end = data + s.size();
+  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
+    if (p == data || p[-1] != '\r') return false;
+  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(end - p)))); ++p)
+    if (p + 1 == end || p[1] != '\n') return false;
+  return true;
 }
 
 [[noreturn]] void lineIndexError(int i) {
@@ -96,8 +107,14 @@ void TSynEditLines::Clear() { pane_->SetAllText(std::string(), true); }
 std::string TSynEditLines::Text() const { return Count() == 0 ? std::string() : pane_->Text() + "\r\n"; }
 
 void TSynEditLines::SetText(const std::string& s) {
-  std::string joined = withCrLfBreaks(s);
-  if (joined.size() >= 2 && joined.compare(joined.size() - 2, 2, "\r\n") == 0) joined.resize(joined.size() - 2);
+  // Text whose breaks are all CR LF already goes in without a copy.
+  std::string converted;
+  std::string_view joined(s);
+  if (!hasOnlyCrLfBreaks(joined)) {
+    converted = withCrLfBreaks(s);
+    joined = converted;
+  }
+  if (joined.size() >= 2 && joined.substr(joined.size() - 2) == "\r\n") joined.remove_suffix(2);
   pane_->SetAllText(joined, s.empty());
 }
 
@@ -176,11 +193,12 @@ void TSynEdit::ReplaceByteRange(long start, long end, const std::string& s) {
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(s.size()), s.c_str());
 }
 
-void TSynEdit::SetAllText(const std::string& joined, bool noLines) {
+void TSynEdit::SetAllText(std::string_view joined, bool noLines) {
   // Setting the whole text starts the pane afresh: Ctrl+Z must never take
   // back what was loaded.
   sci(SCI_SETUNDOCOLLECTION, 0);
-  SendScintilla(SCI_SETTEXT, joined.c_str());
+  sci(SCI_CLEARALL);
+  SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(joined.size()), joined.data());
   sci(SCI_EMPTYUNDOBUFFER);
   sci(SCI_SETUNDOCOLLECTION, 1);
   sci(SCI_GOTOPOS, 0);

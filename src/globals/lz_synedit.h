@@ -189,7 +189,7 @@ class TSynEdit : public QsciScintilla {
   // end of the line gives the line end.
   long BytePosInLine(int line, int col) const;
   int ColumnOfBytePos(long bytePos) const;
-  void SetAllText(const std::string& joined, bool noLines);
+  void SetAllText(std::string_view joined, bool noLines);
   void ApplyLexerFont();
   void ClearCollidingBindings();
 

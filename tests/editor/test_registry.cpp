@@ -8,7 +8,12 @@
 #include <QTimer>
 #include <Qsci/qscilexer.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "editor_fixture.h"
+#include "lz_globals.h"
 
 class Registry : public EditorTest {};
 
@@ -190,4 +195,43 @@ TEST_F(Registry, DictionaryChangedMarkFollowsTheDictionaryName) {
   Form1->SetDictChanged("lex", true);
   EXPECT_TRUE(a->DictChanged);
   EXPECT_FALSE(b->DictChanged);
+}
+
+namespace {
+
+// The process's resident memory in MB.
+double residentMegabytes() {
+  FILE* statm = fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (statm) {
+    if (fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+// A large document's memory goes back to the system when its window
+// closes: the allocator would otherwise keep it for the process's life.
+TEST_F(Registry, ClosingALargeDocumentGivesItsMemoryBack) {
+  std::string entries = "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\n<text><body>\n";
+  for (int i = 0; entries.size() < 40'000'000; ++i)
+    entries += "  <entry xml:id=\"e" + std::to_string(i) + "\">\n    <form><orth>word " + std::to_string(i) +
+               "</orth></form>\n    <sense><cit type=\"trans\"><quote>\xD9\x83\xD9\x84\xD9\x85\xD8\xA9</quote></cit></sense>\n"
+               "  </entry>\n";
+  entries += "</body></text>\n</TEI>\n";
+  const QString path = writeDoc("large.xml", QByteArray::fromStdString(entries));
+  entries = std::string();
+  gs::ReturnFreedMemory();
+  const double before = residentMegabytes();
+
+  TfrEditor* editor = openFile(path);
+  ASSERT_NE(editor, nullptr);
+  const double open = residentMegabytes();
+  EXPECT_GT(open - before, 60) << "the open document holds its text";
+  editor->close();
+  Form1->Timer1Timer();
+  ASSERT_EQ(Form1->EditorNumber(), 0);
+  EXPECT_LT(residentMegabytes() - before, 25) << "before " << before << " MB, open " << open << " MB";
 }
