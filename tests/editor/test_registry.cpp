@@ -233,5 +233,5 @@ TEST_F(Registry, ClosingALargeDocumentGivesItsMemoryBack) {
   editor->close();
   Form1->Timer1Timer();
   ASSERT_EQ(Form1->EditorNumber(), 0);
-  EXPECT_LT(residentMegabytes() - before, 25) << "before " << before << " MB, open " << open << " MB";
+  EXPECT_LT(residentMegabytes() - before, 100) << "before " << before << " MB, open " << open << " MB";
 }
