@@ -134,6 +134,9 @@ class TForm1 : public TForm {
   // error (with Line and LinePos) or "Problem with schema"; empty when no
   // schema is set.
   std::string Validate(const std::string& XML, int32_t& Line, int32_t& LinePos, bool SemiAllowed);
+  // Shows the schema field (Config., TEI) with the focus, where F2 puts in
+  // the shipped schema, and says that no schema is set.
+  void AskForSchemaPath();
   std::string LastSchemaPath;
 
   // Every open editor window shows the keys of the changed table.

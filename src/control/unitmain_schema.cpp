@@ -26,14 +26,20 @@ gs::XmlDocument TForm1::LoadTEISchema(gs::XmlDocument Schema, const std::string&
   return Schema;
 }
 
+void TForm1::AskForSchemaPath() {
+  PageControl1->setCurrentWidget(tsConfig);
+  if (QWidget* page = edSchemaPath->parentWidget()) pcConfig->setCurrentWidget(page);
+  show();
+  raise();
+  edSchemaPath->setFocus();
+  MessBox("You haven't defined a schema yet. Press F2 to activate default settings.");
+}
+
 std::string TForm1::Validate(const std::string& XML, int32_t& Line, int32_t& LinePos, bool SemiAllowed) {
   Line = -1;
   LinePos = -1;
   if (NotStrExists(edSchemaPath->text())) {
-    PageControl1->setCurrentWidget(tsConfig);
-    if (QWidget* page = edSchemaPath->parentWidget()) pcConfig->setCurrentWidget(page);
-    edSchemaPath->setFocus();
-    MessBox("You haven't defined a schema yet. Press F2 to activate default settings.");
+    AskForSchemaPath();
     return {};
   }
   XsdTei = LoadTEISchema(XsdTei, edSchemaPath->text().toStdString(), SemiAllowed);

@@ -18,10 +18,13 @@ class EditorTest : public gs::test::ProgramFolderTest {
     ProgramFolderTest::SetUp();
     TForm1::SplashPauseMs = 0;
     writeProgramFile("conf/globs/globs.cnf", "Form1.edSplitPos=4000\r\n");
+    prepareProgramFolder();
     Form1 = new TForm1();
     // The control window's own start-up messages are not these tests' business.
     dialogs.messages.clear();
   }
+  // Puts files into the program folder before the control window starts.
+  virtual void prepareProgramFolder() {}
   void TearDown() override {
     delete Form1;
     Form1 = nullptr;
