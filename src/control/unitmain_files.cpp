@@ -102,7 +102,7 @@ void TForm1::BuildFileListPages(QVBoxLayout* Column) {
   pathRow->addWidget(btAllFilesToList1);
   Column->addLayout(pathRow);
 
-  for (QWidget* view : std::initializer_list<QWidget*>{ShellTreeView1, ShellListView1, lbFileList})
+  for (QWidget* view : std::initializer_list<QWidget*>{ShellTreeView1, ShellListView1, lbFileList, lbFileList2})
     view->setContextMenuPolicy(Qt::CustomContextMenu);
   // One line a path: the lists lay out a hundred thousand rows at once.
   lbFileList->setUniformItemSizes(true);
@@ -168,6 +168,11 @@ void TForm1::BuildFilesMenus() {
     lbFileList->addItems(items);
   });
 
+  pmLBFilelist2 = new QMenu(this);
+  pmLBFilelist2->setObjectName("pmLBFilelist2");
+  MenuItem37 = pmLBFilelist2->addAction("Overwrite left with right file");
+  MenuItem37->setObjectName("MenuItem37");
+
   auto popupAt = [this](QAbstractItemView* view, QMenu* menu) {
     connect(view, &QWidget::customContextMenuRequested, this,
             [view, menu](const QPoint& at) { menu->popup(view->viewport()->mapToGlobal(at)); });
@@ -175,6 +180,7 @@ void TForm1::BuildFilesMenus() {
   popupAt(ShellTreeView1, pmShellTreeView);
   popupAt(ShellListView1, pmShellListView);
   popupAt(lbFileList, pmLBFileList);
+  popupAt(lbFileList2, pmLBFilelist2);
 
   // Main menu
   mnApplication = menuBar()->addMenu("Application");

@@ -22,6 +22,7 @@
 #include "lz_synedit.h"
 #include "lz_synedit_keys.h"
 #include "lz_widgets_conf.h"
+#include "uniteditor_layout.h"
 #include "unitmacros.h"
 #include "unitmain.h"
 #include "unitpreview.h"
@@ -70,6 +71,7 @@ TStringList shortcutLines() {
 TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDesign();
   ConnectDictKeyTable();
+  ConnectCommandControls();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {
@@ -398,13 +400,17 @@ void TfrEditor::pmSMTextEditorPopup() {
     const QString label = caption.left(caption.indexOf('(') < 0 ? caption.size() : caption.indexOf('('));
     QString command = label;
     command.remove(' ').remove('.');
+    // An item whose caption row writes another command's key ("Reload"
+    // runs reloadDocument) keeps that key too.
+    const QString rowCommand = gs::TextCaptionCommand(item->objectName());
     for (int i = 0; i < table.Count(); ++i) {
       const QString line = QString::fromStdString(table[i]);
       const int equals = line.indexOf('=');
       const QString key = (equals < 0 ? line : line.left(equals)).trimmed();
       if (key.isEmpty() || key.startsWith("//")) continue;
       const QString commands = equals < 0 ? QString() : line.mid(equals + 1).trimmed();
-      if (commands.compare(command.trimmed(), Qt::CaseInsensitive) == 0) {
+      if (commands.compare(command.trimmed(), Qt::CaseInsensitive) == 0 ||
+          (!rowCommand.isEmpty() && commands.compare(rowCommand, Qt::CaseInsensitive) == 0)) {
         caption = label + " (" + key + ")";
       } else if (caption.contains("(" + key + ")", Qt::CaseInsensitive)) {
         caption = caption.left(caption.indexOf('(')).trimmed();

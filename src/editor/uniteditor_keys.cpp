@@ -32,6 +32,7 @@ std::map<int, EditorCommand>& EditorCommands() {
   static std::map<int, EditorCommand> table = {
       {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
+      {73, {true, [](const EditorCommandCall& c) { c.Editor.ReloadDocument(); }}},         // reloadDocument
       {74, {true, [](const EditorCommandCall& c) { c.Editor.genericSave(); }}},            // saveDocument
       {90, {true, [](const EditorCommandCall& c) { c.Editor.SwitchKeyTable(c.Sender); }}},  // switchKeyTable
       {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(c.SynEd); }}},  // validate
@@ -328,9 +329,9 @@ void TfrEditor::SwitchKeyTable(QObject* Sender) {
   const QString name = Sender ? Sender->objectName() : QString();
   QLabel* panel = nullptr;
   if (name == "smDictQuery") {
-    if (auto* bar = findChild<TStatusBar*>("sbDictItem")) panel = bar->Panel(2);
+    panel = sbDictItem->Panel(2);
   } else if (name == "smImportText") {
-    if (auto* bar = findChild<TStatusBar*>("sbImportTextMessages")) panel = bar->Panel(1);
+    panel = sbImportTextMessages->Panel(1);
   } else {
     panel = sbMainEditor->Panel(2);
   }

@@ -209,6 +209,12 @@ TEST_F(Files, List1PopupCopiesEmptiesAndResortsOnce) {
 
   action(Form1->pmLBFileList, "Empty list")->trigger();
   EXPECT_EQ(list->count(), 0);
+
+  // List 2 opens its own popup.
+  emit Form1->lbFileList2->customContextMenuRequested(QPoint(2, 2));
+  EXPECT_TRUE(Form1->pmLBFilelist2->isVisible());
+  EXPECT_EQ(action(Form1->pmLBFilelist2, "Overwrite left with right file")->objectName(), "MenuItem37");
+  Form1->pmLBFilelist2->hide();
 }
 
 TEST_F(Files, RenamingInTheFileViewNeverReplacesAFile) {
