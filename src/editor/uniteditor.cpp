@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include "lz_synedit_keys.h"
 #include "lz_widgets_conf.h"
 #include "uniteditor_layout.h"
+#include "uniteditor_placement.h"
 #include "unitmacros.h"
 #include "unitmain.h"
 #include "unitpreview.h"
@@ -196,6 +199,7 @@ void TfrEditor::FormDestroy() {
 void TfrEditor::InitTextForm() {
   MaxEditors = KPageCount;
   ReadFormVals(this, 10, 10, 1400, 700);
+  PlaceOnScreen();
 
   GetConfKey_(this, cbContentNodes);
   if (cbContentNodes->count() == 0) cbContentNodes->addItems({"{@corresp} {@xml:id}", "{@xml:id} {@corresp}"});
@@ -246,6 +250,19 @@ void TfrEditor::InitTextForm() {
   ShowTextLayout();
   AdjustFonts();
   AssignTextShortcutsToControls();
+}
+
+void TfrEditor::PlaceOnScreen() {
+  const QScreen* screen = QGuiApplication::screenAt(pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const bool stored = StrExists(GetConfVal(objectName().toStdString() + ".width"));
+  // "editor<n>" stands in registry slot n; the design name counts as slot 1.
+  const int slot = std::max(1, objectName().mid(6).toInt());
+  // Positions count with the frame, sizes without, as the store keeps them.
+  const QRect bounds = gs::EditorWindowBounds(QRect(pos(), size()), stored, slot, screen->availableGeometry());
+  move(bounds.topLeft());
+  resize(bounds.size());
 }
 
 void TfrEditor::ReInitForm() {

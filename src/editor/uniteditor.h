@@ -51,6 +51,9 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   // window's current name, sets the page count and the fonts, and marks the
   // document unchanged.
   void InitTextForm();
+  // Fits the restored bounds into the screen's free area; a window without
+  // stored bounds opens cascaded by its registry slot.
+  void PlaceOnScreen();
   void AdjustFonts();
   void SetChangedStatus(bool B);
   void genericSave();

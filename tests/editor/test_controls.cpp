@@ -4,21 +4,26 @@
 // menu items whose commands exist run them.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
 #include "editor_fixture.h"
 #include "lz_clipboard.h"
+#include "lz_globals.h"
 #include "lz_sls.h"
 #include "lz_widgets_splitter.h"
 #include "lz_widgets_statusbar.h"
+#include "uniteditor_placement.h"
 
 namespace {
 
@@ -440,4 +445,64 @@ TEST_F(Controls, SmallCommandsOfTheMenusAndTheDictionaryTab) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->frMainDictEditor, editor);
   EXPECT_EQ(second->DocType, 1);
+}
+
+TEST_F(Controls, EveryTabOfANarrowWindowIsReachableInBothLayouts) {
+  editor->resize(760, 560);
+  QApplication::processEvents();
+  gs::test::ExpectEveryShownTabReachable(editor);
+
+  TfrEditor* dictionary = openEmpty();
+  dictionary->resize(760, 560);
+  dictionary->DocType = 0;
+  dictionary->InitDictForm();
+  QApplication::processEvents();
+  gs::test::ExpectEveryShownTabReachable(dictionary);
+}
+
+TEST(EditorPlacement, CascadedBySlotOrStoredAndAlwaysOnTheScreen) {
+  const QRect screen(0, 0, 1600, 1000);
+  struct Case {
+    QRect requested;
+    bool stored;
+    int slot;
+    QRect screen;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {{10, 10, 1400, 700}, false, 1, screen, {10, 10, 1400, 700}},
+      {{10, 10, 1400, 700}, false, 3, screen, {70, 70, 1400, 700}},
+      // Seven places fit beside each other; the twelfth window takes the fifth.
+      {{10, 10, 1400, 700}, false, 12, screen, {130, 130, 1400, 700}},
+      // A screen smaller than the default size: the window leaves room for
+      // three steps of the cascade.
+      {{10, 10, 1400, 700}, false, 2, {0, 0, 1024, 600}, {40, 40, 924, 470}},
+      {{10, 10, 1400, 700}, false, 4, {0, 0, 1024, 600}, {10, 10, 924, 470}},
+      {{200, 100, 900, 600}, true, 4, screen, {200, 100, 900, 600}},
+      {{3000, 2000, 800, 600}, true, 1, screen, {790, 360, 800, 600}},
+      {{1700, 50, 800, 600}, true, 1, {1600, 0, 1280, 1024}, {1700, 50, 800, 600}},
+      {{-300, 10, 5000, 5000}, true, 1, {1600, 0, 1280, 1024}, {1600, 0, 1270, 984}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(gs::EditorWindowBounds(c.requested, c.stored, c.slot, c.screen), c.expected)
+        << c.requested.x() << "," << c.requested.y() << " slot " << c.slot;
+  }
+}
+
+TEST_F(Controls, WindowsOpenCascadedInsideTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  TfrEditor* second = openEmpty();
+  EXPECT_EQ(second->pos() - editor->pos(), QPoint(gs::KCascadeStep, gs::KCascadeStep));
+  for (TfrEditor* window : {editor, second}) {
+    EXPECT_TRUE(screen.contains(QRect(window->pos(), window->size()))) << window->objectName().toStdString();
+  }
+  // Bounds stored for a larger screen come back inside this one.
+  delete second;
+  SetConfVal("editor2.left", "4000", false);
+  SetConfVal("editor2.top", "3000", false);
+  SetConfVal("editor2.width", "6000", false);
+  SetConfVal("editor2.height", "5000", false);
+  TfrEditor* restored = openEmpty();
+  ASSERT_EQ(restored->objectName(), "editor2");
+  EXPECT_TRUE(screen.contains(QRect(restored->pos(), restored->size())));
 }
