@@ -13,6 +13,7 @@
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -229,6 +230,9 @@ class TForm1 : public TForm {
   QMenu* pmShellTreeView = nullptr;
   QMenu* pmShellListView = nullptr;
   QMenu* pmLBFileList = nullptr;
+  // Popup of list 2: "Overwrite left with right file" (MenuItem37).
+  QMenu* pmLBFilelist2 = nullptr;
+  QAction* MenuItem37 = nullptr;
   // Main menu
   QMenu* mnApplication = nullptr;
   QMenu* mnForms = nullptr;

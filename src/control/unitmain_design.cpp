@@ -249,14 +249,16 @@ void TForm1::BuildWorkPages() {
   smBookmarks = paneOn(addPage(bookmarkPages, "tsBookmarksEditor", "Editor"), newPane("smBookmarks"));
 }
 
+// The hidden pages stand before "Info": a tab bar whose last tab is hidden
+// cannot scroll to the tabs it has no room for.
 void TForm1::BuildInfoPages() {
+  tsProfile = addPage(PageControl1, "tsProfile", "Profile");
+  smProfile = paneOn(tsProfile, newPane("smProfile"));
+  tsDebug = addPage(PageControl1, "tsDebug", "Debug");
+
   tsInfo = addPage(PageControl1, "tsInfo", "Info");
   auto* column = new QVBoxLayout(tsInfo);
   Label5 = named(new QLabel, "Label5");
   column->addWidget(Label5);
   column->addStretch();
-
-  tsProfile = addPage(PageControl1, "tsProfile", "Profile");
-  smProfile = paneOn(tsProfile, newPane("smProfile"));
-  tsDebug = addPage(PageControl1, "tsDebug", "Debug");
 }
