@@ -12,6 +12,7 @@
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
+#include "schema_guidance.h"
 
 class QCheckBox;
 class QComboBox;
@@ -137,7 +138,18 @@ class TForm1 : public TForm {
   // Shows the schema field (Config., TEI) with the focus, where F2 puts in
   // the shipped schema, and says that no schema is set.
   void AskForSchemaPath();
+  // The path LoadTEISchema loaded last (each schema document also
+  // remembers its own).
   std::string LastSchemaPath;
+  // What the schema document says; empty for a null schema or a name it
+  // does not declare. The lists hold one name a line, sorted and unique,
+  // with attribute groups, model groups and macro types resolved.
+  std::string GetAttributeExplanation(const gs::XmlDocument& Schema, const std::string& Attr);
+  std::string GetElementExplanation(const gs::XmlDocument& Schema, const std::string& Ele);
+  std::string GetPermissibleAttributes(const gs::XmlDocument& Schema, const std::string& Ele);
+  std::string GetPermissibleElements(const gs::XmlDocument& Schema, const std::string& Ele);
+  // The indexes behind those look-ups, one per schema document.
+  gs::SchemaGuideCache SchemaGuides;
 
   // Every open editor window shows the keys of the changed table.
   void smShortCutsChange();
