@@ -101,6 +101,9 @@ void TForm1::FormCreate() {
   PageControl1->setTabVisible(PageControl1->indexOf(tsDebug), false);
   PageControl1->setTabVisible(PageControl1->indexOf(tsProfile), false);
 
+  LoadIsoList(cbSourceLanguage, cbSourceLanguageSelector);
+  LoadIsoList(cbTargetLanguage, cbTargetLanguageSelector);
+
   InitFuncs();
 }
 

@@ -5,8 +5,10 @@
 
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "lz_synedit.h"
@@ -153,6 +155,38 @@ class TForm1 : public TForm {
 
   // Every open editor window shows the keys of the changed table.
   void smShortCutsChange();
+
+  // New-dictionary wizard (unitmain_wizard.cpp)
+  // "Create new dictionary": shows the wizard's page.
+  void Button14Click();
+  // "Load templates": each template beside the program that exists goes
+  // into its pane.
+  void Button19Click();
+  // "Assign data": the page's values into the dictionary and the profile.
+  void Button15Click();
+  // "Save new dict.": the dictionary, its profile, its stylesheet and the
+  // schemas into the folder; an existing file is replaced only when the
+  // user agrees.
+  void Button20Click();
+  // F2: sample values in every field of the page.
+  void edNewDictnameKeyDown(QKeyEvent* Key);
+  // Folder dialog for the new dictionary's folder.
+  void edNewDictFilePathDblClick();
+  // Replaces Source's items by the lines of the language list that
+  // Selector's text names and shows the first; a text that names no list
+  // leaves the items. A missing list empties the box and is logged.
+  void LoadIsoList(QComboBox* Source, QComboBox* Selector);
+  // The language code of the line chosen in List.
+  std::string GetIsoVal(const QComboBox* List, const QComboBox* ListSelector) const;
+  // Saves an entry stylesheet with xml:space="preserve" on its
+  // xsl:stylesheet element, then "Saved to " + Fn; text that does not
+  // parse is refused with "Input is not wellformed.". True when written.
+  bool SaveDictXSL(const std::string& XSL, const std::string& Fn);
+  // The stylesheet text of Fn for editing, without xml:space="preserve";
+  // empty when the file is missing or not well-formed.
+  std::string LoadDictXSL(const std::string& Fn) const;
+  // The editor's key handling reports its steps here; nothing is recorded.
+  void Log(const std::string& /*LogItem*/, bool /*ShowLog*/) {}
 
   // Recent files and bookmarks (unitmain_bookmarks.cpp)
   // Takes Fn out of the recent files; with Type 0 puts it on top and
@@ -311,9 +345,22 @@ class TForm1 : public TForm {
   QWebEngineView* Chromium1 = nullptr;  // the bookmark page, made when first drawn
   QMenu* pmRecentFiles = nullptr;      // popup of the recent-file and bookmark panes
   TSynEdit* smProfile = nullptr;  // the settings store as last loaded or saved
+  // New dictionary page
+  QComboBox* cbSourceLanguageSelector = nullptr;
+  QComboBox* cbSourceLanguage = nullptr;
+  QComboBox* cbTargetLanguageSelector = nullptr;
+  QComboBox* cbTargetLanguage = nullptr;
+  QPushButton* Button19 = nullptr;
+  QPushButton* Button15 = nullptr;
+  QPushButton* Button20 = nullptr;
+  QTabWidget* pcNewDict = nullptr;
+  TSynEdit* smNewDict = nullptr;
+  TSynEdit* smNewDictProfile = nullptr;
+  TSynEdit* smNewDictXSL = nullptr;
 
   // Window frame
   QLineEdit* Edit1 = nullptr;  // hidden developer edit
+  QPushButton* Button14 = nullptr;  // "Create new dictionary"
   QLabel* Label5 = nullptr;    // version and build date
   QPushButton* btLoadLastFile = nullptr;
   QPushButton* btGlobalStop = nullptr;
@@ -385,6 +432,11 @@ class TForm1 : public TForm {
   void BuildConfigPages();
   void BuildWorkPages();
   void BuildInfoPages();
+  void BuildNewDictPage();
+  // Writes one file of a new dictionary unless it exists and the user
+  // keeps it; the outcome is added to Report.
+  void SaveNewDictFile(const std::string& Path, const std::function<bool()>& Write, bool& Written,
+                       QStringList& Report);
   void BuildKeyControls();
   void BuildBookmarkControls();
   void ConnectSettingsHandlers();

@@ -60,8 +60,13 @@ void TForm1::BuildDesign() {
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
 
+  auto* topPanel = new QHBoxLayout;
   Edit1 = named(new QLineEdit, "Edit1");
-  column->addWidget(Edit1);
+  Button14 = named(new QPushButton("Create new dictionary"), "Button14");
+  topPanel->addWidget(Edit1, 1);
+  topPanel->addStretch();
+  topPanel->addWidget(Button14);
+  column->addLayout(topPanel);
 
   PageControl1 = named(new QTabWidget, "PageControl1");
   column->addWidget(PageControl1, 1);
@@ -84,6 +89,7 @@ void TForm1::BuildDesign() {
   setCentralWidget(central);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
   connect(btGlobalStop, &QPushButton::clicked, this, [this] {
     GlobalGo = false;
     btGlobalStop->hide();
@@ -216,15 +222,7 @@ void TForm1::BuildWorkPages() {
   QFormLayout* rename = formOn(addPage(PageControl1, "tsRename", "Rename / Copy"));
   edRenameTempl = addEdit(rename, "edRenameTempl", "Template ");
 
-  tsNewDict = addPage(PageControl1, "tsNewDict", "New dictionary");
-  QFormLayout* dict = formOn(tsNewDict);
-  edNewDictname = addEdit(dict, "edNewDictname", "Dictionary name ");
-  edNewAuthor = addEdit(dict, "edNewAuthor", "Author ");
-  edNewDictFilePath = addEdit(dict, "edNewDictFilePath", "File path ");
-  edNewDictFileName = addEdit(dict, "edNewDictFileName", "File name ");
-  edNewDictPublisher = addEdit(dict, "edNewDictPublisher", "Publisher ");
-  edNewDictPubPlace = addEdit(dict, "edNewDictPubPlace", "Pub. place ");
-  edNewDictPubDate = addEdit(dict, "edNewDictPubDate", "Pub. date ");
+  BuildNewDictPage();
 
   edKeysFile = named(new QLineEdit, "edKeysFile");
   sb2 = new TStatusBar(nullptr, "sb2");
