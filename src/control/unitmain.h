@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "lz_synedit.h"
@@ -188,6 +189,25 @@ class TForm1 : public TForm {
   // The editor's key handling reports its steps here; nothing is recorded.
   void Log(const std::string& /*LogItem*/, bool /*ShowLog*/) {}
 
+  // Developer controls, hidden when the window is created
+  // (unitmain_debug.cpp)
+  void HideDeveloperControls();
+  void Button3Click();
+  void Edit1KeyDown(QKeyEvent* Key);
+  void Edit1KeyUp();
+  void Edit2KeyDown(QKeyEvent* Key);
+  void Edit2KeyUp();
+  void edTransTryKeyDown(QKeyEvent* Key);
+  void smDebugKeyDown(uint16_t& Key);
+  // "Actualise data" of the Profile page: the settings store as it stands.
+  void ActualiseData1Click();
+  // Variant-form survey of the files of list 1 against the reference
+  // dictionary.
+  void Button25Click();
+  // The reference dictionary of the survey and of Edit2's search: a path
+  // kept in the settings store under this key.
+  static constexpr const char* KReferenceDictionaryKey = "Form1.ReferenceDictionary";
+
   // Recent files and bookmarks (unitmain_bookmarks.cpp)
   // Takes Fn out of the recent files; with Type 0 puts it on top and
   // writes the list.
@@ -345,6 +365,7 @@ class TForm1 : public TForm {
   QWebEngineView* Chromium1 = nullptr;  // the bookmark page, made when first drawn
   QMenu* pmRecentFiles = nullptr;      // popup of the recent-file and bookmark panes
   TSynEdit* smProfile = nullptr;  // the settings store as last loaded or saved
+  QMenu* pmProfile = nullptr;
   // New dictionary page
   QComboBox* cbSourceLanguageSelector = nullptr;
   QComboBox* cbSourceLanguage = nullptr;
@@ -357,9 +378,16 @@ class TForm1 : public TForm {
   TSynEdit* smNewDict = nullptr;
   TSynEdit* smNewDictProfile = nullptr;
   TSynEdit* smNewDictXSL = nullptr;
+  // Developer controls: Extract and Debug pages
+  QLineEdit* Edit2 = nullptr;
+  QPushButton* Button25 = nullptr;
+  QLineEdit* edTransTry = nullptr;
+  TSynEdit* smDebug = nullptr;
 
   // Window frame
   QLineEdit* Edit1 = nullptr;  // hidden developer edit
+  QLabel* Label1 = nullptr;    // attribute name at Edit1's caret
+  QPushButton* Button3 = nullptr;
   QPushButton* Button14 = nullptr;  // "Create new dictionary"
   QLabel* Label5 = nullptr;    // version and build date
   QPushButton* btLoadLastFile = nullptr;
@@ -399,6 +427,10 @@ class TForm1 : public TForm {
   // That editor's page that opened the chart.
   QPointer<TSynEdit> LastSynEdit;
 
+  // The lines of the reference dictionary that Edit2 searches; read on
+  // its first use.
+  std::unique_ptr<TStringList> SlDict;
+
   // Milliseconds the splash window stays on the first showing (tests set 0).
   static int SplashPauseMs;
 
@@ -433,6 +465,7 @@ class TForm1 : public TForm {
   void BuildWorkPages();
   void BuildInfoPages();
   void BuildNewDictPage();
+  void BuildDeveloperControls();
   // Writes one file of a new dictionary unless it exists and the user
   // keeps it; the outcome is added to Report.
   void SaveNewDictFile(const std::string& Path, const std::function<bool()>& Write, bool& Written,

@@ -62,8 +62,12 @@ void TForm1::BuildDesign() {
 
   auto* topPanel = new QHBoxLayout;
   Edit1 = named(new QLineEdit, "Edit1");
+  Label1 = named(new QLabel, "Label1");
+  Button3 = named(new QPushButton("Split"), "Button3");
   Button14 = named(new QPushButton("Create new dictionary"), "Button14");
   topPanel->addWidget(Edit1, 1);
+  topPanel->addWidget(Label1);
+  topPanel->addWidget(Button3);
   topPanel->addStretch();
   topPanel->addWidget(Button14);
   column->addLayout(topPanel);
@@ -75,6 +79,7 @@ void TForm1::BuildDesign() {
   BuildConfigPages();
   BuildWorkPages();
   BuildInfoPages();
+  BuildDeveloperControls();
   BuildEditorRegistry();
 
   auto* buttons = new QHBoxLayout;
