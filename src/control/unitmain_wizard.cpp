@@ -297,6 +297,6 @@ std::string TForm1::LoadDictXSL(const std::string& Fn) const {
   std::string text, error;
   gs::DocumentFormat format;
   if (!FileExists_(Fn) || !gs::ReadDocumentText(Fn, true, text, format, error)) return {};
-  if (XmlTextError(text).errorCode != 0) return {};
+  if (gs::CheckWellFormedText(text).errorCode != 0) return {};
   return gs::DictXSLForEditing(text);
 }

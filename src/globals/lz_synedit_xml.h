@@ -13,9 +13,6 @@ class TSynEdit;
 class TSynEditLines;
 class TStringList;
 
-// The first well-formedness error of XML text (errorCode 0 when it is
-// well-formed); builds no document.
-gs::XmlParseError XmlTextError(const std::string& Xml);
 // Prefix + CR LF + reason + ": " + line + " " + position.
 std::string NotWellFormedMessage(const std::string& Prefix, const gs::XmlParseError& Error);
 
