@@ -5,8 +5,8 @@
 // uniteditor_design*.cpp (controls, declared in uniteditor_controls.h and
 // uniteditor_dict_controls.h), uniteditor_textmodel.cpp (pages and the
 // whole text), uniteditor_load.cpp, uniteditor_save.cpp,
-// uniteditor_commands.cpp, uniteditor_validation.cpp, uniteditor_keys.cpp,
-// uniteditor_setup.cpp.
+// uniteditor_commands.cpp, uniteditor_newdoc.cpp, uniteditor_validation.cpp,
+// uniteditor_keys.cpp, uniteditor_setup.cpp.
 #pragma once
 
 #include <QPointer>
@@ -22,6 +22,7 @@
 #include "lz_keys.h"
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
+#include "project_layout.h"
 #include "uniteditor_controls.h"
 #include "uniteditor_dict_controls.h"
 
@@ -182,6 +183,19 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   // A folder dialog; the chosen folder becomes the folder of edXMLFN's
   // file name, for the next save.
   void edXMLFNDblClick();
+
+  // ---- new documents and project folders (uniteditor_newdoc.cpp)
+  // "Create New Doc. from Templ.": the control window's TEI template as a
+  // new document that has no name yet.
+  void MenuItem1Click();
+  // The template's text, indented, as a new document in the pages; with
+  // FirstPageRewrite, the part that goes onto the first page is rewritten
+  // first. False (with the message) when there is no template.
+  bool InsertTemplateInEditor(const std::function<std::string(const std::string&)>& FirstPageRewrite = {});
+  // A new project folder in the traditional or the numbered layout, with
+  // copies of the program's templates and the template as new document.
+  void createTRaditionalEnvironment();
+  void createQORVENEnvironment();
 
   // ---- keyboard commands (uniteditor_keys.cpp)
   // Key-down handler of all twelve pages: the shared editor keys, then the
@@ -344,13 +358,16 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   void UpdateFileList(const std::string& NewName);
   // Saves the document to FN by its extension; true after a real save.
   bool SaveDocumentTo(const std::string& FN, const std::string& Opts);
-  // The buttons and menu items of the document commands, and the
-  // dictionary's schema field (uniteditor_commands.cpp).
+  // The buttons and menu items of the document commands and new
+  // documents, and the dictionary's schema field (uniteditor_commands.cpp).
   void BuildDocumentCommandControls();
   // True when the document is unchanged or the user agrees to lose its
   // changes for loading File.
   bool MayDiscardChanges(const std::string& File);
   void ReloadWithPageSize(const std::string& SplitPos);
+  // The environment builders' common road in Layout; NumberedLayout adds
+  // the renaming of its folder names.
+  void CreateEnvironment(const gs::ProjectLayout& Layout, bool NumberedLayout);
   void ApplyFileNameToButton();
   // Button10 + Index: the caption without "EDITOR:", hidden when blank.
   void SetOtherFormButton(int Index, const QString& Caption);

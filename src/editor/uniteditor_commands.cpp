@@ -72,6 +72,12 @@ void TfrEditor::BuildDocumentCommandControls() {
   MenuItem37 = gs::addItem(pmSMTextEditor, "MenuItem37", "Save Document as ...");
   MenuItem48 = gs::addItem(pmSMTextEditor, "MenuItem48", "Whole document to clipboard");
   MenuItem28 = gs::addItem(pmSMTextEditor, "MenuItem28", "Check for duplicate attributes");
+  gs::addSeparator(pmSMTextEditor, "N21");
+  MenuItem1 = gs::addItem(pmSMTextEditor, "MenuItem1", "Create New Doc. from Templ.");
+  MenuItem36 =
+      gs::addItem(pmSMTextEditor, "MenuItem36", "Create New Environment + New Doc. from Templ. (Trad. structure)");
+  MenuItem3 =
+      gs::addItem(pmSMTextEditor, "MenuItem3", "Create New Environment + New Doc. from Templ. (QORVEN structure)");
 
   if (auto* config = qobject_cast<QFormLayout*>(tsDictConfig->layout()))
     edDictSchemaPath = gs::addEdit(config, "edDictSchemaPath", "Schema path ");
@@ -105,6 +111,9 @@ void TfrEditor::ConnectCommandControls() {
   connect(MenuItem28, &QAction::triggered, this, [this] { CheckDuplicateAttributes(); });
   connect(miCheckDuplicateAttributes2, &QAction::triggered, this, [this] { CheckDuplicateAttributes(); });
   connect(btBrowser, &QPushButton::clicked, this, [] { showWindow(frBrowser); });
+  connect(MenuItem1, &QAction::triggered, this, [this] { MenuItem1Click(); });
+  connect(MenuItem36, &QAction::triggered, this, [this] { createTRaditionalEnvironment(); });
+  connect(MenuItem3, &QAction::triggered, this, [this] { createQORVENEnvironment(); });
 
   // The profile's field shares the document field's handlers.
   connect(edDictProfileFN, &QLineEdit::textChanged, this, [this] { ApplyFileNameToButton(); });
