@@ -325,6 +325,10 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
 
   // The pages joined (CR LF after every line), cached by revision.
   const std::string& JoinedPages() const;
+  // SetFullText for a text whose change lies inside the text of one page:
+  // only that page is given its new text. False, changing nothing, for any
+  // other text.
+  bool WriteBackWithinOnePage(const std::string& S, bool WithAnnotationEditor);
 
   // One edit of a page within a step over several pages: hashes of the
   // page's text before and after it.
