@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_window.h"
 #include "lz_globals.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
@@ -44,15 +45,6 @@ std::string spread(std::vector<double> values) {
   char line[96];
   snprintf(line, sizeof line, "%.4f %.4f %.4f", values[(values.size() - 1) / 2], values.front(), values.back());
   return line;
-}
-
-// Documents open by their extension: the file is linked under a .xml name.
-TfrEditor* openInEditor(const QTemporaryDir& folder, const char* file) {
-  const QString link = folder.path() + "/doc.xml";
-  QFile::link(QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath(), link);
-  const int slot = Form1->FindFreeEditor();
-  Form1->OpenFileFromFN(link.toStdString(), std::string(), std::string());
-  return Form1->EditorForm(slot);
 }
 
 // The whole text with its line Line (0-based) given one more character.
@@ -99,15 +91,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   gs::Application app(argc, argv);
   QTemporaryDir folder;
-  gs::SetProgramFolder(folder.path());
-  QDir().mkpath(folder.path() + "/conf/globs");
-  QFile store(folder.path() + "/conf/globs/globs.cnf");
-  store.open(QIODevice::WriteOnly);
-  store.write("Form1.edSplitPos=4000\r\n");
-  store.close();
-  TForm1::SplashPauseMs = 0;
-  Form1 = new TForm1();
-  TfrEditor* editor = openInEditor(folder, argv[2]);
+  gs::bench::StartControlWindow(folder);
+  TfrEditor* editor = gs::bench::OpenInEditor(folder, argv[2]);
   if (!editor || editor->AllLinesNumber() == 0) return 1;
   QCoreApplication::processEvents();
 
