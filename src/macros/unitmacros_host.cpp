@@ -77,7 +77,14 @@ void QtMacroHost::WriteRegister(int N, const std::string& Text, bool Sort, const
                                 bool BringToFront) {
   TSynEdit* pane = frPreview ? frPreview->Register(N) : nullptr;
   if (!pane) return;
-  pane->ReplaceWholeText(Text);
+  // As for loads, a final line break adds no empty line, so that a text
+  // read from the register (every line ended) comes back unchanged.
+  std::string_view text(Text);
+  if (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n")
+    text.remove_suffix(2);
+  else if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    text.remove_suffix(1);
+  pane->ReplaceWholeText(std::string(text));
   if (BringToFront) {
     QWidget* pages[] = {frPreview->tsText1, frPreview->tsText2, frPreview->tsText3};
     frPreview->PageControl1->setCurrentWidget(pages[N - 1]);
