@@ -34,19 +34,6 @@ class RunScope {
 
 bool inRange(int id, int from, int to) { return id >= from && id <= to; }
 
-std::vector<std::string> paneLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
 }  // namespace
 
 MacroIdKind MacroKindOfId(int ID) {
@@ -67,6 +54,7 @@ const MacroOperationTable& MacroOperations() {
     t.ops[26] = [](MacroEngine& engine, const std::string&) { engine.RestartMacro(); };
     RegisterSourceTargetOperations(t);
     RegisterEditorOperations(t);
+    RegisterConverterOperations(t);
     return t;
   }();
   return table;
@@ -228,7 +216,7 @@ bool MacroEngine::MarkerHolds(const std::string& MarkerLine) {
 std::shared_ptr<const std::vector<MacroStatement>> MacroEngine::CollectLoopBody() {
   const std::string pane = host_.ScriptText();
   const bool wrapped = IsWrappedScript(pane);
-  const std::vector<std::string> lines = paneLines(pane);
+  const std::vector<std::string> lines = TextLines(pane);
   bool collecting = false;
   std::string body;
   std::vector<int> bodyLines;

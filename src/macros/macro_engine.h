@@ -136,5 +136,6 @@ MacroIdKind MacroKindOfId(int ID);
 // Registration, one per file of operations.
 void RegisterSourceTargetOperations(MacroOperationTable& Table);
 void RegisterEditorOperations(MacroOperationTable& Table);
+void RegisterConverterOperations(MacroOperationTable& Table);
 
 }  // namespace gs

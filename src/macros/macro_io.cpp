@@ -281,6 +281,28 @@ std::string NormaliseKeys(const std::string& OldIDs) {
   return joined;
 }
 
+std::vector<std::string> TextLines(const std::string& Text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] != '\r' && Text[i] != '\n') continue;
+    lines.push_back(Text.substr(start, i - start));
+    if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < Text.size()) lines.push_back(Text.substr(start));
+  return lines;
+}
+
+std::string JoinLinesCrLf(const std::vector<std::string>& Lines) {
+  std::string text;
+  for (const std::string& line : Lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
 std::string ProgressText(int64_t Position, int64_t Count) {
   return Int2Str(Position) + ":" + Int2Str(Count) + " (" + SPercent_(Count, Position) + ")";
 }

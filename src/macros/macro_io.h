@@ -78,6 +78,11 @@ bool CheckParameterOptions(const std::string& Input, const std::string& Options)
 // The comma list without blank items, trimmed, sorted without regard to
 // case, without duplicates, joined by ",".
 std::string NormaliseKeys(const std::string& OldIDs);
+// The lines of a text: CR LF, LF and CR each end a line; a break at the very
+// end adds no empty line.
+std::vector<std::string> TextLines(const std::string& Text);
+// Each line followed by CR LF.
+std::string JoinLinesCrLf(const std::vector<std::string>& Lines);
 // "pos:count (percent)" as progress panels show it.
 std::string ProgressText(int64_t Position, int64_t Count);
 
