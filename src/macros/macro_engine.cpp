@@ -55,6 +55,7 @@ const MacroOperationTable& MacroOperations() {
     RegisterSourceTargetOperations(t);
     RegisterEditorOperations(t);
     RegisterConverterOperations(t);
+    RegisterStatisticsOperations(t);
     return t;
   }();
   return table;

@@ -137,5 +137,14 @@ MacroIdKind MacroKindOfId(int ID);
 void RegisterSourceTargetOperations(MacroOperationTable& Table);
 void RegisterEditorOperations(MacroOperationTable& Table);
 void RegisterConverterOperations(MacroOperationTable& Table);
+void RegisterStatisticsOperations(MacroOperationTable& Table);
+
+// Word-form statistics of the source text (the editor window calls it
+// with its own controls): tokens counted chunk by chunk, optionally mapped
+// to lemmas through a match-strings file; the list goes to the browser
+// window and the target.
+void DoWFStatistics(MacroEngine& Engine, const std::string& Src, const std::string& Trg,
+                    const std::string& ChunkingXPath, const std::string& Punctuations, const std::string& Opts,
+                    const std::string& OutputFormat, const std::string& MatchStringsPath);
 
 }  // namespace gs

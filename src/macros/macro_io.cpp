@@ -307,6 +307,33 @@ std::string ProgressText(int64_t Position, int64_t Count) {
   return Int2Str(Position) + ":" + Int2Str(Count) + " (" + SPercent_(Count, Position) + ")";
 }
 
+std::string EscapeXml(const std::string& Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (const char c : Text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string OutputPath(const std::string& Path) {
+  const std::string path = ScriptPath(Path);
+  return isAbsolute(path) ? path : MakeApplicationPath({path});
+}
+
+void WriteExportFile(const std::string& FN, const std::string& Bytes) {
+  EnsureDirectories(FN);
+  QString error;
+  if (!WriteFileAtomically(QString::fromStdString(FN), Bytes, &error))
+    throw Error("Could not write " + FN + ": " + error.toStdString());
+}
+
 bool WriteXmlFile(MacroEngine& Engine, const std::string& Xml, const std::string& FN, bool Backup) {
   if (XmlTextError(Xml).errorCode != 0) {
     MessBox("Input is not wellformed.");

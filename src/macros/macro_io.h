@@ -86,6 +86,15 @@ std::string JoinLinesCrLf(const std::vector<std::string>& Lines);
 // "pos:count (percent)" as progress panels show it.
 std::string ProgressText(int64_t Position, int64_t Count);
 
+// "&", "<", ">" and the double quote as character entities, "&" first.
+std::string EscapeXml(const std::string& Text);
+// A path an operation writes to: as ScriptPath gives it, and a relative
+// one under the program folder (never the process's working folder).
+std::string OutputPath(const std::string& Path);
+// Writes the bytes as they are, making the folder first; a failed write
+// throws gs::Error naming the system's reason.
+void WriteExportFile(const std::string& FN, const std::string& Bytes);
+
 // Writes XML text to a file in the format the file already has (a new
 // file: UTF-8 with LF), after a dated backup of an existing file when
 // Backup; text that does not parse is refused with "Input is not

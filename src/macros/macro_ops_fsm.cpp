@@ -166,10 +166,7 @@ std::string afterFirstTab(const std::string& line) {
 void writeLines(const std::string& path, const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  EnsureDirectories(path);
-  QString error;
-  if (!WriteFileAtomically(QString::fromStdString(path), text, &error))
-    throw Error("Could not write " + path + ": " + error.toStdString());
+  WriteExportFile(path, text);
 }
 
 // A path quoted for the POSIX shell.

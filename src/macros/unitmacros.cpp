@@ -165,6 +165,12 @@ void TfrMacros::FormDestroy() {
 
 bool TfrMacros::ExecMacros(const std::string& Macros, int StartLine) { return engine_->RunScript(Macros, StartLine); }
 
+void TfrMacros::DoWFStatistics(const std::string& Src, const std::string& Trg, const std::string& ChunkingXPath,
+                               const std::string& Punctuations, const std::string& Opts,
+                               const std::string& OutputFormat, const std::string& MatchStringsPath) {
+  gs::DoWFStatistics(*engine_, Src, Trg, ChunkingXPath, Punctuations, Opts, OutputFormat, MatchStringsPath);
+}
+
 void TfrMacros::btStopClick() {
   engine_->Stop();
   btStop->hide();
