@@ -56,6 +56,7 @@ const MacroOperationTable& MacroOperations() {
     RegisterEditorOperations(t);
     RegisterConverterOperations(t);
     RegisterStatisticsOperations(t);
+    RegisterTransformOperations(t);
     return t;
   }();
   return table;

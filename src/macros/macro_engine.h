@@ -138,6 +138,7 @@ void RegisterSourceTargetOperations(MacroOperationTable& Table);
 void RegisterEditorOperations(MacroOperationTable& Table);
 void RegisterConverterOperations(MacroOperationTable& Table);
 void RegisterStatisticsOperations(MacroOperationTable& Table);
+void RegisterTransformOperations(MacroOperationTable& Table);
 
 // Word-form statistics of the source text (the editor window calls it
 // with its own controls): tokens counted chunk by chunk, optionally mapped
