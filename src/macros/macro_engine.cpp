@@ -57,6 +57,7 @@ const MacroOperationTable& MacroOperations() {
     RegisterConverterOperations(t);
     RegisterStatisticsOperations(t);
     RegisterTransformOperations(t);
+    RegisterExportOperations(t);
     return t;
   }();
   return table;

@@ -139,6 +139,12 @@ void RegisterEditorOperations(MacroOperationTable& Table);
 void RegisterConverterOperations(MacroOperationTable& Table);
 void RegisterStatisticsOperations(MacroOperationTable& Table);
 void RegisterTransformOperations(MacroOperationTable& Table);
+void RegisterExportOperations(MacroOperationTable& Table);
+
+// The namespace of the project's language-description format (feature-value
+// observations), unless the settings store names another under
+// "frMacros.LanguageDescriptionNamespace".
+inline constexpr const char* KLanguageDescriptionNamespace = "urn:glossmith:language-description";
 
 // Word-form statistics of the source text (the editor window calls it
 // with its own controls): tokens counted chunk by chunk, optionally mapped
