@@ -64,12 +64,16 @@ const MacroOperationTable& MacroOperations() {
 }
 
 MacroEngine::MacroEngine(MacroHost& Host) : host_(Host) {
-  for (XmlDocument* doc : {&state_.actXD, &state_.actStyle}) {
-    *doc = XmlDocument::create();
-    doc->setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
-    // The global document's text is shown and written: it keeps its layout.
-    doc->setPreserveWhiteSpace(true);
-  }
+  state_.actXD = NewGlobalDocument();
+  state_.actStyle = NewGlobalDocument();
+}
+
+XmlDocument NewGlobalDocument() {
+  XmlDocument doc = XmlDocument::create();
+  doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+  // The global document's text is shown and written: it keeps its layout.
+  doc.setPreserveWhiteSpace(true);
+  return doc;
 }
 
 MacroEngine::~MacroEngine() = default;
@@ -124,6 +128,9 @@ bool MacroEngine::RunScriptOverFileList(const std::string& Script) {
 
 void MacroEngine::LoadGlobalDocument(const std::string& File) {
   state_.actFN = File;
+  // A fresh document each time: a document handle keeps every tree it ever
+  // held, so reloading one handle in a loop over many files would keep them all.
+  state_.actXD = NewGlobalDocument();
   if (state_.actXD.load(File)) return;
   const XmlParseError error = state_.actXD.parseError();
   host_.Log(File + ": not well-formed: " + TrimBlanks(error.reason) + " (" + std::to_string(error.line) + ", " +
@@ -164,6 +171,9 @@ void MacroEngine::ExecMacro(const std::string& Statement) {
   SplitStatement(TrimBlanks(Statement), name, argText);
   const std::string trimmedName = TrimBlanks(name);
   if (trimmedName.empty()) return;
+  // The loop marker is part of the language, not an operation: reaching it
+  // is no failure worth a log line.
+  if (trimmedName == "restartFromHere") return;
   const int id = FuncNameToID(trimmedName);
   if (id < 0) {
     host_.Log(name + " not found.");

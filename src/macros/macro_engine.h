@@ -46,6 +46,10 @@ struct MacroState {
   bool globalStop = false;
 };
 
+// An empty document with the tei prefix bound that keeps whitespace, as the
+// global document and the stylesheet cache are made.
+XmlDocument NewGlobalDocument();
+
 // One operation of the language: it gets the engine (state, host, sources
 // and targets) and the statement's argument text.
 using MacroOperation = std::function<void(MacroEngine& Engine, const std::string& ArgText)>;

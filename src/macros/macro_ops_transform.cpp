@@ -170,6 +170,7 @@ void TransformDoc(MacroEngine& engine, const std::string& argText) {
   MacroState& state = engine.State();
   if (src == "{globalDoc}") {
     if (HasOption(options, "enforceLoad") || state.actStyleFN != xsltFN) {
+      state.actStyle = NewGlobalDocument();
       if (!state.actStyle.load(xsltFN))
         throw Error("Could not load the stylesheet " + xsltFN + ": " + TrimBlanks(state.actStyle.parseError().reason));
       state.actStyleFN = xsltFN;
@@ -197,6 +198,7 @@ void TransformDoc(MacroEngine& engine, const std::string& argText) {
   const std::string text = joinedCrLf(lines);
   // An ill-formed result leaves the global document as it was.
   if (!engine.ParseSource(text, true)) return;
+  state.actXD = NewGlobalDocument();
   state.actXD.loadXML(text);
 }
 

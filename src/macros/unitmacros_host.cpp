@@ -235,8 +235,10 @@ std::string QtMacroHost::ScriptText() { return window_.smMacros->Text(); }
 
 void QtMacroHost::MarkRunLine(int Line) {
   constexpr int kRunMarker = 0;
-  window_.smMacros->markerDeleteAll(kRunMarker);
-  window_.smMacros->markerAdd(Line, kRunMarker);
+  if (Line == markedLine_) return;
+  if (markerHandle_ >= 0) window_.smMacros->markerDeleteHandle(markerHandle_);
+  markerHandle_ = window_.smMacros->markerAdd(Line, kRunMarker);
+  markedLine_ = Line;
 }
 
 }  // namespace gs

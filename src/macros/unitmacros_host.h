@@ -61,6 +61,9 @@ class QtMacroHost : public MacroHost {
   // Logs that What needs a window this build does not have yet.
   void NotAvailable(const std::string& What);
   TfrMacros& window_;
+  // The run marker and the line it stands on.
+  int markerHandle_ = -1;
+  int markedLine_ = -1;
 };
 
 }  // namespace gs

@@ -42,7 +42,10 @@ TEST_F(MacroTest, LoopRunsPassesInNestedOrder) {
     if (line.rfind("{v", 0) == 0) counts.push_back(line);
   EXPECT_EQ(counts, (std::vector<std::string>{"{v1}: 0", "{v1}: 1", "{v1}: 2", "{v1}: 3", "{v2}: 1", "{v2}: 2",
                                               "{v2}: 3", "{v2}: 4"}));
-  EXPECT_TRUE(host.logged("restartFromHere not found."));
+  // The marker itself writes nothing; its name in the wrong case is no marker.
+  EXPECT_FALSE(host.loggedContaining("restartFromHere"));
+  run("RestartFromHere();");
+  EXPECT_TRUE(host.logged("RestartFromHere not found."));
 }
 
 TEST_F(MacroTest, ConditionEdgesAndMarkerCase) {
