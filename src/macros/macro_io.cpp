@@ -22,12 +22,6 @@ bool beginsNoCase(const std::string& s, const std::string& prefix) {
 
 bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
-// The caption an editor source or target names: "{lastEditor}" stands for
-// the last editor's caption.
-std::string editorCaption(const MacroState& state, const std::string& name) {
-  return name == "{lastEditor}" ? state.lastEditorCaption : name;
-}
-
 std::string readFileText(MacroEngine& engine, const std::string& path, bool xml, bool& ok) {
   std::string text, error;
   DocumentFormat format;
@@ -335,7 +329,7 @@ void WriteExportFile(const std::string& FN, const std::string& Bytes) {
 }
 
 bool WriteXmlFile(MacroEngine& Engine, const std::string& Xml, const std::string& FN, bool Backup) {
-  if (XmlTextError(Xml).errorCode != 0) {
+  if (gs::CheckWellFormedText(Xml).errorCode != 0) {
     MessBox("Input is not wellformed.");
     return false;
   }

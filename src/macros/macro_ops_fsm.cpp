@@ -141,7 +141,7 @@ std::vector<std::string> verticalLines(MacroEngine& engine, const std::string& p
   std::string text, error;
   DocumentFormat format;
   if (!FileExists_(path) || !ReadDocumentText(path, true, text, format, error)) return {};
-  const XmlParseError parseError = XmlTextError(text);
+  const XmlParseError parseError = gs::CheckWellFormedText(text);
   if (parseError.errorCode != 0) {
     engine.LogFor(path + ": not well-formed: " + TrimBlanks(parseError.reason) + " (" +
                   std::to_string(parseError.line) + ", " + std::to_string(parseError.linepos) + ")");
@@ -298,7 +298,7 @@ void Fsm2Noske(MacroEngine& engine, const std::string& argText) {
     for (const auto& [line, analysis] : appends) vert[line] += "\t" + analysis;
     std::string text;
     for (const std::string& line : vert) text += line + "\n";
-    if (XmlTextError(text).errorCode != 0) {
+    if (gs::CheckWellFormedText(text).errorCode != 0) {
       engine.Host().Log("Error: " + merged);
       continue;
     }

@@ -71,7 +71,7 @@ void TransformFile(MacroEngine&, const std::string& argText) {
   const MacroArgs a = ReadAttributes(argText);
   const std::string outFN = ScriptPath(a[2]);
   const std::string result = X_Transform_Doc(ScriptPath(a[0]), ScriptPath(a[1]));
-  if (XmlTextError(result).errorCode != 0) {
+  if (gs::CheckWellFormedText(result).errorCode != 0) {
     MessBox("Input is not wellformed.");
     return;
   }

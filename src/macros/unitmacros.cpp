@@ -280,7 +280,7 @@ void TfrMacros::LoadScriptFile(const std::string& Path, bool Xml) {
       MessBox(error);
       return;
     }
-    const gs::XmlParseError parseError = XmlTextError(text);
+    const gs::XmlParseError parseError = gs::CheckWellFormedText(text);
     if (parseError.errorCode != 0) {
       MessBox(NotWellFormedMessage("The script file is not well-formed XML and was not loaded. ", parseError));
       return;

@@ -32,14 +32,14 @@ TEST_F(MacroTest, TableToExmaralda) {
             std::string::npos);
   EXPECT_NE(exb.find("end=\"T3\""), std::string::npos);
   EXPECT_NE(exb.find("url=\"rec &amp; 1.wav\""), std::string::npos);
-  EXPECT_EQ(XmlTextError(exb).errorCode, 0);
+  EXPECT_EQ(gs::CheckWellFormedText(exb).errorCode, 0);
   EXPECT_TRUE(host.loggedContaining("row 3: the time \"1.2.3\" cannot be read"));
   // The shipped template gives a well-formed transcription too.
   QFile::remove(QString::fromStdString(path("templates/exmaralda_template.exb")));
   QFile::copy(GS_SOURCE_DIR "/resources/templates/exmaralda_template.exb",
               QString::fromStdString(path("templates/exmaralda_template.exb")));
   run("table2exb({txt1}, {txt3}, /rec/a.wav);");
-  EXPECT_EQ(XmlTextError(host.registers[3]).errorCode, 0);
+  EXPECT_EQ(gs::CheckWellFormedText(host.registers[3]).errorCode, 0);
   EXPECT_NE(host.registers[3].find("<referenced-file url=\"/rec/a.wav\"/>"), std::string::npos);
 }
 
