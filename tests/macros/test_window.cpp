@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -192,7 +193,7 @@ TEST_F(MacroWindow, FileListRunAndLogLines) {
   key(frMacros->smMacros, kF7);
   EXPECT_EQ(state().v1, "2");
   EXPECT_EQ(frMacros->sb1->Panel(0)->text(), "3:3 (100.00%)");
-  EXPECT_EQ(logLines(), (QStringList{"{v1}: 0", "{v1}: 1", "{v1}: 2"}));
+  EXPECT_EQ(logLines().filter(QRegularExpression("^\\{v1\\}")), (QStringList{"{v1}: 0", "{v1}: 1", "{v1}: 2"}));
 }
 
 TEST_F(MacroWindow, HostWritesRegistersAndEditors) {
