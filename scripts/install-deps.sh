@@ -15,7 +15,7 @@ packages=(
   libsaxonhe-java default-jre-headless tidy
   libcurl4-openssl-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   xvfb xauth
   # fonts the program falls back to
   fonts-dejavu-core
