@@ -32,12 +32,14 @@ std::map<int, EditorCommand>& EditorCommands() {
   static std::map<int, EditorCommand> table = {
       {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
+      {68, {true, [](const EditorCommandCall& c) { c.Editor.InsertBrowserLink(c.SynEd); }}},  // insertBrowserLink
       {74, {true, [](const EditorCommandCall& c) { c.Editor.genericSave(); }}},            // saveDocument
       {90, {true, [](const EditorCommandCall& c) { c.Editor.SwitchKeyTable(c.Sender); }}},  // switchKeyTable
       {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(c.SynEd); }}},  // validate
       {134, {true, [](const EditorCommandCall& c) { c.Editor.FinNextInsertPoint(); }}},    // findNextInsertPoint
       {138, {true, [](const EditorCommandCall& c) { c.Editor.ShowImage(c.SynEd); }}},      // showImage
       {140, {false, [](const EditorCommandCall& c) { c.Editor.LookupStringInDict(c.Args[0]); }}},  // lookUpStringInDict
+      {150, {false, [](const EditorCommandCall&) { TfrEditor::GoToBrowser(); }}},                  // goToBrowser
   };
   return table;
 }
@@ -323,9 +325,21 @@ void TfrEditor::ShowImage(TSynEdit* Page) {
     return;
   }
   if (frBrowser) {
-    frBrowser->show();
-    frBrowser->raise();
+    GoToBrowser();
+    frBrowser->PageControl1->setCurrentWidget(frBrowser->tsChrome);
+    frBrowser->FindPages(candidate);
+    frBrowser->LoadAddress(QString::fromStdString(candidate));
   }
+}
+
+void TfrEditor::InsertBrowserLink(TSynEdit* Page) {
+  if (Page && frBrowser) Page->SetSelText(frBrowser->CreateLink());
+}
+
+void TfrEditor::GoToBrowser() {
+  if (!frBrowser) return;
+  frBrowser->show();
+  frBrowser->raise();
 }
 
 void TfrEditor::SwitchKeyTable(QObject* Sender) {
