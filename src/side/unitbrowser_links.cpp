@@ -29,6 +29,9 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// Every "&" written as "&amp;", one already written so staying single.
+std::string escapeAmpersands(const std::string& text) { return R_("&amp;amp;", "&amp;", R_("&", "&amp;", text)); }
+
 // A value put into the link's markup.
 std::string escapeLinkValue(const std::string& value) {
   return R_("\"", "&quot;", R_(">", "&gt;", R_("<", "&lt;", value)));
@@ -115,12 +118,12 @@ std::vector<int> SeriesPages(const std::string& FN) {
 
 std::string TfrBrowser::CreateLink() const {
   const std::string now = NormalizedNow_ISO();
-  std::string link = R_("{title}", escapeLinkValue(sb1->Panel(0)->text().toStdString()), edLinkTemplate2->text().toStdString());
+  auto value = [](const QString& text) { return escapeLinkValue(escapeAmpersands(text.toStdString())); };
+  std::string link = escapeAmpersands(edLinkTemplate2->text().toStdString());
+  link = R_("{title}", value(sb1->Panel(0)->text()), link);
   link = R_("{today}", now, link);
   link = R_("{firstAccess}", now, link);
-  link = R_("{url}", escapeLinkValue(edURL->text().toStdString()), link);
-  // An ampersand already written as "&amp;" stays single.
-  return R_("&amp;amp;", "&amp;", R_("&", "&amp;", link));
+  return R_("{url}", value(edURL->text()), link);
 }
 
 void TfrBrowser::Button2Click() {
