@@ -80,7 +80,6 @@ std::string escapeXml(const std::string& text) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
       default: out += c;
     }
   }
@@ -139,7 +138,7 @@ bool FillPlaceTemplate(const std::string& Template, const std::string& Record, s
   text = R_("{ddCoords}", escapeXml(lat + " " + lng), text);
   text = R_("{dmsCoords}", escapeXml(dms), text);
   text = R_("{placename}", escapeXml(name), text);
-  text = R_("{id}", escapeXml(CreateID(name)), text);
+  text = R_("{id}", R_("\"", "&quot;", escapeXml(CreateID(name))), text);
   Result = R_("{geonameId}", escapeXml(firstNodeText(Record, "//geonameId")), text);
   return true;
 }
