@@ -88,24 +88,20 @@ bool SaveXmlPane(const TSynEdit* Pane, const std::string& FilePath, bool ShowMes
   return true;
 }
 
-namespace {
-
-bool saveXmlText(const std::string& text, const std::string& FilePath) {
-  if (gs::CheckWellFormedText(text).errorCode != 0) {
+bool SaveXmlText(const std::string& Text, const std::string& FilePath, bool ShowMessage) {
+  if (gs::CheckWellFormedText(Text).errorCode != 0) {
     MessBox("Input is not wellformed.");
     return false;
   }
-  if (!SaveDocumentFile(text, FormatOfFile(FilePath, true), true, FilePath)) return false;
-  MessBox("Saved to " + FilePath);
+  if (!SaveDocumentFile(Text, FormatOfFile(FilePath, true), true, FilePath)) return false;
+  if (ShowMessage) MessBox("Saved to " + FilePath);
   return true;
 }
 
-}  // namespace
-
 bool Syn_SaveXML(const TStringList& Lines, const std::string& FilePath) {
-  return saveXmlText(Lines.Text(), FilePath);
+  return SaveXmlText(Lines.Text(), FilePath, true);
 }
 
 bool Syn_SaveXML(const TSynEditLines& Lines, const std::string& FilePath) {
-  return saveXmlText(Lines.Text(), FilePath);
+  return SaveXmlText(Lines.Text(), FilePath, true);
 }

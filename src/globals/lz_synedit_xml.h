@@ -51,6 +51,12 @@ bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,
 // written.
 bool SaveXmlPane(const TSynEdit* Pane, const std::string& FilePath, bool ShowMessage);
 
+// Saves XML text in the format the file already has (UTF-8 with LF for a
+// new file); text that does not parse is refused with "Input is not
+// wellformed." and writes nothing; with ShowMessage "Saved to " + FilePath
+// follows a save. A failed write throws gs::Error. True when written.
+bool SaveXmlText(const std::string& Text, const std::string& FilePath, bool ShowMessage);
+
 // Saves the lines (joined with CR LF) as XML in the format the file already
 // has, then says "Saved to " + FilePath. Text that does not parse is
 // refused with "Input is not wellformed." and writes nothing; a failed

@@ -10,6 +10,7 @@
 #include "gs_test.h"
 #include "lz_synedit.h"
 #include "uniteditor.h"
+#include "uniteditor_layout.h"
 #include "unitmain.h"
 
 class EditorTest : public gs::test::ProgramFolderTest {
@@ -26,6 +27,10 @@ class EditorTest : public gs::test::ProgramFolderTest {
   // Puts files into the program folder before the control window starts.
   virtual void prepareProgramFolder() {}
   void TearDown() override {
+    // Every name a layout or caption routine asked for is a control of
+    // the window.
+    EXPECT_EQ(gs::MissingLayoutControls(), QStringList());
+    gs::MissingLayoutControls().clear();
     delete Form1;
     Form1 = nullptr;
     ProgramFolderTest::TearDown();
