@@ -38,6 +38,7 @@ std::map<int, EditorCommand>& EditorCommands() {
       {68, {true, [](const EditorCommandCall& c) { c.Editor.InsertBrowserLink(c.SynEd); }}},  // insertBrowserLink
       {73, {true, [](const EditorCommandCall& c) { c.Editor.ReloadDocument(); }}},         // reloadDocument
       {74, {true, [](const EditorCommandCall& c) { c.Editor.genericSave(); }}},            // saveDocument
+      {82, {true, [](const EditorCommandCall& c) { c.Editor.ShowCoordsOnMap(); }}},        // showCoordinatesOnMap
       {90, {true, [](const EditorCommandCall& c) { c.Editor.SwitchKeyTable(c.Sender); }}},  // switchKeyTable
       {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(c.SynEd); }}},  // validate
       {134, {true, [](const EditorCommandCall& c) { c.Editor.FinNextInsertPoint(); }}},    // findNextInsertPoint
@@ -354,6 +355,15 @@ void TfrEditor::ShowImage(TSynEdit* Page) {
 
 void TfrEditor::InsertBrowserLink(TSynEdit* Page) {
   if (Page && frBrowser) Page->SetSelText(frBrowser->CreateLink());
+}
+
+void TfrEditor::ShowCoordsOnMap() {
+  TSynEdit* page = GetEditor(FindActiveEditorNumber());
+  if (!page || NotStrExists(page->SelText())) {
+    MessBox("No text selected");
+    return;
+  }
+  if (frBrowser) frBrowser->Coordinates2GeoBrowser(QString::fromStdString(DelTags(page->SelText(), "geo")), page, this);
 }
 
 void TfrEditor::GoToBrowser() {

@@ -369,3 +369,23 @@ TEST_F(MapPage, TheRealPageMarksAndReportsClicks) {
   EXPECT_TRUE(sGlobal.contains("id=\"resContainer\""));
   for (const auto& request : server.Requests()) EXPECT_EQ(request.header("Host").rfind("127.0.0.1", 0), 0u);
 }
+
+TEST_F(GeoEditor, SelectedCoordinatesGoToTheMapFromTheEditor) {
+  Form1->smShortCuts->SetWideText("CTRL+F6 = showCoordinatesOnMap");
+  page->SetText("<geo decls=\"#dms\">48°12'30''N 16°22'21''E</geo>");
+  page->SetSelection(1, static_cast<int>(page->WideText().size()) + 1);
+  QTest::keyClick(page, Qt::Key_F6, Qt::ControlModifier);
+  EXPECT_EQ(browser->edCoords->text(), "48°12'30''N 16°22'21''E");
+  EXPECT_EQ(browser->edCoordsDec->text(), "48.2083333333333 16.3725");
+  EXPECT_EQ(browser->scripts.last(), "setGeoArrow(\"48.2083333333333\", \"16.3725\")");
+  EXPECT_EQ(browser->TargetForm, editor);
+  // The place written back replaces the selection in the page it came from.
+  page->SetSelection(1, static_cast<int>(page->WideText().size()) + 1);
+  browser->edCoordsDec->setText("48.2 16.3");
+  browser->MenuItem8->trigger();
+  EXPECT_EQ(page->Text(), "<geo decls=\"#dms\">48.2 16.3</geo>");
+
+  page->SetCaretXY(1, 1);
+  QTest::keyClick(page, Qt::Key_F6, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.lastMessage(), "No text selected");
+}
