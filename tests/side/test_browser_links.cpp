@@ -1,9 +1,11 @@
 // Links to the page shown, numbered page images, audio from a time point and
 // the outside browser.
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -241,5 +243,26 @@ TEST_F(BrowserMedia, EditorCommandsReachTheBrowser) {
   frBrowser->hide();
   QTest::keyClick(page, Qt::Key_B, Qt::AltModifier);
   EXPECT_TRUE(frBrowser->isVisible());
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
+TEST_F(BrowserMedia, HelpAndGeonamesFromTheControlWindow) {
+  frBrowser->hide();
+  Form1->bbHelp->click();
+  EXPECT_TRUE(frBrowser->isVisible()) << "shown also without a help page";
+  const QString help = writeProgramFile("docu/html/folioquest_docu.html", "<title>Hilfe – راهنما</title>");
+  Form1->bbHelp->click();
+  ASSERT_TRUE(loaded(frBrowser->Chromium7));
+  EXPECT_EQ(frBrowser->Chromium7->url(), QUrl::fromLocalFile(help));
+
+  QAction* geonames = nullptr;
+  for (QAction* action : Form1->mnForms->actions())
+    if (action->text() == "Geonames") geonames = action;
+  ASSERT_NE(geonames, nullptr);
+  geonames->trigger();
+  EXPECT_EQ(frBrowser->pos(), QPoint(20, 20));
+  EXPECT_EQ(frBrowser->GeoPanelState(), TfrBrowser::GeoPanel::Open);
+  ASSERT_TRUE(loaded(frBrowser->Chromium7));
+  EXPECT_EQ(frBrowser->Chromium7->url(), QUrl::fromLocalFile(TfrBrowser::MapPagePath()));
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
 }
