@@ -19,6 +19,7 @@
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_graphics.h"
+#include "lz_lbs.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
@@ -186,6 +187,8 @@ QList<QWidget*> TfrEditor::StoredOptionControls() const {
 }
 
 void TfrEditor::FormDestroy() {
+  // The annotation list and the other lists own their rows' objects.
+  ClearListBoxes(this);
   // The design-time window is never one of the registry's.
   if (objectName() == "frEditor") return;
   for (QWidget* control : StoredOptionControls())
