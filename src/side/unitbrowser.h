@@ -235,7 +235,9 @@ class TfrBrowser : public TForm {
   void edCoordsDecChange();
   void ShowCoordsDecOnMap();
   void ShowDecimalPair(const std::string& Lat, const std::string& Lng);
-  void Chromium5Navigation(const QString& Address, bool& Accept);
+  // The place number of a web-site address ".../2996944/lyon.html", or empty.
+  static QString PlaceNumberOfSitePage(const QString& Address);
+  void ShowSitePlaceRecord(const QString& Number);
   QString GeonamesRecordRequest(const QString& ID) const;
   // The answer of a GET of URL, or empty with a message shown.
   bool FetchGeonames(const QString& URL, std::string& Answer);

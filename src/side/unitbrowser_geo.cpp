@@ -246,11 +246,11 @@ void TfrBrowser::ConnectGeoHandlers() {
   page7_->OnConsoleMessage = [this](const QString& message, const QString& source) {
     Chromium7ConsoleMessage(message, source);
   };
-  page5_->OnNavigation = [this](const QString& address, bool) {
-    gs::NavigationDecision decision;
-    Chromium5Navigation(address, decision.Accept);
-    if (!decision.Accept) decision.After = [this] { CallGeonamesAPI(); };
-    return decision;
+  // A place page of the web site shows that place's record instead.
+  page5_->OnNavigation = [this](const QString& address, bool) -> gs::NavigationDecision {
+    const QString number = PlaceNumberOfSitePage(address);
+    if (number.isEmpty()) return {};
+    return {false, [this, number] { ShowSitePlaceRecord(number); }};
   };
   // The map page's tile address and attribution reach it before its own
   // scripts run.
@@ -588,15 +588,17 @@ void TfrBrowser::FindName() {
   smGeonamesXML->ReplaceWholeText(answer);
 }
 
-void TfrBrowser::Chromium5Navigation(const QString& Address, bool& Accept) {
+QString TfrBrowser::PlaceNumberOfSitePage(const QString& Address) {
   const QStringList segments = Address.split('/');
-  Accept = true;
-  if (segments.size() < 2) return;
+  if (segments.size() < 2) return {};
   const QString number = segments[segments.size() - 2];
-  if (!IsDigit(number.toStdString())) return;
-  Label2->setText(number);
-  edAPI->setText(GeonamesRecordRequest(number));
-  Accept = false;
+  return IsDigit(number.toStdString()) ? number : QString();
+}
+
+void TfrBrowser::ShowSitePlaceRecord(const QString& Number) {
+  Label2->setText(Number);
+  edAPI->setText(GeonamesRecordRequest(Number));
+  CallGeonamesAPI();
 }
 
 void TfrBrowser::GetCoordinatesFromRecord() {

@@ -326,7 +326,7 @@ TEST_F(GeoNames, SitePagesOfAPlaceAskForItsRecord) {
   EXPECT_EQ(lastTarget(), "/get?geonameId=2996944&username=user%20one");
   EXPECT_EQ(browser->Label2->text(), "2996944");
   EXPECT_EQ(browser->Chromium5->url().path(), "/site/") << "the site stays on its page";
-  for (const auto& request : server.Requests()) EXPECT_NE(request.target.find("lyon.html"), 0u);
+  for (const auto& request : server.Requests()) EXPECT_EQ(request.target.find("lyon.html"), std::string::npos);
 }
 
 class MapPage : public GeoNames {
