@@ -95,6 +95,7 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   connect(Button6, &QPushButton::clicked, this, [] { showControlWindowPage(&TForm1::tsFiles); });
   connect(btSave, &QPushButton::clicked, this, [this] { genericSave(); });
   connect(btWellformedness, &QPushButton::clicked, this, [this] { CheckWellformedness(); });
+  connect(btGoToMacros, &QPushButton::clicked, this, [this] { GotoMacros(); });
   for (QPushButton* button : OtherFormButtons)
     connect(button, &QPushButton::clicked, this, [this, button] { GotoForm(button->text()); });
   connect(cbTsHTMLVisible, &QCheckBox::toggled, this,
@@ -111,7 +112,7 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
       {"MenuItem69", [] { showControlWindowPage(&TForm1::tsBookmarks); }},
       {"MenuItem68", [] { showControlWindowPage(&TForm1::tsRecentFiles); }},
       {"MenuItem35", [] { showControlWindowPage(&TForm1::tsOpenForms); }},
-      {"MenuItem70", [] { showWindow(frMacros); }},
+      {"MenuItem70", [this] { GotoMacros(); }},
       {"MenuItem71", [] { showWindow(frQuery1); }},
       {"MenuItem72", [] { showWindow(frProt); }},
       {"MenuItem74", [] { showWindow(frUnicode); }},
@@ -403,6 +404,14 @@ void TfrEditor::GotoForm(const QString& Caption) {
   QString name = Caption;
   name.remove("EDITOR:");
   if (TfrEditor* editor = Form1->FindFormFromCaption(name.trimmed())) showWindow(editor);
+}
+
+void TfrEditor::GotoMacros() {
+  if (!frMacros) return;
+  frMacros->lastEditorCaption = Caption().toStdString();
+  showWindow(frMacros);
+  frMacros->activateWindow();
+  frMacros->smMacros->setFocus();
 }
 
 void TfrEditor::pmSMTextEditorPopup() {
