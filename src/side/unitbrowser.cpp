@@ -400,6 +400,8 @@ void TfrBrowser::HTML2Browser(const QString& HTML, bool Show) {
   if (Show) show();
 }
 
+// "gotoid:" links of a page are caught so that they do not navigate; no jump
+// follows in this window.
 void TfrBrowser::GotoID(const QString&) {}
 
 void TfrBrowser::RunScript(const QString& Script) { page7_->runJavaScript(Script); }
