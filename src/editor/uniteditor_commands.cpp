@@ -101,6 +101,15 @@ void TfrEditor::ConnectCommandControls() {
     if (Form1) Form1->OpenEmptyEditor(std::string(), this);
   });
 
+  // The browser window: the link to its page, coordinates and the map.
+  connect(miInsertBrowserLink, &QAction::triggered, this,
+          [this] { InsertBrowserLink(GetEditor(FindActiveEditorNumber())); });
+  connect(miShowCoordinatesOnMap, &QAction::triggered, this, [this] { ShowCoordsOnMap(); });
+  if (auto* geonames = findChild<QAction*>("MenuItem73"))
+    connect(geonames, &QAction::triggered, this, [this] {
+      if (frBrowser) frBrowser->ShowGeoBrowser(GetEditor(FindActiveEditorNumber()), this);
+    });
+
   connect(MenuItem27, &QAction::triggered, this, [this] {
     if (FilesPopupField) gs::setClipboardText(FilesPopupField->text());
   });
@@ -111,6 +120,10 @@ void TfrEditor::ConnectCommandControls() {
   connect(MenuItem28, &QAction::triggered, this, [this] { CheckDuplicateAttributes(); });
   connect(miCheckDuplicateAttributes2, &QAction::triggered, this, [this] { CheckDuplicateAttributes(); });
   connect(btBrowser, &QPushButton::clicked, this, [] { showWindow(frBrowser); });
+  // The same help page as the control window's HELP.
+  connect(bbHelp, &QPushButton::clicked, this, [] {
+    if (Form1) Form1->bbHelpClick();
+  });
   connect(MenuItem1, &QAction::triggered, this, [this] { MenuItem1Click(); });
   connect(MenuItem36, &QAction::triggered, this, [this] { createTRaditionalEnvironment(); });
   connect(MenuItem3, &QAction::triggered, this, [this] { createQORVENEnvironment(); });

@@ -13,11 +13,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QWebEngineView>
 
 #include "editor_fixture.h"
 #include "lz_clipboard.h"
 #include "lz_strings.h"
 #include "lz_xml.h"
+#include "unitbrowser.h"
 #include "unitprot.h"
 
 namespace {
@@ -174,6 +176,23 @@ TEST_F(DocCommands, CloseDocumentByButtonAndKeyGoesThroughTheDeferredClose) {
   Form1->Timer1Timer();
   EXPECT_TRUE(byButton.isNull());
   EXPECT_TRUE(byKey.isNull());
+}
+
+// Browser shows the browser window; HELP shows the program's help page in it.
+TEST_F(DocCommands, BrowserAndHelpButtonsReachTheBrowserWindow) {
+  frBrowser = new TfrBrowser();
+  TfrEditor* editor = open("b.xml", kArabic);
+  editor->btBrowser->click();
+  EXPECT_TRUE(frBrowser->isVisible());
+  frBrowser->hide();
+  const QString help =
+      writeProgramFile("docu/html/folioquest_docu.html", "<title>Hilfe \u2013 \u0631\u0627\u0647\u0646\u0645\u0627</title>");
+  editor->bbHelp->click();
+  EXPECT_TRUE(frBrowser->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frBrowser->Chromium7->url() == QUrl::fromLocalFile(help); }, 10000))
+      << frBrowser->Chromium7->url().toString().toStdString();
+  delete frBrowser;
+  frBrowser = nullptr;
 }
 
 TEST_F(DocCommands, WholeDocumentGoesToTheClipboardWithoutTheAnnotationBlock) {
