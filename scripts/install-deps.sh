@@ -17,7 +17,7 @@ packages=(
   # finite-state lookup for the lexicon converters' tests
   foma
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   xvfb xauth
   # fonts the program falls back to
   fonts-dejavu-core
