@@ -1,6 +1,7 @@
 // The macro window with the real windows around it: its controls and keys,
 // the script file, the templates page, and the host bound to the inspector,
 // the log and editor windows.
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 
 #include "gs_test.h"
 #include "lz_globals.h"
+#include "lz_lbs_shell.h"
 #include "lz_synedit.h"
 #include "lz_widgets_statusbar.h"
 #include "uniteditor.h"
@@ -219,4 +221,28 @@ TEST_F(MacroWindow, HostWritesRegistersAndEditors) {
   EXPECT_EQ(editor->GetFullText(false), "<TEI>\r\n<p>a</p>\r\n</TEI>\r\n");
   EXPECT_FALSE(editor->bXMLEditorChanged);
   editor->close();
+}
+
+TEST_F(MacroWindow, WindowOperationsReachTheControlWindowAndTheInspector) {
+  writeProgramFile("data/a.xml", "<a/>");
+  writeProgramFile("data/b.txt", "b");
+  writeProgramFile("data/c.xml", "<c/>");
+  ASSERT_TRUE(frMacros->ExecMacros("setRootPath({progDir}data, *.xml, {copyToFileList1});", 0));
+  EXPECT_EQ(QDir::cleanPath(Form1->ShellTreeView1->Path()), programPath("data"));
+  ASSERT_EQ(Form1->lbFileList->count(), 2);
+  EXPECT_EQ(Form1->lbFileList->item(0)->text(), programPath("data/a.xml"));
+  EXPECT_EQ(Form1->pcFileLists->currentWidget(), Form1->tsFileList2);
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+
+  frMacros->ExecMacros("showForm({inspector}, 100, 100, 400, 300, );", 0);
+  EXPECT_TRUE(frPreview->isVisible());
+  EXPECT_EQ(frPreview->pos(), QPoint(100, 100));
+  EXPECT_EQ(frPreview->size(), QSize(400, 300));
+}
+
+TEST_F(MacroWindow, AddingToARegisterAppendsAfterAnEmptyLine) {
+  frMacros->ExecMacros("setValue(<a>1</a>, {globvar}, =, );copyContent(globvar, {txt1}, add);copyContent(globvar, {txt1}, add);", 0);
+  EXPECT_EQ(frPreview->smPreview1->Text(), "\r\n<a>1</a>\r\n\r\n<a>1</a>");
+  frMacros->ExecMacros("copyContent(globvar, {txt1}, add sort);", 0);
+  EXPECT_EQ(frPreview->smPreview1->Text(), "\r\n<a>1</a>");
 }
