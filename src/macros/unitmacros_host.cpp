@@ -18,9 +18,10 @@
 #include "lz_synedit.h"
 #include "lz_synedit_text.h"
 #include "lz_widgets_statusbar.h"
-#include "unitbrowser.h"
+#include "lz_browser.h"
 #include "uniteditor.h"
 #include "unitmacros.h"
+#include "unitbrowser.h"
 #include "unitmain.h"
 #include "unitpreview.h"
 #include "unitprot.h"
@@ -264,7 +265,9 @@ void QtMacroHost::CopyFolderViewToFileList(int List) {
 }
 
 std::string QtMacroHost::ExternalProgramPath(const std::string& ID) {
-  return Form1 ? Form1->FindExternalBrowserPath(ID) : std::string();
+  // Program names on this system are lower case; a listed path may stand
+  // in quotes.
+  return Form1 ? R_("\"", "", Form1->FindExternalBrowserPath(ID, true)) : std::string();
 }
 
 void QtMacroHost::DoScreenshot(const std::string&, const std::string&, const std::string&, const std::string&,
@@ -317,25 +320,29 @@ bool QtMacroHost::OpenWithAssociatedProgram(const std::string& Target) {
   return QDesktopServices::openUrl(url);
 }
 
-void QtMacroHost::NavigateBrowser(const std::string&) { NotAvailable("the browser window's page"); }
+void QtMacroHost::NavigateBrowser(const std::string& Address) {
+  if (frBrowser) frBrowser->URL2Browser(q(Address), true);
+}
 
 void QtMacroHost::FocusScript() {
   window_.show();
   window_.smMacros->setFocus();
 }
 
-std::string QtMacroHost::BrowserPageSource() {
-  NotAvailable("the browser window's page source");
-  return {};
+std::string QtMacroHost::BrowserPageSource() { return frBrowser ? s(GetSource(frBrowser->Chromium7)) : std::string(); }
+
+void QtMacroHost::SetBrowserHtml(const std::string& Text) {
+  if (frBrowser) frBrowser->smHTML->ReplaceWholeText(Text);
 }
 
-void QtMacroHost::SetBrowserHtml(const std::string&) { NotAvailable("the browser window's HTML pane"); }
-
-void QtMacroHost::ShowHtmlInBrowser(const std::string&, const std::string&) {
-  NotAvailable("the browser window's page");
+// The page is shown through the HTML pane, which keeps its text for Retrieve and Browse.
+void QtMacroHost::ShowHtmlInBrowser(const std::string& Html, const std::string&) {
+  if (frBrowser) frBrowser->HTML2Browser(q(Html), true);
 }
 
-void QtMacroHost::AddGeoArrows(const std::string&) { NotAvailable("the browser window's map"); }
+void QtMacroHost::AddGeoArrows(const std::string& MarkerLines) {
+  if (frBrowser) frBrowser->AddGeoArrows(q(MarkerLines));
+}
 
 std::string QtMacroHost::ScriptText() { return window_.smMacros->Text(); }
 

@@ -8,8 +8,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include "gs_test.h"
@@ -17,6 +19,7 @@
 #include "lz_lbs_shell.h"
 #include "lz_synedit.h"
 #include "lz_widgets_statusbar.h"
+#include "unitbrowser.h"
 #include "uniteditor.h"
 #include "unitmacros.h"
 #include "unitmain.h"
@@ -245,4 +248,35 @@ TEST_F(MacroWindow, AddingToARegisterAppendsAfterAnEmptyLine) {
   EXPECT_EQ(frPreview->smPreview1->Text(), "\r\n<a>1</a>\r\n\r\n<a>1</a>");
   frMacros->ExecMacros("copyContent(globvar, {txt1}, add sort);", 0);
   EXPECT_EQ(frPreview->smPreview1->Text(), "\r\n<a>1</a>");
+}
+
+// The browser window serves the macros: "{browser}" reads its page source,
+// "{html}" writes its HTML pane.
+TEST_F(MacroWindow, BrowserPageSourceAndHtmlPane) {
+  frBrowser = new TfrBrowser();
+  QSignalSpy loads(frBrowser->Chromium7, &QWebEngineView::loadFinished);
+  frBrowser->HTML2Browser("<html><body><p>كتاب &amp; book</p></body></html>", false);
+  while (loads.isEmpty() || !loads.last().at(0).toBool()) ASSERT_TRUE(loads.wait(20000));
+  frMacros->ExecMacros("loadDocument({browser}, {txt1});", 0);
+  EXPECT_NE(frPreview->smPreview1->Text().find("<p>كتاب &amp; book</p>"), std::string::npos)
+      << frPreview->smPreview1->Text();
+  frBrowser->smHTML->SetText("<p>old</p>");
+  frMacros->ExecMacros("loadDocument({browser}, {html});", 0);
+  EXPECT_NE(frBrowser->smHTML->Text().find("<p>كتاب &amp; book</p>"), std::string::npos) << frBrowser->smHTML->Text();
+  EXPECT_EQ(frBrowser->smHTML->Text().find("old"), std::string::npos);
+  delete frBrowser;
+  frBrowser = nullptr;
+}
+
+TEST_F(MacroWindow, NavigBrowserLoadsAProgramFileIntoTheBrowserWindow) {
+  frBrowser = new TfrBrowser();
+  const QString page = writeProgramFile("docu/html/index.html", "<html><body><p>راهنما</p></body></html>");
+  QSignalSpy loads(frBrowser->Chromium7, &QWebEngineView::loadFinished);
+  frMacros->ExecMacros("navigBrowser({appPath}docu\\html\\index.html, );", 0);
+  while (loads.isEmpty() || !loads.last().at(0).toBool()) ASSERT_TRUE(loads.wait(20000));
+  EXPECT_TRUE(frBrowser->isVisible());
+  EXPECT_EQ(frBrowser->Chromium7->url().toLocalFile(), page);
+  EXPECT_TRUE(frMacros->isVisible());
+  delete frBrowser;
+  frBrowser = nullptr;
 }
