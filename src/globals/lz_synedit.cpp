@@ -440,6 +440,13 @@ void TSynEdit::keyPressEvent(QKeyEvent* event) {
   }
   const QString typed = event->text();
   const bool printable = !typed.isEmpty() && typed.at(0) >= QChar(0x20) && typed.at(0) != QChar(0x7F);
+  // Alt with a letter is a command key, never typing: X11 still gives the
+  // event its letter. Ctrl+Alt stays typing, as some layouts use it for AltGr.
+  const Qt::KeyboardModifiers held = event->modifiers();
+  if (printable && (held & Qt::AltModifier) && !(held & Qt::ControlModifier)) {
+    event->ignore();
+    return;
+  }
   if (OnKeyPress && printable && !isReadOnly()) {
     QString key = typed;
     OnKeyPress(this, key);

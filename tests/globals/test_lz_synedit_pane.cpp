@@ -229,4 +229,11 @@ TEST(SynEditPane, KeyHooksRunBeforeThePane) {
   EXPECT_EQ(pane.Lines().WideStrings(0), QString::fromUtf8("äbkeep this line"));
   // Holding Ctrl is a key of its own (code 17), as on Windows.
   EXPECT_EQ(seen, (std::vector<std::string>{"CTRL+\x11", "CTRL+F3", "A", "Q", "B"}));
+
+  // Alt with a letter that no command takes types nothing; Ctrl+Alt (AltGr
+  // on some layouts) still types.
+  QTest::keyClick(&pane, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(pane.Lines().WideStrings(0), QString::fromUtf8("äbkeep this line"));
+  QTest::keyClick(&pane, Qt::Key_K, Qt::AltModifier | Qt::ControlModifier);
+  EXPECT_EQ(pane.Lines().WideStrings(0), QString::fromUtf8("äbkkeep this line"));
 }
