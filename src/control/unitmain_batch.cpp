@@ -243,7 +243,7 @@ void TForm1::RunStylesheetTry() {
       return;
     }
     try {
-      const std::string output = X_Transform_Text(text, xsl);
+      const std::string output = X_Transform_Text(text, xsl, true);
       TStringList outputLines;
       outputLines.SetText(output);
       std::vector<TSynEditLineItems::Line> lines;
@@ -298,7 +298,7 @@ void TForm1::MenuItem3Click() {
         reason = "it would overwrite the listed file " + outPath;
       } else {
         try {
-          const std::string output = X_Transform_Text(text, xsl);
+          const std::string output = X_Transform_Text(text, xsl, true);
           reason = gs::batch::WriteXmlText(output, OutputFormat(output), outPath, std::nullopt);
         } catch (const gs::Error& e) {
           reason = e.what();

@@ -28,15 +28,58 @@ std::string WithCrLf(const std::string& s, int& Breaks) {
 
 TSynEditLineItems::TSynEditLineItems(TSynEdit* pane) : pane_(pane) {
   pane_->markerDefine(QsciScintilla::Invisible, KItemMarker);
+  watch_ = QObject::connect(pane_, &QsciScintillaBase::SCN_MODIFIED,
+                            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                              if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) BeforeDelete(position, length);
+                            });
 }
 
-TSynEditLineItems::~TSynEditLineItems() = default;
+TSynEditLineItems::~TSynEditLineItems() { QObject::disconnect(watch_); }
+
+size_t TSynEditLineItems::FirstAtOrBelow(long Line) const {
+  size_t lo = 0, hi = handles_.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (pane_->markerLine(handles_[mid]) < Line)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+void TSynEditLineItems::BeforeDelete(long Position, long Length) {
+  if (Length <= 0 || handles_.empty()) return;
+  const long end = Position + Length;
+  auto sci = [this](unsigned int msg, long arg) { return pane_->SendScintilla(msg, static_cast<unsigned long>(arg)); };
+  const long lines = pane_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+  // Scintilla keeps a deleted line's marker on the line it merges into;
+  // a line whose whole text goes together with a line break beside it is
+  // gone for the user, and so is its item.
+  auto goesWhole = [&](long line) {
+    const long start = sci(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long lineEnd = sci(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    if (start < Position || lineEnd > end) return false;
+    const bool breakBefore = line > 0 && sci(QsciScintillaBase::SCI_GETLINEENDPOSITION, line - 1) >= Position;
+    const bool breakAfter = line + 1 < lines && sci(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1) <= end;
+    return breakBefore || breakAfter;
+  };
+  long first = sci(QsciScintillaBase::SCI_LINEFROMPOSITION, Position);
+  long last = sci(QsciScintillaBase::SCI_LINEFROMPOSITION, end);
+  if (!goesWhole(first)) ++first;
+  if (last >= first && !goesWhole(last)) --last;
+  if (first > last) return;
+  const size_t from = FirstAtOrBelow(first);
+  const size_t to = FirstAtOrBelow(last + 1);
+  handles_.erase(handles_.begin() + static_cast<long>(from), handles_.begin() + static_cast<long>(to));
+  items_.erase(items_.begin() + static_cast<long>(from), items_.begin() + static_cast<long>(to));
+}
 
 void TSynEditLineItems::Clear() {
-  pane_->markerDeleteAll(KItemMarker);
-  pane_->SetText(std::string());
   handles_.clear();
   items_.clear();
+  pane_->markerDeleteAll(KItemMarker);
+  pane_->SetText(std::string());
 }
 
 void TSynEditLineItems::Append(std::vector<Line>& lines) {
@@ -67,15 +110,7 @@ void TSynEditLineItems::Append(std::vector<Line>& lines) {
 }
 
 const tListItem* TSynEditLineItems::ItemAt(int Line) const {
-  // The first handle whose line is not above Line.
-  size_t lo = 0, hi = handles_.size();
-  while (lo < hi) {
-    const size_t mid = (lo + hi) / 2;
-    if (pane_->markerLine(handles_[mid]) < Line)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
+  const size_t lo = FirstAtOrBelow(Line);
   if (lo < handles_.size() && pane_->markerLine(handles_[lo]) == Line) return items_[lo].get();
   return nullptr;
 }

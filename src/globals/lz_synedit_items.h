@@ -1,10 +1,12 @@
 // Lines of a text pane that carry list items (result lines that lead back
 // to the file they came from). Each item is tied to its line by an
 // invisible marker, so it follows its line while the user edits the pane:
-// lines inserted above move it down, and a deleted line's item goes to the
-// line it is joined with (that line keeps its own item first).
+// lines inserted above move it down; a line whose text is deleted with a
+// line break loses its item; two lines joined into one keep the item of
+// the first.
 #pragma once
 
+#include <QMetaObject>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +39,14 @@ class TSynEditLineItems {
   int ItemCount() const { return static_cast<int>(items_.size()); }
 
  private:
+  // Drops the items of the lines a deletion of Length bytes at Position
+  // (the pane's byte positions) takes away whole.
+  void BeforeDelete(long Position, long Length);
+  // The first index of handles_ whose line is not above Line.
+  size_t FirstAtOrBelow(long Line) const;
+
   TSynEdit* pane_;
+  QMetaObject::Connection watch_;
   // Marker handles in the order they were added; their lines never
   // decrease along the list, since edits keep the order of lines.
   std::vector<int> handles_;

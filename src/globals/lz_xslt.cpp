@@ -414,10 +414,15 @@ std::string X_Transform_Doc(const std::string& Fn_Xml, const std::string& Fn_Xsl
 }
 
 std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl) {
+  return X_Transform_Text(Xml, Xsl, false);
+}
+
+std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl, bool KeepWhitespace) {
   const gs::XmlDocument style = X_CreateDoc();
   style.setProperty("AllowDocumentFunction", "true");
   style.setPreserveWhiteSpace(true);
   const gs::XmlDocument source = X_CreateDoc();
+  source.setPreserveWhiteSpace(KeepWhitespace);
   source.loadXML(Xml);
   style.loadXML(Xsl);
   return Transform(source, style);

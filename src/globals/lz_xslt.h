@@ -24,6 +24,9 @@ std::string X_Transform_Doc(const std::string& Fn_Xml, const std::string& Fn_Xsl
 // The same over two texts; the stylesheet may read documents with
 // document().
 std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl);
+// The same with the source's whitespace-only text kept when KeepWhitespace
+// (output written to files keeps "<hi>a</hi> <hi>b</hi>" apart).
+std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl, bool KeepWhitespace);
 
 // Validates Tei against the schema document XSD (the schema is compiled
 // from the file it was loaded from, so that its imports resolve). A root
