@@ -18,6 +18,7 @@
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -504,6 +505,15 @@ class TForm1 : public TForm {
   void ConnectMergeHandlers();
   // Status text of a refused request while a batch run goes on.
   void ShowBatchBusy();
+  // pb2 made ready for a run over Count files.
+  void StartBatchProgress(size_t Count);
+  // The stylesheet file edGlobalXSLT names; empty, after saying so, when
+  // it does not exist.
+  std::string GlobalXsltPath();
+  // One line of a batch run in the log window.
+  static void LogBatchStep(const std::string& Line);
+  // The item of Menu with the caption Text, or nullptr.
+  static QAction* MenuAction(const QMenu* Menu, const QString& Text);
   // The paths of list 1 and of the file view as they are now.
   std::vector<std::string> FileList1Paths() const;
   std::vector<std::string> FileViewPaths() const;

@@ -35,10 +35,6 @@ std::string s(const QString& q) { return q.toStdString(); }
 
 const std::string KPreserveAttribute = " xml:space=\"preserve\"";
 
-void Log(const std::string& line) {
-  if (frProt) frProt->AddItem(line);
-}
-
 // While a batch run goes on, the folder tree, the path field and the
 // filter box take no input: the run works on what they showed.
 class FolderLock : public QObject {
@@ -120,6 +116,28 @@ void TForm1::ShowBatchBusy() {
   SetText(sbShellListView->Panel(0), text);
 }
 
+void TForm1::StartBatchProgress(size_t Count) {
+  pb2->setRange(0, std::max(0, static_cast<int>(Count) - 1));
+  pb2->setValue(0);
+}
+
+std::string TForm1::GlobalXsltPath() {
+  const std::string path = s(edGlobalXSLT->text());
+  if (FileExists_(path)) return path;
+  MessBox("Can not find xslt: " + path);
+  return {};
+}
+
+void TForm1::LogBatchStep(const std::string& Line) {
+  if (frProt) frProt->AddItem(Line);
+}
+
+QAction* TForm1::MenuAction(const QMenu* Menu, const QString& Text) {
+  for (QAction* a : Menu->actions())
+    if (a->text() == Text) return a;
+  return nullptr;
+}
+
 std::vector<std::string> TForm1::FileList1Paths() const {
   std::vector<std::string> paths;
   paths.reserve(lbFileList->count());
@@ -186,7 +204,7 @@ void TForm1::RunExtraction() {
   const std::string xpath = s(edExtract->text());
   const std::string templ = s(edContentNodesTempl->text());
   const std::vector<std::string> placeholders = gs::batch::TemplatePlaceholders(templ);
-  pb2->setRange(0, std::max<int>(0, static_cast<int>(files.size()) - 1));
+  StartBatchProgress(files.size());
   try {
     for (size_t i = 0; i < files.size(); ++i) {
       const gs::XmlDocument doc = X_CreateDoc();
@@ -224,17 +242,14 @@ void TForm1::smXSLTTranslationKeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TForm1::RunStylesheetTry() {
-  const std::string xslPath = s(edGlobalXSLT->text());
-  if (!FileExists_(xslPath)) {
-    MessBox("Can not find xslt: " + xslPath);
-    return;
-  }
+  const std::string xslPath = GlobalXsltPath();
+  if (xslPath.empty()) return;
   BatchRun run(this, "Stylesheet try", false);
   if (run.Refused()) return;
   TransformResultItems->Clear();
   const std::string xsl = smXSLTTranslation->Text();
   const std::vector<std::string> files = FileList1Paths();
-  pb2->setRange(0, std::max<int>(0, static_cast<int>(files.size()) - 1));
+  StartBatchProgress(files.size());
   for (size_t i = 0; i < files.size(); ++i) {
     std::string text, reason;
     // A file that cannot be read or transformed ends the try: one message.
@@ -261,11 +276,8 @@ void TForm1::RunStylesheetTry() {
 }
 
 void TForm1::MenuItem3Click() {
-  const std::string xslPath = s(edGlobalXSLT->text());
-  if (!FileExists_(xslPath)) {
-    MessBox("Can not find xslt: " + xslPath);
-    return;
-  }
+  const std::string xslPath = GlobalXsltPath();
+  if (xslPath.empty()) return;
   BatchRun run(this, "Apply XSLT", false);
   if (run.Refused()) return;
   std::string xsl, xslReason;
@@ -281,7 +293,7 @@ void TForm1::MenuItem3Click() {
   for (const std::string& file : files)
     if (QFileInfo::exists(q(file))) inputs.insert(s(QFileInfo(q(file)).canonicalFilePath()));
 
-  pb2->setRange(0, std::max<int>(0, static_cast<int>(files.size()) - 1));
+  StartBatchProgress(files.size());
   std::string lastFolder;
   int written = 0;
   for (size_t i = 0; i < files.size(); ++i) {
@@ -306,19 +318,19 @@ void TForm1::MenuItem3Click() {
       }
     }
     const std::string folder = ExtractFileDirectory_(outPath);
-    if (folder != lastFolder) Log("Output goes to " + folder);
+    if (folder != lastFolder) LogBatchStep("Output goes to " + folder);
     lastFolder = folder;
     if (reason.empty()) {
       ++written;
-      Log("Writing: " + ExtractFileName_(outPath));
+      LogBatchStep("Writing: " + ExtractFileName_(outPath));
     } else {
-      Log("Not written: " + ExtractFileName_(outPath) + ": " + reason);
+      LogBatchStep("Not written: " + ExtractFileName_(outPath) + ": " + reason);
     }
     pb2->setValue(static_cast<int>(i));
     QCoreApplication::processEvents();
   }
   const std::string summary = "XSLT applied: " + Int2Str(written) + " of " + Int2Str(files.size()) + " written";
-  Log(summary);
+  LogBatchStep(summary);
   if (written < static_cast<int>(files.size())) MessBox(summary + " (the log says why)");
 }
 

@@ -21,16 +21,6 @@
 
 namespace {
 
-void Log(const std::string& line) {
-  if (frProt) frProt->AddItem(line);
-}
-
-QAction* ActionNamed(const QMenu* menu, const QString& text) {
-  for (QAction* a : menu->actions())
-    if (a->text() == text) return a;
-  return nullptr;
-}
-
 // The file a bookmark line names, as the bookmark page opens it: the
 // program folder for "{appPath}", without a trailing " (Splitsize:...)".
 std::string BookmarkedPath(const std::string& Line) {
@@ -45,7 +35,7 @@ std::string BookmarkedPath(const std::string& Line) {
 void TForm1::ConnectCheckHandlers() {
   auto* targets = new QAction("Check internal @targets", pmShellListView);
   connect(targets, &QAction::triggered, this, [this] { MenuItem2Click(); });
-  pmShellListView->insertAction(ActionNamed(pmShellListView, "Filename to clipboard (CTRL+F2)"), targets);
+  pmShellListView->insertAction(MenuAction(pmShellListView, "Filename to clipboard (CTRL+F2)"), targets);
   pmShellListView->addAction("Validate files", this, [this] { BulkValidate(); });
   pmShellListView->addAction("Check wellformedness of files", this, [this] { MenuItem23Click(); });
 
@@ -75,22 +65,22 @@ void TForm1::BulkValidate() {
     frProt->show();
     frProt->Panel1->setFixedHeight(42);
   }
-  Log("Validation started: " + Int2Str(files.size()) + " to be done");
+  LogBatchStep("Validation started: " + Int2Str(files.size()) + " to be done");
   raise();
   activateWindow();
   XsdTei = LoadTEISchema(XsdTei, edSchemaPath->text().toStdString(), true);
   // Compiled once for the whole run.
   const gs::SchemaValidator validator(XsdTei);
-  if (!validator.Usable()) Log("No usable schema: only well-formedness is checked");
+  if (!validator.Usable()) LogBatchStep("No usable schema: only well-formedness is checked");
   for (size_t i = 0; i < files.size() && GlobalGo; ++i) {
     ShellListShowWorkProgress(static_cast<int>(i));
     gs::XmlParseError error;
     if (!validator.CheckFile(files[i], error)) {
-      Log(gs::batch::ValidationReportLine(files[i], error));
+      LogBatchStep(gs::batch::ValidationReportLine(files[i], error));
       QCoreApplication::processEvents();
     }
   }
-  Log(validator.Usable() ? "Validation done" : "Validation done: only well-formedness was checked");
+  LogBatchStep(validator.Usable() ? "Validation done" : "Validation done: only well-formedness was checked");
   if (frProt) frProt->Panel1->setFixedHeight(1);
 }
 
@@ -99,17 +89,17 @@ void TForm1::MenuItem23Click() {
   if (run.Refused()) return;
   const std::vector<std::string> files = FileViewPaths();
   if (frProt) frProt->show();
-  Log("Checking wellformedness");
+  LogBatchStep("Checking wellformedness");
   for (size_t i = 0; i < files.size(); ++i) {
     ShellListShowWorkProgress(static_cast<int>(i));
     const gs::XmlDocument doc = X_CreateDoc();
     doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
     if (!doc.load(files[i])) {
-      Log(gs::batch::WellFormednessReportLine(files[i], doc.parseError()));
+      LogBatchStep(gs::batch::WellFormednessReportLine(files[i], doc.parseError()));
       QCoreApplication::processEvents();
     }
   }
-  Log("Wellformedness checked");
+  LogBatchStep("Wellformedness checked");
 }
 
 void TForm1::MenuItem2Click() {

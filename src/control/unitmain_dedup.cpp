@@ -22,10 +22,6 @@
 
 namespace {
 
-void Log(const std::string& line) {
-  if (frProt) frProt->AddItem(line);
-}
-
 // The tree written back as the file had it: its own declaration, encoding
 // and line ends (the serialisation writes a plain declaration).
 std::string WithOwnDeclaration(const std::string& Serialised, const std::string& Original) {
@@ -71,7 +67,7 @@ void TForm1::StartDeduplcation() {
   GlobalMatchList = std::make_unique<std::unordered_set<std::string>>();
   const std::vector<std::string> files = FileList1Paths();
   const int count = static_cast<int>(files.size());
-  pb2->setRange(0, std::max(0, count - 1));
+  StartBatchProgress(files.size());
   try {
     for (int i = 0; i < count && GlobalGo; ++i) {
       SetText(sbShellListView->Panel(0), QString("%1:%2").arg(i + 1).arg(count));
@@ -85,12 +81,12 @@ void TForm1::StartDeduplcation() {
     MessBox(std::string(e.what()));
   }
   GlobalGo = false;
-  Log("   Deduplication done ");
+  LogBatchStep("   Deduplication done ");
   GlobalMatchList.reset();
 }
 
 void TForm1::DeduplicateFiles(const std::string& FN_) {
-  Log(" Loading: " + ExtractFileName_(FN_));
+  LogBatchStep(" Loading: " + ExtractFileName_(FN_));
   QCoreApplication::processEvents();
   if (!GlobalMatchList || !FileExists_(FN_)) return;
   // The file is read as it stands, so that writing it back changes only
@@ -112,5 +108,5 @@ void TForm1::DeduplicateFiles(const std::string& FN_) {
 
   const std::string reason = gs::batch::WriteXmlText(WithOwnDeclaration(doc.xml(), text), format, FN_,
                                                       edBackupPath->text().toStdString());
-  if (!reason.empty()) Log("Not saved: " + ExtractFileName_(FN_) + ": " + reason);
+  if (!reason.empty()) LogBatchStep("Not saved: " + ExtractFileName_(FN_) + ": " + reason);
 }

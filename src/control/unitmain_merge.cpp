@@ -25,10 +25,6 @@ namespace {
 
 std::string s(const QString& q) { return q.toStdString(); }
 
-void Log(const std::string& line) {
-  if (frProt) frProt->AddItem(line);
-}
-
 // The listed file that Path would replace, or empty.
 std::string ListedFileAt(const std::string& Path, const std::vector<std::string>& Files) {
   const QFileInfo target(QString::fromStdString(Path));
@@ -88,7 +84,7 @@ void TForm1::Button23Click() {
       return;
     }
     content += page;
-    Log("Merged: " + ExtractFileName_(files[i]));
+    LogBatchStep("Merged: " + ExtractFileName_(files[i]));
   }
 
   const std::string outPath = MkPath_({base, s(edMergedOutFN->text())});
@@ -107,6 +103,6 @@ void TForm1::Button23Click() {
     MessBox("Could not write " + outPath + ": " + reason);
     return;
   }
-  Log("Saved to " + outPath);
+  LogBatchStep("Saved to " + outPath);
   MessBox("Saved to " + outPath);
 }

@@ -28,17 +28,7 @@ namespace {
 
 const char* const KExampleTemplate = "{fd}/box_015_040__{rn}.jpg";
 
-void Log(const std::string& line) {
-  if (frProt) frProt->AddItem(line);
-}
-
 std::string s(const QString& q) { return q.toStdString(); }
-
-QAction* ActionNamed(const QMenu* menu, const QString& text) {
-  for (QAction* a : menu->actions())
-    if (a->text() == text) return a;
-  return nullptr;
-}
 
 std::vector<std::string> PaneLines(const TSynEdit* pane) {
   std::vector<std::string> lines;
@@ -84,7 +74,7 @@ void TForm1::ConnectRenameHandlers() {
 
   auto* compare = new QAction("Compare with list 2", pmLBFileList);
   connect(compare, &QAction::triggered, this, [this] { MenuItem42Click(); });
-  pmLBFileList->insertAction(ActionNamed(pmLBFileList, "Resort"), compare);
+  pmLBFileList->insertAction(MenuAction(pmLBFileList, "Resort"), compare);
 }
 
 void TForm1::edIncValKeyDown(QKeyEvent* Key) {
@@ -126,7 +116,7 @@ void TForm1::RenameCopyFiles() {
   const std::vector<std::string> names = PaneLines(smNewFiles);
   const std::string backupFolder = s(edBackupPath->text());
   std::vector<size_t> failed;
-  pb2->setRange(0, std::max<int>(0, static_cast<int>(files.size()) - 1));
+  StartBatchProgress(files.size());
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& from = files[i];
     const std::string& to = names[i];
@@ -142,9 +132,9 @@ void TForm1::RenameCopyFiles() {
       }
       const std::string step = from + " -> " + to;
       if (reason.empty()) {
-        Log((copy ? "Copied: " : "Renamed: ") + step);
+        LogBatchStep((copy ? "Copied: " : "Renamed: ") + step);
       } else {
-        Log((copy ? "Not copied: " : "Not renamed: ") + step + ": " + reason);
+        LogBatchStep((copy ? "Not copied: " : "Not renamed: ") + step + ": " + reason);
         failed.push_back(i);
       }
     }

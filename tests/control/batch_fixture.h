@@ -52,23 +52,11 @@ class BatchTest : public ControlWindowTest {
     Form1->lbFileList->clear();
     Form1->lbFileList->addItems(paths);
   }
-  static QStringList items(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
-    return texts;
-  }
   // The log's messages, oldest first, without their time stamps.
   static QStringList logged() {
     QStringList lines;
     for (int i = frProt->lbProt->count() - 1; i >= 0; --i) lines << frProt->lbProt->item(i)->text().section(": ", 1);
     return lines;
-  }
-  static QString panel0(const TStatusBar* bar) { return bar->Panel(0)->text(); }
-  static QAction* action(const QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-      if (a->text() == text) return a;
-    ADD_FAILURE() << "no menu item " << text.toStdString();
-    return nullptr;
   }
   static QStringList actionTexts(const QMenu* menu) {
     QStringList texts;
