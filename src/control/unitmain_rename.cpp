@@ -4,6 +4,7 @@
 // folder copies the file there). Also the positional comparison of the two
 // file lists.
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -125,6 +126,9 @@ void TForm1::RenameCopyFiles() {
       const bool copy = ExtractFileDirectory_(from) != ExtractFileDirectory_(to);
       if (NotStrExists(to)) {
         reason = "no new name";
+      } else if (!QDir::isAbsolutePath(QString::fromStdString(to))) {
+        // A relative name would land wherever the program was started.
+        reason = "not a full path";
       } else if (copy) {
         reason = CopyToNewPlace(from, to, backupFolder);
       } else if (!RenameFile_(from, to)) {

@@ -144,17 +144,20 @@ TEST_F(Rename, WhatFailsStaysListedAndIsReported) {
   EXPECT_EQ(read(b), "B");
 }
 
-TEST_F(Rename, EmptyAndOverlongNamesAreRefused) {
+TEST_F(Rename, EmptyOverlongAndRelativeNamesAreRefused) {
   const QString a = write("a.txt", "A");
   const QString b = write("b.txt", "B");
-  setList1({a, b});
-  Form1->smNewFiles->SetText(("\r\n" + work + QString(300, 'n') + ".txt").toStdString());
+  const QString c = write("c.txt", "C");
+  setList1({a, b, c});
+  Form1->smNewFiles->SetText(("\r\n" + work + QString(300, 'n') + ".txt\r\n** 0** " + work + "c.txt").toStdString());
   rename();
   EXPECT_EQ(read(a), "A");
   EXPECT_EQ(read(b), "B");
-  EXPECT_EQ(items(Form1->lbFileList), (QStringList{a, b}));
+  EXPECT_EQ(items(Form1->lbFileList), (QStringList{a, b, c}));
   EXPECT_EQ(logged().value(0), "Not copied: " + a + " -> : no new name");
   EXPECT_TRUE(logged().value(1).startsWith("Not renamed: " + b)) << logged().value(1).toStdString();
+  EXPECT_EQ(logged().value(2), "Not copied: " + c + " -> ** 0** " + work + "c.txt: not a full path");
+  EXPECT_FALSE(QDir("** 0** ").exists());
 }
 
 TEST_F(Rename, DuplicatesAreMarkedWithoutRegardToCase) {
