@@ -228,6 +228,7 @@ void TForm1::BuildWorkPages() {
   QFormLayout* dedup = formOn(tsDeduplicate);
   cbDeduplElement = named(new QComboBox, "cbDeduplElement");
   cbDeduplElement->setEditable(true);
+  cbDeduplElement->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   cbDeduplElement->addItems({"//tei:s", "//tei:u"});
   Button1 = named(new QPushButton("Deduplicate"), "Button1");
   dedup->addRow("Element ", cbDeduplElement);
