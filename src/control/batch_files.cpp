@@ -76,7 +76,7 @@ std::string MergedPage(const std::string& Path, const std::string& FacsExtension
   std::string page = "<pb facs=\"" + EscapeXml(ReplExt(ExtractFileName_(Path), FacsExtension)) + "\" />" + L1;
   if (!xml) {
     const std::string paragraph = "<p>" + MakeXmlSafe(text) + "</p>";
-    const XmlParseError parseError = XmlTextError(paragraph);
+    const XmlParseError parseError = CheckWellFormedText(paragraph);
     if (parseError.errorCode != 0) {
       Problem = Path + ": " + parseError.reason;
       return {};

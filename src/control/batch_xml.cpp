@@ -200,7 +200,7 @@ std::string EscapeXml(const std::string& S) { return R_("\"", "&quot;", MakeXmlS
 
 std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
                          const std::optional<std::string>& BackupFolder) {
-  const XmlParseError parseError = XmlTextError(Text);
+  const XmlParseError parseError = CheckWellFormedText(Text);
   if (parseError.errorCode != 0)
     return "not well-formed: " + parseError.reason + " (line " + Int2Str(parseError.line) + ", position " +
            Int2Str(parseError.linepos) + ")";

@@ -41,12 +41,7 @@ void TForm1::ConnectCheckHandlers() {
 
   pmRecentFiles->addAction("Check existence of files", this, [this] { MenuItem33Click(); });
 
-  pmLBFilelist2 = new QMenu(this);
-  pmLBFilelist2->setObjectName("pmLBFilelist2");
-  pmLBFilelist2->addAction("Overwrite left with right file", this, [this] { MenuItem37Click(); });
-  lbFileList2->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(lbFileList2, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { pmLBFilelist2->popup(lbFileList2->viewport()->mapToGlobal(at)); });
+  connect(MenuItem37, &QAction::triggered, this, [this] { MenuItem37Click(); });
 }
 
 void TForm1::ShellListShowWorkProgress(int Item_) {

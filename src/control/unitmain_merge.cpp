@@ -63,7 +63,7 @@ void TForm1::Button23Click() {
     MessBox("Could not read the template " + templatePath + ": " + error);
     return;
   }
-  if (const gs::XmlParseError e = XmlTextError(templ); e.errorCode != 0) {
+  if (const gs::XmlParseError e = gs::CheckWellFormedText(templ); e.errorCode != 0) {
     MessBox(NotWellFormedMessage("The template " + templatePath + " is not wellformed.", e));
     return;
   }
@@ -94,7 +94,7 @@ void TForm1::Button23Click() {
   }
   std::string result = R_("{text}", content, templ);
   result = R_("{base}", gs::batch::EscapeXml(base), result);
-  if (XmlTextError(result).errorCode != 0) {
+  if (gs::CheckWellFormedText(result).errorCode != 0) {
     MessBox("Input is not wellformed.");
     return;
   }

@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -22,6 +24,8 @@
 #include "lz_synedit.h"
 #include "lz_synedit_keys.h"
 #include "lz_widgets_conf.h"
+#include "uniteditor_layout.h"
+#include "uniteditor_placement.h"
 #include "unitmacros.h"
 #include "unitmain.h"
 #include "unitpreview.h"
@@ -70,6 +74,7 @@ TStringList shortcutLines() {
 TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDesign();
   ConnectDictKeyTable();
+  ConnectCommandControls();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {
@@ -194,6 +199,7 @@ void TfrEditor::FormDestroy() {
 void TfrEditor::InitTextForm() {
   MaxEditors = KPageCount;
   ReadFormVals(this, 10, 10, 1400, 700);
+  PlaceOnScreen();
 
   GetConfKey_(this, cbContentNodes);
   if (cbContentNodes->count() == 0) cbContentNodes->addItems({"{@corresp} {@xml:id}", "{@xml:id} {@corresp}"});
@@ -244,6 +250,19 @@ void TfrEditor::InitTextForm() {
   ShowTextLayout();
   AdjustFonts();
   AssignTextShortcutsToControls();
+}
+
+void TfrEditor::PlaceOnScreen() {
+  const QScreen* screen = QGuiApplication::screenAt(pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const bool stored = StrExists(GetConfVal(objectName().toStdString() + ".width"));
+  // "editor<n>" stands in registry slot n; the design name counts as slot 1.
+  const int slot = std::max(1, objectName().mid(6).toInt());
+  // Positions count with the frame, sizes without, as the store keeps them.
+  const QRect bounds = gs::EditorWindowBounds(QRect(pos(), size()), stored, slot, screen->availableGeometry());
+  move(bounds.topLeft());
+  resize(bounds.size());
 }
 
 void TfrEditor::ReInitForm() {
@@ -398,13 +417,17 @@ void TfrEditor::pmSMTextEditorPopup() {
     const QString label = caption.left(caption.indexOf('(') < 0 ? caption.size() : caption.indexOf('('));
     QString command = label;
     command.remove(' ').remove('.');
+    // An item whose caption row writes another command's key ("Reload"
+    // runs reloadDocument) keeps that key too.
+    const QString rowCommand = gs::TextCaptionCommand(item->objectName());
     for (int i = 0; i < table.Count(); ++i) {
       const QString line = QString::fromStdString(table[i]);
       const int equals = line.indexOf('=');
       const QString key = (equals < 0 ? line : line.left(equals)).trimmed();
       if (key.isEmpty() || key.startsWith("//")) continue;
       const QString commands = equals < 0 ? QString() : line.mid(equals + 1).trimmed();
-      if (commands.compare(command.trimmed(), Qt::CaseInsensitive) == 0) {
+      if (commands.compare(command.trimmed(), Qt::CaseInsensitive) == 0 ||
+          (!rowCommand.isEmpty() && commands.compare(rowCommand, Qt::CaseInsensitive) == 0)) {
         caption = label + " (" + key + ")";
       } else if (caption.contains("(" + key + ")", Qt::CaseInsensitive)) {
         caption = caption.left(caption.indexOf('(')).trimmed();

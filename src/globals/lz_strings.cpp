@@ -354,8 +354,21 @@ int paintDepth = 0;
 gs::PaintScope::PaintScope() { ++paintDepth; }
 gs::PaintScope::~PaintScope() { --paintDepth; }
 
+namespace {
+
+// The kinds of control whose text SetText sets, by class name so that this
+// library stays free of widgets.
+bool takesSetText(const QObject* Ob) {
+  for (const char* kind :
+       {"QLabel", "QStatusBar", "QLineEdit", "QPlainTextEdit", "QTextEdit", "QsciScintilla", "QPushButton"})
+    if (Ob->inherits(kind)) return true;
+  return false;
+}
+
+}  // namespace
+
 void SetText(QObject* Ob, const QString& S) {
-  if (!Ob) return;
+  if (!Ob || !takesSetText(Ob)) return;
   const QMetaObject* meta = Ob->metaObject();
   if (meta->indexOfProperty("text") >= 0) {
     if (Ob->property("text").toString() == S) return;

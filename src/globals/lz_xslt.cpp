@@ -14,9 +14,14 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <sys/stat.h>
+
 #include <cstdarg>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lz_doctext.h"
@@ -267,6 +272,46 @@ class CompiledSchema {
   xmlDocPtr copy_ = nullptr;
 };
 
+// Size and modification time of a file, to tell a changed file.
+struct FileStamp {
+  off_t size = 0;
+  timespec modified{};
+  bool operator==(const FileStamp& o) const {
+    return size == o.size && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+std::optional<FileStamp> StampOf(const char* path) {
+  struct stat info {};
+  if (stat(path, &info) != 0) return std::nullopt;
+  return FileStamp{info.st_size, info.st_mtim};
+}
+
+// The compiled form of a schema document. Compiling a schema the size of
+// tei_all.xsd costs far more than validating an entry against it, so the
+// schema of a file is compiled once and reused while the file keeps its
+// path, size and modification time; a schema that failed to compile is
+// tried again next time. A schema document made from text is compiled for
+// each call.
+std::shared_ptr<const CompiledSchema> CompiledSchemaOf(const gs::XmlDocument& xsd) {
+  static std::map<std::string, std::pair<FileStamp, std::shared_ptr<const CompiledSchema>>> byFile;
+  const xmlDocPtr doc = xsd.isNull() ? nullptr : xsd.rawDoc();
+  const char* path = doc != nullptr && doc->URL != nullptr ? reinterpret_cast<const char*>(doc->URL) : nullptr;
+  const std::optional<FileStamp> stamp = path ? StampOf(path) : std::nullopt;
+  if (!stamp) {
+    if (path) byFile.erase(path);
+    return std::make_shared<const CompiledSchema>(xsd);
+  }
+  const auto known = byFile.find(path);
+  if (known != byFile.end() && known->second.first == *stamp) return known->second.second;
+  auto compiled = std::make_shared<const CompiledSchema>(xsd);
+  if (compiled->get() != nullptr)
+    byFile[path] = {*stamp, compiled};
+  else
+    byFile.erase(path);
+  return compiled;
+}
+
 // Line n (from 1) of text, without its line break.
 std::string LineOfText(std::string_view text, int n) {
   size_t start = 0;
@@ -435,8 +480,8 @@ std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32
   LinePos = -1;
   try {
     ErrorCollector quiet;
-    const CompiledSchema schema(XSD);
-    if (schema.get() == nullptr) return KProblemWithSchema;
+    const std::shared_ptr<const CompiledSchema> schema = CompiledSchemaOf(XSD);
+    if (schema->get() == nullptr) return KProblemWithSchema;
 
     // Validation sees the text as written, whitespace-only text included.
     const gs::XmlDocument doc = X_CreateDoc();
@@ -449,7 +494,7 @@ std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32
     }
 
     const std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> validator(
-        xmlSchemaNewValidCtxt(schema.get()), xmlSchemaFreeValidCtxt);
+        xmlSchemaNewValidCtxt(schema->get()), xmlSchemaFreeValidCtxt);
     if (!validator) return KProblemWithSchema;
     FirstError first;
     xmlSchemaSetValidStructuredErrors(validator.get(), &KeepFirstError, &first);
@@ -472,13 +517,13 @@ std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32
 namespace gs {
 
 struct SchemaValidator::Compiled {
-  explicit Compiled(const XmlDocument& xsd) : schema(xsd) {
-    if (schema.get() != nullptr) validator = xmlSchemaNewValidCtxt(schema.get());
+  explicit Compiled(const XmlDocument& xsd) : schema(CompiledSchemaOf(xsd)) {
+    if (schema->get() != nullptr) validator = xmlSchemaNewValidCtxt(schema->get());
   }
   ~Compiled() {
     if (validator) xmlSchemaFreeValidCtxt(validator);
   }
-  CompiledSchema schema;
+  std::shared_ptr<const CompiledSchema> schema;
   xmlSchemaValidCtxtPtr validator = nullptr;
 };
 

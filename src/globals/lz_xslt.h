@@ -29,7 +29,8 @@ std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl);
 std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl, bool KeepWhitespace);
 
 // Validates Tei against the schema document XSD (the schema is compiled
-// from the file it was loaded from, so that its imports resolve). A root
+// from the file it was loaded from, so that its imports resolve, and kept
+// compiled until that file's size or modification time changes). A root
 // element without a default namespace is validated as a TEI element.
 // Returns "Valid" (Line and LinePos -1), "Problem with schema" (-1, -1)
 // when the schema cannot be compiled, or the first error: its reason
@@ -39,12 +40,13 @@ std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32
 
 namespace gs {
 
-// An XML schema compiled once, for checking many files one after the
-// other (a compile of the TEI schema costs far more than a file's check).
+// An XML schema ready for checking many files one after the other (a
+// compile of the TEI schema costs far more than a file's check).
 class SchemaValidator {
  public:
-  // Compiles the schema document XSD (from the file it was loaded from, so
-  // that its imports resolve); a null or unusable one leaves Usable false.
+  // The compiled schema document XSD (compiled from the file it was loaded
+  // from, so that its imports resolve, and shared with X_ValidTei while the
+  // file is unchanged); a null or unusable one leaves Usable false.
   explicit SchemaValidator(const XmlDocument& XSD);
   ~SchemaValidator();
   SchemaValidator(const SchemaValidator&) = delete;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +29,10 @@ class BatchTest : public ControlWindowTest {
     ControlWindowTest::SetUp();
     createControlWindow();
     frProt = new TfrProt();
+    // Lines the control window wrote while it was made arrive now, not in
+    // the middle of a test's run.
+    QCoreApplication::processEvents();
+    frProt->lbProt->clear();
     work = QDir(folder.path()).canonicalPath() + "/work/";
     QDir().mkpath(work);
     dialogs.messages.clear();

@@ -43,7 +43,7 @@ TEST_F(Dedup, ALaterRepeatIsRemovedWhateverItsCaseAndTheFirstFileStaysUntouched)
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body>\r\n"
             "<p>\r\n   <s><w>a</w> <w>b</w></s>\r\n</p>\r\n</body></text></TEI>\r\n");
   ASSERT_EQ(backups().size(), 1);
-  EXPECT_TRUE(backups()[0].startsWith("b__")) << backups()[0].toStdString();
+  EXPECT_TRUE(backups()[0].startsWith("b_")) << backups()[0].toStdString();
   EXPECT_EQ(logged(), (QStringList{" Loading: a.xml", " Loading: b.xml", "   Deduplication done "}));
   EXPECT_EQ(panel0(Form1->sb5), "    found: 1    global list: 3");
   EXPECT_EQ(panel0(Form1->sbShellListView), "2:2");

@@ -67,7 +67,7 @@ TEST_F(Merge, NamesAndFoldersWithMarkupCharactersAreEscaped) {
   merge();
   const QString out = work + "R&D \"x\"/out.xml";
   const QByteArray text = read(out);
-  EXPECT_EQ(XmlTextError(text.toStdString()).errorCode, 0) << text.toStdString();
+  EXPECT_EQ(gs::CheckWellFormedText(text.toStdString()).errorCode, 0) << text.toStdString();
   EXPECT_TRUE(text.contains("<pb facs=\"p&amp;1.jpg\" />")) << text.toStdString();
   EXPECT_TRUE(text.contains("xml:base=\"" + work.toUtf8() + "R&amp;D &quot;x&quot;\"")) << text.toStdString();
 }
