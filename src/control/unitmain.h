@@ -3,6 +3,7 @@
 // keeps the registry of open editor windows.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStringList>
@@ -599,6 +600,12 @@ class TForm1 : public TForm {
   void ConnectMergeHandlers();
   // Status text of a refused request while a batch run goes on.
   void ShowBatchBusy();
+  // Lets the toolkit handle what is pending: always at the first call of a
+  // run, then at most every KBatchPumpMs, so that the windows answer the
+  // user while painting them does not cost more than the files.
+  void PumpBatchEvents();
+  static constexpr int KBatchPumpMs = 25;
+  QElapsedTimer BatchPumpClock;
   // pb2 made ready for a run over Count files.
   void StartBatchProgress(size_t Count);
   // The stylesheet file edGlobalXSLT names; empty, after saying so, when

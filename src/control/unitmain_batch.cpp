@@ -89,6 +89,7 @@ TForm1::BatchRun::BatchRun(TForm1* Form, const QString& Name, bool Stoppable) : 
     return;
   }
   form_->BatchRunName = Name;
+  form_->BatchPumpClock.invalidate();
   if (stoppable_) {
     form_->GlobalGo = true;
     form_->btGlobalStop->show();
@@ -108,6 +109,12 @@ bool TForm1::RefuseWhileBatchRuns() {
   if (!BatchRunning()) return false;
   ShowBatchBusy();
   return true;
+}
+
+void TForm1::PumpBatchEvents() {
+  if (BatchPumpClock.isValid() && BatchPumpClock.elapsed() < KBatchPumpMs) return;
+  QCoreApplication::processEvents();
+  BatchPumpClock.start();
 }
 
 void TForm1::ShowBatchBusy() {
@@ -219,7 +226,7 @@ void TForm1::RunExtraction() {
         TransformResultItems->Append(lines);
       }
       pb2->setValue(static_cast<int>(i));
-      QCoreApplication::processEvents();
+      PumpBatchEvents();
     }
   } catch (const gs::Error& e) {
     // An XPath the processor rejects ends the run; the lines so far stay.
@@ -270,7 +277,7 @@ void TForm1::RunStylesheetTry() {
       return;
     }
     pb2->setValue(static_cast<int>(i));
-    QCoreApplication::processEvents();
+    PumpBatchEvents();
   }
   pcResults->setCurrentWidget(tsTransformResults);
 }
@@ -327,7 +334,7 @@ void TForm1::MenuItem3Click() {
       LogBatchStep("Not written: " + ExtractFileName_(outPath) + ": " + reason);
     }
     pb2->setValue(static_cast<int>(i));
-    QCoreApplication::processEvents();
+    PumpBatchEvents();
   }
   const std::string summary = "XSLT applied: " + Int2Str(written) + " of " + Int2Str(files.size()) + " written";
   LogBatchStep(summary);

@@ -49,7 +49,7 @@ void TForm1::ShellListShowWorkProgress(int Item_) {
       QString("%1:%2   %3").arg(Item_).arg(ShellListView1->Count()).arg(ShellListView1->Caption(Item_));
   SetText(sbShellListView->Panel(0), text);
   if (frProt) SetText(frProt->sb1->Panel(0), text);
-  QCoreApplication::processEvents();
+  PumpBatchEvents();
 }
 
 void TForm1::BulkValidate() {
@@ -72,7 +72,7 @@ void TForm1::BulkValidate() {
     gs::XmlParseError error;
     if (!validator.CheckFile(files[i], error)) {
       LogBatchStep(gs::batch::ValidationReportLine(files[i], error));
-      QCoreApplication::processEvents();
+      PumpBatchEvents();
     }
   }
   LogBatchStep(validator.Usable() ? "Validation done" : "Validation done: only well-formedness was checked");
@@ -91,7 +91,7 @@ void TForm1::MenuItem23Click() {
     doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
     if (!doc.load(files[i])) {
       LogBatchStep(gs::batch::WellFormednessReportLine(files[i], doc.parseError()));
-      QCoreApplication::processEvents();
+      PumpBatchEvents();
     }
   }
   LogBatchStep("Wellformedness checked");

@@ -73,7 +73,7 @@ void TForm1::StartDeduplcation() {
       SetText(sbShellListView->Panel(0), QString("%1:%2").arg(i + 1).arg(count));
       pb2->setValue(i);
       // A click on STOP takes effect here: the file after it is the last.
-      QCoreApplication::processEvents();
+      PumpBatchEvents();
       DeduplicateFiles(files[i]);
     }
   } catch (const gs::Error& e) {
@@ -87,7 +87,7 @@ void TForm1::StartDeduplcation() {
 
 void TForm1::DeduplicateFiles(const std::string& FN_) {
   LogBatchStep(" Loading: " + ExtractFileName_(FN_));
-  QCoreApplication::processEvents();
+  PumpBatchEvents();
   if (!GlobalMatchList || !FileExists_(FN_)) return;
   // The file is read as it stands, so that writing it back changes only
   // what was removed.
@@ -103,7 +103,7 @@ void TForm1::DeduplicateFiles(const std::string& FN_) {
   DeduplRemoved += removed;
   SetText(sb5->Panel(0), QString::fromStdString("    found: " + EIntToStr(DeduplRemoved) + "    global list: " +
                                                 EIntToStr(static_cast<int64_t>(GlobalMatchList->size()))));
-  QCoreApplication::processEvents();
+  PumpBatchEvents();
   if (removed == 0) return;
 
   const std::string reason = gs::batch::WriteXmlText(WithOwnDeclaration(doc.xml(), text), format, FN_,

@@ -75,7 +75,7 @@ void TForm1::Button23Click() {
   std::string base, content;
   for (size_t i = 0; i < files.size(); ++i) {
     SetText(sb5->Panel(0), static_cast<int64_t>(i), static_cast<int64_t>(files.size()));
-    QCoreApplication::processEvents();
+    PumpBatchEvents();
     if (i == 0) base = ExtractFileDirectory_(files[i]);
     std::string problem;
     const std::string page = gs::batch::MergedPage(files[i], extension, problem);

@@ -143,7 +143,7 @@ void TForm1::RenameCopyFiles() {
       }
     }
     pb2->setValue(static_cast<int>(i));
-    QCoreApplication::processEvents();
+    PumpBatchEvents();
   }
   // What failed stays listed, so that it can be mended and run again.
   lbFileList->clear();
