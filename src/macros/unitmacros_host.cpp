@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "lz_clipboard.h"
+#include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
 #include "lz_synedit_text.h"
@@ -206,14 +207,15 @@ void QtMacroHost::OpenEmptyEditor(const std::string& Options) {
 
 void QtMacroHost::FillSynchroniseBoxes() { NotAvailable("the control window's synchronise boxes"); }
 
-std::string QtMacroHost::TableFromClipboard() {
-  NotAvailable("the control window's table from the clipboard");
-  return {};
-}
+std::string QtMacroHost::TableFromClipboard() { return Form1 ? Form1->GetTableFromClipboard() : std::string(); }
 
-std::vector<std::string> QtMacroHost::SentenceSeparators(const std::string&) {
-  NotAvailable("the control window's sentence separators");
-  return {};
+std::vector<std::string> QtMacroHost::SentenceSeparators(const std::string& Seps) {
+  std::vector<std::string> separators;
+  if (!Form1) return separators;
+  TStringList* list = Form1->CreateSeparatorSL(Seps);
+  for (int i = 0; i < list->Count(); ++i) separators.push_back((*list)[i]);
+  DestroyStringList(list);
+  return separators;
 }
 
 std::string QtMacroHost::BackupFolder() { return Form1 ? s(Form1->edBackupPath->text()) : std::string(); }

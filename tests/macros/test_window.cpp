@@ -1,6 +1,8 @@
 // The macro window with the real windows around it: its controls and keys,
 // the script file, the templates page, and the host bound to the inspector,
 // the log and editor windows.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -212,11 +214,16 @@ TEST_F(MacroWindow, HostWritesRegistersAndEditors) {
   EXPECT_EQ(frPreview->smPreview2->Text(), "<TEI>\r\n<p>a</p>\r\n</TEI>");
   EXPECT_EQ(frPreview->lbFN2->text().toStdString(), doc);
   EXPECT_EQ(frPreview->PageControl1->currentWidget(), frPreview->tsText2);
-  // Writing the same text back changes and marks nothing; the missing
-  // control-window service is named in the log.
+  // Writing the same text back changes and marks nothing.
+  QGuiApplication::clipboard()->setText("R&D\t1");
   frMacros->ExecMacros("insertTableFromClipboard({lastEditor}, nomarker);", 0);
-  EXPECT_TRUE(logLines().last().contains("is not available in this build"));
   EXPECT_EQ(editor->GetFullText(false), "<TEI>\r\n<p>a</p>\r\n</TEI>\r\n");
   EXPECT_FALSE(editor->bXMLEditorChanged);
+  // The control window turns the clipboard into table rows, every "&" escaped.
+  frMacros->ExecMacros("insertTableFromClipboard({lastEditor}, <p>a</p>);", 0);
+  EXPECT_EQ(editor->GetFullText(false),
+            "<TEI>\r\n<p>a</p>\r\n<row><cell role=\"tableHead\">R&amp;D</cell><cell role=\"tableHead\">1</cell>"
+            "</row>\r\n\r\n</TEI>\r\n");
+  dialogs.answerNo();
   editor->close();
 }
