@@ -97,15 +97,18 @@ void TForm1::BuildDesign() {
   btGoToMacros = named(new QPushButton("Macros"), "btGoToMacros");
   pb2 = named(new QProgressBar, "pb2");
   BitBtn1 = named(new QPushButton("CLOSE Application"), "BitBtn1");
+  bbHelp = named(new QPushButton("HELP"), "bbHelp");
   buttons->addWidget(btLoadLastFile);
   buttons->addWidget(btGlobalStop);
   buttons->addWidget(btGoToMacros);
   buttons->addWidget(pb2, 1);
+  buttons->addWidget(bbHelp);
   buttons->addWidget(BitBtn1);
   column->addLayout(buttons);
   setCentralWidget(central);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(bbHelp, &QPushButton::clicked, this, [this] { bbHelpClick(); });
   connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
   connect(btGlobalStop, &QPushButton::clicked, this, [this] {
     GlobalGo = false;
