@@ -124,7 +124,8 @@ void TForm1::ShowBatchBusy() {
 }
 
 void TForm1::StartBatchProgress(size_t Count) {
-  pb2->setRange(0, std::max(0, static_cast<int>(Count) - 1));
+  // A range of 0..0 would show the bar busy for good.
+  pb2->setRange(0, std::max(1, static_cast<int>(Count) - 1));
   pb2->setValue(0);
 }
 

@@ -205,6 +205,10 @@ TEST_F(Stylesheets, CtrlETriesThePaneOnEveryFileOfList1) {
   Form1->smTransformResultsClick();
   EXPECT_EQ(Form1->lbFileList->currentRow(), 1);
   EXPECT_EQ(Form1->pb2->value(), 1);
+  // A run over one file leaves the bar showing progress, not busy.
+  setList1({a});
+  QTest::keyClick(Form1->smXSLTTranslation, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(Form1->pb2->maximum(), 1);
 
   // A stylesheet that fails: one message, the run ends.
   Form1->smXSLTTranslation->SetText("<xsl:stylesheet/>");
