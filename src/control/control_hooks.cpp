@@ -42,6 +42,13 @@ void OnKeyUp(QWidget* widget, KeyHandler handler) {
   new EventHook(widget, QEvent::KeyRelease, [handler](QEvent* e) { return runKeyHandler(handler, e); });
 }
 
+void OnClick(QWidget* widget, ClickHandler handler) {
+  new EventHook(widget, QEvent::MouseButtonRelease, [handler](QEvent* e) {
+    if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) handler();
+    return false;
+  });
+}
+
 void OnDoubleClick(QWidget* widget, ClickHandler handler) {
   new EventHook(widget, QEvent::MouseButtonDblClick, [handler](QEvent* e) {
     if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;

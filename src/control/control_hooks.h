@@ -19,6 +19,9 @@ using ClickHandler = std::function<void()>;
 // widget still gets it.
 void OnKeyDown(QWidget* widget, KeyHandler handler);
 void OnKeyUp(QWidget* widget, KeyHandler handler);
+// A click (left button released); the widget gets it as well. For a
+// scroll area (a text pane) watch its viewport.
+void OnClick(QWidget* widget, ClickHandler handler);
 // A double-click with the left button; the widget does not get it.
 void OnDoubleClick(QWidget* widget, ClickHandler handler);
 

@@ -196,6 +196,11 @@ bool TForm1::CloseEditorSlot(int N) {
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) {
+  // A batch run works on this window's lists until it ends.
+  if (RefuseWhileBatchRuns()) {
+    CanClose = false;
+    return;
+  }
   CanClose = true;
   // Every editor is asked, also after one has refused.
   for (int n = 1; n <= KMaxEditors; ++n) {

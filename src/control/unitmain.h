@@ -3,6 +3,7 @@
 // keeps the registry of open editor windows.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStringList>
@@ -11,8 +12,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "lz_synedit.h"
+#include "lz_synedit_items.h"
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
 #include "schema_guidance.h"
@@ -20,6 +24,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QProgressBar;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -229,6 +235,92 @@ class TForm1 : public TForm {
   // "HELP": the help page in the browser window.
   void bbHelpClick();
 
+  // ---- Batch work over the file lists and the file view
+  // One batch run at a time. While a run goes on, another run, edits of
+  // list 1 and changes of the folder are refused with a status text.
+  class BatchRun {
+   public:
+    // A stoppable run sets GlobalGo and shows btGlobalStop until it ends.
+    BatchRun(TForm1* Form, const QString& Name, bool Stoppable);
+    ~BatchRun();
+    BatchRun(const BatchRun&) = delete;
+    BatchRun& operator=(const BatchRun&) = delete;
+    bool Refused() const { return refused_; }
+
+   private:
+    TForm1* form_;
+    bool stoppable_;
+    bool refused_ = false;
+  };
+  bool BatchRunning() const { return !BatchRunName.isEmpty(); }
+  // True, with a status text naming the run, while a batch run goes on.
+  bool RefuseWhileBatchRuns();
+  // The name of the batch run going on; empty when none.
+  QString BatchRunName;
+
+  // Control-window services (unitmain_services.cpp)
+  // Saves a picture of the control window ("{controlForm}") or of the
+  // editor window with caption Target; see the routine for the rules.
+  void DoScreenshot(const std::string& Target, const std::string& OutFN, const std::string& Width,
+                    const std::string& Height, const std::string& Delay);
+  // How the screenshot delay waits (seconds); tests replace it.
+  static std::function<void(int64_t Seconds)> ScreenshotSleep;
+  // Seps split at "," and trimmed, or the default sentence separators;
+  // the caller frees the list.
+  TStringList* CreateSeparatorSL(const std::string& Seps);
+  // The clipboard's tab-separated lines as TEI table rows.
+  std::string GetTableFromClipboard();
+  void btGoToMacrosClick();
+  void btCreateDirectoriesClick();
+  void DateTimePicker1Change();
+
+  // XPath extraction and XSLT over list 1 (unitmain_batch.cpp)
+  void edExtractKeyDown(QKeyEvent* Key);
+  void smXSLTTranslationKeyDown(uint16_t& Key, TShiftState Shift);
+  // "Apply XSLT"
+  void MenuItem3Click();
+  // The path segments (and options) of the xslt instruction among the
+  // first eleven lines of Sts_; all empty when there is none.
+  static void ReadXSLT_PI(const TStringList& Sts_, std::string& SubstInPathX_, std::string& SubstInPathY_);
+  static void ReadXSLT_PI(const TStringList& Sts_, std::string& SubstInPathX_, std::string& SubstInPathY_,
+                          std::string& ReadOptions_, std::string& SaveOptions_);
+  void smTransformResultsClick();
+  void smTransformResultsKeyUp();
+  void smResultsClick();
+  void smResultsKeyUp();
+  // The items of the result lines of smTransformResults and smResults.
+  std::unique_ptr<TSynEditLineItems> TransformResultItems;
+  std::unique_ptr<TSynEditLineItems> ResultItems;
+
+  // Sentence de-duplication (unitmain_dedup.cpp)
+  void StartDeduplcation();
+  // De-duplicates one file against GlobalMatchList; saves it when changed.
+  void DeduplicateFiles(const std::string& FN_);
+  void cbDeduplElementKeyDown(QKeyEvent* Key);
+  // The texts seen in the current run, case-folded; null between runs.
+  std::unique_ptr<std::unordered_set<std::string>> GlobalMatchList;
+  // Elements removed in the current run.
+  int64_t DeduplRemoved = 0;
+
+  // Checks over files (unitmain_checks.cpp)
+  void BulkValidate();
+  void ShellListShowWorkProgress(int Item_);
+  void MenuItem23Click();  // "Check wellformedness of files"
+  void MenuItem2Click();   // "Check internal @targets"
+  void MenuItem33Click();  // "Check existence of files"
+  void MenuItem37Click();  // "Overwrite left with right file"
+
+  // Renaming, copying and comparing files (unitmain_rename.cpp)
+  void CreateNewFilenames();
+  void RenameCopyFiles();
+  void MenuItem43Click();  // "Check for duplicates"
+  void MenuItem42Click();  // "Compare with list 2"
+  void edIncValKeyDown(QKeyEvent* Key);
+  void smNewFilesKeyUp();
+
+  // Merging files (unitmain_merge.cpp)
+  void Button23Click();
+
   // Pages
   QTabWidget* PageControl1 = nullptr;
   QWidget* tsFiles = nullptr;
@@ -391,6 +483,35 @@ class TForm1 : public TForm {
   QLineEdit* edTransTry = nullptr;
   TSynEdit* smDebug = nullptr;
 
+  // Batch pages: Transform, Extract, Deduplicate, Create dir., Merge,
+  // Rename / Copy, and the lower pages with the panes of their results.
+  QTabWidget* pcResults = nullptr;  // pages "XSLT transform", "Results", "New files"
+  QWidget* tsXSLTTransform = nullptr;
+  QWidget* tsTransformResults = nullptr;
+  TSynEdit* smTransformResults = nullptr;
+  QCheckBox* cbLoadWithPreserve = nullptr;
+  QWidget* tsDeduplicate = nullptr;
+  QComboBox* cbDeduplElement = nullptr;
+  QPushButton* Button1 = nullptr;  // "Deduplicate"
+  TSynEdit* smResults = nullptr;
+  QWidget* TabSheet1 = nullptr;  // "Create dir."
+  QDateEdit* DateTimePicker1 = nullptr;
+  QLineEdit* edDatePath = nullptr;
+  QPushButton* btCreateDirectories = nullptr;
+  QLineEdit* edMergedOutFN = nullptr;
+  QPushButton* Button23 = nullptr;  // "Merge"
+  QLineEdit* edInitialValue = nullptr;
+  QLineEdit* edIncVal = nullptr;
+  QLineEdit* edDigits = nullptr;
+  QLineEdit* edFiller = nullptr;
+  QLineEdit* edNewBlank = nullptr;
+  QPushButton* Button21 = nullptr;  // "Create new filenames"
+  QWidget* tsNewFiles = nullptr;
+  TSynEdit* smNewFiles = nullptr;
+  TStatusBar* sb7 = nullptr;
+  QMenu* pmNewFiles = nullptr;
+  QProgressBar* pb2 = nullptr;
+
   // Window frame
   QLineEdit* Edit1 = nullptr;  // hidden developer edit
   QLabel* Label1 = nullptr;    // attribute name at Edit1's caret
@@ -399,6 +520,7 @@ class TForm1 : public TForm {
   QLabel* Label5 = nullptr;    // version and build date
   QPushButton* btLoadLastFile = nullptr;
   QPushButton* btGlobalStop = nullptr;
+  QPushButton* btGoToMacros = nullptr;
   QPushButton* bbHelp = nullptr;
   QPushButton* BitBtn1 = nullptr;
   std::array<QPushButton*, KMaxEditors + 1> SlotButtons{};  // [1..12]: Button4 .. Button13, Button16, Button17
@@ -472,6 +594,38 @@ class TForm1 : public TForm {
   void BuildConfigPages();
   void BuildWorkPages();
   void BuildInfoPages();
+  // The batch pages' own controls, popups and handlers (unitmain_batch.cpp).
+  void BuildBatchControls();
+  void ConnectBatchHandlers();
+  void ConnectServiceHandlers();
+  void ConnectCheckHandlers();
+  void ConnectDedupHandlers();
+  void ConnectRenameHandlers();
+  void ConnectMergeHandlers();
+  // Status text of a refused request while a batch run goes on.
+  void ShowBatchBusy();
+  // Lets the toolkit handle what is pending: always at the first call of a
+  // run, then at most every KBatchPumpMs, so that the windows answer the
+  // user while painting them does not cost more than the files.
+  void PumpBatchEvents();
+  static constexpr int KBatchPumpMs = 25;
+  QElapsedTimer BatchPumpClock;
+  // pb2 made ready for a run over Count files.
+  void StartBatchProgress(size_t Count);
+  // The stylesheet file edGlobalXSLT names; empty, after saying so, when
+  // it does not exist.
+  std::string GlobalXsltPath();
+  // One line of a batch run in the log window.
+  static void LogBatchStep(const std::string& Line);
+  // The item of Menu with the caption Text, or nullptr.
+  static QAction* MenuAction(const QMenu* Menu, const QString& Text);
+  // The paths of list 1 and of the file view as they are now.
+  std::vector<std::string> FileList1Paths() const;
+  std::vector<std::string> FileViewPaths() const;
+  // A list-1 entry that a result line names becomes the selection.
+  void SelectResultFile(const TSynEditLineItems* Items, const TSynEdit* Pane);
+  void RunExtraction();
+  void RunStylesheetTry();
   void BuildNewDictPage();
   void BuildDeveloperControls();
   // Writes one file of a new dictionary unless it exists and the user

@@ -2,12 +2,14 @@
 // of the settings keys ("Form1.<name>"), so they stay as they are.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -72,8 +74,15 @@ void TForm1::BuildDesign() {
   topPanel->addWidget(Button14);
   column->addLayout(topPanel);
 
+  // The work pages above, the panes of their results below.
+  auto* pages = new QSplitter(Qt::Vertical);
   PageControl1 = named(new QTabWidget, "PageControl1");
-  column->addWidget(PageControl1, 1);
+  pcResults = named(new QTabWidget, "pcResults");
+  pages->addWidget(PageControl1);
+  pages->addWidget(pcResults);
+  pages->setStretchFactor(0, 3);
+  pages->setStretchFactor(1, 1);
+  column->addWidget(pages, 1);
   BuildFilesPage();
   BuildOpenFormsPage();
   BuildConfigPages();
@@ -85,11 +94,14 @@ void TForm1::BuildDesign() {
   auto* buttons = new QHBoxLayout;
   btLoadLastFile = named(new QPushButton("Load last file"), "btLoadLastFile");
   btGlobalStop = named(new QPushButton("STOP"), "btGlobalStop");
+  btGoToMacros = named(new QPushButton("Macros"), "btGoToMacros");
+  pb2 = named(new QProgressBar, "pb2");
   BitBtn1 = named(new QPushButton("CLOSE Application"), "BitBtn1");
   bbHelp = named(new QPushButton("HELP"), "bbHelp");
   buttons->addWidget(btLoadLastFile);
   buttons->addWidget(btGlobalStop);
-  buttons->addStretch();
+  buttons->addWidget(btGoToMacros);
+  buttons->addWidget(pb2, 1);
   buttons->addWidget(bbHelp);
   buttons->addWidget(BitBtn1);
   column->addLayout(buttons);
@@ -106,6 +118,7 @@ void TForm1::BuildDesign() {
   BuildKeyControls();
   BuildBookmarkControls();
   ConnectFilesHandlers();
+  BuildBatchControls();
 }
 
 void TForm1::BuildFilesPage() {
@@ -215,20 +228,63 @@ void TForm1::BuildWorkPages() {
   QWidget* transformPage = addPage(PageControl1, "tsTransform", "Transform");
   QFormLayout* transform = formOn(transformPage);
   edGlobalXSLT = addEdit(transform, "edGlobalXSLT", "XSLT ");
-  smXSLTTranslation = newPane("smXSLTTranslation", TSynHighlighter::Xml);
-  transform->addRow(smXSLTTranslation);
+  cbLoadWithPreserve = addCheck(transform, "cbLoadWithPreserve", "Load with xml:space=\"preserve\"");
+  tsXSLTTransform = addPage(pcResults, "tsXSLTTransform", "XSLT transform");
+  smXSLTTranslation = paneOn(tsXSLTTransform, newPane("smXSLTTranslation", TSynHighlighter::Xml));
+  tsTransformResults = addPage(pcResults, "tsTransformResults", "Results");
+  smTransformResults = paneOn(tsTransformResults, newPane("smTransformResults"));
 
   QFormLayout* extract = formOn(addPage(PageControl1, "tsExtract", "Extract"));
-  edExtract = addEdit(extract, "edExtract", "xPath ");
-  edContentNodesTempl = addEdit(extract, "edContentNodesTempl", "Content nodes ");
+  edExtract = addEdit(extract, "edExtract", "Extract xPath node ");
+  edContentNodesTempl = addEdit(extract, "edContentNodesTempl", "Content nodes templ.");
+
+  tsDeduplicate = addPage(PageControl1, "tsDeduplicate", "Deduplicate");
+  QFormLayout* dedup = formOn(tsDeduplicate);
+  cbDeduplElement = named(new QComboBox, "cbDeduplElement");
+  cbDeduplElement->setEditable(true);
+  cbDeduplElement->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  cbDeduplElement->addItems({"//tei:s", "//tei:u"});
+  Button1 = named(new QPushButton("Deduplicate"), "Button1");
+  dedup->addRow("Element ", cbDeduplElement);
+  dedup->addRow(Button1);
+  smResults = newPane("smResults");
+  dedup->addRow(smResults);
 
   QFormLayout* merge = formOn(addPage(PageControl1, "tsMerge", "Merge"));
   edMergeTemplate = addEdit(merge, "edMergeTemplate", "Template ");
+  edMergedOutFN = addEdit(merge, "edMergedOutFN", "Output fn ");
   edSelXPath = addEdit(merge, "edSelXPath", "Sel. xPath ");
   edFacsExtension = addEdit(merge, "edFacsExtension", "Facs. ext.");
+  edFacsExtension->setText("jpg");
+  Button23 = named(new QPushButton("Merge"), "Button23");
+  merge->addRow(Button23);
 
   QFormLayout* rename = formOn(addPage(PageControl1, "tsRename", "Rename / Copy"));
-  edRenameTempl = addEdit(rename, "edRenameTempl", "Template ");
+  edRenameTempl = addEdit(rename, "edRenameTempl", "Rename temp. ");
+  edInitialValue = addEdit(rename, "edInitialValue", "Initial val. ");
+  edInitialValue->setText("1");
+  edIncVal = addEdit(rename, "edIncVal", "Incr. ");
+  edIncVal->setText("1");
+  edDigits = addEdit(rename, "edDigits", "Digits ");
+  edDigits->setText("3");
+  edFiller = addEdit(rename, "edFiller", "Filler");
+  edFiller->setText("0");
+  edNewBlank = addEdit(rename, "edNewBlank", "Blank ");
+  edNewBlank->setText("_");
+  Button21 = named(new QPushButton("Create new filenames"), "Button21");
+  rename->addRow(Button21);
+  tsNewFiles = addPage(pcResults, "tsNewFiles", "New files");
+  sb7 = new TStatusBar(nullptr, "sb7");
+  smNewFiles = paneOn(tsNewFiles, newPane("smNewFiles"), nullptr, sb7);
+
+  TabSheet1 = addPage(PageControl1, "TabSheet1", "Create dir.");
+  QFormLayout* createDir = formOn(TabSheet1);
+  DateTimePicker1 = named(new QDateEdit(QDate::currentDate()), "DateTimePicker1");
+  DateTimePicker1->setCalendarPopup(true);
+  createDir->addRow("Date ", DateTimePicker1);
+  edDatePath = addEdit(createDir, "edDatePath", "Path ");
+  btCreateDirectories = named(new QPushButton("Create"), "btCreateDirectories");
+  createDir->addRow(btCreateDirectories);
 
   BuildNewDictPage();
 

@@ -162,8 +162,11 @@ void TForm1::BuildFilesMenus() {
 
   pmLBFileList = new QMenu(this);
   pmLBFileList->setObjectName("pmLBFileList");
-  pmLBFileList->addAction("Empty list", this, [this] { lbFileList->clear(); });
+  pmLBFileList->addAction("Empty list", this, [this] {
+    if (!RefuseWhileBatchRuns()) lbFileList->clear();
+  });
   pmLBFileList->addAction("Empty list + reload", this, [this] {
+    if (RefuseWhileBatchRuns()) return;
     lbFileList->clear();
     AllFilesToFileList(lbFileList2, tsFilelist3);
   });
@@ -174,6 +177,7 @@ void TForm1::BuildFilesMenus() {
     MessBox("Data is in clipboard.");
   });
   pmLBFileList->addAction("Resort", this, [this] {
+    if (RefuseWhileBatchRuns()) return;
     QStringList items;
     for (int i = 0; i < lbFileList->count(); ++i) items << lbFileList->item(i)->text();
     std::stable_sort(items.begin(), items.end(),
@@ -365,6 +369,12 @@ void TForm1::ShellListView1KeyDown(QKeyEvent* Key) {
 void TForm1::lbFileListKeyDown(QKeyEvent* Key) {
   const int row = SelectedRow(lbFileList);
   const bool plain = !(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+  const bool edit = ((Key->key() == Qt::Key_Delete || Key->key() == Qt::Key_F2) && plain) ||
+                    ((Key->key() == Qt::Key_D || Key->key() == Qt::Key_U) && gs::CtrlAlone(Key));
+  if (edit && RefuseWhileBatchRuns()) {
+    Key->accept();
+    return;
+  }
   if (Key->key() == Qt::Key_Delete && plain) {
     Key->accept();
     if (row < 0) return;
@@ -399,10 +409,12 @@ void TForm1::ShowFileListLine(QListWidget* LB_) {
   SetText(sb5->Panel(0), QString("Line %1 of %2").arg(SelectedRow(LB_)).arg(LB_->count()));
 }
 
-void TForm1::AddToFileList(const QString& Path) { lbFileList->addItem(Path); }
+void TForm1::AddToFileList(const QString& Path) {
+  if (!RefuseWhileBatchRuns()) lbFileList->addItem(Path);
+}
 
 void TForm1::FindFilesInDir(QListWidget* LB_, TStatusBar* SB_) {
-  if (SearchRunning) return;
+  if (SearchRunning || (LB_ == lbFileList && RefuseWhileBatchRuns())) return;
   SearchRunning = true;
   const auto done = qScopeGuard([this] { SearchRunning = false; });
 
@@ -440,7 +452,7 @@ void TForm1::FindFilesInDir(QListWidget* LB_, TStatusBar* SB_) {
 }
 
 void TForm1::AppendXmlFilesToFileList() {
-  if (SearchRunning) return;
+  if (SearchRunning || RefuseWhileBatchRuns()) return;
   SearchRunning = true;
   const auto done = qScopeGuard([this] { SearchRunning = false; });
 
@@ -458,7 +470,10 @@ void TForm1::AppendXmlFilesToFileList() {
 }
 
 void TForm1::AllFilesToFileList(QListWidget* LB_, QWidget* TB_) {
+  if (LB_ == lbFileList && RefuseWhileBatchRuns()) return;
   LB_->clear();
+  // The merge writes beside the listed pages.
+  if (ShellListView1->Count() > 0) edMergedOutFN->setText("out.xml");
   QStringList paths;
   for (int row = 0; row < ShellListView1->Count(); ++row) paths << FileViewPath(row);
   LB_->addItems(paths);
@@ -557,7 +572,7 @@ void TForm1::RenameInFileView() {
 
 void TForm1::RenameInFileList() {
   const int row = SelectedRow(lbFileList);
-  if (row < 0) return;
+  if (row < 0 || RefuseWhileBatchRuns()) return;
   const std::string folder = ExtractFileDirectory_(s(lbFileList->item(row)->text()));
   const std::string from = MkPath({folder, s(edOldFN1->text())});
   const std::string to = MkPath({folder, s(edNewFN1->text())});

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "lz_doctext.h"
 #include "lz_globals.h"
 #include "lz_strings.h"
 #include "lz_types.h"
@@ -359,6 +360,13 @@ int32_t ColumnOfNode(const std::string& line, xmlNodePtr node) {
   return gs::Utf16Length(std::string_view(line).substr(0, node->type == XML_ATTRIBUTE_NODE ? at + 1 : at)) + 1;
 }
 
+// A validity message without "{TEI namespace}" and its final line break.
+std::string ValidityReason(const std::string& message) {
+  std::string reason = R_("{" + TEI_NAMESPACE + "}", "", message);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+  return reason;
+}
+
 std::string DescribeError(const std::string& reason, int32_t line, int32_t pos, const std::string& source) {
   return reason + L1 + Int2Str(line) + ":" + Int2Str(pos) + source;
 }
@@ -474,10 +482,15 @@ std::string X_Transform_Doc(const std::string& Fn_Xml, const std::string& Fn_Xsl
 }
 
 std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl) {
+  return X_Transform_Text(Xml, Xsl, false);
+}
+
+std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl, bool KeepWhitespace) {
   const gs::XmlDocument style = X_CreateDoc();
   style.setProperty("AllowDocumentFunction", "true");
   style.setPreserveWhiteSpace(true);
   const gs::XmlDocument source = X_CreateDoc();
+  source.setPreserveWhiteSpace(KeepWhitespace);
   source.loadXML(Xml);
   style.loadXML(Xsl);
   return Transform(source, style);
@@ -512,8 +525,7 @@ std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32
     if (rc == 0) return KValid;
     if (rc < 0 || !first.found) return KProblemWithSchema;
 
-    std::string reason = R_("{" + TEI_NAMESPACE + "}", "", first.message);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    const std::string reason = ValidityReason(first.message);
     const std::string source = LineOfText(text, first.line);
     Line = first.line + leadingLines;
     LinePos = first.column > 0 ? first.column : ColumnOfNode(source, first.node);
@@ -524,6 +536,58 @@ std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32
     return KProblemWithSchema;
   }
 }
+
+namespace gs {
+
+struct SchemaValidator::Compiled {
+  explicit Compiled(const XmlDocument& xsd) : schema(CompiledSchemaOf(xsd)) {
+    if (schema->get() != nullptr) validator = xmlSchemaNewValidCtxt(schema->get());
+  }
+  ~Compiled() {
+    if (validator) xmlSchemaFreeValidCtxt(validator);
+  }
+  std::shared_ptr<const CompiledSchema> schema;
+  xmlSchemaValidCtxtPtr validator = nullptr;
+};
+
+SchemaValidator::SchemaValidator(const XmlDocument& XSD) {
+  ErrorCollector quiet;
+  compiled_ = std::make_unique<Compiled>(XSD);
+}
+
+SchemaValidator::~SchemaValidator() = default;
+
+bool SchemaValidator::Usable() const { return compiled_->validator != nullptr; }
+
+bool SchemaValidator::CheckFile(const std::string& Path, XmlParseError& Error) const {
+  Error = XmlParseError();
+  const XmlDocument doc = X_CreateDoc();
+  doc.setPreserveWhiteSpace(true);
+  if (!doc.load(Path)) {
+    Error = doc.parseError();
+    return false;
+  }
+  if (!Usable()) return true;
+  ErrorCollector quiet;
+  FirstError first;
+  xmlSchemaSetValidStructuredErrors(compiled_->validator, &KeepFirstError, &first);
+  const int rc = xmlSchemaValidateDoc(compiled_->validator, doc.rawDoc());
+  xmlSchemaSetValidStructuredErrors(compiled_->validator, &IgnoreError, nullptr);
+  if (rc == 0) return true;
+  Error.errorCode = rc;
+  Error.reason = first.found ? ValidityReason(first.message) : KProblemWithSchema;
+  Error.line = first.line;
+  // libxml2 names no column for validity errors: the node's place in its
+  // source line stands for it.
+  std::string text, readError;
+  DocumentFormat format;
+  if (first.column <= 0 && first.line > 0 && ReadDocumentText(Path, true, text, format, readError))
+    Error.srcText = LineOfText(text, first.line);
+  Error.linepos = first.column > 0 ? first.column : ColumnOfNode(Error.srcText, first.node);
+  return false;
+}
+
+}  // namespace gs
 
 void XmlLineIndenter::AppendIndented(std::string& Out, std::string_view Line) {
   const std::string text = gs::TrimBlanks(Line);

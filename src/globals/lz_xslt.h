@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ std::string X_Transform_Doc(const std::string& Fn_Xml, const std::string& Fn_Xsl
 // The same over two texts; the stylesheet may read documents with
 // document().
 std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl);
+// The same with the source's whitespace-only text kept when KeepWhitespace
+// (output written to files keeps "<hi>a</hi> <hi>b</hi>" apart).
+std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl, bool KeepWhitespace);
 
 // Validates Tei against the schema document XSD (the schema is compiled
 // from the file it was loaded from, so that its imports resolve, and kept
@@ -33,6 +37,36 @@ std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl);
 // without "{TEI namespace}", CR LF, line, ":", position and the source line.
 // Line counts the lines of Tei from 1; LinePos counts UTF-16 code units.
 std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32_t& Line, int32_t& LinePos);
+
+namespace gs {
+
+// An XML schema ready for checking many files one after the other (a
+// compile of the TEI schema costs far more than a file's check).
+class SchemaValidator {
+ public:
+  // The compiled schema document XSD (compiled from the file it was loaded
+  // from, so that its imports resolve, and shared with X_ValidTei while the
+  // file is unchanged); a null or unusable one leaves Usable false.
+  explicit SchemaValidator(const XmlDocument& XSD);
+  ~SchemaValidator();
+  SchemaValidator(const SchemaValidator&) = delete;
+  SchemaValidator& operator=(const SchemaValidator&) = delete;
+
+  bool Usable() const;
+  // Reads the file as it stands (whitespace kept) and, with a usable
+  // schema, validates it. True when it passes; otherwise Error describes
+  // the first problem: a missing, unreadable or ill-formed file gives its
+  // parse error; an invalid one the validity error with the reason
+  // without "{TEI namespace}", its line and its position (UTF-16 code
+  // units from 1).
+  bool CheckFile(const std::string& Path, XmlParseError& Error) const;
+
+ private:
+  struct Compiled;
+  std::unique_ptr<Compiled> compiled_;
+};
+
+}  // namespace gs
 
 // S re-indented line by line (XmlLineIndenter with three blanks a level).
 // Every line ends with CR LF.

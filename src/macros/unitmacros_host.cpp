@@ -14,6 +14,7 @@
 
 #include "lz_clipboard.h"
 #include "lz_lbs_shell.h"
+#include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
 #include "lz_synedit_text.h"
@@ -230,14 +231,15 @@ void QtMacroHost::OpenEmptyEditor(const std::string& Options) {
 
 void QtMacroHost::FillSynchroniseBoxes() { NotAvailable("the control window's synchronise boxes"); }
 
-std::string QtMacroHost::TableFromClipboard() {
-  NotAvailable("the control window's table from the clipboard");
-  return {};
-}
+std::string QtMacroHost::TableFromClipboard() { return Form1 ? Form1->GetTableFromClipboard() : std::string(); }
 
-std::vector<std::string> QtMacroHost::SentenceSeparators(const std::string&) {
-  NotAvailable("the control window's sentence separators");
-  return {};
+std::vector<std::string> QtMacroHost::SentenceSeparators(const std::string& Seps) {
+  std::vector<std::string> separators;
+  if (!Form1) return separators;
+  TStringList* list = Form1->CreateSeparatorSL(Seps);
+  for (int i = 0; i < list->Count(); ++i) separators.push_back((*list)[i]);
+  DestroyStringList(list);
+  return separators;
 }
 
 std::string QtMacroHost::BackupFolder() { return Form1 ? s(Form1->edBackupPath->text()) : std::string(); }
@@ -270,9 +272,9 @@ std::string QtMacroHost::ExternalProgramPath(const std::string& ID) {
   return Form1 ? R_("\"", "", Form1->FindExternalBrowserPath(ID, true)) : std::string();
 }
 
-void QtMacroHost::DoScreenshot(const std::string&, const std::string&, const std::string&, const std::string&,
-                               const std::string&) {
-  NotAvailable("the control window's screenshot");
+void QtMacroHost::DoScreenshot(const std::string& Window, const std::string& File, const std::string& Width,
+                               const std::string& Height, const std::string& Delay) {
+  if (Form1) Form1->DoScreenshot(Window, File, Width, Height, Delay);
 }
 
 namespace {

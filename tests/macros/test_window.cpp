@@ -2,6 +2,9 @@
 // the script file, the templates page, and the host bound to the inspector,
 // the log and editor windows.
 #include <QDir>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -217,12 +220,17 @@ TEST_F(MacroWindow, HostWritesRegistersAndEditors) {
   EXPECT_EQ(frPreview->smPreview2->Text(), "<TEI>\r\n<p>a</p>\r\n</TEI>");
   EXPECT_EQ(frPreview->lbFN2->text().toStdString(), doc);
   EXPECT_EQ(frPreview->PageControl1->currentWidget(), frPreview->tsText2);
-  // Writing the same text back changes and marks nothing; the missing
-  // control-window service is named in the log.
+  // Writing the same text back changes and marks nothing.
+  QGuiApplication::clipboard()->setText("R&D\t1");
   frMacros->ExecMacros("insertTableFromClipboard({lastEditor}, nomarker);", 0);
-  EXPECT_TRUE(logLines().last().contains("is not available in this build"));
   EXPECT_EQ(editor->GetFullText(false), "<TEI>\r\n<p>a</p>\r\n</TEI>\r\n");
   EXPECT_FALSE(editor->bXMLEditorChanged);
+  // The control window turns the clipboard into table rows, every "&" escaped.
+  frMacros->ExecMacros("insertTableFromClipboard({lastEditor}, <p>a</p>);", 0);
+  EXPECT_EQ(editor->GetFullText(false),
+            "<TEI>\r\n<p>a</p>\r\n<row><cell role=\"tableHead\">R&amp;D</cell><cell role=\"tableHead\">1</cell>"
+            "</row>\r\n\r\n</TEI>\r\n");
+  dialogs.answerNo();
   editor->close();
 }
 
@@ -241,6 +249,12 @@ TEST_F(MacroWindow, WindowOperationsReachTheControlWindowAndTheInspector) {
   EXPECT_TRUE(frPreview->isVisible());
   EXPECT_EQ(frPreview->pos(), QPoint(100, 100));
   EXPECT_EQ(frPreview->size(), QSize(400, 300));
+}
+
+TEST_F(MacroWindow, ScreenshotOfTheControlWindowIsSaved) {
+  Form1->resize(640, 480);
+  frMacros->ExecMacros("doScreenShot({controlForm}, {progDir}shots\\control.png, 320, 240, 0);", 0);
+  EXPECT_EQ(QImage(programPath("control.png")).size(), QSize(320, 240));
 }
 
 TEST_F(MacroWindow, AddingToARegisterAppendsAfterAnEmptyLine) {

@@ -1,0 +1,112 @@
+// Sentence de-duplication over file list 1: every element the XPath of
+// cbDeduplElement selects whose text was met before, in this file or an
+// earlier one, is removed, and changed files are saved in place.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "batch_xml.h"
+#include "control_hooks.h"
+#include "lz_doctext.h"
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_strings.h"
+#include "lz_widgets_statusbar.h"
+#include "unitmain.h"
+#include "unitprot.h"
+
+namespace {
+
+// The tree written back as the file had it: its own declaration, encoding
+// and line ends (the serialisation writes a plain declaration).
+std::string WithOwnDeclaration(const std::string& Serialised, const std::string& Original) {
+  if (Serialised.rfind("<?xml ", 0) != 0 || Original.rfind("<?xml ", 0) != 0) return Serialised;
+  const size_t ownEnd = Original.find("?>");
+  const size_t end = Serialised.find("?>");
+  if (ownEnd == std::string::npos || end == std::string::npos) return Serialised;
+  return Original.substr(0, ownEnd + 2) + Serialised.substr(end + 2);
+}
+
+}  // namespace
+
+void TForm1::ConnectDedupHandlers() {
+  cbDeduplElement->setInsertPolicy(QComboBox::NoInsert);
+  auto* dedup = new QAction("Deduplicate", pmLBFileList);
+  connect(dedup, &QAction::triggered, this, [this] { StartDeduplcation(); });
+  // Right after "Apply XSLT".
+  pmLBFileList->insertAction(pmLBFileList->actions().value(1), dedup);
+  connect(Button1, &QPushButton::clicked, this, [this] { StartDeduplcation(); });
+  gs::OnKeyDown(cbDeduplElement, [this](QKeyEvent* key) { cbDeduplElementKeyDown(key); });
+}
+
+void TForm1::cbDeduplElementKeyDown(QKeyEvent* Key) {
+  if (gs::IsEnter(Key)) {
+    Key->accept();
+    const QString text = cbDeduplElement->currentText();
+    if (cbDeduplElement->findText(text, Qt::MatchExactly) < 0) cbDeduplElement->addItem(text);
+  } else if (Key->key() == Qt::Key_Delete && Key->modifiers() == Qt::NoModifier) {
+    Key->accept();
+    const int selected = cbDeduplElement->currentIndex();
+    if (selected >= 0) cbDeduplElement->removeItem(selected);
+  }
+}
+
+void TForm1::StartDeduplcation() {
+  if (NotStrExists(cbDeduplElement->currentText())) {
+    MessBox("No element defined");
+    return;
+  }
+  BatchRun run(this, "Deduplication", true);
+  if (run.Refused()) return;
+  DeduplRemoved = 0;
+  GlobalMatchList = std::make_unique<std::unordered_set<std::string>>();
+  const std::vector<std::string> files = FileList1Paths();
+  const int count = static_cast<int>(files.size());
+  StartBatchProgress(files.size());
+  try {
+    for (int i = 0; i < count && GlobalGo; ++i) {
+      SetText(sbShellListView->Panel(0), QString("%1:%2").arg(i + 1).arg(count));
+      pb2->setValue(i);
+      // A click on STOP takes effect here: the file after it is the last.
+      PumpBatchEvents();
+      DeduplicateFiles(files[i]);
+    }
+  } catch (const gs::Error& e) {
+    // An XPath the processor rejects ends the run.
+    MessBox(std::string(e.what()));
+  }
+  GlobalGo = false;
+  LogBatchStep("   Deduplication done ");
+  GlobalMatchList.reset();
+}
+
+void TForm1::DeduplicateFiles(const std::string& FN_) {
+  LogBatchStep(" Loading: " + ExtractFileName_(FN_));
+  PumpBatchEvents();
+  if (!GlobalMatchList || !FileExists_(FN_)) return;
+  // The file is read as it stands, so that writing it back changes only
+  // what was removed.
+  std::string text, error;
+  gs::DocumentFormat format;
+  if (!gs::ReadDocumentText(FN_, true, text, format, error)) return;
+  const gs::XmlDocument doc = X_CreateDoc();
+  doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+  doc.setPreserveWhiteSpace(true);
+  if (!doc.loadXML(text)) return;
+
+  const int64_t removed = gs::batch::RemoveRepeats(doc, cbDeduplElement->currentText().toStdString(), *GlobalMatchList);
+  DeduplRemoved += removed;
+  SetText(sb5->Panel(0), QString::fromStdString("    found: " + EIntToStr(DeduplRemoved) + "    global list: " +
+                                                EIntToStr(static_cast<int64_t>(GlobalMatchList->size()))));
+  PumpBatchEvents();
+  if (removed == 0) return;
+
+  const std::string reason = gs::batch::WriteXmlText(WithOwnDeclaration(doc.xml(), text), format, FN_,
+                                                      edBackupPath->text().toStdString());
+  if (!reason.empty()) LogBatchStep("Not saved: " + ExtractFileName_(FN_) + ": " + reason);
+}

@@ -1,0 +1,108 @@
+// Merging the page files of list 1 (the text of a transcribed book, one
+// file per scanned page) into one document: a page break pointing at each
+// page's image, then the page's paragraphs, put into a template document
+// that is saved beside the first page.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "batch_files.h"
+#include "batch_xml.h"
+#include "control_hooks.h"
+#include "lz_doctext.h"
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_strings.h"
+#include "lz_synedit_xml.h"
+#include "lz_widgets_statusbar.h"
+#include "unitmain.h"
+#include "unitprot.h"
+
+namespace {
+
+std::string s(const QString& q) { return q.toStdString(); }
+
+// The listed file that Path would replace, or empty.
+std::string ListedFileAt(const std::string& Path, const std::vector<std::string>& Files) {
+  const QFileInfo target(QString::fromStdString(Path));
+  if (!target.exists()) return {};
+  for (const std::string& file : Files)
+    if (gs::batch::SameFile(file, Path)) return file;
+  return {};
+}
+
+}  // namespace
+
+void TForm1::ConnectMergeHandlers() {
+  connect(Button23, &QPushButton::clicked, this, [this] { Button23Click(); });
+  // Each of these fields picks the template.
+  for (QLineEdit* field : {edMergeTemplate, edSelXPath, edMergedOutFN, edFacsExtension})
+    gs::OnDoubleClick(field, [this] { OpenDialog2Edit("xml", "*.*", edMergeTemplate); });
+}
+
+void TForm1::Button23Click() {
+  const std::string templatePath = s(edMergeTemplate->text());
+  if (!FileExists_(templatePath)) {
+    MessBox("No template found");
+    edMergeTemplate->setFocus();
+    return;
+  }
+  // Without files there is no folder to put the output in.
+  if (pcFileLists->currentWidget() != tsFileList2 || lbFileList->count() == 0) {
+    MessBox("Files need to be in filelist");
+    pcFileLists->setCurrentWidget(tsFileList2);
+    return;
+  }
+  // The template as its file holds it; the output keeps its format.
+  std::string templ, error;
+  gs::DocumentFormat format;
+  if (!gs::ReadDocumentText(templatePath, true, templ, format, error)) {
+    MessBox("Could not read the template " + templatePath + ": " + error);
+    return;
+  }
+  if (const gs::XmlParseError e = gs::CheckWellFormedText(templ); e.errorCode != 0) {
+    MessBox(NotWellFormedMessage("The template " + templatePath + " is not wellformed.", e));
+    return;
+  }
+  BatchRun run(this, "Merge", false);
+  if (run.Refused()) return;
+
+  const std::vector<std::string> files = FileList1Paths();
+  const std::string extension = s(edFacsExtension->text());
+  std::string base, content;
+  for (size_t i = 0; i < files.size(); ++i) {
+    SetText(sb5->Panel(0), static_cast<int64_t>(i), static_cast<int64_t>(files.size()));
+    PumpBatchEvents();
+    if (i == 0) base = ExtractFileDirectory_(files[i]);
+    std::string problem;
+    const std::string page = gs::batch::MergedPage(files[i], extension, problem);
+    if (!problem.empty()) {
+      MessBox("Nothing written: " + problem);
+      return;
+    }
+    content += page;
+    LogBatchStep("Merged: " + ExtractFileName_(files[i]));
+  }
+
+  const std::string outPath = MkPath_({base, s(edMergedOutFN->text())});
+  if (const std::string listed = ListedFileAt(outPath, files); !listed.empty()) {
+    MessBox("Nothing written: the output " + outPath + " is one of the listed files");
+    return;
+  }
+  std::string result = R_("{text}", content, templ);
+  result = R_("{base}", gs::batch::EscapeXml(base), result);
+  if (gs::CheckWellFormedText(result).errorCode != 0) {
+    MessBox("Input is not wellformed.");
+    return;
+  }
+  const std::string reason = gs::batch::WriteXmlText(result, format, outPath, s(edBackupPath->text()));
+  if (!reason.empty()) {
+    MessBox("Could not write " + outPath + ": " + reason);
+    return;
+  }
+  LogBatchStep("Saved to " + outPath);
+  MessBox("Saved to " + outPath);
+}

@@ -1,0 +1,191 @@
+// Renaming the files of list 1 by a name template with a running number,
+// in two steps: the new names are built into the pane "New files", where
+// they can be edited and checked, and then applied (a new name in another
+// folder copies the file there). Also the positional comparison of the two
+// file lists.
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cerrno>
+#include <cstring>
+
+#include "batch_files.h"
+#include "control_hooks.h"
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_strings.h"
+#include "lz_synedit_keys.h"
+#include "lz_widgets_statusbar.h"
+#include "unitmain.h"
+#include "unitprot.h"
+
+namespace {
+
+const char* const KExampleTemplate = "{fd}/box_015_040__{rn}.jpg";
+
+std::string s(const QString& q) { return q.toStdString(); }
+
+std::vector<std::string> PaneLines(const TSynEdit* pane) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < pane->Lines().Count(); ++i) lines.push_back(pane->Lines()[i]);
+  return lines;
+}
+
+// Why a rename did not happen; Errno is what the system said.
+std::string RenameFailure(const std::string& From, const std::string& To, int Errno) {
+  if (FileExists_(To) || DE_(To)) return "the target exists";
+  if (!FileExists_(From)) return "the file is not there";
+  return Errno ? std::strerror(Errno) : "the system refused it";
+}
+
+// Copies From to To (folders made, an existing To backed up first); empty
+// when done, else the reason.
+std::string CopyToNewPlace(const std::string& From, const std::string& To, const std::string& BackupFolder) {
+  if (!FileExists_(From)) return "the file is not there";
+  try {
+    if (FileExists_(To)) Syn_Backup(BackupFolder, To);
+    CopyFile(From, To);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return FileExists_(To) ? std::string() : "the copy was not made";
+}
+
+}  // namespace
+
+void TForm1::ConnectRenameHandlers() {
+  connect(Button21, &QPushButton::clicked, this, [this] { CreateNewFilenames(); });
+  for (QLineEdit* field : {edRenameTempl, edIncVal, edFiller, edDigits, edInitialValue})
+    gs::OnKeyDown(field, [this](QKeyEvent* key) { edIncValKeyDown(key); });
+
+  pmNewFiles = new QMenu(this);
+  pmNewFiles->setObjectName("pmNewFiles");
+  pmNewFiles->addAction("Check for duplicates", this, [this] { MenuItem43Click(); });
+  pmNewFiles->addAction("Rename files", this, [this] { RenameCopyFiles(); });
+  smNewFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(smNewFiles, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { pmNewFiles->popup(smNewFiles->mapToGlobal(at)); });
+  gs::OnKeyUp(smNewFiles, [this](QKeyEvent*) { smNewFilesKeyUp(); });
+
+  auto* compare = new QAction("Compare with list 2", pmLBFileList);
+  connect(compare, &QAction::triggered, this, [this] { MenuItem42Click(); });
+  pmLBFileList->insertAction(MenuAction(pmLBFileList, "Resort"), compare);
+}
+
+void TForm1::edIncValKeyDown(QKeyEvent* Key) {
+  if (gs::IsEnter(Key)) {
+    Key->accept();
+    CreateNewFilenames();
+  } else if (Key->key() == Qt::Key_F2) {
+    Key->accept();
+    edRenameTempl->setText(KExampleTemplate);
+  }
+}
+
+void TForm1::CreateNewFilenames() {
+  gs::batch::RunningNumber number;
+  number.initial = STI(edInitialValue->text());
+  number.step = STI(edIncVal->text());
+  number.digits = STI(edDigits->text());
+  // An empty filler pads with "0".
+  number.filler = edFiller->text().isEmpty() ? std::string("0") : s(edFiller->text().left(1));
+  const std::vector<std::string> names =
+      gs::batch::NewFileNames(FileList1Paths(), s(edRenameTempl->text()), number, s(edNewBlank->text()));
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) text += (i ? L1 : std::string()) + names[i];
+  smNewFiles->SetText(gs::TrimBlanks(text));
+  SetText(sb7->Panel(0), static_cast<int64_t>(smNewFiles->Lines().Count()));
+  PageControl1->setCurrentWidget(tsFiles);
+  pcFileLists->setCurrentWidget(tsFileList2);
+  pcResults->setCurrentWidget(tsNewFiles);
+}
+
+void TForm1::RenameCopyFiles() {
+  if (lbFileList->count() != smNewFiles->Lines().Count()) {
+    MessBox("List length differs");
+    return;
+  }
+  BatchRun run(this, "Renaming", false);
+  if (run.Refused()) return;
+  const std::vector<std::string> files = FileList1Paths();
+  const std::vector<std::string> names = PaneLines(smNewFiles);
+  const std::string backupFolder = s(edBackupPath->text());
+  std::vector<size_t> failed;
+  StartBatchProgress(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string& from = files[i];
+    const std::string& to = names[i];
+    if (from != to) {
+      std::string reason;
+      const bool copy = ExtractFileDirectory_(from) != ExtractFileDirectory_(to);
+      if (NotStrExists(to)) {
+        reason = "no new name";
+      } else if (!QDir::isAbsolutePath(QString::fromStdString(to))) {
+        // A relative name would land wherever the program was started.
+        reason = "not a full path";
+      } else if (copy) {
+        reason = CopyToNewPlace(from, to, backupFolder);
+      } else if (!RenameFile_(from, to)) {
+        reason = RenameFailure(from, to, errno);
+      }
+      const std::string step = from + " -> " + to;
+      if (reason.empty()) {
+        LogBatchStep((copy ? "Copied: " : "Renamed: ") + step);
+      } else {
+        LogBatchStep((copy ? "Not copied: " : "Not renamed: ") + step + ": " + reason);
+        failed.push_back(i);
+      }
+    }
+    pb2->setValue(static_cast<int>(i));
+    PumpBatchEvents();
+  }
+  // What failed stays listed, so that it can be mended and run again.
+  lbFileList->clear();
+  std::string rest;
+  for (size_t n = 0; n < failed.size(); ++n) {
+    lbFileList->addItem(QString::fromStdString(files[failed[n]]));
+    rest += (n ? L1 : std::string()) + names[failed[n]];
+  }
+  smNewFiles->SetText(rest);
+  if (failed.empty()) {
+    MessBox("Done");
+  } else {
+    MessBox(Int2Str(files.size() - failed.size()) + " of " + Int2Str(files.size()) +
+            " done; the others are still listed (the log says why)");
+  }
+}
+
+void TForm1::MenuItem43Click() {
+  std::vector<std::string> lines = PaneLines(smNewFiles);
+  const int marked = gs::batch::MarkDuplicateLines(lines);
+  if (marked == 0) {
+    MessBox("Nothing found");
+    return;
+  }
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? L1 : std::string()) + lines[i];
+  smNewFiles->ReplaceWholeText(text);
+  MessBox(Int2Str(marked) + " items");
+}
+
+void TForm1::MenuItem42Click() {
+  std::vector<std::string> second;
+  for (int i = 0; i < lbFileList2->count(); ++i) second.push_back(s(lbFileList2->item(i)->text()));
+  const int at = gs::batch::FirstDifferingName(FileList1Paths(), second);
+  if (at < 0) {
+    MessBox("Everything ok");
+    return;
+  }
+  lbFileList->setCurrentRow(at);
+  lbFileList2->setCurrentRow(at);
+}
+
+void TForm1::smNewFilesKeyUp() {
+  SetText(sb7->Panel(0), QString("Line %1 of %2").arg(smNewFiles->CaretY()).arg(smNewFiles->Lines().Count()));
+}

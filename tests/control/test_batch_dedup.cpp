@@ -1,0 +1,169 @@
+// Sentence de-duplication over list 1.
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "batch_fixture.h"
+#include "batch_xml.h"
+
+namespace {
+
+class Dedup : public BatchTest {
+ protected:
+  void run(const QString& xpath = "//tei:s") {
+    Form1->cbDeduplElement->setCurrentText(xpath);
+    Form1->Button1->click();
+  }
+  // The backups made beside the files.
+  QStringList backups() const {
+    QStringList found;
+    QDirIterator it(work + "backup", QDir::Files);
+    while (it.hasNext()) found << QFileInfo(it.next()).fileName();
+    found.sort();
+    return found;
+  }
+};
+
+}  // namespace
+
+TEST_F(Dedup, ALaterRepeatIsRemovedWhateverItsCaseAndTheFirstFileStaysUntouched) {
+  const QByteArray first = tei("<p><s>The cat sat.</s><s>Alone.</s></p>");
+  const QString a = write("a.xml", first);
+  // CR LF line ends, the blanks between words and the declaration stay.
+  const QString b = write("b.xml",
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">"
+                          "<text><body>\r\n<p>\r\n   <s>THE cat <w>sat</w>.</s>\r\n   <s><w>a</w> <w>b</w></s>\r\n"
+                          "</p>\r\n</body></text></TEI>\r\n");
+  setList1({a, b});
+  run();
+  EXPECT_EQ(read(a), first);
+  EXPECT_EQ(read(b),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body>\r\n"
+            "<p>\r\n   <s><w>a</w> <w>b</w></s>\r\n</p>\r\n</body></text></TEI>\r\n");
+  ASSERT_EQ(backups().size(), 1);
+  EXPECT_TRUE(backups()[0].startsWith("b_")) << backups()[0].toStdString();
+  EXPECT_EQ(logged(), (QStringList{" Loading: a.xml", " Loading: b.xml", "   Deduplication done "}));
+  EXPECT_EQ(panel0(Form1->sb5), "    found: 1    global list: 3");
+  EXPECT_EQ(panel0(Form1->sbShellListView), "2:2");
+  EXPECT_TRUE(Form1->btGlobalStop->isHidden());
+  EXPECT_FALSE(Form1->GlobalGo);
+  EXPECT_EQ(Form1->GlobalMatchList, nullptr);
+}
+
+TEST_F(Dedup, TextsCompareAsIfWhitespaceOnlyTextWereDropped) {
+  const QString a = write(
+      "a.xml", tei("<p><s>one <hi>two</hi></s><s>x  y</s><s>   </s><s>\n  <w>a</w>\n  <w>b</w>\n</s>"
+                   "<s>ÄBC</s></p>"));
+  const QString b = write(
+      "b.xml", tei("<p><s>one two</s><s>x y</s><s>   </s><s><w>a</w><w>b</w></s><s>äbc</s>"
+                   "<s xml:space=\"preserve\"><w>a</w> <w>b</w></s></p>"));
+  setList1({a, b});
+  run();
+  // Markup does not count, inner whitespace does; blank sentences stay;
+  // non-ASCII letters compare without case; under xml:space="preserve"
+  // the blank between the words counts.
+  EXPECT_EQ(read(b), tei("<p><s>x y</s><s>   </s><s xml:space=\"preserve\"><w>a</w> <w>b</w></s></p>"));
+}
+
+TEST_F(Dedup, StopEndsTheRunAfterTheFileBeingProcessed) {
+  QStringList files;
+  // Each file repeats a sentence of its own.
+  auto twice = [](int i) { return tei(QString("<p><s>s%1</s><s>s%1</s></p>").arg(i).toUtf8()); };
+  auto once = [](int i) { return tei(QString("<p><s>s%1</s></p>").arg(i).toUtf8()); };
+  for (int i = 1; i <= 5; ++i) files << write(QString("f%1.xml").arg(i), twice(i));
+  setList1(files);
+  int loaded = 0;
+  // STOP is clicked while the third file is loading.
+  QObject::connect(frProt->lbProt->model(), &QAbstractItemModel::rowsInserted, Form1, [&] {
+    if (frProt->lbProt->item(0)->text().endsWith(" Loading: f3.xml")) {
+      loaded = 3;
+      EXPECT_TRUE(Form1->btGlobalStop->isVisible() || !Form1->btGlobalStop->isHidden());
+      Form1->btGlobalStop->click();
+    }
+  });
+  run();
+  ASSERT_EQ(loaded, 3);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(read(files[i - 1]), once(i)) << i;
+  for (int i = 4; i <= 5; ++i) EXPECT_EQ(read(files[i - 1]), twice(i)) << i;
+  EXPECT_EQ(logged().last(), "   Deduplication done ");
+  EXPECT_TRUE(Form1->btGlobalStop->isHidden());
+
+  // The log window's Stop does the same.
+  frProt->lbProt->clear();
+  for (int i = 1; i <= 5; ++i) write(QString("f%1.xml").arg(i), twice(i));
+  QTimer::singleShot(0, Form1, [] { frProt->btStopClick(); });
+  run();
+  EXPECT_EQ(read(files[0]), once(1));
+  EXPECT_EQ(read(files[1]), twice(2));
+}
+
+TEST_F(Dedup, BadInputIsSkippedAndAFailedSaveIsLogged) {
+  const QString good = write("a.xml", tei("<p><s>one</s><s>one</s></p>"));
+  const QString broken = write("b.xml", "<TEI><s>one</s>");
+  const QString binary = write("c.xml", QByteArray("\xff\xfe\x00\x01\x02", 5));
+  write("sub/backup", "a file where the backup folder should go");
+  const QString blocked = write("sub/d.xml", tei("<p><s>two</s><s>two</s></p>"));
+  const QString empty = write("e.xml", "");
+  setList1({good, broken, work + "missing.xml", work, binary, blocked, empty});
+  run();
+  EXPECT_EQ(read(good), tei("<p><s>one</s></p>"));
+  EXPECT_EQ(read(broken), "<TEI><s>one</s>");
+  // The backup cannot be made, so the file is not replaced.
+  EXPECT_EQ(read(blocked), tei("<p><s>two</s><s>two</s></p>"));
+  const QStringList log = logged();
+  EXPECT_TRUE(log.filter("Not saved: d.xml: ").size() == 1) << log.join("\n").toStdString();
+  EXPECT_EQ(log.last(), "   Deduplication done ");
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(Dedup, AnXPathErrorOrABlankXPathEndsCleanly) {
+  setList1({write("a.xml", tei("<p><s>one</s><s>one</s></p>"))});
+  run("   ");
+  EXPECT_EQ(dialogs.messages, QStringList{"No element defined"});
+  EXPECT_TRUE(logged().isEmpty());
+
+  dialogs.messages.clear();
+  run("//tei:s[");
+  EXPECT_EQ(dialogs.messages.size(), 1);
+  EXPECT_FALSE(Form1->BatchRunning());
+  EXPECT_TRUE(Form1->btGlobalStop->isHidden());
+  EXPECT_EQ(Form1->GlobalMatchList, nullptr);
+}
+
+TEST_F(Dedup, ASecondRunWhileOnePumpsIsRefused) {
+  setList1({write("a.xml", tei("<p><s>one</s><s>one</s></p>")), write("b.xml", tei("<p><s>one</s></p>"))});
+  bool tried = false;
+  QTimer::singleShot(0, Form1, [&] {
+    tried = true;
+    action(Form1->pmLBFileList, "Deduplicate")->trigger();
+    EXPECT_EQ(panel0(Form1->sb5), "Not now: Deduplication is running");
+  });
+  run();
+  ASSERT_TRUE(tried);
+  EXPECT_EQ(read(work + "b.xml"), tei("<p/>"));
+}
+
+TEST_F(Dedup, EnterAddsTheTextToTheBoxAndDeleteRemovesTheSelectedItem) {
+  QComboBox* box = Form1->cbDeduplElement;
+  EXPECT_EQ(box->count(), 2);
+  box->setCurrentText("//tei:p");
+  QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(box->count(), 3);
+  EXPECT_EQ(box->itemText(2), "//tei:p");
+  box->setCurrentIndex(0);
+  QTest::keyClick(box, Qt::Key_Delete);
+  ASSERT_EQ(box->count(), 2);
+  EXPECT_EQ(box->itemText(0), "//tei:u");
+}
+
+TEST(DeduplicationKey, IsTheTextWithoutMarkupLoweredAndWithoutIgnorableBlanks) {
+  const gs::XmlDocument doc = X_CreateDoc();
+  doc.setPreserveWhiteSpace(true);
+  ASSERT_TRUE(doc.loadXML("<r><s>A <b>B</b>\n  <c>c</c> &amp; D</s></r>"));
+  EXPECT_EQ(gs::batch::DeduplicationKey(doc.selectSingleNode("//s")), "a bc &amp; d");
+  ASSERT_TRUE(doc.loadXML("<r><s>\n <w>A</w>\n <w>B</w>\n</s></r>"));
+  EXPECT_EQ(gs::batch::DeduplicationKey(doc.selectSingleNode("//s")), "ab");
+}
