@@ -87,6 +87,9 @@ class TForm1 : public TForm {
   void SetDictChanged(const std::string& DictName, bool Val);
   void CloseSecDictEditors(TfrEditor* MainEditor);
   void ActualiseSecDictEditors(TfrEditor* MainEditor);
+  // An entry stylesheet's text for editing: the file as it stands, every
+  // " xml:space=\"preserve\"" removed (unitmain_dictxsl.cpp).
+  std::string LoadDictXSL(const std::string& Fn);
   void Button2Click();
 
   // Settings-page handlers

@@ -69,7 +69,9 @@ TStringList shortcutLines() {
 
 TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDesign();
+  BuildDictWorkbench();
   ConnectDictKeyTable();
+  ConnectDictWorkbench();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {
@@ -189,6 +191,7 @@ void TfrEditor::FormDestroy() {
   WriteFormVals(this, KDontWrite);
   DestroyStringList(SlSentSeps);
   DestroyStringList(SlIDs);
+  IODictQueryHistory(2);
 }
 
 void TfrEditor::InitTextForm() {

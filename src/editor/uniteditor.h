@@ -18,6 +18,7 @@
 #include "lz_doctext.h"
 #include "lz_keys.h"
 #include "lz_widgets_app.h"
+#include "uniteditor_dict_workbench.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,12 +31,13 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QAction;
+class QListWidget;
 class TStatusBar;
 class TStringList;
 class TSynEdit;
 enum class TSynHighlighter;
 
-class TfrEditor : public TForm {
+class TfrEditor : public TForm, public EditorDictWorkbench {
   Q_OBJECT
  public:
   static constexpr int KPageCount = 12;
@@ -186,6 +188,75 @@ class TfrEditor : public TForm {
   void AssignTextShortcutsToControls();
   void AssignDictShortcutsToControls();
   void smDictShortCutsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+
+  // ---- moves to panes (uniteditor_moves.cpp)
+  void GotoDictSnippets();
+  void GoToDictTemplates();
+  void GoToDictText();
+
+  // ---- typing support (uniteditor_typing.cpp)
+  // The language of typed-key substitution: LangCommand itself, or for
+  // "(xml:lang)" the xml:lang of the innermost element at the caret.
+  std::string DetermineLang(const TSynEdit* Pane, const std::string& LangCommand) const;
+
+  // ---- dictionary profile (src/dictionary/uniteditor_dict_profile.cpp)
+  void ReadDictProfile_TEI();
+  bool CreateDictProfile();
+  bool CreateDictProfile_TEI();
+  void SaveDictProfile();
+  // Ctrl+S of the profile's block editors: saves only what compiled.
+  bool CompileAndSaveDictProfile();
+  void PorpagateDictProfile();
+  void ExtractAssignQueryTempaltes(const std::string& XML);
+  void ActualiseQueryTemplatesCB(const std::string& S);
+  void CreateEntryTemplateLabels();
+  void smQueryTemplatesChange();
+  // The keys of a block editor: the shared editor keys, then Ctrl+S; true
+  // when the key was taken.
+  bool DictBlockEditorKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift, bool& Changed);
+  // Puts a loaded profile's text into the window, reads it and opens the
+  // dictionary it names.
+  void OpenDictionaryProfile(const std::string& Text);
+
+  // ---- dictionary query (src/dictionary/uniteditor_dict_query.cpp)
+  std::string GetQueryTemplate(const std::string& Label);
+  gs::XmlDocument SelectDictDOM() const;
+  TfrEditor* SelectDictEditor_Standalone();
+  bool IsFirstStandaloneDict() const;
+  void smDictQueryKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smDictQueryKeyPress(TSynEdit* Sender, QString& Key);
+  void RunDictQuery();
+  void AddDictQueryHistoryItem();
+  void IODictQueryHistory(uint16_t Type);
+  std::string DictQueryHistoryPath(bool ImportText) const;
+  void smImportTextKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smImportTextKeyUp(TSynEdit* Sender);
+
+  // ---- results list and records (src/dictionary/uniteditor_dict_results.cpp)
+  void ResultList2LB(const gs::XmlNodeList& LI, QListWidget* LB);
+  // False when the answer does not parse (the list is then as it was).
+  bool DictResults2ListBox(const std::string& S, QListWidget* LB);
+  void DictLBFocus();
+  void DisplayDictItem();
+  std::string GetDisplayStringTemplate() const;
+  int FindLBPos(const std::string& ID) const;
+  void GetDictEntry(bool FocusEditor);
+  void GotoNextDictEntry();
+  void GotoPrevDictEntry();
+  void CacheDictLinks(const std::string& XML);
+  void lbDictQueryHistoryDblClick();
+  void cbSortedChange();
+  void cbWithReleasedChange();
+  void MenuItem_sort_itemsClick();
+  void MenuItem_ress_2_clpbrdClick();
+  void MenuItem_save_as_tei_dictClick();
+
+  // ---- dictionary snippets (src/dictionary/uniteditor_dict_snippets.cpp)
+  // The snippet list of a pane with its report of repeated keys.
+  void ExtractSnippetIdentifiers(TSynEdit* FromSynEd, QListWidget* ToLB);
+
+  // ---- saving records (src/dictionary/uniteditor_dict_records.cpp)
+  bool ReturnDictEntry(bool IsMove);
 
   // ---- fields
   int DocType = -1;  // -1 text, 0 local dictionary, 1 second display, 2 remote dictionary
@@ -355,6 +426,33 @@ class TfrEditor : public TForm {
   // The dictionary key table's key handler and change handler.
   void ConnectDictKeyTable();
   void ConnectPage(TSynEdit* page);
+
+  // The dictionary workbench (src/dictionary/uniteditor_dict_*.cpp).
+  friend class DictOperation;
+  void BuildDictWorkbench();
+  void BuildDictResultsColumn();
+  void BuildDictControlsTab();
+  void BuildDictPageTabs();
+  void BuildDictEntryPopup();
+  // Page 0 shows the entry editor's popup menu.
+  void UseDictEntryPopup();
+  void ConnectDictWorkbench();
+  void ConnectDictProfile();
+  void ConnectDictQuery();
+  void ConnectDictResults();
+  void RunLocalDictQuery(const std::string& Query);
+  void RunRemoteDictQuery(const std::string& Query);
+  std::string DictQueryHistoryItem() const;
+  // The keys a dictionary pane offers first: the key table's commands, then
+  // Ctrl+Tab to the next window on the pane of NextWindowKind; true when
+  // the key was taken.
+  bool DictPaneCommandKey(TSynEdit* Sender, uint16_t& Key, TShiftState Shift, int NextWindowKind);
+  // A record's text into the entry editor as a load (no undo step).
+  void LoadDictRecordText(const std::string& Text, bool KeepCaret);
+  void LoadRemoteRecord(const std::string& ID, const std::string& Kind);
+  void LoadLocalRecord(const std::string& ID);
+  void MoveInDictResults(int Step);
+  static std::string AsExampleRecord(const std::string& Record);
 
   // The controls written at destruction and restored by InitTextForm, in
   // their stored order.

@@ -29,7 +29,8 @@
 namespace gs {
 
 std::map<int, EditorCommand>& EditorCommands() {
-  static std::map<int, EditorCommand> table = {
+  static std::map<int, EditorCommand> table = [] {
+    std::map<int, EditorCommand> commands = {
       {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
       {74, {true, [](const EditorCommandCall& c) { c.Editor.genericSave(); }}},            // saveDocument
@@ -38,7 +39,10 @@ std::map<int, EditorCommand>& EditorCommands() {
       {134, {true, [](const EditorCommandCall& c) { c.Editor.FinNextInsertPoint(); }}},    // findNextInsertPoint
       {138, {true, [](const EditorCommandCall& c) { c.Editor.ShowImage(c.SynEd); }}},      // showImage
       {140, {false, [](const EditorCommandCall& c) { c.Editor.LookupStringInDict(c.Args[0]); }}},  // lookUpStringInDict
-  };
+    };
+    AddDictionaryCommands(commands);
+    return commands;
+  }();
   return table;
 }
 

@@ -177,6 +177,7 @@ void TfrEditor::ShowTextLayout() {
 
   showTab(this, "tsDict", false);
   showTab(this, "tsDictControls", false);
+  PageControl6->hide();
   for (const char* name : {"tsDictProfile", "tsDictConfig", "tsDictHeader", "tsDictShortCuts", "tsDictQueryTemplates",
                            "tsDictSnippets", "tsDictEntryTemplates", "tsTextImport"})
     showTab(this, name, false);
@@ -211,6 +212,8 @@ void TfrEditor::InitDictForm() {
   for (const char* name : {"edXMLFN", "Splitter2", "cbInsertCSSOnSave"}) showControl(this, name, false);
   HideEditorTabs();
   showControl(this, "Splitter7", true);
+  PageControl6->show();
+  UseDictEntryPopup();
   bringTabToFront(this, "tsBrowser");
 
   if (DocType >= 0 && DocType <= 2) {
@@ -235,9 +238,7 @@ void TfrEditor::InitSecDictDisplay() {
 }
 
 void TfrEditor::smDictShortCutsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift) {
-  if (Syn_StandardFuncs(Sender, Key, Shift, nullptr, nullptr, nullptr, K_DontSave, std::string(), std::string(),
-                        smDictShortCutsChanged))
-    Key = 0;
+  DictBlockEditorKeyDown(Sender, Key, Shift, smDictShortCutsChanged);
 }
 
 void TfrEditor::ConnectDictKeyTable() {

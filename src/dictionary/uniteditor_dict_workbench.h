@@ -1,0 +1,144 @@
+// The editor window's dictionary workbench controls and fields, held by
+// TfrEditor: the results column (Panel24), the "Dict." tab of the control
+// panel, the dictionary page's tabs with their controls and popup menus,
+// the entry editor's popup menu, and the window's dictionary state.
+// Object names are the member names (settings keys and layout routines
+// use them). The controls are made in uniteditor_dict_design.cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "lz_http.h"
+#include "lz_xml.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class TStatusBar;
+class TSynEdit;
+
+struct EditorDictWorkbench {
+  // ---- results column (Panel24)
+  QPushButton* btPrevDictRecord = nullptr;  // "Prev."
+  QPushButton* btNextDictRecord = nullptr;  // "Next"
+  TStatusBar* sbDictItem = nullptr;         // 1: position, 2: query key language
+  QTabWidget* pcDictResults = nullptr;
+  QWidget* tsDictResults = nullptr;  // "Results"
+  QListWidget* lbDictResults = nullptr;
+  QCheckBox* cbSorted = nullptr;        // "Sorted"
+  QCheckBox* cbWithReleased = nullptr;  // "Released"
+  QWidget* tsDictEntryLinks = nullptr;  // "Links"
+  QListWidget* lbDictEntryLinks = nullptr;
+  QWidget* tsDictQueryHistory = nullptr;  // "Query history"
+  QListWidget* lbDictQueryHistory = nullptr;
+  TStatusBar* sbDictID = nullptr;  // 1: kind of the loaded record, 2: its ID at load
+  QMenu* pmDictResults = nullptr;
+  QAction* MenuItem_sort_items = nullptr;          // "Sort items"
+  QAction* MenuItem_ress_2_clpbrd = nullptr;       // "Complete results to clipboard"
+  QAction* MenuItem_save_as_tei_dict = nullptr;    // "Save items as TEI dict"
+
+  // ---- "Dict." tab of the control panel
+  QTabWidget* PageControl6 = nullptr;
+  QWidget* tsDictControls = nullptr;
+  QPushButton* btBrowseDictEntry = nullptr;  // "Browse entry"
+  QPushButton* btCreateEntryID = nullptr;    // "Entry ID"
+  QPushButton* btCreateSenseIDs = nullptr;   // "Sense IDs"
+  QPushButton* btDictCodeSnippets = nullptr;  // "Dict. snippets"
+  QLabel* Label1 = nullptr;                   // message line of the record
+
+  // ---- "Profile"
+  QPushButton* Button31 = nullptr;  // "Compile profile"
+  QPushButton* Button32 = nullptr;  // "Save profile"
+  QMenu* pmDictProfile = nullptr;
+  QAction* MenuItem77 = nullptr;  // "Compile profile"
+  QAction* MenuItem78 = nullptr;  // "Save profile"
+
+  // ---- "Query templates"
+  TSynEdit* smQueryTemplates = nullptr;
+
+  // ---- "Dict. config."
+  QWidget* tsDictConfig = nullptr;
+  QLineEdit* edBasexRest = nullptr;
+  QLineEdit* edTablename = nullptr;
+  QLineEdit* edUser = nullptr;
+  QLineEdit* edPW = nullptr;
+  QLineEdit* edRequestContentType = nullptr;
+  QLineEdit* edRequestTransferEncoding = nullptr;
+  QLineEdit* edDisplayLemma = nullptr;
+  QLineEdit* edDisplayStringTemplate = nullptr;
+  QLineEdit* edIDXpath = nullptr;
+  QLineEdit* edMaxUnderscores = nullptr;
+  QLineEdit* edEntryIDTemplate = nullptr;
+  QLineEdit* edSenseIDTemplate = nullptr;
+  QLineEdit* edDictRespString = nullptr;
+  QLineEdit* edDictSchemaPath = nullptr;
+  QCheckBox* cbBrowseDictEntry = nullptr;
+  QCheckBox* cbBrowserEditing = nullptr;
+
+  // ---- "Dict. snippets"
+  QPushButton* btInsertDictSnippet = nullptr;  // "Insert snippet (F5)"
+  TStatusBar* sbDictSnippets = nullptr;
+  QFrame* panSnippetsAlert = nullptr;
+  QMenu* pmDictSnippets = nullptr;
+  QAction* MenuItem76 = nullptr;  // "Extract labels"
+
+  // ---- "Entry templates"
+  QListWidget* lbEntryTemplNames = nullptr;
+
+  // ---- "Header"
+  QWidget* tsDictHeader = nullptr;
+  TSynEdit* smHeader = nullptr;
+  QPushButton* Button8 = nullptr;          // "Load header"
+  QPushButton* Button27 = nullptr;         // "Save header"
+  QPushButton* btGetStatistics = nullptr;  // "Get statistics"
+
+  // ---- "Text"
+  TSynEdit* smImportText = nullptr;
+  TStatusBar* sbImportTextMessages = nullptr;
+  QCheckBox* cbAutoTriggerQuery = nullptr;  // "Auto query"
+
+  // ---- pmSMDictEditor: popup of the entry editor, in its order
+  QMenu* pmSMDictEditor = nullptr;
+  QAction* miPrevitem = nullptr;
+  QAction* miNextItem = nullptr;
+  QAction* miBrowsedictEntry = nullptr;
+  QAction* miXmlIndents = nullptr;
+  QAction* MenuItem82 = nullptr;  // "Go to dict. snippets"
+  QAction* miGoToEntryTemplates = nullptr;
+  QAction* miSaveDictionary = nullptr;
+  QAction* miDeleteDictRecord = nullptr;
+  QAction* miToggleReleased = nullptr;
+  QAction* miCheckWellformedness = nullptr;
+  QAction* miValidate = nullptr;
+  QAction* miCheckDuplicateAttributes2 = nullptr;
+  QAction* miCheckExamplePointers = nullptr;
+  QAction* miCreateEntryID = nullptr;
+  QAction* miCreateSenseIDs = nullptr;
+  QAction* MenuItem85 = nullptr;  // "Dict2CB"
+
+  // ---- dictionary state
+  // The window's own local dictionary document (null when it has none).
+  gs::XmlDocument dcDict;
+  // The schema of the dictionary's entries.
+  gs::XmlDocument DictSchema;
+  // The first xml:id of the header as loaded from a local dictionary.
+  std::string SHeaderID;
+  // The three clients of the remote service: queries and writes, the
+  // identifier check, deletions.
+  std::unique_ptr<gs::HttpClient> IdHTTP1 = std::make_unique<gs::HttpClient>();
+  std::unique_ptr<gs::HttpClient> IdHTTP_checkID = std::make_unique<gs::HttpClient>();
+  std::unique_ptr<gs::HttpClient> IdHTTP_delete = std::make_unique<gs::HttpClient>();
+  // A query, record load or write-back is running; a second one is refused.
+  bool DictBusy = false;
+  bool smQueryTemplatesChanged = false, smEntryTemplatesChanged = false, smHeaderChanged = false,
+       smDictProfileChanged = false, smDictSnippetsChanged = false;
+};
