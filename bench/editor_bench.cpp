@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench_program.h"
 #include "lz_dialogs.h"
 #include "lz_globals.h"
 #include "lz_synedit.h"
@@ -86,14 +87,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   gs::Application app(argc, argv);
   QTemporaryDir folder;
-  gs::SetProgramFolder(folder.path());
-  QDir().mkpath(folder.path() + "/conf/globs");
-  QFile store(folder.path() + "/conf/globs/globs.cnf");
-  store.open(QIODevice::WriteOnly);
-  store.write("Form1.edSplitPos=4000\r\n");
-  store.close();
-  TForm1::SplashPauseMs = 0;
-  Form1 = new TForm1();
+  StartBenchProgram(folder);
 
   if (firstOpen) {
     QCoreApplication::processEvents();

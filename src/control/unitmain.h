@@ -90,6 +90,10 @@ class TForm1 : public TForm {
   // An entry stylesheet's text for editing: the file as it stands, every
   // " xml:space=\"preserve\"" removed (unitmain_dictxsl.cpp).
   std::string LoadDictXSL(const std::string& Fn);
+  // Saves an entry stylesheet to Fn ("Saved to " + Fn); the first line
+  // holding "<xsl:stylesheet" gets xml:space="preserve" before its
+  // version="1.0" when it lacks it. False when not written.
+  bool SaveDictXSL(const std::string& XSL, const std::string& Fn);
   void Button2Click();
 
   // Settings-page handlers

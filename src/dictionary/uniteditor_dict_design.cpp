@@ -277,6 +277,9 @@ void TfrEditor::ConnectDictWorkbench() {
   ConnectDictProfile();
   ConnectDictQuery();
   ConnectDictResults();
+  ConnectDictHeader();
+  ConnectDictIDs();
+  connect(miDeleteDictRecord, &QAction::triggered, this, [this] { DeleteDictRecord(); });
   connect(smDictSnippets, &QsciScintilla::textChanged, this, [this] {
     smDictSnippetsChanged = true;
     ExtractSnippetIdentifiers(smDictSnippets, lbDictSnippets);

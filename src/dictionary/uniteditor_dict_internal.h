@@ -38,6 +38,10 @@ constexpr uint16_t KF2 = 113, KF7 = 118;
 
 // Runs Handler after every key release in Widget.
 void OnKeyRelease(QWidget* Widget, std::function<void()> Handler);
+// Runs Handler when the key Key (a Qt key code) goes down in Widget.
+void OnKeyDown(QWidget* Widget, int Key, std::function<void()> Handler);
+// Runs Handler on a double-click in Widget.
+void OnDoubleClick(QWidget* Widget, std::function<void()> Handler);
 
 std::string TextOf(const QLineEdit* edit);
 // The text of a status bar panel; empty when it has none.

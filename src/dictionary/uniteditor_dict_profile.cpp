@@ -190,7 +190,8 @@ void TfrEditor::smQueryTemplatesChange() {
   PorpagateDictProfile();
 }
 
-bool TfrEditor::DictBlockEditorKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift, bool& Changed) {
+bool TfrEditor::DictPaneSaveKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift, bool& Changed,
+                                    const std::function<bool()>& Save) {
   if (Syn_StandardFuncs(Sender, Key, Shift, nullptr, nullptr, nullptr, K_DontSave, std::string(), std::string(),
                         Changed)) {
     Key = 0;
@@ -198,10 +199,14 @@ bool TfrEditor::DictBlockEditorKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftSt
   }
   if (Key == 'S' && Shift.testFlag(ssCtrl)) {
     Key = 0;
-    if (CompileAndSaveDictProfile()) Changed = false;
+    if (Save()) Changed = false;
     return true;
   }
   return false;
+}
+
+bool TfrEditor::DictBlockEditorKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift, bool& Changed) {
+  return DictPaneSaveKeyDown(Sender, Key, Shift, Changed, [this] { return CompileAndSaveDictProfile(); });
 }
 
 void TfrEditor::OpenDictionaryProfile(const std::string& Text) {
@@ -228,6 +233,7 @@ void TfrEditor::OpenDictionaryProfile(const std::string& Text) {
       if (doc.load(path) && !doc.documentElement().isNull()) {
         doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
         dcDict = doc;
+        RememberDictFileFormat(path);
         InitDictForm();
       } else {
         // An unreadable dictionary is not held: nothing could be saved
@@ -251,13 +257,10 @@ void TfrEditor::ConnectDictProfile() {
   connect(MenuItem78, &QAction::triggered, this, [this] { SaveDictProfile(); });
   connect(smDictProfile, &QsciScintilla::textChanged, this, [this] { smDictProfileChanged = true; });
   smDictProfile->OnKeyDown = [this](TSynEdit* sender, uint16_t& key, TShiftState shift) {
-    if (Syn_StandardFuncs(sender, key, shift, nullptr, nullptr, nullptr, K_DontSave, std::string(), std::string(),
-                          smDictProfileChanged)) {
-      key = 0;
-    } else if (key == 'S' && shift.testFlag(ssCtrl)) {
-      key = 0;
+    DictPaneSaveKeyDown(sender, key, shift, smDictProfileChanged, [this] {
       SaveDictProfile();
-    }
+      return !smDictProfileChanged;
+    });
   };
   connect(smQueryTemplates, &QsciScintilla::textChanged, this, [this] { smQueryTemplatesChange(); });
   smQueryTemplates->OnKeyDown = [this](TSynEdit* sender, uint16_t& key, TShiftState shift) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -58,22 +59,44 @@ void SetPanel(TStatusBar* bar, int panel, const std::string& text) {
 
 namespace {
 
-class KeyReleaseHook : public QObject {
+// Calls a handler for the events of one type that a widget receives; the
+// events go on to the widget.
+class EventHook : public QObject {
  public:
-  KeyReleaseHook(QObject* parent, std::function<void()> handler) : QObject(parent), handler_(std::move(handler)) {}
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::KeyRelease) handler_();
-    return false;
-  }
+  EventHook(QObject* parent, std::function<bool(QEvent*)> handler) : QObject(parent), handler_(std::move(handler)) {}
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override { return handler_(event); }
 
  private:
-  std::function<void()> handler_;
+  std::function<bool(QEvent*)> handler_;
 };
+
+void hook(QWidget* widget, std::function<bool(QEvent*)> handler) {
+  widget->installEventFilter(new EventHook(widget, std::move(handler)));
+}
 
 }  // namespace
 
 void OnKeyRelease(QWidget* Widget, std::function<void()> Handler) {
-  Widget->installEventFilter(new KeyReleaseHook(Widget, std::move(Handler)));
+  hook(Widget, [handler = std::move(Handler)](QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) handler();
+    return false;
+  });
+}
+
+void OnKeyDown(QWidget* Widget, int Key, std::function<void()> Handler) {
+  hook(Widget, [Key, handler = std::move(Handler)](QEvent* event) {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Key) return false;
+    handler();
+    return true;
+  });
+}
+
+void OnDoubleClick(QWidget* Widget, std::function<void()> Handler) {
+  hook(Widget, [handler = std::move(Handler)](QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick) return false;
+    handler();
+    return true;
+  });
 }
 
 }  // namespace gs::dict

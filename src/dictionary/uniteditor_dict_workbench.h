@@ -6,11 +6,15 @@
 // use them). The controls are made in uniteditor_dict_design.cpp.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
+#include "lz_doctext.h"
+
 #include "lz_http.h"
 #include "lz_xml.h"
+#include "unitdictfuncs.h"
 
 class QAction;
 class QCheckBox;
@@ -128,6 +132,10 @@ struct EditorDictWorkbench {
   // ---- dictionary state
   // The window's own local dictionary document (null when it has none).
   gs::XmlDocument dcDict;
+  // How the dictionary's file holds its text and its XML declaration as
+  // written there, for the save.
+  gs::DocumentFormat DictFileFormat;
+  std::string DictFileDeclaration;
   // The schema of the dictionary's entries.
   gs::XmlDocument DictSchema;
   // The first xml:id of the header as loaded from a local dictionary.
@@ -137,6 +145,8 @@ struct EditorDictWorkbench {
   std::unique_ptr<gs::HttpClient> IdHTTP1 = std::make_unique<gs::HttpClient>();
   std::unique_ptr<gs::HttpClient> IdHTTP_checkID = std::make_unique<gs::HttpClient>();
   std::unique_ptr<gs::HttpClient> IdHTTP_delete = std::make_unique<gs::HttpClient>();
+  // Per identifier template, the first running number not yet tried.
+  std::map<std::string, int> NextIdCandidates;
   // A query, record load or write-back is running; a second one is refused.
   bool DictBusy = false;
   bool smQueryTemplatesChanged = false, smEntryTemplatesChanged = false, smHeaderChanged = false,

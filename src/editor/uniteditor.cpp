@@ -281,10 +281,12 @@ void TfrEditor::SetChangedStatus(bool B) {
 }
 
 void TfrEditor::genericSave() {
-  // Dictionary kinds (0 local, 1 second display, 2 remote) are saved by
-  // the dictionary tools; every other kind is a text document.
-  if (DocType >= 0 && DocType <= 2) return;
-  saveDocument(std::string());
+  if (DocType == 0 || DocType == 1)
+    SaveStandaloneDict();
+  else if (DocType == 2)
+    SaveRemoteDictRec();
+  else
+    saveDocument(std::string());
 }
 
 void TfrEditor::AskAboutDocument(bool& CanClose) {
@@ -326,6 +328,7 @@ void TfrEditor::AskAboutSideText(const QString& Question, TSynEdit* Text, QLineE
 
 void TfrEditor::FormCloseQuery(bool& CanClose) {
   CanClose = true;
+  AskAboutDictionary(CanClose);
   AskAboutDocument(CanClose);
   const QString docName = QString::fromStdString(ExtractFileName_(edXMLFN->text().toStdString()));
   if (!(DocType >= 0 && DocType <= 1)) {

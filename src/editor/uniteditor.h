@@ -214,6 +214,11 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   // The keys of a block editor: the shared editor keys, then Ctrl+S; true
   // when the key was taken.
   bool DictBlockEditorKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift, bool& Changed);
+  // The keys of a dictionary pane with a save of its own: the shared
+  // editor keys, then Ctrl+S runs Save (true when it saved, which clears
+  // Changed); true when the key was taken.
+  bool DictPaneSaveKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift, bool& Changed,
+                           const std::function<bool()>& Save);
   // Puts a loaded profile's text into the window, reads it and opens the
   // dictionary it names.
   void OpenDictionaryProfile(const std::string& Text);
@@ -256,7 +261,54 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   void ExtractSnippetIdentifiers(TSynEdit* FromSynEd, QListWidget* ToLB);
 
   // ---- saving records (src/dictionary/uniteditor_dict_records.cpp)
+  // Writes the edited record back when it is marked changed; true when
+  // there was nothing to write or it was written.
   bool ReturnDictEntry(bool IsMove);
+  bool SaveRemoteDictRec();
+  // Stamps the record in the entry editor with its change record; the
+  // change record, or empty when none was due.
+  std::string AddStatus(bool AddStatus_, const std::string& Status);
+  // False (with the message) when the record does not parse or the
+  // dictionary holds no record of that ID.
+  bool ReplaceEntryText_Standalone(const std::string& ID, const std::string& XML);
+  bool IDExists(const std::string& ID);
+  gs::dict::IdCheck IsExistingBaseXID(const std::string& URL, const std::string& ID, const std::string& Dict);
+  void AssignDictLBValues(const std::string& DisplayString, const std::string& OldID, const std::string& NewID,
+                          const std::string& DictType);
+  void UpdateResultsListBox(const std::string& DisplayString, const std::string& OldID, const std::string& NewID,
+                            int ReleasedStatus);
+  // The record of that xml:id in the dictionary document; null when none.
+  gs::XmlNode FindDictRecord(const std::string& ID) const;
+
+  // ---- local dictionary save and deletion (src/dictionary/uniteditor_dict_local.cpp)
+  // True when the dictionary was written to its file.
+  bool SaveStandaloneDict();
+  void DeleteDictRecord();
+  // The dictionary file as the profile names it, joined to the profile's
+  // folder when it is not a path of its own.
+  std::string DictFilePath() const;
+
+  // ---- header and statistics (src/dictionary/uniteditor_dict_header.cpp)
+  void Button8Click();
+  void SaveTEIHeader();
+  void btGetStatisticsClick();
+  std::string GetStatisticsForHeader_Standalone();
+  void GetStatisticsForHeader(const std::string& URL, const std::string& Dict);
+  void LoadStandardXSLT(const std::string& FN);
+  void edDictSchemaPathDblClick();
+
+  // ---- identifiers (src/dictionary/uniteditor_dict_ids.cpp)
+  std::string CreateDictID(const std::string& Txt, const std::string& XPath, int Cnt, int MaxUnderscore);
+  void CreateGenDictID();
+  void InsertDictID(const std::string& ID);
+  void miCreateEntryIDClick();
+  void CreateSenseIDs();
+  std::string CreateXMLID__(const std::string& Templ, const std::string& MinLen);
+  void InsertXMLID__(const std::string& Templ, const std::string& Target);
+  std::string CreateID_(const std::string& Templ);
+  void AutoCreateRootID(TSynEdit* SynEd_, const std::string& IDXPath);
+  void AutoCreateID(TSynEdit* SynEd_, const std::string& EleName, const std::string& Template,
+                    const std::string& DisplayEleName, const std::string& Options);
 
   // ---- fields
   int DocType = -1;  // -1 text, 0 local dictionary, 1 second display, 2 remote dictionary
@@ -453,6 +505,19 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   void LoadLocalRecord(const std::string& ID);
   void MoveInDictResults(int Step);
   static std::string AsExampleRecord(const std::string& Record);
+  bool ReturnLocalDictEntry();
+  bool ReturnRemoteDictEntry();
+  bool SaveRemoteUnderNewID(const std::string& OldID, const std::string& NewID, const std::string& Type,
+                            const std::string& Record);
+  void RememberDictFileFormat(const std::string& Path);
+  bool WriteDictionaryFile(const std::string& File);
+  // The close query's dictionary questions.
+  void AskAboutDictionary(bool& CanClose);
+  bool WriteBackBeforeClose();
+  void ConnectDictHeader();
+  void ConnectDictIDs();
+  // The identifier of a heading from its template and text.
+  std::string NewHeadingID(const std::string& Templ, const std::string& Str);
 
   // The controls written at destruction and restored by InitTextForm, in
   // their stored order.

@@ -158,6 +158,7 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
     // The annotation list, when it holds entries, keeps the stand-off
     // block out of the pages.
     LoadFullText(text, std::string(), lbAnnotations->count() > 0);
+    LoadStandardXSLT(FN);
     const std::string cssSnippets = MakeApplicationPath({"conf", "css_snippets_001.xml"});
     if (!FileExists_(edCSSSnippetsFN->text()) && FileExists_(cssSnippets))
       edCSSSnippetsFN->setText(QString::fromStdString(cssSnippets));

@@ -39,6 +39,7 @@ void TfrEditor::saveDocument(const std::string& Opts) {
         UpdateFileList(FN);
         if (!plain) MessBox("Saved to " + FN);
         SetChangedStatus(false);
+        if (xml && bLoadXSLT) LoadStandardXSLT(LastFileName);
       }
     } else {
       MessBox("No matching extension");

@@ -28,6 +28,12 @@ inline std::string Entry(const std::string& id, const std::string& lemma, const 
          "<quote>tr_" + lemma + "</quote></cit></sense>" + extra + "</entry>";
 }
 
+// A record as the service holds it: its root declares the TEI namespace.
+inline std::string InTei(const std::string& record) {
+  const size_t blank = record.find(' ');
+  return record.substr(0, blank) + " xmlns=\"http://www.tei-c.org/ns/1.0\"" + record.substr(blank);
+}
+
 inline std::string Example(const std::string& id, const std::string& quote) {
   return "<cit type=\"example\" xml:id=\"" + id + "\"><quote>" + quote + "</quote></cit>";
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "dict_fixture.h"
@@ -114,7 +115,7 @@ TEST_F(DictQuery, InvalidXPathLeavesTheListAsItWas) {
 TEST_F(DictQuery, ChangedRecordKeepsTheWindowWhereItIs) {
   TfrEditor* editor = openLocal(Dictionary(Entry("e1", "bona") + Entry("e2", "bonus")));
   query(editor, "lemma", "bon");
-  editor->GetEditor(0)->SetSelText("<!-- edit -->");
+  editor->GetEditor(0)->SetSelText("<oops>");
   ASSERT_TRUE(editor->bXMLEditorChanged);
   const std::string edited = entryText(editor);
   editor->lbDictResults->setCurrentRow(1);
@@ -122,6 +123,9 @@ TEST_F(DictQuery, ChangedRecordKeepsTheWindowWhereItIs) {
   EXPECT_EQ(editor->lbDictResults->currentRow(), 0);
   EXPECT_EQ(dialogs.lastMessage(), "Could not retrieve entry: maybe the current entry is not wellformed.");
   EXPECT_EQ(entryText(editor), edited);
+  // The parser's reason with its line and position.
+  EXPECT_TRUE(QRegularExpression("\\(\\d+,\\d+\\)$").match(editor->Label1->text()).hasMatch()) << editor->Label1->text().toStdString();
+  EXPECT_TRUE(editor->bXMLEditorChanged);
 }
 
 TEST_F(DictQuery, HistoryIsKeptForTheNextWindow) {
