@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "dict_records.h"
 #include "lz_globals.h"
 #include "lz_ling_ids.h"
 #include "lz_sls.h"
@@ -11,14 +12,6 @@
 namespace gs::dict {
 
 namespace {
-
-XmlDocument parsedKeepingWhitespace(const std::string& text) {
-  XmlDocument doc = XmlDocument::create();
-  doc.setPreserveWhiteSpace(true);
-  doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
-  doc.loadXML(text);
-  return doc;
-}
 
 bool parsed(const XmlDocument& doc) { return X_IsLoaded(doc) && !doc.documentElement().isNull(); }
 
@@ -56,14 +49,14 @@ std::string MakeEntryID(const std::string& Record, const std::string& XPath, int
 }
 
 std::string WithRootXmlId(const std::string& Record, const std::string& ID) {
-  const XmlDocument doc = parsedKeepingWhitespace(Record);
+  const XmlDocument doc = ParseRecordText(Record);
   if (!parsed(doc)) return {};
   doc.documentElement().setAttribute("xml:id", ID);
   return doc.documentElement().xml();
 }
 
 std::string WithSenseIDs(const std::string& Record, const std::string& Template) {
-  const XmlDocument doc = parsedKeepingWhitespace(Record);
+  const XmlDocument doc = ParseRecordText(Record);
   if (!parsed(doc)) return {};
   std::string topID;
   if (const XmlNode id = doc.selectSingleNode("//@xml:id"); !id.isNull()) topID = id.text();

@@ -102,11 +102,18 @@ StatusStamp AddStatusToRecord(const std::string& Record, const std::string& Who,
 }
 
 std::string CleanRecord(const std::string& Record) {
-  XmlDocument doc = XmlDocument::create();
-  doc.setPreserveWhiteSpace(true);
-  if (!doc.loadXML(Record)) return Record;
+  const XmlDocument doc = ParseRecordText(Record);
+  if (!X_IsLoaded(doc)) return Record;
   for (const XmlNode& node : doc.selectNodes("//*[@n]")) node.removeAttribute("n");
   return doc.xml();
+}
+
+XmlDocument ParseRecordText(const std::string& Record) {
+  XmlDocument doc = XmlDocument::create();
+  doc.setPreserveWhiteSpace(true);
+  doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+  doc.loadXML(Record);
+  return doc;
 }
 
 XmlNode ParseTeiRecord(const std::string& Xml) {
@@ -123,6 +130,12 @@ std::string FirstXmlId(const std::string& Record) {
   if (!X_IsLoaded(doc)) return {};
   const XmlNode id = doc.selectSingleNode("//@xml:id");
   return id.isNull() ? std::string() : id.text();
+}
+
+std::string XmlDeclarationOf(const std::string& Text) {
+  if (Text.rfind("<?xml", 0) != 0) return {};
+  const size_t end = Text.find("?>");
+  return end == std::string::npos ? std::string() : Text.substr(0, end + 2);
 }
 
 std::string DictBackupPath(const std::string& DictFile, const std::string& Stamp) {

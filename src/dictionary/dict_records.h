@@ -37,6 +37,10 @@ std::string RecordRootName(const std::string& Record);
 // n), whitespace kept; the text as it is when it does not parse.
 std::string CleanRecord(const std::string& Record);
 
+// A record text parsed with its whitespace kept and the tei prefix bound
+// (a text that does not parse gives a document without root).
+XmlDocument ParseRecordText(const std::string& Record);
+
 // A record parsed in the TEI namespace with its whitespace kept, as it
 // goes into a dictionary document; null when it does not parse.
 XmlNode ParseTeiRecord(const std::string& Xml);
@@ -44,6 +48,10 @@ XmlNode ParseTeiRecord(const std::string& Xml);
 // The first xml:id of a record text; empty when there is none or the text
 // does not parse.
 std::string FirstXmlId(const std::string& Record);
+
+// The XML declaration at the start of a text, as written there; empty
+// when it has none.
+std::string XmlDeclarationOf(const std::string& Text);
 
 // The backup of DictFile: "backup" beside it, the file's name with "_" +
 // Stamp put before its extension (any letter case); a name without

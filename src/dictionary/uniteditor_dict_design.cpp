@@ -279,15 +279,16 @@ void TfrEditor::ConnectDictWorkbench() {
   ConnectDictResults();
   ConnectDictHeader();
   ConnectDictIDs();
-  connect(miDeleteDictRecord, &QAction::triggered, this, [this] { DeleteDictRecord(); });
+  ConnectDictTemplates();
+  ConnectDictControls();
+}
+
+void TfrEditor::ConnectDictControls() {
   connect(smDictSnippets, &QsciScintilla::textChanged, this, [this] {
     smDictSnippetsChanged = true;
     ExtractSnippetIdentifiers(smDictSnippets, lbDictSnippets);
     PorpagateDictProfile();
   });
-  smDictSnippets->OnKeyDown = [this](TSynEdit* sender, uint16_t& key, TShiftState shift) {
-    DictBlockEditorKeyDown(sender, key, shift, smDictSnippetsChanged);
-  };
   connect(MenuItem76, &QAction::triggered, this, [this] { ExtractSnippetIdentifiers(smDictSnippets, lbDictSnippets); });
   connect(btCreateSecDictEditor, &QPushButton::clicked, this, [this] {
     if (Form1) Form1->OpenEmptyEditor(std::string(), this);
@@ -298,4 +299,10 @@ void TfrEditor::ConnectDictWorkbench() {
   connect(miSaveDictionary, &QAction::triggered, this, [this] { genericSave(); });
   connect(miCheckWellformedness, &QAction::triggered, this, [this] { CheckWellformedness(); });
   connect(miValidate, &QAction::triggered, this, [this] { ValidateDocument(smEditor[0]); });
+  connect(miGoToEntryTemplates, &QAction::triggered, this, [this] { GotoDictEntryTemplates(); });
+  connect(miDeleteDictRecord, &QAction::triggered, this, [this] { DeleteDictRecord(); });
+  connect(miToggleReleased, &QAction::triggered, this, [this] { ToggleReleased(); });
+  connect(miCheckDuplicateAttributes2, &QAction::triggered, this, [this] { miCheckDuplicateAttributes2Click(); });
+  connect(miCheckExamplePointers, &QAction::triggered, this, [this] { miCheckExamplePointersClick(); });
+  connect(MenuItem85, &QAction::triggered, this, [this] { MenuItem85Click(); });
 }

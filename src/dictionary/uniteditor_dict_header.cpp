@@ -16,6 +16,7 @@
 #include "lz_synedit_xml.h"
 #include "lz_time.h"
 #include "lz_xml.h"
+#include "lz_xslt.h"
 #include "uniteditor.h"
 #include "uniteditor_dict_internal.h"
 #include "unitdictfuncs.h"
@@ -64,8 +65,13 @@ void TfrEditor::SaveTEIHeader() {
     if (!headerParses(header)) return;
     const gs::XmlNode record = gs::dict::ParseTeiRecord(header);
     if (record.isNull()) return;
+    TfrEditor* holder = SelectDictEditor_Standalone();
+    if (holder) holder->IndexDictIds(old, false);
     X_ReplaceNode(old, record);
-    if (TfrEditor* holder = SelectDictEditor_Standalone()) holder->DictChanged = true;
+    if (holder) {
+      holder->IndexDictIds(record, true);
+      holder->DictChanged = true;
+    }
     smHeaderChanged = false;
     MessBox("Header data returnedf.");
   } else if (DocType == 2) {
@@ -122,6 +128,22 @@ void TfrEditor::LoadStandardXSLT(const std::string& FN) {
   LoadPaneFile(smXSL, path, true);
   smXSLChanged = false;
   bLoadXSLT = false;
+}
+
+void TfrEditor::DoDictValidation() {
+  std::string path = TextOf(edDictSchemaPath);
+  if (NotStrExists(path)) return;
+  if (!FileExists_(path)) path = MkPath_({ExtractFileDirectory_(TextOf(edDictProfileFN)), path});
+  if (!FileExists_(path)) {
+    MessBox("No schema found (" + path + ")");
+    return;
+  }
+  DictSchema = gs::XmlDocument::create();
+  DictSchema.load(path);
+  int32_t line = -1, pos = -1;
+  const std::string result = X_ValidTei(GetFullText(false), DictSchema, line, pos);
+  MessBox(result + "\r\n\r\nLine: " + std::to_string(line) + "   x: " + std::to_string(pos));
+  if (line > -1 && pos > -1) smEditor[0]->SetCaretXY(pos, line);
 }
 
 void TfrEditor::edDictSchemaPathDblClick() {

@@ -36,20 +36,7 @@ std::string freeBackupPath(const std::string& file) {
   return path;
 }
 
-// The XML declaration at the start of a file's text, as written there.
-std::string declarationOf(const std::string& text) {
-  if (text.rfind("<?xml", 0) != 0) return {};
-  const size_t end = text.find("?>");
-  return end == std::string::npos ? std::string() : text.substr(0, end + 2);
-}
-
 }  // namespace
-
-void TfrEditor::RememberDictFileFormat(const std::string& Path) {
-  std::string text, error;
-  gs::ReadDocumentText(Path, true, text, DictFileFormat, error);
-  DictFileDeclaration = declarationOf(text);
-}
 
 std::string TfrEditor::DictFilePath() const {
   const std::string named = TextOf(edDictFN);
@@ -126,8 +113,10 @@ void TfrEditor::DeleteDictRecord() {
     // says now.
     const gs::XmlNode record = FindDictRecord(PanelText(sbDictID, 2));
     if (record.isNull()) return;
+    TfrEditor* holder = SelectDictEditor_Standalone();
+    if (holder) holder->IndexDictIds(record, false);
     record.parentNode().removeChild(record);
-    if (TfrEditor* holder = SelectDictEditor_Standalone()) holder->DictChanged = true;
+    if (holder) holder->DictChanged = true;
   } else if (DocType == 2) {
     const gs::HttpResult answer =
         DeleteKVRRecord(*IdHTTP_delete, TextOf(edBasexRest), "kvr", TextOf(edTablename), PanelText(sbDictID, 1),

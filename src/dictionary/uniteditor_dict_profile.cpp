@@ -10,6 +10,8 @@
 #include <QTabWidget>
 
 #include "dict_profile.h"
+#include "dict_records.h"
+#include "lz_doctext.h"
 #include "lz_clipboard.h"
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -226,26 +228,38 @@ void TfrEditor::OpenDictionaryProfile(const std::string& Text) {
       MessBox("Can only open one dictionary at a time.");
     } else {
       ShowProgress("Opening the dictionary " + QString::fromStdString(ExtractFileName_(path)) + " ...");
-      // Records are shown and written back from this document: it keeps
-      // the file's whitespace.
-      gs::XmlDocument doc = gs::XmlDocument::create();
-      doc.setPreserveWhiteSpace(true);
-      if (doc.load(path) && !doc.documentElement().isNull()) {
-        doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
-        dcDict = doc;
-        RememberDictFileFormat(path);
-        InitDictForm();
-      } else {
-        // An unreadable dictionary is not held: nothing could be saved
-        // over the file from it.
-        const gs::XmlParseError error = doc.parseError();
-        MessBox("Could not load " + path + "\r\n" + error.reason + " (" + std::to_string(error.line) + "," +
-                std::to_string(error.linepos) + ")");
-      }
+      if (LoadDictionaryDocument(path)) InitDictForm();
       SbMessage(QString());
     }
   }
   show();
+}
+
+bool TfrEditor::LoadDictionaryDocument(const std::string& Path) {
+  // Records are shown and written back from this document: it keeps the
+  // file's whitespace, and the file's format and declaration are kept for
+  // the save.
+  std::string text, error;
+  if (!gs::ReadDocumentText(Path, true, text, DictFileFormat, error)) {
+    MessBox("Could not load " + Path + "\r\n" + error);
+    return false;
+  }
+  DictFileDeclaration = gs::dict::XmlDeclarationOf(text);
+  gs::XmlDocument doc = gs::XmlDocument::create();
+  doc.setPreserveWhiteSpace(true);
+  if (!doc.loadXML(text) || doc.documentElement().isNull()) {
+    // An unreadable dictionary is not held: nothing could be saved over
+    // the file from it.
+    const gs::XmlParseError parse = doc.parseError();
+    MessBox("Could not load " + Path + "\r\n" + parse.reason + " (" + std::to_string(parse.line) + "," +
+            std::to_string(parse.linepos) + ")");
+    return false;
+  }
+  doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+  dcDict = doc;
+  DictIdIndex.clear();
+  DictIdIndexBuilt = false;
+  return true;
 }
 
 void TfrEditor::ConnectDictProfile() {

@@ -53,11 +53,47 @@ std::string TfrEditor::AddStatus(bool AddStatus_, const std::string& Status) {
   return stamp.changeRecord;
 }
 
-gs::XmlNode TfrEditor::FindDictRecord(const std::string& ID) const {
-  const gs::XmlDocument dom = SelectDictDOM();
-  if (dom.isNull() || ID.empty()) return {};
-  const char quote = ID.find('"') == std::string::npos ? '"' : '\'';
-  return dom.selectSingleNode(std::string("//node()[@xml:id=") + quote + ID + quote + "]");
+namespace {
+
+// The node still stands in its document's tree.
+bool attached(const gs::XmlNode& node) {
+  gs::XmlNode up = node;
+  while (!up.isNull() && up.nodeType() != gs::XmlNodeType::Document) up = up.parentNode();
+  return !up.isNull();
+}
+
+}  // namespace
+
+void TfrEditor::IndexDictIds(const gs::XmlNode& Node, bool Add) {
+  if (!DictIdIndexBuilt || Node.isNull()) return;
+  for (const gs::XmlNode& element : Node.selectNodes("descendant-or-self::*[@xml:id]")) {
+    const std::string id = element.getAttribute("xml:id");
+    if (Add)
+      DictIdIndex.emplace(id, element);
+    else if (const auto found = DictIdIndex.find(id); found != DictIdIndex.end() && found->second == element)
+      DictIdIndex.erase(found);
+  }
+}
+
+gs::XmlNode TfrEditor::FindDictRecord(const std::string& ID) {
+  TfrEditor* holder = SelectDictEditor_Standalone();
+  if (!holder || holder->dcDict.isNull() || ID.empty()) return {};
+  // One pass over the document builds the index; the routines that change
+  // the document keep it in step, and a node that has left the tree makes
+  // it be built again.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!holder->DictIdIndexBuilt) {
+      holder->DictIdIndex.clear();
+      for (const gs::XmlNode& element : holder->dcDict.selectNodes("//*[@xml:id]"))
+        holder->DictIdIndex.emplace(element.getAttribute("xml:id"), element);
+      holder->DictIdIndexBuilt = true;
+    }
+    const auto found = holder->DictIdIndex.find(ID);
+    if (found == holder->DictIdIndex.end()) return {};
+    if (attached(found->second) && found->second.getAttribute("xml:id") == ID) return found->second;
+    holder->DictIdIndexBuilt = false;
+  }
+  return {};
 }
 
 bool TfrEditor::ReplaceEntryText_Standalone(const std::string& ID, const std::string& XML) {
@@ -79,8 +115,13 @@ bool TfrEditor::ReplaceEntryText_Standalone(const std::string& ID, const std::st
     MessBox("Coult not find ID.");
     return false;
   }
+  TfrEditor* holder = SelectDictEditor_Standalone();
+  if (holder) holder->IndexDictIds(old, false);
   X_ReplaceNode(old, record);
-  if (TfrEditor* holder = SelectDictEditor_Standalone()) holder->DictChanged = true;
+  if (holder) {
+    holder->IndexDictIds(record, true);
+    holder->DictChanged = true;
+  }
   return true;
 }
 

@@ -104,12 +104,6 @@ std::string posOf(const gs::XmlNode& node) {
   return {};
 }
 
-// The XPath that finds a record by its identifier.
-std::string recordPath(const std::string& id) {
-  const char quote = id.find('"') == std::string::npos ? '"' : '\'';
-  return std::string("//node()[@xml:id=") + quote + id + quote + "]";
-}
-
 void addRow(QListWidget* list, const std::string& text, tListItem* item) {
   LB_AddObject(list, QString::fromStdString(text), item);
 }
@@ -266,9 +260,7 @@ void TfrEditor::LoadRemoteRecord(const std::string& ID, const std::string& Kind)
 }
 
 void TfrEditor::LoadLocalRecord(const std::string& ID) {
-  const gs::XmlDocument dom = SelectDictDOM();
-  if (dom.isNull()) return;
-  const gs::XmlNode node = dom.selectSingleNode(recordPath(ID));
+  const gs::XmlNode node = FindDictRecord(ID);
   if (node.isNull()) return;
   LoadDictRecordText(FormatDictEntry(node.xml()), true);
   SetPanel(sbDictID, 2, ID);
@@ -322,8 +314,7 @@ void TfrEditor::CacheDictLinks(const std::string& XML) {
       }
       addRow(lbDictEntryLinks, target, new tListItem(AsExampleRecord(answer.body), "", ""));
     } else {
-      const gs::XmlDocument dom = SelectDictDOM();
-      const gs::XmlNode record = dom.isNull() ? gs::XmlNode() : dom.selectSingleNode(recordPath(target));
+      const gs::XmlNode record = FindDictRecord(target);
       if (!record.isNull()) addRow(lbDictEntryLinks, target, new tListItem(record.xml(), "", "cit", "locDict", "", -1, -1, -1, -1, -1));
     }
   }

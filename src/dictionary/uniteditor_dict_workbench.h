@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "lz_doctext.h"
 
@@ -145,6 +146,9 @@ struct EditorDictWorkbench {
   std::unique_ptr<gs::HttpClient> IdHTTP1 = std::make_unique<gs::HttpClient>();
   std::unique_ptr<gs::HttpClient> IdHTTP_checkID = std::make_unique<gs::HttpClient>();
   std::unique_ptr<gs::HttpClient> IdHTTP_delete = std::make_unique<gs::HttpClient>();
+  // xml:id -> element of the dictionary document (dcDict).
+  std::unordered_map<std::string, gs::XmlNode> DictIdIndex;
+  bool DictIdIndexBuilt = false;
   // Per identifier template, the first running number not yet tried.
   std::map<std::string, int> NextIdCandidates;
   // A query, record load or write-back is running; a second one is refused.

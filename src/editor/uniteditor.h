@@ -36,6 +36,9 @@ class TStatusBar;
 class TStringList;
 class TSynEdit;
 enum class TSynHighlighter;
+namespace gs::dict {
+struct NodeEdit;
+}
 
 class TfrEditor : public TForm, public EditorDictWorkbench {
   Q_OBJECT
@@ -179,6 +182,9 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   // Validates XML against the TEI schema of the control window and shows
   // the result; Line and LinePos give the first error (-1 when none).
   void DoValidation(const std::string& XML, int32_t& Line, int32_t& LinePos);
+  // Validates the entry on the first page against the dictionary's own
+  // schema (src/dictionary/uniteditor_dict_header.cpp).
+  void DoDictValidation();
 
   // ---- window set-up and shortcut captions (uniteditor_setup.cpp)
   void InitDictForm();
@@ -188,6 +194,11 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   void AssignTextShortcutsToControls();
   void AssignDictShortcutsToControls();
   void smDictShortCutsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+
+  // ---- snippet collections (uniteditor_snippets.cpp)
+  // The element of the snippet text XML whose pn is ID (every "#" taken
+  // out), without its pn and pname attributes; empty when none.
+  static std::string TemplateFromID(const std::string& XML, const std::string& ID);
 
   // ---- moves to panes (uniteditor_moves.cpp)
   void GotoDictSnippets();
@@ -256,9 +267,44 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   void MenuItem_ress_2_clpbrdClick();
   void MenuItem_save_as_tei_dictClick();
 
-  // ---- dictionary snippets (src/dictionary/uniteditor_dict_snippets.cpp)
+  // ---- dictionary snippets (src/dictionary/uniteditor_dict_snippets.cpp,
+  // uniteditor_dict_templates.cpp)
   // The snippet list of a pane with its report of repeated keys.
   void ExtractSnippetIdentifiers(TSynEdit* FromSynEd, QListWidget* ToLB);
+  std::string ExtractSnippet(int Line, const TSynEdit* SM);
+  std::string FindPseudoNInText(const TSynEdit* SE);
+  void InsertDictTemplate(const std::string& Snippet, const std::string& Label);
+  void InsertTextSnippet(TSynEdit* SE, const std::string& Label, const std::string& Snippet);
+  void PositionSnippetButton(TSynEdit* SM);
+  void smDictSnippetsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void btInsertDictSnippetClick();
+
+  // ---- entry templates (src/dictionary/uniteditor_dict_templates.cpp)
+  static std::string RecordType(const std::string& S);
+  std::string GetEntryTemplate(const std::string& Name, const std::string& ID);
+  // Makes a new record from the template Name; its text, or empty when
+  // none was made.
+  std::string InsertEntryTemplate(const std::string& Name);
+  void DealWithCaret();
+  // "sid_" + date, time and counter locally, "tmp_" + time remotely.
+  std::string AutoCreateDictID();
+  void lbEntryTemplNamesClick();
+  void lbEntryTemplNamesDblClick();
+
+  // ---- node operations and node templates (src/dictionary/uniteditor_dict_nodes.cpp)
+  void SwapWithDictNode(const std::string& Type);
+  void DeleteDictNode();
+  std::string GetTemplateString(const std::string& SID);
+  void InsertDictNode(const std::string& Template, int N);
+  void FormatDictEntry_();
+  void CreateExamplePointer();
+  void ToggleReleased();
+  void GotoDictEntryTemplates();
+  void miCheckExamplePointersClick();
+  // Names the xml:id values the record holds more than once.
+  void miCheckDuplicateAttributes2Click();
+  // "Dict2CB": the dictionary document to the clipboard.
+  void MenuItem85Click();
 
   // ---- saving records (src/dictionary/uniteditor_dict_records.cpp)
   // Writes the edited record back when it is marked changed; true when
@@ -278,7 +324,7 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   void UpdateResultsListBox(const std::string& DisplayString, const std::string& OldID, const std::string& NewID,
                             int ReleasedStatus);
   // The record of that xml:id in the dictionary document; null when none.
-  gs::XmlNode FindDictRecord(const std::string& ID) const;
+  gs::XmlNode FindDictRecord(const std::string& ID);
 
   // ---- local dictionary save and deletion (src/dictionary/uniteditor_dict_local.cpp)
   // True when the dictionary was written to its file.
@@ -509,13 +555,25 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   bool ReturnRemoteDictEntry();
   bool SaveRemoteUnderNewID(const std::string& OldID, const std::string& NewID, const std::string& Type,
                             const std::string& Record);
-  void RememberDictFileFormat(const std::string& Path);
+  // Reads the dictionary file into dcDict, its whitespace kept; false
+  // (with the message) when it cannot be read or does not parse.
+  bool LoadDictionaryDocument(const std::string& Path);
+  // The dictionary document's elements by xml:id (kept in step by the
+  // routines that change the document): adds or removes those in Node.
+  void IndexDictIds(const gs::XmlNode& Node, bool Add);
   bool WriteDictionaryFile(const std::string& File);
   // The close query's dictionary questions.
   void AskAboutDictionary(bool& CanClose);
   bool WriteBackBeforeClose();
   void ConnectDictHeader();
   void ConnectDictIDs();
+  void ConnectDictTemplates();
+  void ConnectDictControls();
+  void AppendNewLocalRecord(const std::string& Text, const std::string& Kind);
+  // The record of a node operation into the entry editor as the entry form
+  // edits it (nodes numbered, laid out), one undo step.
+  void RebuildEntryForm(const std::string& XML);
+  void ApplyNodeEdit(const gs::dict::NodeEdit& Edit);
   // The identifier of a heading from its template and text.
   std::string NewHeadingID(const std::string& Templ, const std::string& Str);
 

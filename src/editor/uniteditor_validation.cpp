@@ -15,7 +15,10 @@ void TfrEditor::DoValidation(const std::string& XML, int32_t& Line, int32_t& Lin
   if (!Form1) return;
   // An entry of a local dictionary is validated against the dictionary's
   // own schema, which the dictionary tools hold.
-  if (DocType == 0 || DocType == 1) return;
+  if (DocType == 0 || DocType == 1) {
+    DoDictValidation();
+    return;
+  }
   if (NotStrExists(Form1->edSchemaPath->text())) {
     Form1->PageControl1->setCurrentWidget(Form1->tsConfig);
     Form1->show();
