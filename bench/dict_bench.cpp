@@ -7,6 +7,17 @@
 //                         "<seconds> <lines>"
 //   remote N              filling the results list from a saved remote
 //                         answer of N results: "<seconds> <lines>"
+//   save DICT             saving the dictionary after an edited record
+//                         (write-back, backup, serialise, write) on a copy
+//                         of DICT: "<seconds>"
+//   stats DICT            the ten local statistics counts: "<seconds>"
+//   move DICT             the dictionary's load, then a write-back of an
+//                         edited record and the move to the next one:
+//                         "<load seconds> <move seconds>"
+//   ids N                 CreateXMLID__ handing out N identifiers: "<seconds>"
+//   pointers DICT         the example-pointer check: "<seconds>"
+//   newrecord DICT        the dictionary's load, then a new record from
+//                         the "lemma" template: "<load seconds> <seconds>"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +35,7 @@
 #include "lz_globals.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
+#include "lz_synedit.h"
 #include "uniteditor.h"
 #include "unitmain.h"
 
@@ -93,8 +105,13 @@ int main(int argc, char** argv) {
   const bool openQuery = argc == 4 && strcmp(argv[1], "openquery") == 0;
   const bool listAll = argc == 3 && strcmp(argv[1], "listall") == 0;
   const bool remote = argc == 3 && strcmp(argv[1], "remote") == 0;
-  if (!openQuery && !listAll && !remote) {
-    fprintf(stderr, "usage: dict_bench openquery DICT TEXT | listall DICT | remote N\n");
+  const std::string mode = argc >= 2 ? argv[1] : "";
+  const bool onDict = argc == 3 && (mode == "save" || mode == "stats" || mode == "move" || mode == "pointers" ||
+                                    mode == "newrecord");
+  const bool ids = argc == 3 && mode == "ids";
+  if (!openQuery && !listAll && !remote && !onDict && !ids) {
+    fprintf(stderr, "usage: dict_bench openquery DICT TEXT | listall DICT | remote N | save|stats|move|pointers|"
+                    "newrecord DICT | ids N\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -108,7 +125,55 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
 
   int status = 0;
-  if (remote) {
+  if (onDict) {
+    // A copy of the dictionary: the save writes over it.
+    const QString copy = folder.path() + "/dict.xml";
+    QFile::copy(QString::fromLocal8Bit(argv[2]), copy);
+    QElapsedTimer load;
+    load.start();
+    TfrEditor* editor = openProfile(writeProfile(folder.path(), copy));
+    if (!editor || editor->dcDict.isNull()) return 1;
+    const double loadSeconds = secondsOf(load);
+    runQuery(editor, "lemma", "ka");
+    QElapsedTimer timer;
+    if (mode == "save" || mode == "move") {
+      TSynEdit* entry = editor->GetEditor(0);
+      entry->SetSelStart(entry->WideText().indexOf("</entry>") + 1);
+      entry->SetSelText("<note>edited</note>");
+      timer.start();
+      if (mode == "save")
+        editor->SaveStandaloneDict();
+      else
+        editor->GotoNextDictEntry();
+      printf(mode == "save" ? "%.3f\n" : "%.3f %.4f\n", mode == "save" ? secondsOf(timer) : loadSeconds,
+             secondsOf(timer));
+    } else if (mode == "stats") {
+      timer.start();
+      const std::string counts = editor->GetStatisticsForHeader_Standalone();
+      printf("%.3f\n", secondsOf(timer));
+      if (counts.empty()) status = 1;
+    } else if (mode == "pointers") {
+      timer.start();
+      editor->miCheckExamplePointersClick();
+      printf("%.3f\n", secondsOf(timer));
+    } else {
+      timer.start();
+      editor->InsertEntryTemplate("lemma");
+      printf("%.3f %.4f\n", loadSeconds, secondsOf(timer));
+    }
+    editor->SetChangedStatus(false);
+    editor->DictChanged = false;
+  } else if (ids) {
+    Form1->OpenEmptyEditor(std::string(), nullptr);
+    TfrEditor* editor = Form1->EditorForm(1);
+    editor->LoadFullText("<TEI><p xml:id=\"s0\"/><p xml:id=\"s1\"/></TEI>", std::string(), false);
+    const int count = atoi(argv[2]);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) editor->CreateXMLID__("s{rn}", std::string());
+    printf("%.4f\n", secondsOf(timer));
+    editor->SetChangedStatus(false);
+  } else if (remote) {
     Form1->OpenEmptyEditor(std::string(), nullptr);
     TfrEditor* editor = Form1->EditorForm(1);
     editor->DocType = 2;

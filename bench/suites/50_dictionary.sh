@@ -55,3 +55,47 @@ for ((i = 0; i < runs; i++)); do
   read -r s _ < <("$bin/dict_bench" remote 10000 2>/dev/null); large+=("$s")
 done
 echo "remote answer 1,000 -> 10,000 results: $(spread "${small[@]}") s -> $(spread "${large[@]}") s, $(ratio "$(median "${large[@]}")" "$(median "${small[@]}")")x (goal <= 11)"
+
+# Saving, statistics, moves, identifiers, pointers and new records.
+cp_and_format() { cp "$1" "$2" && xmllint --output "$2.out" "$1"; }
+ten_counts() {
+  local f=$1 r="[.//*[local-name()='symbol'][@value='released']]"
+  local e="//*[local-name()='entry']" c="//*[local-name()='div']/*[local-name()='cit']"
+  local m="$e[*[local-name()='form'][@type='multiWordUnit']]"
+  for x in "count(//*[local-name()='div']/*[local-name()='entry'] | $c)" "count(//*[local-name()='div']/*[local-name()='entry'])" \
+           "count($e[*[local-name()='form'][@type='lemma']])" "count($e$r)" "count($m)" "count($m$r)" "count($e$r | $m$r)" \
+           "count($c)" "count($c$r)" "count($e$r | $c$r)"; do
+    xmllint --xpath "$x" "$f" >/dev/null
+  done
+}
+tmp=$(mktemp -d)
+declare -A pointers_median
+for mb in 5 50; do
+  f=$data/dict_${mb}mb.tei
+  saves=() saverefs=() stats=() statrefs=() loads=() moves=() news=() newloads=() checks=() checkrefs=()
+  for ((i = 0; i < runs; i++)); do
+    read -r s < <("$bin/dict_bench" save "$f" 2>/dev/null); saves+=("$s")
+    saverefs+=("$(wall cp_and_format "$f" "$tmp/copy.xml")")
+    read -r s < <("$bin/dict_bench" stats "$f" 2>/dev/null); stats+=("$s")
+    statrefs+=("$(wall ten_counts "$f")")
+    read -r l m < <("$bin/dict_bench" move "$f" 2>/dev/null); loads+=("$l"); moves+=("$m")
+    read -r l n < <("$bin/dict_bench" newrecord "$f" 2>/dev/null); newloads+=("$l"); news+=("$n")
+    read -r s < <("$bin/dict_bench" pointers "$f" 2>/dev/null); checks+=("$s")
+    checkrefs+=("$(wall xmllint --xpath "count(//*[local-name()='ref'][@type='example'])" "$f")")
+  done
+  pointers_median[$mb]=$(median "${checks[@]}")
+  echo "save dictionary dict_${mb}mb.tei: ours $(spread "${saves[@]}") s, reference cp + xmllint --output $(spread "${saverefs[@]}") s, ratio $(ratio "$(median "${saves[@]}")" "$(median "${saverefs[@]}")") (goal <= 1.2)"
+  echo "local statistics dict_${mb}mb.tei: ours $(spread "${stats[@]}") s, reference ten xmllint counts $(spread "${statrefs[@]}") s, ratio $(ratio "$(median "${stats[@]}")" "$(median "${statrefs[@]}")") (goal <= 1.0)"
+  echo "write-back and move dict_${mb}mb.tei: $(spread "${moves[@]}") s, load $(spread "${loads[@]}") s, ratio $(ratio "$(median "${moves[@]}")" "$(median "${loads[@]}")") (goal <= 0.1)"
+  echo "new record dict_${mb}mb.tei: $(spread "${news[@]}") s, load $(spread "${newloads[@]}") s, ratio $(ratio "$(median "${news[@]}")" "$(median "${newloads[@]}")") (goal <= 0.05)"
+  echo "example pointer check dict_${mb}mb.tei: ours $(spread "${checks[@]}") s, reference xmllint count $(spread "${checkrefs[@]}") s, ratio $(ratio "$(median "${checks[@]}")" "$(median "${checkrefs[@]}")") (goal <= 2.0)"
+done
+rm -rf "$tmp"
+echo "example pointer check 5 MB -> 50 MB: $(ratio "${pointers_median[50]}" "${pointers_median[5]}")x (goal <= 11)"
+
+few=() many=()
+for ((i = 0; i < runs; i++)); do
+  read -r s < <("$bin/dict_bench" ids 1000 2>/dev/null); few+=("$s")
+  read -r s < <("$bin/dict_bench" ids 10000 2>/dev/null); many+=("$s")
+done
+echo "CreateXMLID__ 1,000 -> 10,000 identifiers: $(spread "${few[@]}") s -> $(spread "${many[@]}") s, $(ratio "$(median "${many[@]}")" "$(median "${few[@]}")")x (goal <= 11)"

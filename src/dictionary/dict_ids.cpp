@@ -71,14 +71,18 @@ std::string WithSenseIDs(const std::string& Record, const std::string& Template)
   return doc.documentElement().xml();
 }
 
-std::string NextFreeId(TStringList& Used, const std::string& Templ, const std::string& MinLen, int& Start) {
+bool UsedIds::Contains(const std::string& Id) const { return ids_.count(gs::LowerAscii(Id)) > 0; }
+
+void UsedIds::Add(const std::string& Id) { ids_.insert(gs::LowerAscii(Id)); }
+
+std::string NextFreeId(UsedIds& Used, const std::string& Templ, const std::string& MinLen, int& Start) {
   const bool counted = Templ.find("{rn}") != std::string::npos;
   const int64_t width = STI(MinLen);
   std::string candidate;
   for (int n = counted ? Start : 0; n < (counted ? KMaxIdCandidates : 1); ++n) {
     const std::string number = width >= 0 ? FormattedIntToStr_(n, static_cast<int>(width), '0') : std::to_string(n);
     candidate = R_("{rn}", number, Templ);
-    if (Used.IndexOf(candidate) >= 0) continue;
+    if (Used.Contains(candidate)) continue;
     Used.Add(candidate);
     if (counted) Start = n + 1;
     return candidate;

@@ -4,8 +4,7 @@
 #pragma once
 
 #include <string>
-
-class TStringList;
+#include <unordered_set>
 
 namespace gs::dict {
 
@@ -31,12 +30,23 @@ std::string WithRootXmlId(const std::string& Record, const std::string& ID);
 // the record does not parse.
 std::string WithSenseIDs(const std::string& Record, const std::string& Template);
 
+// The identifiers a window has seen or handed out, compared without
+// regard to letter case.
+class UsedIds {
+ public:
+  bool Contains(const std::string& Id) const;
+  void Add(const std::string& Id);
+
+ private:
+  std::unordered_set<std::string> ids_;
+};
+
 // Templ with "{rn}" as Start, Start + 1, ... (padded with zeros to MinLen
 // digits when MinLen is a number) until a candidate is not in Used; it is
 // added to Used and Start moves past it (Used only grows, so the numbers
 // below stay taken). A template without "{rn}" has one candidate. Empty
 // (with the message "ID <x> exists") when none is free.
-std::string NextFreeId(TStringList& Used, const std::string& Templ, const std::string& MinLen, int& Start);
+std::string NextFreeId(UsedIds& Used, const std::string& Templ, const std::string& MinLen, int& Start);
 
 // The first CreateID of Templ with "{id}" as 0000, 0001, ... that no
 // xml:id="..." of Text holds; a template without "{id}" has one

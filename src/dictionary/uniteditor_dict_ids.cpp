@@ -117,13 +117,13 @@ void TfrEditor::CreateSenseIDs() {
 }
 
 std::string TfrEditor::CreateXMLID__(const std::string& Templ, const std::string& MinLen) {
-  if (!SlIDs) {
-    SlIDs = CreateStringList(true, false);
+  if (!UsedXmlIds) {
+    UsedXmlIds = std::make_unique<gs::dict::UsedIds>();
     const gs::XmlNodeList ids = X_SelectNodes(GetFullText(false), "//@xml:id");
     for (const gs::XmlNode& id : ids)
-      if (StrExists(id.text())) SlIDs->Add(id.text());
+      if (StrExists(id.text())) UsedXmlIds->Add(id.text());
   }
-  return gs::dict::NextFreeId(*SlIDs, Templ, MinLen, NextIdCandidates[Templ + '\x1f' + MinLen]);
+  return gs::dict::NextFreeId(*UsedXmlIds, Templ, MinLen, NextIdCandidates[Templ + '\x1f' + MinLen]);
 }
 
 void TfrEditor::InsertXMLID__(const std::string& Templ, const std::string& Target) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "dict_ids.h"
 #include "lz_doctext.h"
 
 #include "lz_http.h"
@@ -149,6 +150,9 @@ struct EditorDictWorkbench {
   // xml:id -> element of the dictionary document (dcDict).
   std::unordered_map<std::string, gs::XmlNode> DictIdIndex;
   bool DictIdIndexBuilt = false;
+  // Every xml:id of the document (filled on first use) and the identifiers
+  // handed out since.
+  std::unique_ptr<gs::dict::UsedIds> UsedXmlIds;
   // Per identifier template, the first running number not yet tried.
   std::map<std::string, int> NextIdCandidates;
   // A query, record load or write-back is running; a second one is refused.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "dict_fixture.h"
+#include "dict_ids.h"
 #include "dict_records.h"
 #include "lz_clipboard.h"
 #include "lz_strings.h"
@@ -456,4 +457,26 @@ TEST_F(RemoteRecords, DeletionStatisticsAndTheCloseQuestion) {
   editor->FormCloseQuery(canClose);
   EXPECT_TRUE(canClose);
   EXPECT_NE(server->Record("lex", "e2")->find("changed"), std::string::npos);
+}
+
+TEST(Identifiers, TemplatesAndCounters) {
+  const std::string record = "<entry" + KTei + "><form><orth>-ba-</orth></form><form><orth>x</orth></form></entry>";
+  EXPECT_EQ(gs::dict::MakeEntryID(record, " | tei:form/tei:orth", 1, -1, ""), "ba_001");
+  EXPECT_EQ(gs::dict::MakeEntryID(record, "tei:none | tei:form/tei:orth", 12, -1, "dash_{id}"), "ba_012");
+  EXPECT_EQ(gs::dict::MakeEntryID(record, "tei:none", 1, -1, "{id}"), "");
+
+  gs::dict::UsedIds used;
+  used.Add("s000");
+  used.Add("S001");
+  int start = 0;
+  EXPECT_EQ(gs::dict::NextFreeId(used, "s{rn}", "3", start), "s002");
+  EXPECT_EQ(gs::dict::NextFreeId(used, "s{rn}", "3", start), "s003");
+  int plain = 0;
+  EXPECT_EQ(gs::dict::NextFreeId(used, "s{rn}", "", plain), "s0");
+  // A template without a counter has one candidate.
+  int once = 0;
+  EXPECT_EQ(gs::dict::NextFreeId(used, "fixed", "", once), "fixed");
+  EXPECT_EQ(gs::dict::NextFreeId(used, "fixed", "", once), "");
+  EXPECT_EQ(gs::dict::FreeCountedId("h_{id}", "<a xml:id=\"h_0000\"/>"), "h_0001");
+  EXPECT_EQ(gs::dict::FreeCountedId("head", "<a xml:id=\"head\"/>"), "");
 }
