@@ -4,15 +4,18 @@
 set -euo pipefail
 
 packages=(
-  # build
-  g++ cmake ninja-build pkg-config ccache
-  # windows, editor control, browser
-  qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-webengine-dev
+  # build; patch and ca-certificates fetch and patch the editor control's
+  # source (third_party/qscintilla)
+  g++ cmake ninja-build pkg-config ccache patch ca-certificates
+  # windows, browser
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev
   libgl-dev
   # XML, XSLT, outside processors, HTTP
   libxml2-dev libxslt1-dev libxml2-utils xsltproc
   libsaxonhe-java default-jre-headless tidy
   libcurl4-openssl-dev
+  # finite-state lookup for the lexicon converters' tests
+  foma
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   xvfb xauth

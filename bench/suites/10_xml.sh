@@ -4,7 +4,9 @@
 #   xmllint --noblanks FILE >/dev/null, time and peak memory;
 # - counting //tei:entry against xmllint --xpath (which cannot bind a
 #   prefix, so it counts by local name);
-# - load time at 5 MB and at 50 MB of synthetic dictionary.
+# - load time at 5 MB and at 50 MB of synthetic dictionary;
+# - the streaming well-formedness check (file read included) against
+#   xmllint --stream --noout, on the 60 MB synthetic dictionary.
 # Times are the fastest CPU time (user + system) of GS_BENCH_RUNS runs,
 # steadier than wall time on a shared machine; wall times follow in
 # brackets.
@@ -14,7 +16,7 @@ bin=$GS_BENCH_BIN
 data=$GS_BENCH_DATA
 runs=${GS_BENCH_RUNS:-5}
 
-for mb in 5 50; do
+for mb in 5 50 60; do
   [ -s "$data/dict_${mb}mb.tei" ] || "$bin/make_tei_dictionary" "$mb" "$data/dict_${mb}mb.tei"
 done
 
@@ -50,3 +52,16 @@ done
 read -r w5 t5 _ < <(measure "$bin/xml_bench" load "$data/dict_5mb.tei")
 read -r w50 t50 _ < <(measure "$bin/xml_bench" load "$data/dict_50mb.tei")
 echo "load scaling 5 MB -> 50 MB: ours $t50 s, reference $t5 s (our own 5 MB load), ratio $(ratio "$t50" "$t5") (goal <= 11) [wall $w50 s / $w5 s]"
+
+# Ours and the reference alternate, one run each per round; the fastest
+# wall time of each and the spread (slowest - fastest) are printed.
+check=$data/dict_60mb.tei
+ours=() ref=()
+for ((i = 0; i < runs; i++)); do
+  read -r w _ _ < <("$bin/gs_measure" 1 "$bin/xml_bench" check "$check") && ours+=("$w")
+  read -r w _ _ < <("$bin/gs_measure" 1 xmllint --stream --noout "$check") && ref+=("$w")
+done
+spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s %.3f", lo, hi - lo }'; }
+read -r ours_best ours_spread < <(spread "${ours[@]}")
+read -r ref_best ref_spread < <(spread "${ref[@]}")
+echo "well-formedness check dict_60mb.tei (wall, file read included): ours $ours_best s (spread $ours_spread), reference $ref_best s (spread $ref_spread), ratio $(ratio "$ours_best" "$ref_best") (goal <= 1.0, and well under 1 s)"

@@ -77,7 +77,7 @@ void TForm1::FormCreate() {
   SmTranslationKeysChanged = false;
   for (auto& slot : EditorForms) slot = nullptr;
 
-  Edit1->hide();
+  HideDeveloperControls();
   for (int n = 1; n <= KMaxEditors; ++n) SlotButtons[n]->hide();
 
   Label5->setText(QString("Version: %1\r\nCompiled on %2").arg(KVersion, QString::fromStdString(NormalizedToday_ISO())));
@@ -100,6 +100,9 @@ void TForm1::FormCreate() {
 
   PageControl1->setTabVisible(PageControl1->indexOf(tsDebug), false);
   PageControl1->setTabVisible(PageControl1->indexOf(tsProfile), false);
+
+  LoadIsoList(cbSourceLanguage, cbSourceLanguageSelector);
+  LoadIsoList(cbTargetLanguage, cbTargetLanguageSelector);
 
   InitFuncs();
 }

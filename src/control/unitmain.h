@@ -5,14 +5,19 @@
 
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
+#include "schema_guidance.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -87,13 +92,6 @@ class TForm1 : public TForm {
   void SetDictChanged(const std::string& DictName, bool Val);
   void CloseSecDictEditors(TfrEditor* MainEditor);
   void ActualiseSecDictEditors(TfrEditor* MainEditor);
-  // An entry stylesheet's text for editing: the file as it stands, every
-  // " xml:space=\"preserve\"" removed (unitmain_dictxsl.cpp).
-  std::string LoadDictXSL(const std::string& Fn);
-  // Saves an entry stylesheet to Fn ("Saved to " + Fn); the first line
-  // holding "<xsl:stylesheet" gets xml:space="preserve" before its
-  // version="1.0" when it lacks it. False when not written.
-  bool SaveDictXSL(const std::string& XSL, const std::string& Fn);
   void Button2Click();
 
   // Settings-page handlers
@@ -141,10 +139,75 @@ class TForm1 : public TForm {
   // error (with Line and LinePos) or "Problem with schema"; empty when no
   // schema is set.
   std::string Validate(const std::string& XML, int32_t& Line, int32_t& LinePos, bool SemiAllowed);
+  // Shows the schema field (Config., TEI) with the focus, where F2 puts in
+  // the shipped schema, and says that no schema is set.
+  void AskForSchemaPath();
+  // The path LoadTEISchema loaded last (each schema document also
+  // remembers its own).
   std::string LastSchemaPath;
+  // What the schema document says; empty for a null schema or a name it
+  // does not declare. The lists hold one name a line, sorted and unique,
+  // with attribute groups, model groups and macro types resolved.
+  std::string GetAttributeExplanation(const gs::XmlDocument& Schema, const std::string& Attr);
+  std::string GetElementExplanation(const gs::XmlDocument& Schema, const std::string& Ele);
+  std::string GetPermissibleAttributes(const gs::XmlDocument& Schema, const std::string& Ele);
+  std::string GetPermissibleElements(const gs::XmlDocument& Schema, const std::string& Ele);
+  // The indexes behind those look-ups, one per schema document.
+  gs::SchemaGuideCache SchemaGuides;
 
   // Every open editor window shows the keys of the changed table.
   void smShortCutsChange();
+
+  // New-dictionary wizard (unitmain_wizard.cpp)
+  // "Create new dictionary": shows the wizard's page.
+  void Button14Click();
+  // "Load templates": each template beside the program that exists goes
+  // into its pane.
+  void Button19Click();
+  // "Assign data": the page's values into the dictionary and the profile.
+  void Button15Click();
+  // "Save new dict.": the dictionary, its profile, its stylesheet and the
+  // schemas into the folder; an existing file is replaced only when the
+  // user agrees.
+  void Button20Click();
+  // F2: sample values in every field of the page.
+  void edNewDictnameKeyDown(QKeyEvent* Key);
+  // Folder dialog for the new dictionary's folder.
+  void edNewDictFilePathDblClick();
+  // Replaces Source's items by the lines of the language list that
+  // Selector's text names and shows the first; a text that names no list
+  // leaves the items. A missing list empties the box and is logged.
+  void LoadIsoList(QComboBox* Source, QComboBox* Selector);
+  // The language code of the line chosen in List.
+  std::string GetIsoVal(const QComboBox* List, const QComboBox* ListSelector) const;
+  // Saves an entry stylesheet with xml:space="preserve" on its
+  // xsl:stylesheet element, then "Saved to " + Fn; text that does not
+  // parse is refused with "Input is not wellformed.". True when written.
+  bool SaveDictXSL(const std::string& XSL, const std::string& Fn);
+  // The stylesheet text of Fn for editing, without xml:space="preserve";
+  // empty when the file is missing or not well-formed.
+  std::string LoadDictXSL(const std::string& Fn) const;
+  // The editor's key handling reports its steps here; nothing is recorded.
+  void Log(const std::string& /*LogItem*/, bool /*ShowLog*/) {}
+
+  // Developer controls, hidden when the window is created
+  // (unitmain_debug.cpp)
+  void HideDeveloperControls();
+  void Button3Click();
+  void Edit1KeyDown(QKeyEvent* Key);
+  void Edit1KeyUp();
+  void Edit2KeyDown(QKeyEvent* Key);
+  void Edit2KeyUp();
+  void edTransTryKeyDown(QKeyEvent* Key);
+  void smDebugKeyDown(uint16_t& Key);
+  // "Actualise data" of the Profile page: the settings store as it stands.
+  void ActualiseData1Click();
+  // Variant-form survey of the files of list 1 against the reference
+  // dictionary.
+  void Button25Click();
+  // The reference dictionary of the survey and of Edit2's search: a path
+  // kept in the settings store under this key.
+  static constexpr const char* KReferenceDictionaryKey = "Form1.ReferenceDictionary";
 
   // Recent files and bookmarks (unitmain_bookmarks.cpp)
   // Takes Fn out of the recent files; with Type 0 puts it on top and
@@ -233,6 +296,9 @@ class TForm1 : public TForm {
   QMenu* pmShellTreeView = nullptr;
   QMenu* pmShellListView = nullptr;
   QMenu* pmLBFileList = nullptr;
+  // Popup of list 2: "Overwrite left with right file" (MenuItem37).
+  QMenu* pmLBFilelist2 = nullptr;
+  QAction* MenuItem37 = nullptr;
   // Main menu
   QMenu* mnApplication = nullptr;
   QMenu* mnForms = nullptr;
@@ -303,9 +369,30 @@ class TForm1 : public TForm {
   QWebEngineView* Chromium1 = nullptr;  // the bookmark page, made when first drawn
   QMenu* pmRecentFiles = nullptr;      // popup of the recent-file and bookmark panes
   TSynEdit* smProfile = nullptr;  // the settings store as last loaded or saved
+  QMenu* pmProfile = nullptr;
+  // New dictionary page
+  QComboBox* cbSourceLanguageSelector = nullptr;
+  QComboBox* cbSourceLanguage = nullptr;
+  QComboBox* cbTargetLanguageSelector = nullptr;
+  QComboBox* cbTargetLanguage = nullptr;
+  QPushButton* Button19 = nullptr;
+  QPushButton* Button15 = nullptr;
+  QPushButton* Button20 = nullptr;
+  QTabWidget* pcNewDict = nullptr;
+  TSynEdit* smNewDict = nullptr;
+  TSynEdit* smNewDictProfile = nullptr;
+  TSynEdit* smNewDictXSL = nullptr;
+  // Developer controls: Extract and Debug pages
+  QLineEdit* Edit2 = nullptr;
+  QPushButton* Button25 = nullptr;
+  QLineEdit* edTransTry = nullptr;
+  TSynEdit* smDebug = nullptr;
 
   // Window frame
   QLineEdit* Edit1 = nullptr;  // hidden developer edit
+  QLabel* Label1 = nullptr;    // attribute name at Edit1's caret
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button14 = nullptr;  // "Create new dictionary"
   QLabel* Label5 = nullptr;    // version and build date
   QPushButton* btLoadLastFile = nullptr;
   QPushButton* btGlobalStop = nullptr;
@@ -344,6 +431,10 @@ class TForm1 : public TForm {
   // That editor's page that opened the chart.
   QPointer<TSynEdit> LastSynEdit;
 
+  // The lines of the reference dictionary that Edit2 searches; read on
+  // its first use.
+  std::unique_ptr<TStringList> SlDict;
+
   // Milliseconds the splash window stays on the first showing (tests set 0).
   static int SplashPauseMs;
 
@@ -377,6 +468,12 @@ class TForm1 : public TForm {
   void BuildConfigPages();
   void BuildWorkPages();
   void BuildInfoPages();
+  void BuildNewDictPage();
+  void BuildDeveloperControls();
+  // Writes one file of a new dictionary unless it exists and the user
+  // keeps it; the outcome is added to Report.
+  void SaveNewDictFile(const std::string& Path, const std::function<bool()>& Write, bool& Written,
+                       QStringList& Report);
   void BuildKeyControls();
   void BuildBookmarkControls();
   void ConnectSettingsHandlers();

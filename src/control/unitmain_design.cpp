@@ -60,8 +60,17 @@ void TForm1::BuildDesign() {
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
 
+  auto* topPanel = new QHBoxLayout;
   Edit1 = named(new QLineEdit, "Edit1");
-  column->addWidget(Edit1);
+  Label1 = named(new QLabel, "Label1");
+  Button3 = named(new QPushButton("Split"), "Button3");
+  Button14 = named(new QPushButton("Create new dictionary"), "Button14");
+  topPanel->addWidget(Edit1, 1);
+  topPanel->addWidget(Label1);
+  topPanel->addWidget(Button3);
+  topPanel->addStretch();
+  topPanel->addWidget(Button14);
+  column->addLayout(topPanel);
 
   PageControl1 = named(new QTabWidget, "PageControl1");
   column->addWidget(PageControl1, 1);
@@ -70,6 +79,7 @@ void TForm1::BuildDesign() {
   BuildConfigPages();
   BuildWorkPages();
   BuildInfoPages();
+  BuildDeveloperControls();
   BuildEditorRegistry();
 
   auto* buttons = new QHBoxLayout;
@@ -84,6 +94,7 @@ void TForm1::BuildDesign() {
   setCentralWidget(central);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
   connect(btGlobalStop, &QPushButton::clicked, this, [this] {
     GlobalGo = false;
     btGlobalStop->hide();
@@ -216,15 +227,7 @@ void TForm1::BuildWorkPages() {
   QFormLayout* rename = formOn(addPage(PageControl1, "tsRename", "Rename / Copy"));
   edRenameTempl = addEdit(rename, "edRenameTempl", "Template ");
 
-  tsNewDict = addPage(PageControl1, "tsNewDict", "New dictionary");
-  QFormLayout* dict = formOn(tsNewDict);
-  edNewDictname = addEdit(dict, "edNewDictname", "Dictionary name ");
-  edNewAuthor = addEdit(dict, "edNewAuthor", "Author ");
-  edNewDictFilePath = addEdit(dict, "edNewDictFilePath", "File path ");
-  edNewDictFileName = addEdit(dict, "edNewDictFileName", "File name ");
-  edNewDictPublisher = addEdit(dict, "edNewDictPublisher", "Publisher ");
-  edNewDictPubPlace = addEdit(dict, "edNewDictPubPlace", "Pub. place ");
-  edNewDictPubDate = addEdit(dict, "edNewDictPubDate", "Pub. date ");
+  BuildNewDictPage();
 
   edKeysFile = named(new QLineEdit, "edKeysFile");
   sb2 = new TStatusBar(nullptr, "sb2");
@@ -249,14 +252,16 @@ void TForm1::BuildWorkPages() {
   smBookmarks = paneOn(addPage(bookmarkPages, "tsBookmarksEditor", "Editor"), newPane("smBookmarks"));
 }
 
+// The hidden pages stand before "Info": a tab bar whose last tab is hidden
+// cannot scroll to the tabs it has no room for.
 void TForm1::BuildInfoPages() {
+  tsProfile = addPage(PageControl1, "tsProfile", "Profile");
+  smProfile = paneOn(tsProfile, newPane("smProfile"));
+  tsDebug = addPage(PageControl1, "tsDebug", "Debug");
+
   tsInfo = addPage(PageControl1, "tsInfo", "Info");
   auto* column = new QVBoxLayout(tsInfo);
   Label5 = named(new QLabel, "Label5");
   column->addWidget(Label5);
   column->addStretch();
-
-  tsProfile = addPage(PageControl1, "tsProfile", "Profile");
-  smProfile = paneOn(tsProfile, newPane("smProfile"));
-  tsDebug = addPage(PageControl1, "tsDebug", "Debug");
 }

@@ -59,6 +59,20 @@ void ReportFailedRename(const std::string& From, const std::string& To) {
     MessBox("Could not rename " + From + "\r\n    to " + To);
 }
 
+// The rename fields show the new name in one edit box over the item's
+// row; the old name is kept, unseen, in its own field.
+void placeOverRow(QLineEdit* edit, const QAbstractItemView* view, const QRect& row, QWidget* page) {
+  const QPoint topLeft = view->viewport()->mapTo(page, row.topLeft());
+  edit->setGeometry(topLeft.x(), topLeft.y(), std::max(200, view->viewport()->width() - row.left()),
+                    std::max(row.height(), edit->sizeHint().height()));
+}
+
+void showOverRow(QLineEdit* edit) {
+  edit->show();
+  edit->raise();
+  edit->setFocus();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- design
@@ -102,7 +116,7 @@ void TForm1::BuildFileListPages(QVBoxLayout* Column) {
   pathRow->addWidget(btAllFilesToList1);
   Column->addLayout(pathRow);
 
-  for (QWidget* view : std::initializer_list<QWidget*>{ShellTreeView1, ShellListView1, lbFileList})
+  for (QWidget* view : std::initializer_list<QWidget*>{ShellTreeView1, ShellListView1, lbFileList, lbFileList2})
     view->setContextMenuPolicy(Qt::CustomContextMenu);
   // One line a path: the lists lay out a hundred thousand rows at once.
   lbFileList->setUniformItemSizes(true);
@@ -168,6 +182,11 @@ void TForm1::BuildFilesMenus() {
     lbFileList->addItems(items);
   });
 
+  pmLBFilelist2 = new QMenu(this);
+  pmLBFilelist2->setObjectName("pmLBFilelist2");
+  MenuItem37 = pmLBFilelist2->addAction("Overwrite left with right file");
+  MenuItem37->setObjectName("MenuItem37");
+
   auto popupAt = [this](QAbstractItemView* view, QMenu* menu) {
     connect(view, &QWidget::customContextMenuRequested, this,
             [view, menu](const QPoint& at) { menu->popup(view->viewport()->mapToGlobal(at)); });
@@ -175,6 +194,7 @@ void TForm1::BuildFilesMenus() {
   popupAt(ShellTreeView1, pmShellTreeView);
   popupAt(ShellListView1, pmShellListView);
   popupAt(lbFileList, pmLBFileList);
+  popupAt(lbFileList2, pmLBFilelist2);
 
   // Main menu
   mnApplication = menuBar()->addMenu("Application");
@@ -490,38 +510,20 @@ void TForm1::DeleteFileInShellListView_(const std::string& FN_) { SLV_DeleteFile
 void TForm1::ShowReplaceEdit(bool MakeVisible_) {
   QTreeWidgetItem* item = ShellListView1->currentItem();
   if (!item || ShellListView1->ItemIndex() < 0) return;
-  const QRect rect = ShellListView1->visualItemRect(item);
-  const int top = ShellListView1->viewport()->mapTo(tsShellList, rect.topLeft()).y() + 32;
-  const int width = std::max(200, tsShellList->width() - 40);
-  edNewFN->setGeometry(20, top, width, edNewFN->sizeHint().height());
-  edOldFN->setGeometry(20, top - 30, width, edOldFN->sizeHint().height());
+  placeOverRow(edNewFN, ShellListView1, ShellListView1->visualItemRect(item), tsShellList);
   edNewFN->setText(item->text(0));
   edOldFN->setText(item->text(0));
-  if (!MakeVisible_) return;
-  edOldFN->show();
-  edNewFN->show();
-  edOldFN->raise();
-  edNewFN->raise();
-  edNewFN->setFocus();
+  if (MakeVisible_) showOverRow(edNewFN);
 }
 
 void TForm1::ShowReplaceEdit1(bool MakeVisible_) {
   const int row = SelectedRow(lbFileList);
   if (row < 0) return;
-  const QRect rect = lbFileList->visualItemRect(lbFileList->item(row));
-  const int top = lbFileList->viewport()->mapTo(tsFileList2, rect.topLeft()).y();
-  const int width = std::max(200, tsFileList2->width() - 40);
-  edNewFN1->setGeometry(20, top, width, edNewFN1->sizeHint().height());
-  edOldFN1->setGeometry(20, top - 30, width, edOldFN1->sizeHint().height());
+  placeOverRow(edNewFN1, lbFileList, lbFileList->visualItemRect(lbFileList->item(row)), tsFileList2);
   const QString name = q(ExtractFileName_(s(lbFileList->item(row)->text())));
   edNewFN1->setText(name);
   edOldFN1->setText(name);
-  if (!MakeVisible_) return;
-  edOldFN1->show();
-  edNewFN1->show();
-  edOldFN1->raise();
-  edNewFN1->raise();
-  edNewFN1->setFocus();
+  if (MakeVisible_) showOverRow(edNewFN1);
 }
 
 void TForm1::HideFNEdits() {

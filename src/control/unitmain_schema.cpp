@@ -1,6 +1,7 @@
 // The TEI schema of the system: loaded from the path on the configuration
-// page when first needed, kept until the path changes, and used to
-// validate documents.
+// page when first needed, kept until the path changes, used to validate
+// documents, and asked what an element allows and what its documentation
+// says.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -16,26 +17,51 @@ gs::XmlDocument TForm1::LoadTEISchema(gs::XmlDocument Schema, const std::string&
     return gs::XmlDocument();
   }
   if (Schema.isNull()) Schema = X_CreateDoc();
-  if (Fn != LastSchemaPath || cbEnforceSchemaReload->isChecked()) {
-    Schema.load(Fn);
+  // Each document remembers the file and form it holds, so a document that
+  // never held this file is loaded whatever another document loaded last.
+  if (!gs::HoldsSchemaFile(Schema, Fn, SemicolonAllowed) || cbEnforceSchemaReload->isChecked()) {
+    gs::LoadSchemaFile(Schema, Fn, SemicolonAllowed);
     LastSchemaPath = Fn;
-    Schema.setProperty("SelectionNamespaces", "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"");
-    // Attributes of the XML namespace then read as xml_id, xml_lang.
-    if (!SemicolonAllowed) Schema.loadXML(R_("xml:", "xml_", Schema.xml()));
   }
   return Schema;
+}
+
+void TForm1::AskForSchemaPath() {
+  PageControl1->setCurrentWidget(tsConfig);
+  if (QWidget* page = edSchemaPath->parentWidget()) pcConfig->setCurrentWidget(page);
+  show();
+  raise();
+  edSchemaPath->setFocus();
+  MessBox("You haven't defined a schema yet. Press F2 to activate default settings.");
 }
 
 std::string TForm1::Validate(const std::string& XML, int32_t& Line, int32_t& LinePos, bool SemiAllowed) {
   Line = -1;
   LinePos = -1;
   if (NotStrExists(edSchemaPath->text())) {
-    PageControl1->setCurrentWidget(tsConfig);
-    if (QWidget* page = edSchemaPath->parentWidget()) pcConfig->setCurrentWidget(page);
-    edSchemaPath->setFocus();
-    MessBox("You haven't defined a schema yet. Press F2 to activate default settings.");
+    AskForSchemaPath();
     return {};
   }
   XsdTei = LoadTEISchema(XsdTei, edSchemaPath->text().toStdString(), SemiAllowed);
   return X_ValidTei(XML, XsdTei, Line, LinePos);
+}
+
+std::string TForm1::GetAttributeExplanation(const gs::XmlDocument& Schema, const std::string& Attr) {
+  const gs::SchemaGuide* guide = SchemaGuides.For(Schema);
+  return guide ? guide->AttributeExplanation(Attr) : std::string();
+}
+
+std::string TForm1::GetElementExplanation(const gs::XmlDocument& Schema, const std::string& Ele) {
+  const gs::SchemaGuide* guide = SchemaGuides.For(Schema);
+  return guide ? guide->ElementExplanation(Ele) : std::string();
+}
+
+std::string TForm1::GetPermissibleAttributes(const gs::XmlDocument& Schema, const std::string& Ele) {
+  const gs::SchemaGuide* guide = SchemaGuides.For(Schema);
+  return guide ? guide->PermissibleAttributes(Ele) : std::string();
+}
+
+std::string TForm1::GetPermissibleElements(const gs::XmlDocument& Schema, const std::string& Ele) {
+  const gs::SchemaGuide* guide = SchemaGuides.For(Schema);
+  return guide ? guide->PermissibleElements(Ele) : std::string();
 }

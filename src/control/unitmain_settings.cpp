@@ -130,7 +130,7 @@ void TForm1::WritePaneFiles() {
 void TForm1::ReadConfVals() {
   GetConfKey_(this, FilterComboBox1);
   if (FilterComboBox1->Filter().isEmpty()) {
-    FilterComboBox1->SetFilter("*.xml|*.xml|*.*|*.*|*.txt|*.txt|*.html|*.html|*.xsl|*.xsl");
+    FilterComboBox1->SetFilter("*.xml|*.xml|*.tei|*.tei|*.*|*.*|*.txt|*.txt|*.html|*.html|*.xsl|*.xsl");
     FilterComboBox1->setCurrentText("*.xml");
   }
   ShellListView1->SetMask(FilterComboBox1->currentText());

@@ -1,8 +1,8 @@
-// The dictionary workbench's controls in the editor window: the results
-// column (Panel24), the "Dict." tab above the entry editor, the tabs of the
-// dictionary page with their controls and popup menus, and the entry
-// editor's popup menu. Control names are settings keys; captions are the
-// window's own texts.
+// The dictionary workbench's own controls, added to the editor window's
+// dictionary layout: the result tabs of the lemma column (Panel24), the
+// profile, snippet, header and text-import controls of the dictionary page
+// and their popup menus; and the handlers of the entry editor's popup.
+// Control names are settings keys; captions are the window's own texts.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,23 +21,17 @@
 #include "lz_widgets_design.h"
 #include "lz_widgets_statusbar.h"
 #include "uniteditor.h"
+#include "uniteditor_design_parts.h"
 #include "unitmain.h"
 
 using gs::addButton;
 using gs::addCheck;
 using gs::addEdit;
+using gs::addItem;
 using gs::addPage;
 using gs::named;
 
 namespace {
-
-QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
-  QAction* item = menu->addAction(caption);
-  item->setObjectName(name);
-  return item;
-}
-
-void addSeparator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(name); }
 
 TSynEdit* xmlPane(const char* name) {
   auto* pane = new TSynEdit(nullptr, name);
@@ -51,35 +45,24 @@ TStatusBar* panelBar(const char* name, int panels) {
   return bar;
 }
 
-// Moves a page to position index of its tab widget and captions it.
-void placeTab(QTabWidget* tabs, QWidget* page, int index, const QString& caption) {
-  const int at = tabs->indexOf(page);
-  if (at < 0) return;
-  tabs->removeTab(at);
-  tabs->insertTab(index, page, caption);
-}
-
 }  // namespace
 
 void TfrEditor::BuildDictWorkbench() {
   BuildDictResultsColumn();
-  BuildDictControlsTab();
   BuildDictPageTabs();
-  BuildDictEntryPopup();
+  // A status typed into the box is written as typed (escaped).
+  cbDictStatus->setEditable(true);
 }
 
 void TfrEditor::BuildDictResultsColumn() {
-  auto* column = new QVBoxLayout(Panel24);
-  column->setContentsMargins(2, 0, 2, 0);
-  auto* moves = new QHBoxLayout;
-  btPrevDictRecord = addButton(moves, "btPrevDictRecord", "Prev.");
-  btNextDictRecord = addButton(moves, "btNextDictRecord", "Next");
-  column->addLayout(moves);
-  column->addWidget(cbQueryTemplates);
+  // The lemma column holds the move buttons, the query box and its status
+  // bar; the template box moves in above the query box and the result tabs
+  // follow below.
+  auto* column = qobject_cast<QVBoxLayout*>(Panel25->layout());
+  if (!column) return;
+  column->insertWidget(1, cbQueryTemplates);
+  column->setStretchFactor(smDictQuery, 0);
   smDictQuery->setMaximumHeight(90);
-  column->addWidget(smDictQuery);
-  sbDictItem = panelBar("sbDictItem", 3);
-  column->addWidget(sbDictItem);
 
   pcDictResults = named(new QTabWidget, "pcDictResults");
   tsDictResults = addPage(pcDictResults, "tsDictResults", "Results");
@@ -113,31 +96,6 @@ void TfrEditor::BuildDictResultsColumn() {
           [this](const QPoint& at) { pmDictResults->popup(lbDictResults->mapToGlobal(at)); });
 }
 
-void TfrEditor::BuildDictControlsTab() {
-  PageControl6 = named(new QTabWidget, "PageControl6");
-  PageControl6->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-  tsDictControls = addPage(PageControl6, "tsDictControls", "Dict.");
-  auto* row = new QHBoxLayout(tsDictControls);
-  row->setContentsMargins(2, 2, 2, 2);
-  cbDictStatus->setEditable(true);
-  cbDictStatus->addItems({"released", "**", "*", "(status)", "(no status)"});
-  cbDictStatus->setCurrentText("(no status)");
-  row->addWidget(cbDictStatus);
-  btBrowseDictEntry = addButton(row, "btBrowseDictEntry", "Browse entry");
-  btCreateSecDictEditor->setText("Duplicate editor");
-  row->addWidget(btCreateSecDictEditor);
-  btCreateEntryID = addButton(row, "btCreateEntryID", "Entry ID");
-  btCreateSenseIDs = addButton(row, "btCreateSenseIDs", "Sense IDs");
-  btDictCodeSnippets = addButton(row, "btDictCodeSnippets", "Dict. snippets");
-  Label1 = named(new QLabel("-"), "Label1");
-  row->addWidget(Label1, 1);
-  Button33->setText("Button33");
-  row->addWidget(Button33);
-  // Above the entry editor; shown only in the dictionary layout.
-  if (auto* column = qobject_cast<QVBoxLayout*>(tsXML->layout())) column->insertWidget(0, PageControl6);
-  PageControl6->hide();
-}
-
 void TfrEditor::BuildDictPageTabs() {
   // Profile
   auto* profile = qobject_cast<QFormLayout*>(tsDictProfile->layout());
@@ -153,30 +111,24 @@ void TfrEditor::BuildDictPageTabs() {
   connect(smDictProfile, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmDictProfile->popup(smDictProfile->mapToGlobal(at)); });
 
-  // Query templates: the query box and the template list moved to Panel24.
+  // Query templates: the template box went to the lemma column; the page
+  // holds the template editor.
   smQueryTemplates = xmlPane("smQueryTemplates");
-  tsDictQueryTemplates->layout()->addWidget(smQueryTemplates);
+  if (auto* queries = qobject_cast<QVBoxLayout*>(tsDictQueryTemplates->layout()))
+    queries->insertWidget(queries->indexOf(cbDisplayTokensVertically) + 1, smQueryTemplates, 1);
 
-  // Dict. config.
-  tsDictConfig = addPage(pcDict, "tsDictConfig", "Dict. config.");
-  QFormLayout* config = gs::formOn(tsDictConfig);
-  edBasexRest = addEdit(config, "edBasexRest", "Service URL ");
-  edTablename = addEdit(config, "edTablename", "Table ");
-  edUser = addEdit(config, "edUser", "User ");
-  edPW = addEdit(config, "edPW", "Password ");
-  edPW->setEchoMode(QLineEdit::Password);
-  edRequestContentType = addEdit(config, "edRequestContentType", "Content type ");
-  edRequestTransferEncoding = addEdit(config, "edRequestTransferEncoding", "Transfer encoding ");
-  edDisplayLemma = addEdit(config, "edDisplayLemma", "Display lemma ");
-  edDisplayStringTemplate = addEdit(config, "edDisplayStringTemplate", "Display string template ");
-  edIDXpath = addEdit(config, "edIDXpath", "ID xPath ");
-  edMaxUnderscores = addEdit(config, "edMaxUnderscores", "Max. underscores ");
-  edEntryIDTemplate = addEdit(config, "edEntryIDTemplate", "Entry ID template ");
-  edSenseIDTemplate = addEdit(config, "edSenseIDTemplate", "Sense ID template ");
-  edDictRespString = addEdit(config, "edDictRespString", "Resp. ");
-  edDictSchemaPath = addEdit(config, "edDictSchemaPath", "Schema ");
-  cbBrowseDictEntry = addCheck(config, "cbBrowseDictEntry", "Browse entry");
-  cbBrowserEditing = addCheck(config, "cbBrowserEditing", "Browser editing");
+  // Dict. config.: the profile's settings below the service fields.
+  if (auto* config = qobject_cast<QFormLayout*>(tsDictConfig->layout())) {
+    edDisplayLemma = addEdit(config, "edDisplayLemma", "Display lemma ");
+    edDisplayStringTemplate = addEdit(config, "edDisplayStringTemplate", "Display string template ");
+    edIDXpath = addEdit(config, "edIDXpath", "ID xPath ");
+    edMaxUnderscores = addEdit(config, "edMaxUnderscores", "Max. underscores ");
+    edEntryIDTemplate = addEdit(config, "edEntryIDTemplate", "Entry ID template ");
+    edSenseIDTemplate = addEdit(config, "edSenseIDTemplate", "Sense ID template ");
+    edDictRespString = addEdit(config, "edDictRespString", "Resp. ");
+    edDictSchemaPath = addEdit(config, "edDictSchemaPath", "Schema ");
+    cbBrowseDictEntry = addCheck(config, "cbBrowseDictEntry", "Browse entry");
+  }
 
   // Dict. snippets
   auto* snippets = qobject_cast<QBoxLayout*>(tsDictSnippets->layout());
@@ -211,66 +163,19 @@ void TfrEditor::BuildDictPageTabs() {
     entries->addLayout(row);
   }
 
-  // Header
-  tsDictHeader = addPage(pcDict, "tsDictHeader", "Header");
-  auto* header = new QVBoxLayout(tsDictHeader);
-  auto* headerButtons = new QHBoxLayout;
-  Button8 = addButton(headerButtons, "Button8", "Load header");
-  Button27 = addButton(headerButtons, "Button27", "Save header");
-  btGetStatistics = addButton(headerButtons, "btGetStatistics", "Get statistics");
-  headerButtons->addStretch();
-  header->addLayout(headerButtons);
-  smHeader = xmlPane("smHeader");
-  header->addWidget(smHeader, 1);
+  // Header: its three buttons above the header text.
+  if (auto* header = qobject_cast<QVBoxLayout*>(tsDictHeader->layout())) {
+    auto* headerButtons = new QHBoxLayout;
+    Button8 = addButton(headerButtons, "Button8", "Load header");
+    Button27 = addButton(headerButtons, "Button27", "Save header");
+    btGetStatistics = addButton(headerButtons, "btGetStatistics", "Get statistics");
+    headerButtons->addStretch();
+    header->insertLayout(0, headerButtons);
+  }
 
   // Text
-  auto* text = new QVBoxLayout(tsTextImport);
   cbAutoTriggerQuery = named(new QCheckBox("Auto query"), "cbAutoTriggerQuery");
-  text->addWidget(cbAutoTriggerQuery);
-  smImportText = new TSynEdit(nullptr, "smImportText");
-  text->addWidget(smImportText, 1);
-  sbImportTextMessages = panelBar("sbImportTextMessages", 2);
-  text->addWidget(sbImportTextMessages);
-
-  // The tabs in the order and with the captions of the dictionary page.
-  placeTab(pcDict, tsDictProfile, 0, "Profile");
-  placeTab(pcDict, tsDictQueryTemplates, 1, "Query templates");
-  placeTab(pcDict, tsDictConfig, 2, "Dict. config.");
-  placeTab(pcDict, tsDictSnippets, 3, "Dict. snippets");
-  placeTab(pcDict, tsDictEntryTemplates, 4, "Entry templates");
-  placeTab(pcDict, tsDictShortCuts, 5, "Short cuts");
-  placeTab(pcDict, tsDictHeader, 6, "Header");
-  placeTab(pcDict, tsTextImport, 7, "Text");
-}
-
-void TfrEditor::BuildDictEntryPopup() {
-  pmSMDictEditor = named(new QMenu(this), "pmSMDictEditor");
-  miPrevitem = addItem(pmSMDictEditor, "miPrevitem", "Prev. item");
-  miNextItem = addItem(pmSMDictEditor, "miNextItem", "Next item");
-  miBrowsedictEntry = addItem(pmSMDictEditor, "miBrowsedictEntry", "Browse entry");
-  miXmlIndents = addItem(pmSMDictEditor, "miXmlIndents", "Do Indents");
-  MenuItem82 = addItem(pmSMDictEditor, "MenuItem82", "Go to dict. snippets");
-  miGoToEntryTemplates = addItem(pmSMDictEditor, "miGoToEntryTemplates", "Go to entry templates");
-  miSaveDictionary = addItem(pmSMDictEditor, "miSaveDictionary", "Save dictionary");
-  miDeleteDictRecord = addItem(pmSMDictEditor, "miDeleteDictRecord", "Delete this record");
-  miToggleReleased = addItem(pmSMDictEditor, "miToggleReleased", "Toggle released");
-  addSeparator(pmSMDictEditor, "N12");
-  miCheckWellformedness = addItem(pmSMDictEditor, "miCheckWellformedness", "Check wellformedness");
-  miValidate = addItem(pmSMDictEditor, "miValidate", "Validate");
-  miCheckDuplicateAttributes2 = addItem(pmSMDictEditor, "miCheckDuplicateAttributes2", "Check for duplicate IDs");
-  miCheckExamplePointers = addItem(pmSMDictEditor, "miCheckExamplePointers", "Check integrity of example ref's");
-  addSeparator(pmSMDictEditor, "N14");
-  miCreateEntryID = addItem(pmSMDictEditor, "miCreateEntryID", "Create entry ID");
-  miCreateSenseIDs = addItem(pmSMDictEditor, "miCreateSenseIDs", "Do sense IDs");
-  addSeparator(pmSMDictEditor, "N13");
-  MenuItem85 = addItem(pmSMDictEditor, "MenuItem85", "Dict2CB");
-}
-
-void TfrEditor::UseDictEntryPopup() {
-  TSynEdit* page = smEditor[0];
-  disconnect(page, &QWidget::customContextMenuRequested, this, nullptr);
-  connect(page, &QWidget::customContextMenuRequested, this,
-          [this, page](const QPoint& at) { pmSMDictEditor->popup(page->mapToGlobal(at)); });
+  if (auto* text = qobject_cast<QVBoxLayout*>(tsTextImport->layout())) text->insertWidget(0, cbAutoTriggerQuery);
 }
 
 void TfrEditor::ConnectDictWorkbench() {
@@ -290,15 +195,8 @@ void TfrEditor::ConnectDictControls() {
     PorpagateDictProfile();
   });
   connect(MenuItem76, &QAction::triggered, this, [this] { ExtractSnippetIdentifiers(smDictSnippets, lbDictSnippets); });
-  connect(btCreateSecDictEditor, &QPushButton::clicked, this, [this] {
-    if (Form1) Form1->OpenEmptyEditor(std::string(), this);
-  });
   connect(btDictCodeSnippets, &QPushButton::clicked, this, [this] { GotoDictSnippets(); });
   connect(MenuItem82, &QAction::triggered, this, [this] { GotoDictSnippets(); });
-  connect(miXmlIndents, &QAction::triggered, this, [this] { GenDoIndents(); });
-  connect(miSaveDictionary, &QAction::triggered, this, [this] { genericSave(); });
-  connect(miCheckWellformedness, &QAction::triggered, this, [this] { CheckWellformedness(); });
-  connect(miValidate, &QAction::triggered, this, [this] { ValidateDocument(smEditor[0]); });
   connect(miGoToEntryTemplates, &QAction::triggered, this, [this] { GotoDictEntryTemplates(); });
   connect(miDeleteDictRecord, &QAction::triggered, this, [this] { DeleteDictRecord(); });
   connect(miToggleReleased, &QAction::triggered, this, [this] { ToggleReleased(); });

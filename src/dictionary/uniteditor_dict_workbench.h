@@ -1,7 +1,7 @@
 // The editor window's dictionary workbench controls and fields, held by
-// TfrEditor: the results column (Panel24), the "Dict." tab of the control
-// panel, the dictionary page's tabs with their controls and popup menus,
-// the entry editor's popup menu, and the window's dictionary state.
+// TfrEditor beside its dictionary controls: the result tabs of the lemma
+// column (Panel24), the controls the workbench adds to the dictionary
+// page's tabs with their popup menus, and the window's dictionary state.
 // Object names are the member names (settings keys and layout routines
 // use them). The controls are made in uniteditor_dict_design.cpp.
 #pragma once
@@ -33,10 +33,7 @@ class TStatusBar;
 class TSynEdit;
 
 struct EditorDictWorkbench {
-  // ---- results column (Panel24)
-  QPushButton* btPrevDictRecord = nullptr;  // "Prev."
-  QPushButton* btNextDictRecord = nullptr;  // "Next"
-  TStatusBar* sbDictItem = nullptr;         // 1: position, 2: query key language
+  // ---- result tabs of the lemma column (Panel24)
   QTabWidget* pcDictResults = nullptr;
   QWidget* tsDictResults = nullptr;  // "Results"
   QListWidget* lbDictResults = nullptr;
@@ -52,15 +49,6 @@ struct EditorDictWorkbench {
   QAction* MenuItem_ress_2_clpbrd = nullptr;       // "Complete results to clipboard"
   QAction* MenuItem_save_as_tei_dict = nullptr;    // "Save items as TEI dict"
 
-  // ---- "Dict." tab of the control panel
-  QTabWidget* PageControl6 = nullptr;
-  QWidget* tsDictControls = nullptr;
-  QPushButton* btBrowseDictEntry = nullptr;  // "Browse entry"
-  QPushButton* btCreateEntryID = nullptr;    // "Entry ID"
-  QPushButton* btCreateSenseIDs = nullptr;   // "Sense IDs"
-  QPushButton* btDictCodeSnippets = nullptr;  // "Dict. snippets"
-  QLabel* Label1 = nullptr;                   // message line of the record
-
   // ---- "Profile"
   QPushButton* Button31 = nullptr;  // "Compile profile"
   QPushButton* Button32 = nullptr;  // "Save profile"
@@ -72,13 +60,6 @@ struct EditorDictWorkbench {
   TSynEdit* smQueryTemplates = nullptr;
 
   // ---- "Dict. config."
-  QWidget* tsDictConfig = nullptr;
-  QLineEdit* edBasexRest = nullptr;
-  QLineEdit* edTablename = nullptr;
-  QLineEdit* edUser = nullptr;
-  QLineEdit* edPW = nullptr;
-  QLineEdit* edRequestContentType = nullptr;
-  QLineEdit* edRequestTransferEncoding = nullptr;
   QLineEdit* edDisplayLemma = nullptr;
   QLineEdit* edDisplayStringTemplate = nullptr;
   QLineEdit* edIDXpath = nullptr;
@@ -88,7 +69,6 @@ struct EditorDictWorkbench {
   QLineEdit* edDictRespString = nullptr;
   QLineEdit* edDictSchemaPath = nullptr;
   QCheckBox* cbBrowseDictEntry = nullptr;
-  QCheckBox* cbBrowserEditing = nullptr;
 
   // ---- "Dict. snippets"
   QPushButton* btInsertDictSnippet = nullptr;  // "Insert snippet (F5)"
@@ -101,35 +81,12 @@ struct EditorDictWorkbench {
   QListWidget* lbEntryTemplNames = nullptr;
 
   // ---- "Header"
-  QWidget* tsDictHeader = nullptr;
-  TSynEdit* smHeader = nullptr;
   QPushButton* Button8 = nullptr;          // "Load header"
   QPushButton* Button27 = nullptr;         // "Save header"
   QPushButton* btGetStatistics = nullptr;  // "Get statistics"
 
   // ---- "Text"
-  TSynEdit* smImportText = nullptr;
-  TStatusBar* sbImportTextMessages = nullptr;
   QCheckBox* cbAutoTriggerQuery = nullptr;  // "Auto query"
-
-  // ---- pmSMDictEditor: popup of the entry editor, in its order
-  QMenu* pmSMDictEditor = nullptr;
-  QAction* miPrevitem = nullptr;
-  QAction* miNextItem = nullptr;
-  QAction* miBrowsedictEntry = nullptr;
-  QAction* miXmlIndents = nullptr;
-  QAction* MenuItem82 = nullptr;  // "Go to dict. snippets"
-  QAction* miGoToEntryTemplates = nullptr;
-  QAction* miSaveDictionary = nullptr;
-  QAction* miDeleteDictRecord = nullptr;
-  QAction* miToggleReleased = nullptr;
-  QAction* miCheckWellformedness = nullptr;
-  QAction* miValidate = nullptr;
-  QAction* miCheckDuplicateAttributes2 = nullptr;
-  QAction* miCheckExamplePointers = nullptr;
-  QAction* miCreateEntryID = nullptr;
-  QAction* miCreateSenseIDs = nullptr;
-  QAction* MenuItem85 = nullptr;  // "Dict2CB"
 
   // ---- dictionary state
   // The window's own local dictionary document (null when it has none).

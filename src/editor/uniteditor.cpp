@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -17,11 +19,14 @@
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_graphics.h"
+#include "lz_lbs.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
 #include "lz_synedit_keys.h"
 #include "lz_widgets_conf.h"
+#include "uniteditor_layout.h"
+#include "uniteditor_placement.h"
 #include "unitmacros.h"
 #include "unitmain.h"
 #include "unitpreview.h"
@@ -71,6 +76,7 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDesign();
   BuildDictWorkbench();
   ConnectDictKeyTable();
+  ConnectCommandControls();
   ConnectDictWorkbench();
 
   // Each side text marks its edits, which the close query asks about.
@@ -91,6 +97,7 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   connect(Button6, &QPushButton::clicked, this, [] { showControlWindowPage(&TForm1::tsFiles); });
   connect(btSave, &QPushButton::clicked, this, [this] { genericSave(); });
   connect(btWellformedness, &QPushButton::clicked, this, [this] { CheckWellformedness(); });
+  connect(btGoToMacros, &QPushButton::clicked, this, [this] { GotoMacros(); });
   for (QPushButton* button : OtherFormButtons)
     connect(button, &QPushButton::clicked, this, [this, button] { GotoForm(button->text()); });
   connect(cbTsHTMLVisible, &QCheckBox::toggled, this,
@@ -107,7 +114,7 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
       {"MenuItem69", [] { showControlWindowPage(&TForm1::tsBookmarks); }},
       {"MenuItem68", [] { showControlWindowPage(&TForm1::tsRecentFiles); }},
       {"MenuItem35", [] { showControlWindowPage(&TForm1::tsOpenForms); }},
-      {"MenuItem70", [] { showWindow(frMacros); }},
+      {"MenuItem70", [this] { GotoMacros(); }},
       {"MenuItem71", [] { showWindow(frQuery1); }},
       {"MenuItem72", [] { showWindow(frProt); }},
       {"MenuItem74", [] { showWindow(frUnicode); }},
@@ -184,19 +191,24 @@ QList<QWidget*> TfrEditor::StoredOptionControls() const {
 
 void TfrEditor::FormDestroy() {
   // The design-time window is never one of the registry's.
-  if (objectName() == "frEditor") return;
+  const bool designWindow = objectName() == "frEditor";
+  // The query history is written from its list before the lists go.
+  if (!designWindow) IODictQueryHistory(2);
+  // The annotation list and the other lists own their rows' objects.
+  ClearListBoxes(this);
+  if (designWindow) return;
   for (QWidget* control : StoredOptionControls())
     SetConfKey_(this, control, KDontWrite, control == cbContentNodes ? KWithItems : KNoItems);
   EnsureDirectories(MakeApplicationPath({"conf", "keys.txt"}));
   WriteFormVals(this, KDontWrite);
   DestroyStringList(SlSentSeps);
   DestroyStringList(SlIDs);
-  IODictQueryHistory(2);
 }
 
 void TfrEditor::InitTextForm() {
   MaxEditors = KPageCount;
   ReadFormVals(this, 10, 10, 1400, 700);
+  PlaceOnScreen();
 
   GetConfKey_(this, cbContentNodes);
   if (cbContentNodes->count() == 0) cbContentNodes->addItems({"{@corresp} {@xml:id}", "{@xml:id} {@corresp}"});
@@ -247,6 +259,19 @@ void TfrEditor::InitTextForm() {
   ShowTextLayout();
   AdjustFonts();
   AssignTextShortcutsToControls();
+}
+
+void TfrEditor::PlaceOnScreen() {
+  const QScreen* screen = QGuiApplication::screenAt(pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const bool stored = StrExists(GetConfVal(objectName().toStdString() + ".width"));
+  // "editor<n>" stands in registry slot n; the design name counts as slot 1.
+  const int slot = std::max(1, objectName().mid(6).toInt());
+  // Positions count with the frame, sizes without, as the store keeps them.
+  const QRect bounds = gs::EditorWindowBounds(QRect(pos(), size()), stored, slot, screen->availableGeometry());
+  move(bounds.topLeft());
+  resize(bounds.size());
 }
 
 void TfrEditor::ReInitForm() {
@@ -389,6 +414,14 @@ void TfrEditor::GotoForm(const QString& Caption) {
   if (TfrEditor* editor = Form1->FindFormFromCaption(name.trimmed())) showWindow(editor);
 }
 
+void TfrEditor::GotoMacros() {
+  if (!frMacros) return;
+  frMacros->lastEditorCaption = Caption().toStdString();
+  showWindow(frMacros);
+  frMacros->activateWindow();
+  frMacros->smMacros->setFocus();
+}
+
 void TfrEditor::pmSMTextEditorPopup() {
   const TStringList table = shortcutLines();
   QList<QAction*> items;
@@ -404,13 +437,17 @@ void TfrEditor::pmSMTextEditorPopup() {
     const QString label = caption.left(caption.indexOf('(') < 0 ? caption.size() : caption.indexOf('('));
     QString command = label;
     command.remove(' ').remove('.');
+    // An item whose caption row writes another command's key ("Reload"
+    // runs reloadDocument) keeps that key too.
+    const QString rowCommand = gs::TextCaptionCommand(item->objectName());
     for (int i = 0; i < table.Count(); ++i) {
       const QString line = QString::fromStdString(table[i]);
       const int equals = line.indexOf('=');
       const QString key = (equals < 0 ? line : line.left(equals)).trimmed();
       if (key.isEmpty() || key.startsWith("//")) continue;
       const QString commands = equals < 0 ? QString() : line.mid(equals + 1).trimmed();
-      if (commands.compare(command.trimmed(), Qt::CaseInsensitive) == 0) {
+      if (commands.compare(command.trimmed(), Qt::CaseInsensitive) == 0 ||
+          (!rowCommand.isEmpty() && commands.compare(rowCommand, Qt::CaseInsensitive) == 0)) {
         caption = label + " (" + key + ")";
       } else if (caption.contains("(" + key + ")", Qt::CaseInsensitive)) {
         caption = caption.left(caption.indexOf('(')).trimmed();

@@ -2,8 +2,10 @@
 // dictionary on the first page, with its side texts (stylesheet, snippets,
 // HTML, CSS, script), its option controls and its close query. Its methods
 // are defined over several files by theme: uniteditor.cpp (shell),
-// uniteditor_design.cpp (controls), uniteditor_textmodel.cpp (pages and the
-// whole text), uniteditor_load.cpp, uniteditor_save.cpp.
+// uniteditor_design*.cpp (controls, declared in uniteditor_controls.h and
+// uniteditor_dict_controls.h), uniteditor_textmodel.cpp (pages and the
+// whole text), uniteditor_load.cpp, uniteditor_save.cpp,
+// uniteditor_commands.cpp, uniteditor_keys.cpp, uniteditor_setup.cpp.
 #pragma once
 
 #include <QPointer>
@@ -18,21 +20,15 @@
 #include "lz_doctext.h"
 #include "lz_keys.h"
 #include "lz_widgets_app.h"
+#include "uniteditor_controls.h"
+#include "uniteditor_dict_controls.h"
 #include "uniteditor_dict_workbench.h"
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QAction;
-class QListWidget;
-class TStatusBar;
+class QVBoxLayout;
 class TStringList;
 class TSynEdit;
 enum class TSynHighlighter;
@@ -40,10 +36,13 @@ namespace gs::dict {
 struct NodeEdit;
 }
 
-class TfrEditor : public TForm, public EditorDictWorkbench {
+// Its controls are held in the control blocks it derives from, so that
+// every control keeps its name as a member of the window; the dictionary
+// workbench adds its own controls and state.
+class TfrEditor : public TForm, public EditorControls, public EditorDictControls, public EditorDictWorkbench {
   Q_OBJECT
  public:
-  static constexpr int KPageCount = 12;
+  static constexpr int KPageCount = KEditorPageCount;
 
   // Owner: the control window (nullptr in tests that make a window alone).
   explicit TfrEditor(QWidget* owner = nullptr);
@@ -62,10 +61,16 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   // window's current name, sets the page count and the fonts, and marks the
   // document unchanged.
   void InitTextForm();
+  // Fits the restored bounds into the screen's free area; a window without
+  // stored bounds opens cascaded by its registry slot.
+  void PlaceOnScreen();
   void AdjustFonts();
   void SetChangedStatus(bool B);
   void genericSave();
   void GotoForm(const QString& Caption);
+  // Shows the macro window with this window as its last editor and the
+  // script pane focused.
+  void GotoMacros();
   void pmSMTextEditorPopup();
   void PageControl2Change();
   // True once the close query agreed and the window was not shown since.
@@ -154,6 +159,14 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   // ---- saving
   void saveDocument(const std::string& Opts);
   void CheckWellformedness();
+
+  // ---- document commands (uniteditor_commands.cpp)
+  // Loads the file of edXMLFN again with the window's own page size; the
+  // key command "reloadDocument".
+  void ReloadDocument();
+  // "Reload document" of the popup menu: the same with the control
+  // window's page size, and only when the file exists.
+  void ReloadDocumentFromMenu();
 
   // ---- keyboard commands (uniteditor_keys.cpp)
   // Key-down handler of all twelve pages: the shared editor keys, then the
@@ -382,128 +395,11 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   gs::DocumentFormat DocFormat;
   bool HasTEIProfile = false;
   QPointer<QPushButton> RefButton;
+  // The file field on which pmFiles was opened last.
+  QPointer<QLineEdit> FilesPopupField;
   // Identifier of the dictionary node last focused; every key in a page
   // empties it.
   std::string sLastGlobalID;
-
-  // ---- controls (object names are settings keys)
-  QFrame* Panel10 = nullptr;  // button panel
-  QFrame* Panel3 = nullptr;   // changed mark
-  QFrame* Panel19 = nullptr;  // buttons to the other editor windows
-  QFrame* Panel24 = nullptr;  // dictionary query and results column
-  QFrame* pnSuggest = nullptr;
-  QLineEdit* edXMLFN = nullptr;
-  std::array<QPushButton*, KPageCount> OtherFormButtons{};  // Button10 .. Button21
-  QPushButton* Button1 = nullptr;   // "Cont. form"
-  QPushButton* Button4 = nullptr;   // "Create List"
-  QPushButton* Button5 = nullptr;   // "Bookmarks"
-  QPushButton* Button6 = nullptr;   // "Files"
-  QPushButton* Button23 = nullptr;
-  QPushButton* Button30 = nullptr;
-  QPushButton* Button33 = nullptr;
-  QPushButton* btSave = nullptr;
-  QPushButton* btWellformedness = nullptr;
-  QPushButton* btStructure = nullptr;
-  QPushButton* btQuery = nullptr;
-  QPushButton* btGoToMacros = nullptr;
-  QPushButton* btReloadDictEntry = nullptr;
-  QPushButton* btCreateSecDictEditor = nullptr;
-  QComboBox* cbDictStatus = nullptr;
-
-  QTabWidget* PageControl1 = nullptr;  // document pages and side texts
-  QTabWidget* PageControl2 = nullptr;  // side pages: options, dictionary, annotations
-  QTabWidget* PageControl3 = nullptr;  // the twelve page tabs
-  QWidget* tsXML = nullptr;
-  QWidget* tsXSL = nullptr;
-  QWidget* tsCSS = nullptr;
-  QWidget* tsHTML = nullptr;
-  QWidget* tsJS = nullptr;
-  QWidget* tsXMLSnippets = nullptr;
-  QWidget* tsCSSSnippets = nullptr;
-  QWidget* tsXSLErrors = nullptr;
-  QWidget* tsDebug = nullptr;
-  QWidget* tsXMLConfig = nullptr;
-  QWidget* tsAnnots = nullptr;
-  QWidget* tsDict = nullptr;
-  QTabWidget* pcDict = nullptr;
-  QWidget* tsDictProfile = nullptr;
-  QWidget* tsDictQueryTemplates = nullptr;
-  QWidget* tsDictEntryTemplates = nullptr;
-  QWidget* tsDictSnippets = nullptr;
-  QWidget* tsDictShortCuts = nullptr;
-  QWidget* tsTextImport = nullptr;
-  std::array<QWidget*, KPageCount> tsEd{};
-  std::array<TSynEdit*, KPageCount> smEditor{};  // smEditor001 .. smEditor012
-  QProgressBar* pb1 = nullptr;
-  TStatusBar* sbMainEditor = nullptr;
-  TStatusBar* sbMainEditorMessages = nullptr;
-  QListWidget* lbAnnotations = nullptr;
-
-  // Side texts and their files
-  TSynEdit* smXSL = nullptr;
-  TSynEdit* smCodeSnippets = nullptr;
-  TSynEdit* smCSSSnippets = nullptr;
-  TSynEdit* smHTML = nullptr;
-  TSynEdit* smCSS = nullptr;
-  TSynEdit* smJS = nullptr;
-  QLineEdit* edXSLFN = nullptr;
-  QLineEdit* edSnippetsFN = nullptr;
-  QLineEdit* edCSSSnippetsFN = nullptr;
-  QLineEdit* edHTMLFN = nullptr;
-  QLineEdit* edCSSFN = nullptr;
-  QLineEdit* edJSFN = nullptr;
-  QListWidget* lbXSLTemplates = nullptr;
-  QListWidget* lbCSSLabels = nullptr;
-  QListWidget* lbJQuery = nullptr;
-  QCheckBox* cbTsHTMLVisible = nullptr;
-
-  // Dictionary side texts
-  QLineEdit* edDictProfileFN = nullptr;
-  QLineEdit* edDictFN = nullptr;
-  TSynEdit* smDictProfile = nullptr;
-  QComboBox* cbQueryTemplates = nullptr;
-  TSynEdit* smEntryTemplates = nullptr;
-  TSynEdit* smDictSnippets = nullptr;
-  QListWidget* lbDictSnippets = nullptr;
-  TSynEdit* smDictShortCuts = nullptr;
-  TSynEdit* smDictQuery = nullptr;
-  QCheckBox* cbDisplayTokensVertically = nullptr;
-
-  // Option controls stored per window
-  QComboBox* cbContentNodes = nullptr;
-  QCheckBox* cbInsertCSSOnSave = nullptr;
-  QCheckBox* cbShowInDetachedBrowser = nullptr;
-  QLineEdit* edListNode = nullptr;
-  QLineEdit* edPanelWidth = nullptr;
-  QLineEdit* edMatchStrings = nullptr;
-  QLineEdit* edStatFormat = nullptr;
-  QLineEdit* edStatOpts = nullptr;
-  QLineEdit* edStatisticsXPath = nullptr;
-  QLineEdit* edLemmaListwidth = nullptr;
-  QLineEdit* edRulesPath = nullptr;
-  QLineEdit* edChunkingXPath = nullptr;
-  QLineEdit* edSentEleName = nullptr;
-  QLineEdit* edSeparators = nullptr;
-  QLineEdit* edTokenisationXPath1 = nullptr;
-  QLineEdit* edTokenEleName = nullptr;
-  QLineEdit* edWhiteSpaceEleName = nullptr;
-  QLineEdit* edPCEleName = nullptr;
-  QLineEdit* edPunctuations = nullptr;
-  QLineEdit* edListSource = nullptr;
-  QLineEdit* edFilterNode = nullptr;
-  QLineEdit* edFilterListItems = nullptr;
-  QCheckBox* cbRemovePreserveFromXML = nullptr;
-  QCheckBox* cbRemovePreserveFromXSL = nullptr;
-  QRadioButton* rbSaxon = nullptr;
-  QRadioButton* rbMSXML = nullptr;
-  QCheckBox* cbUseApplicationPath = nullptr;
-  QLineEdit* edDictname = nullptr;
-  TSynEdit* smRules = nullptr;
-
-  QMenu* pmSMTextEditor = nullptr;
-  QAction* miSaveDocument = nullptr;
-  QAction* miCheckWellformednessText = nullptr;
-  QAction* miDoIndents = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -512,13 +408,30 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Design (uniteditor_design*.cpp)
   void BuildDesign();
-  void BuildButtonPanel(class QVBoxLayout* column);
+  void BuildButtonPanel(QVBoxLayout* column);
+  void BuildControlPanel(QVBoxLayout* column);
+  void BuildLemmaColumn();
   void BuildDocumentPages();
+  void BuildPagePopup();
   void BuildSideTexts();
-  void BuildOptionPage();
+  void BuildSidePages();
+  void BuildConfigPage();
+  void BuildAnnotationsPage();
+  void BuildLingFuncsPage();
+  void BuildListPage();
+  void BuildParallelPage();
+  void BuildBrowserPage();
   void BuildDictionaryPage();
+  void BuildDictPopup();
+  void BuildFilesPopup();
   void BuildFormsMenu();
+  // Buttons and menu items that run the window's commands
+  // (uniteditor_commands.cpp).
+  void ConnectCommandControls();
+  // The popup menu that opens on a right-click in the page.
+  void SetPagePopup(TSynEdit* page, QMenu* menu);
   // The text layout's shown and hidden controls and its button captions.
   void ShowTextLayout();
   // The dictionary key table's key handler and change handler.
@@ -529,11 +442,8 @@ class TfrEditor : public TForm, public EditorDictWorkbench {
   friend class DictOperation;
   void BuildDictWorkbench();
   void BuildDictResultsColumn();
-  void BuildDictControlsTab();
   void BuildDictPageTabs();
-  void BuildDictEntryPopup();
   // Page 0 shows the entry editor's popup menu.
-  void UseDictEntryPopup();
   void ConnectDictWorkbench();
   void ConnectDictProfile();
   void ConnectDictQuery();

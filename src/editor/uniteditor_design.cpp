@@ -1,6 +1,9 @@
-// The editor window's designed controls. Control names are part of the
+// The editor window's designed controls: the frame, the button panel, the
+// document pages with their popup menu, the side texts and the menus. The
+// side pages are built in uniteditor_design_sides.cpp, the dictionary
+// controls in uniteditor_design_dict.cpp. Control names are part of the
 // settings keys ("editor<n>.<name>"), so they stay as they are.
-#include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -12,27 +15,32 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "lz_synedit.h"
 #include "lz_widgets_design.h"
+#include "lz_widgets_splitter.h"
 #include "lz_widgets_statusbar.h"
 #include "uniteditor.h"
+#include "uniteditor_design_parts.h"
 
 using gs::addButton;
-using gs::addCheck;
-using gs::addEdit;
 using gs::addPage;
 using gs::named;
 
-namespace {
+namespace gs {
 
-// A side text with its file field above it.
-TSynEdit* sideText(QWidget* page, const char* textName, const char* fileName, QLineEdit*& fileEdit,
-                   TSynHighlighter colouring) {
+QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(name);
+  return item;
+}
+
+void addSeparator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(name); }
+
+TSynEdit* addSideText(QWidget* page, const char* textName, const char* fileName, QLineEdit*& fileEdit,
+                      TSynHighlighter colouring) {
   auto* column = new QVBoxLayout(page);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel("File "));
@@ -45,6 +53,23 @@ TSynEdit* sideText(QWidget* page, const char* textName, const char* fileName, QL
   return text;
 }
 
+}  // namespace gs
+
+using gs::addItem;
+using gs::addSideText;
+
+namespace {
+
+// The side pages' width when the window opens; Splitter2 changes it.
+constexpr int KSidePagesWidth = 440;
+
+// A popup menu that opens on a right-click in the control.
+void popupOn(QWidget* control, QMenu* menu) {
+  control->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(control, &QWidget::customContextMenuRequested, menu,
+                   [control, menu](const QPoint& at) { menu->popup(control->mapToGlobal(at)); });
+}
+
 }  // namespace
 
 void TfrEditor::BuildDesign() {
@@ -52,25 +77,32 @@ void TfrEditor::BuildDesign() {
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(2, 2, 2, 2);
   BuildButtonPanel(column);
+  BuildControlPanel(column);
 
-  auto* split = new QSplitter(Qt::Horizontal);
-  Panel24 = named(new QFrame, "Panel24");
-  split->addWidget(Panel24);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(0);
+  BuildLemmaColumn();
+  row->addWidget(Panel24);
+  Splitter7 = new TSplitter("Splitter7", Panel24, TSplitter::PanelSide::Left);
+  row->addWidget(Splitter7);
   PageControl1 = named(new QTabWidget, "PageControl1");
-  split->addWidget(PageControl1);
+  row->addWidget(PageControl1, 1);
   PageControl2 = named(new QTabWidget, "PageControl2");
-  split->addWidget(PageControl2);
+  PageControl2->setFixedWidth(KSidePagesWidth);
+  Splitter2 = new TSplitter("Splitter2", PageControl2, TSplitter::PanelSide::Right);
+  row->addWidget(Splitter2);
+  row->addWidget(PageControl2);
   pnSuggest = named(new QFrame, "pnSuggest");
-  split->addWidget(pnSuggest);
-  split->setStretchFactor(1, 3);
-  split->setStretchFactor(2, 1);
-  column->addWidget(split, 1);
+  row->addWidget(pnSuggest);
+  column->addLayout(row, 1);
   setCentralWidget(central);
 
   BuildDocumentPages();
   BuildSideTexts();
-  BuildOptionPage();
+  BuildSidePages();
   BuildDictionaryPage();
+  BuildDictPopup();
+  BuildFilesPopup();
   BuildFormsMenu();
 }
 
@@ -86,14 +118,9 @@ void TfrEditor::BuildButtonPanel(QVBoxLayout* column) {
   btStructure = addButton(buttons, "btStructure", "Structure");
   btQuery = addButton(buttons, "btQuery", "Query");
   btGoToMacros = addButton(buttons, "btGoToMacros", "Macros");
-  Button4 = addButton(buttons, "Button4", "Create List");
   Button23 = addButton(buttons, "Button23", "Place IDs");
   Button30 = addButton(buttons, "Button30", "Debug");
-  Button33 = addButton(buttons, "Button33", "Test");
-  btReloadDictEntry = addButton(buttons, "btReloadDictEntry", "Reload entry");
-  btCreateSecDictEditor = addButton(buttons, "btCreateSecDictEditor", "Second display");
-  cbDictStatus = named(new QComboBox, "cbDictStatus");
-  buttons->addWidget(cbDictStatus);
+  btReloadDictEntry = addButton(buttons, "btReloadDictEntry", "Reload dict. entry");
   buttons->addStretch();
   column->addWidget(Panel10);
 
@@ -144,138 +171,90 @@ void TfrEditor::BuildDocumentPages() {
   sbMainEditorMessages = new TStatusBar(nullptr, "sbMainEditorMessages", 1);
   sbMainEditorMessages->setSizeGripEnabled(false);
   column->addWidget(sbMainEditorMessages);
-
-  pmSMTextEditor = named(new QMenu(this), "pmSMTextEditor");
-  miSaveDocument = pmSMTextEditor->addAction("Save document");
-  miSaveDocument->setObjectName("miSaveDocument");
-  miCheckWellformednessText = pmSMTextEditor->addAction("Check wellformedness");
-  miCheckWellformednessText->setObjectName("miCheckWellformednessText");
-  miDoIndents = pmSMTextEditor->addAction("Do indents");
-  miDoIndents->setObjectName("miDoIndents");
+  BuildPagePopup();
 }
 
+// The captions carry the keys the commands usually have; the key table's
+// keys replace them (AssignTextShortcutsToControls, pmSMTextEditorPopup).
+void TfrEditor::BuildPagePopup() {
+  pmSMTextEditor = named(new QMenu(this), "pmSMTextEditor");
+  miSaveDocument = addItem(pmSMTextEditor, "miSaveDocument", "Save document (CTRL+S)");
+  miReloadDocument = addItem(pmSMTextEditor, "miReloadDocument", "Reload document");
+  miCheckWellformednessText =
+      addItem(pmSMTextEditor, "miCheckWellformednessText", "Check wellformedness (CTRL+W)");
+  miValidateText = addItem(pmSMTextEditor, "miValidateText", "Validate (ALT+V)");
+  miDoIndents = addItem(pmSMTextEditor, "miDoIndents", "Do indents (F3)");
+  pmSMTextEditor->addSeparator();
+  miShowStructure = addItem(pmSMTextEditor, "miShowStructure", "Show structure (F7)");
+  miGoToXMLSnippets = addItem(pmSMTextEditor, "miGoToXMLSnippets", "Go to XML snippets (F6)");
+  miPartialTransform = addItem(pmSMTextEditor, "miPartialTransform", "Partial transform (CTRL+F8)");
+  miUseSecEditor = addItem(pmSMTextEditor, "miUseSecEditor", "Use sec. editor (F1)");
+  miSwitchKeyTable = addItem(pmSMTextEditor, "miSwitchKeyTable", "Switch key table (F11)");
+  miShowCoordinatesOnMap = addItem(pmSMTextEditor, "miShowCoordinatesOnMap", "Show coords. on map (CTRL+F6)");
+  miInsertBrowserLink = addItem(pmSMTextEditor, "miInsertBrowserLink", "Insert link from browser (ALT+L)");
+  pmSMTextEditor->addSeparator();
+  N5 = named(pmSMTextEditor->addMenu("LING. STUFF"), "N5");
+  miTokeniseSelection = addItem(N5, "miTokeniseSelection", "Tokenise selection (F5)");
+  miChunkSelection = addItem(N5, "miChunkSelection", "Markup sentences in selection (Alt + S)");
+  miDetokeniseSelection = addItem(N5, "miDetokeniseSelection", "De-tokenise selection (F4)");
+  miInsertPHRElement = addItem(N5, "miInsertPHRElement", "Insert phr element");
+  miPlayAudioSnippet = addItem(N5, "miPlayAudioSnippet", "Play audio snippet");
+}
+
+// Tabs hidden from the start stand between shown ones: a tab bar whose
+// last tab is hidden cannot scroll to its other tabs.
 void TfrEditor::BuildSideTexts() {
   tsXSL = addPage(PageControl1, "tsXSL", "XSL");
-  smXSL = sideText(tsXSL, "smXSL", "edXSLFN", edXSLFN, TSynHighlighter::Xml);
+  smXSL = addSideText(tsXSL, "smXSL", "edXSLFN", edXSLFN, TSynHighlighter::Xml);
   lbXSLTemplates = named(new QListWidget, "lbXSLTemplates");
   tsXSL->layout()->addWidget(lbXSLTemplates);
+  pmXSL = named(new QMenu(this), "pmXSL");
+  MenuItem9 = addItem(pmXSL, "MenuItem9", "Go to code cnippets (F6)");
+  popupOn(smXSL, pmXSL);
+
+  tsXSLErrors = addPage(PageControl1, "tsXSLErrors", "XSL errors");
 
   tsCSS = addPage(PageControl1, "tsCSS", "CSS");
-  smCSS = sideText(tsCSS, "smCSS", "edCSSFN", edCSSFN, TSynHighlighter::Css);
+  smCSS = addSideText(tsCSS, "smCSS", "edCSSFN", edCSSFN, TSynHighlighter::Css);
   lbCSSLabels = named(new QListWidget, "lbCSSLabels");
   tsCSS->layout()->addWidget(lbCSSLabels);
 
   tsHTML = addPage(PageControl1, "tsHTML", "HTML");
-  smHTML = sideText(tsHTML, "smHTML", "edHTMLFN", edHTMLFN, TSynHighlighter::Html);
+  smHTML = addSideText(tsHTML, "smHTML", "edHTMLFN", edHTMLFN, TSynHighlighter::Html);
 
   tsJS = addPage(PageControl1, "tsJS", "JS");
-  smJS = sideText(tsJS, "smJS", "edJSFN", edJSFN, TSynHighlighter::JavaScript);
+  smJS = addSideText(tsJS, "smJS", "edJSFN", edJSFN, TSynHighlighter::JavaScript);
   lbJQuery = named(new QListWidget, "lbJQuery");
   tsJS->layout()->addWidget(lbJQuery);
 
-  tsXMLSnippets = addPage(PageControl1, "tsXMLSnippets", "Snippets");
-  smCodeSnippets = sideText(tsXMLSnippets, "smCodeSnippets", "edSnippetsFN", edSnippetsFN, TSynHighlighter::Xml);
+  tsDebug = addPage(PageControl1, "tsDebug", "Debug");
+
+  tsXMLSnippets = addPage(PageControl1, "tsXMLSnippets", "Code snippets");
+  smCodeSnippets = addSideText(tsXMLSnippets, "smCodeSnippets", "edSnippetsFN", edSnippetsFN, TSynHighlighter::Xml);
 
   tsCSSSnippets = addPage(PageControl1, "tsCSSSnippets", "CSS snippets");
   smCSSSnippets =
-      sideText(tsCSSSnippets, "smCSSSnippets", "edCSSSnippetsFN", edCSSSnippetsFN, TSynHighlighter::Xml);
+      addSideText(tsCSSSnippets, "smCSSSnippets", "edCSSSnippetsFN", edCSSSnippetsFN, TSynHighlighter::Xml);
 
-  tsXSLErrors = addPage(PageControl1, "tsXSLErrors", "XSL errors");
-  tsDebug = addPage(PageControl1, "tsDebug", "Debug");
+  tsAttributeAssignments = addPage(PageControl1, "tsAttributeAssignments", "Attribute assignments");
+  auto* assignments = new QVBoxLayout(tsAttributeAssignments);
+  smAttributeValues = new TSynEdit(nullptr, "smAttributeValues");
+  smAttributeValues->SetHighlighter(TSynHighlighter::Xml);
+  assignments->addWidget(smAttributeValues);
 }
 
-void TfrEditor::BuildOptionPage() {
-  tsXMLConfig = addPage(PageControl2, "tsXMLConfig", "Config");
-  auto* form = new QFormLayout(tsXMLConfig);
-  form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-  cbContentNodes = named(new QComboBox, "cbContentNodes");
-  cbContentNodes->setEditable(true);
-  form->addRow("Content nodes ", cbContentNodes);
-  edListNode = addEdit(form, "edListNode", "List node ");
-  edListSource = addEdit(form, "edListSource", "List source ");
-  edFilterNode = addEdit(form, "edFilterNode", "Filter node ");
-  edFilterListItems = addEdit(form, "edFilterListItems", "Filter items ");
-  edPanelWidth = addEdit(form, "edPanelWidth", "Panel width ");
-  edLemmaListwidth = addEdit(form, "edLemmaListwidth", "Lemma list width ");
-  edMatchStrings = addEdit(form, "edMatchStrings", "Match strings ");
-  edStatFormat = addEdit(form, "edStatFormat", "Stat. format ");
-  edStatOpts = addEdit(form, "edStatOpts", "Stat. options ");
-  edStatisticsXPath = addEdit(form, "edStatisticsXPath", "Stat. xPath ");
-  edChunkingXPath = addEdit(form, "edChunkingXPath", "Chunking xPath ");
-  edSentEleName = addEdit(form, "edSentEleName", "Sentence element ");
-  edSeparators = addEdit(form, "edSeparators", "Separators ");
-  edTokenisationXPath1 = addEdit(form, "edTokenisationXPath1", "Tokenisation xPath ");
-  edTokenEleName = addEdit(form, "edTokenEleName", "Token element ");
-  edWhiteSpaceEleName = addEdit(form, "edWhiteSpaceEleName", "Whitespace element ");
-  edPCEleName = addEdit(form, "edPCEleName", "Punctuation element ");
-  edPunctuations = addEdit(form, "edPunctuations", "Punctuations ");
-  edRulesPath = addEdit(form, "edRulesPath", "Rules ");
-  edDictname = addEdit(form, "edDictname", "Dictionary name ");
-  cbInsertCSSOnSave = addCheck(form, "cbInsertCSSOnSave", "Insert CSS on save");
-  cbShowInDetachedBrowser = addCheck(form, "cbShowInDetachedBrowser", "Show in detached browser");
-  cbRemovePreserveFromXML = addCheck(form, "cbRemovePreserveFromXML", "Remove preserve from XML");
-  cbRemovePreserveFromXSL = addCheck(form, "cbRemovePreserveFromXSL", "Remove preserve from XSL");
-  cbTsHTMLVisible = addCheck(form, "cbTsHTMLVisible", "HTML tab visible");
-  rbSaxon = named(new QRadioButton("Saxon"), "rbSaxon");
-  rbMSXML = named(new QRadioButton("MSXML"), "rbMSXML");
-  rbMSXML->setChecked(true);
-  form->addRow(rbSaxon);
-  form->addRow(rbMSXML);
-  cbUseApplicationPath = addCheck(form, "cbUseApplicationPath", "Use application path");
-  smRules = new TSynEdit(nullptr, "smRules");
-  smRules->SetHighlighter(TSynHighlighter::Xml);
-  form->addRow(smRules);
-
-  tsAnnots = addPage(PageControl2, "tsAnnots", "Annotations");
-  auto* annots = new QVBoxLayout(tsAnnots);
-  lbAnnotations = named(new QListWidget, "lbAnnotations");
-  annots->addWidget(lbAnnotations);
-}
-
-void TfrEditor::BuildDictionaryPage() {
-  tsDict = addPage(PageControl2, "tsDict", "Dictionary");
-  auto* column = new QVBoxLayout(tsDict);
-  pcDict = named(new QTabWidget, "pcDict");
-  column->addWidget(pcDict);
-
-  tsDictProfile = addPage(pcDict, "tsDictProfile", "Profile");
-  auto* profile = new QFormLayout(tsDictProfile);
-  edDictProfileFN = addEdit(profile, "edDictProfileFN", "Profile ");
-  edDictFN = addEdit(profile, "edDictFN", "Dictionary ");
-  smDictProfile = new TSynEdit(nullptr, "smDictProfile");
-  smDictProfile->SetHighlighter(TSynHighlighter::Xml);
-  profile->addRow(smDictProfile);
-
-  tsDictQueryTemplates = addPage(pcDict, "tsDictQueryTemplates", "Query templates");
-  auto* queries = new QVBoxLayout(tsDictQueryTemplates);
-  cbQueryTemplates = named(new QComboBox, "cbQueryTemplates");
-  cbQueryTemplates->setEditable(true);
-  queries->addWidget(cbQueryTemplates);
-  smDictQuery = new TSynEdit(nullptr, "smDictQuery");
-  queries->addWidget(smDictQuery, 1);
-  cbDisplayTokensVertically = named(new QCheckBox("Display tokens vertically"), "cbDisplayTokensVertically");
-  queries->addWidget(cbDisplayTokensVertically);
-
-  tsDictEntryTemplates = addPage(pcDict, "tsDictEntryTemplates", "Entry templates");
-  auto* entries = new QVBoxLayout(tsDictEntryTemplates);
-  smEntryTemplates = new TSynEdit(nullptr, "smEntryTemplates");
-  smEntryTemplates->SetHighlighter(TSynHighlighter::Xml);
-  entries->addWidget(smEntryTemplates);
-
-  tsDictSnippets = addPage(pcDict, "tsDictSnippets", "Snippets");
-  auto* snippets = new QHBoxLayout(tsDictSnippets);
-  lbDictSnippets = named(new QListWidget, "lbDictSnippets");
-  snippets->addWidget(lbDictSnippets);
-  smDictSnippets = new TSynEdit(nullptr, "smDictSnippets");
-  smDictSnippets->SetHighlighter(TSynHighlighter::Xml);
-  snippets->addWidget(smDictSnippets, 1);
-
-  tsDictShortCuts = addPage(pcDict, "tsDictShortCuts", "Key table");
-  auto* keys = new QVBoxLayout(tsDictShortCuts);
-  smDictShortCuts = new TSynEdit(nullptr, "smDictShortCuts");
-  keys->addWidget(smDictShortCuts);
-
-  tsTextImport = addPage(pcDict, "tsTextImport", "Text import");
+void TfrEditor::BuildFilesPopup() {
+  pmFiles = named(new QMenu(this), "pmFiles");
+  MenuItem27 = addItem(pmFiles, "MenuItem27", "Copy path and filename to clipboard");
+  MenuItem46 = addItem(pmFiles, "MenuItem46", "Copy filename to clipboard");
+  MenuItem41 = addItem(pmFiles, "MenuItem41", "Add to bookmarks");
+  for (QLineEdit* field : {edXMLFN, edXSLFN, edHTMLFN, edCSSFN, edJSFN, edBrowseFN, edListNode}) {
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& at) {
+      FilesPopupField = field;
+      pmFiles->popup(field->mapToGlobal(at));
+    });
+  }
 }
 
 void TfrEditor::BuildFormsMenu() {
@@ -287,8 +266,8 @@ void TfrEditor::BuildFormsMenu() {
   static const Item items[] = {
       {"MenuItem26", "Control form"}, {"MenuItem69", "Bookmarks"},      {"MenuItem68", "Recent files"},
       {"MenuItem35", "Open forms"},   {"MenuItem70", "Macros"},         {"MenuItem71", "Queries"},
-      {"MenuItem72", "Log"},          {"MenuItem74", "Unicode charts"}, {"MenuItem75", "Inspector form"},
-      {"MenuItem8", "Suggest form"},
+      {"MenuItem72", "Log"},          {"MenuItem73", "Geonames"},       {"MenuItem74", "Unicode charts"},
+      {"MenuItem75", "Inspector form"}, {"MenuItem8", "Suggest form"},
   };
-  for (const Item& item : items) forms->addAction(item.caption)->setObjectName(item.name);
+  for (const Item& item : items) addItem(forms, item.name, item.caption);
 }

@@ -11,7 +11,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <algorithm>
+#include <optional>
 
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -33,6 +36,8 @@ std::map<int, EditorCommand>& EditorCommands() {
     std::map<int, EditorCommand> commands = {
       {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
+      {63, {true, [](const EditorCommandCall& c) { c.Editor.GotoMacros(); }}},             // goToMacros
+      {73, {true, [](const EditorCommandCall& c) { c.Editor.ReloadDocument(); }}},         // reloadDocument
       {74, {true, [](const EditorCommandCall& c) { c.Editor.genericSave(); }}},            // saveDocument
       {90, {true, [](const EditorCommandCall& c) { c.Editor.SwitchKeyTable(c.Sender); }}},  // switchKeyTable
       {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(c.SynEd); }}},  // validate
@@ -129,6 +134,35 @@ EndTagPlace findEndTag(const TfrEditor& editor, int first, size_t from, const st
     }
   }
   return {};
+}
+
+// A caret stop point: a fragment of text and the column, counted from 1
+// in the fragment, before which the caret goes.
+struct StopPoint {
+  QString fragment;
+  int caretColumn;
+};
+
+// A line of the stop-point pane: the fragment with its marker, either
+// "{caret}" where the caret goes or "{N}" for the column N. Lines counted
+// in their trimmed form, so that indenting the stop points does not move
+// the caret. Blank lines, lines without a marker and fragments beginning
+// "//" are no stop points.
+std::optional<StopPoint> readStopPoint(const QString& text) {
+  const QString line = text.trimmed();
+  if (const int caret = line.indexOf("{caret}"); caret >= 0) {
+    QString fragment = line;
+    fragment.remove("{caret}");
+    if (fragment.startsWith("//")) return std::nullopt;
+    return StopPoint{fragment, caret + 1};
+  }
+  static const QRegularExpression column(R"(\{(\d{1,6})\})");
+  const QRegularExpressionMatch marker = column.match(line);
+  if (!marker.hasMatch()) return std::nullopt;
+  const QString fragment = QString(line).remove(marker.capturedStart(), marker.capturedLength()).trimmed();
+  if (fragment.isEmpty() || fragment.startsWith("//")) return std::nullopt;
+  // A column past the fragment's end puts the caret behind it.
+  return StopPoint{fragment, std::clamp(marker.captured(1).toInt(), 1, static_cast<int>(fragment.size()) + 1)};
 }
 
 }  // namespace
@@ -262,30 +296,17 @@ int TfrEditor::FunctionID(const std::string& Function, gs::TFuncArgs& Args) cons
 
 void TfrEditor::FinNextInsertPoint() {
   if (!Form1) return;
-  struct StopPoint {
-    QString fragment;
-    int caretOffset;
-  };
   std::vector<StopPoint> stops;
   const TSynEditLines& stopLines = Form1->smStopPoints->Lines();
-  for (int i = 0; i < stopLines.Count(); ++i) {
-    const QString line = stopLines.WideStrings(i).trimmed();
-    const int caret = line.indexOf("{caret}");
-    if (line.isEmpty() || caret < 0) continue;
-    QString fragment = line;
-    fragment.remove("{caret}");
-    if (fragment.startsWith("//")) continue;
-    // Counted in the trimmed line, so that indenting the stop points does
-    // not move the caret.
-    stops.push_back({fragment, caret + 1});
-  }
+  for (int i = 0; i < stopLines.Count(); ++i)
+    if (std::optional<StopPoint> stop = readStopPoint(stopLines.WideStrings(i))) stops.push_back(*stop);
   TSynEdit* page = GetEditor(0);
   for (int y = page->CaretY(); y < page->Lines().Count(); ++y) {
     const QString line = page->Lines().WideStrings(y);
     for (const StopPoint& stop : stops) {
       const int at = line.indexOf(stop.fragment);
       if (at < 0) continue;
-      page->SetCaretXY(at + 1 + stop.caretOffset - 1, y + 1);
+      page->SetCaretXY(at + stop.caretColumn, y + 1);
       return;
     }
   }
@@ -337,9 +358,9 @@ void TfrEditor::SwitchKeyTable(QObject* Sender) {
   const QString name = Sender ? Sender->objectName() : QString();
   QLabel* panel = nullptr;
   if (name == "smDictQuery") {
-    if (auto* bar = findChild<TStatusBar*>("sbDictItem")) panel = bar->Panel(2);
+    panel = sbDictItem->Panel(2);
   } else if (name == "smImportText") {
-    if (auto* bar = findChild<TStatusBar*>("sbImportTextMessages")) panel = bar->Panel(1);
+    panel = sbImportTextMessages->Panel(1);
   } else {
     panel = sbMainEditor->Panel(2);
   }

@@ -65,7 +65,7 @@ std::string TfrEditor::ReadDocumentFile(const std::string& FN, bool Xml) {
   }
   if (!Xml) return text;
   ShowProgress("Opening: checking the XML ...");
-  const gs::XmlParseError parseError = XmlTextError(text);
+  const gs::XmlParseError parseError = gs::CheckWellFormedText(text);
   if (parseError.errorCode != 0)
     MessBox("Not wellformed: " + ExtractFileName_(FN) + " is opened as plain text.\r\n" + parseError.reason + " (" +
             lineAndColumn(parseError) + ")");

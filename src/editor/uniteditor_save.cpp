@@ -52,7 +52,7 @@ void TfrEditor::saveDocument(const std::string& Opts) {
 }
 
 void TfrEditor::CheckWellformedness() {
-  const gs::XmlParseError error = XmlTextError(UnifiedText());
+  const gs::XmlParseError error = gs::CheckWellFormedText(UnifiedText());
   if (error.errorCode == 0) {
     MessBox("Wellformed");
     return;

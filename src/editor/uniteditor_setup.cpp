@@ -3,12 +3,13 @@
 // display of a dictionary) and the captions that show the key bound to the
 // command a button, menu entry or tab runs.
 //
-// Controls are found by name: a control that the window does not have
-// (yet) is passed over.
+// Controls are found by the names the layouts give; a name the window does
+// not have is a defect of its design (uniteditor_layout.h).
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -16,16 +17,48 @@
 #include "lz_strings.h"
 #include "lz_synedit.h"
 #include "lz_synedit_keys.h"
+#include "lz_widgets_splitter.h"
 #include "uniteditor.h"
+#include "uniteditor_layout.h"
 #include "unitmain.h"
 
+namespace gs {
+
+QStringList& MissingLayoutControls() {
+  static QStringList names;
+  return names;
+}
+
+QObject* LayoutControl(const QObject* window, const char* name) {
+  if (QObject* control = window->findChild<QObject*>(name)) return control;
+  MissingLayoutControls() << name;
+  qCritical("Editor layout defect: %s has no control named %s", qPrintable(window->objectName()), name);
+  return nullptr;
+}
+
+}  // namespace gs
+
 namespace {
+
+using gs::LayoutControl;
 
 // The tab widget that holds page, or nullptr.
 QTabWidget* tabsOf(QWidget* page) {
   for (QWidget* w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget())
     if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->indexOf(page) >= 0) return tabs;
   return nullptr;
+}
+
+// A tab page of the window by its name; a name that is no tab page of a
+// tab widget counts as missing.
+QWidget* tabPage(const QObject* window, const char* name) {
+  auto* page = qobject_cast<QWidget*>(LayoutControl(window, name));
+  if (page && !tabsOf(page)) {
+    gs::MissingLayoutControls() << name;
+    qCritical("Editor layout defect: %s is no tab page", name);
+    return nullptr;
+  }
+  return page;
 }
 
 QString captionOf(QObject* control) {
@@ -45,20 +78,20 @@ void setCaption(QObject* control, const QString& caption) {
     if (QTabWidget* tabs = tabsOf(page)) tabs->setTabText(tabs->indexOf(page), caption);
 }
 
-// The window's control Name shown or hidden; nothing when it has none.
+// The window's control Name shown or hidden.
 void showControl(const QObject* window, const char* name, bool visible) {
-  if (auto* control = window->findChild<QWidget*>(name)) control->setVisible(visible);
+  if (auto* control = qobject_cast<QWidget*>(LayoutControl(window, name))) control->setVisible(visible);
 }
 
 // The tab of the window's page Name shown or hidden.
 void showTab(const QObject* window, const char* name, bool visible) {
-  auto* page = window->findChild<QWidget*>(name);
+  QWidget* page = tabPage(window, name);
   if (QTabWidget* tabs = tabsOf(page)) tabs->setTabVisible(tabs->indexOf(page), visible);
 }
 
 // The window's page Name shown and brought to the front of its tabs.
 void bringTabToFront(const QObject* window, const char* name) {
-  auto* page = window->findChild<QWidget*>(name);
+  QWidget* page = tabPage(window, name);
   if (QTabWidget* tabs = tabsOf(page)) {
     tabs->setTabVisible(tabs->indexOf(page), true);
     tabs->setCurrentWidget(page);
@@ -113,6 +146,17 @@ const CaptionRow kDictRows[] = {
     {"validate", "Validate (", {"miValidate"}},
 };
 
+}  // namespace
+
+QString gs::TextCaptionCommand(const QString& ControlName) {
+  for (const CaptionRow& row : kTextRows)
+    for (const char* name : row.controls)
+      if (ControlName == name) return row.command;
+  return {};
+}
+
+namespace {
+
 template <size_t N>
 void assignShortcuts(QObject* window, const TSynEdit* table, const CaptionRow (&rows)[N]) {
   if (!table) return;
@@ -126,7 +170,7 @@ void assignShortcuts(QObject* window, const TSynEdit* table, const CaptionRow (&
       if (command.compare(row.command, Qt::CaseInsensitive) != 0) continue;
       const QString value = QString(*row.label ? row.label : "(") + key + ")";
       for (const char* name : row.controls) {
-        QObject* control = window->findChild<QObject*>(name);
+        QObject* control = LayoutControl(window, name);
         if (!control) continue;
         if (value.startsWith('(')) {
           const QString current = captionOf(control);
@@ -154,6 +198,7 @@ void TfrEditor::ShowTextLayout() {
        {"btCreateSecDictEditor", "Splitter7", "btPrevDictRecord", "btNextDictRecord", "cbDictStatus", "btBrowseDictEntry"})
     showControl(this, name, false);
   edXMLFN->show();
+  SetPagePopup(smEditor[0], pmSMTextEditor);
 
   if (Form1) {
     const struct {
@@ -171,8 +216,7 @@ void TfrEditor::ShowTextLayout() {
         {"btToggleParallel", "Jump to other editor (", "toggleParallelEditor"},
     };
     for (const auto& b : mainButtons)
-      if (auto* button = findChild<QAbstractButton*>(b.button))
-        button->setText(b.label + QString::fromStdString(Form1->GetKeyString(b.command)) + ")");
+      setCaption(LayoutControl(this, b.button), b.label + QString::fromStdString(Form1->GetKeyString(b.command)) + ")");
   }
 
   showTab(this, "tsDict", false);
@@ -211,9 +255,12 @@ void TfrEditor::InitDictForm() {
     showControl(this, name, true);
   for (const char* name : {"edXMLFN", "Splitter2", "cbInsertCSSOnSave"}) showControl(this, name, false);
   HideEditorTabs();
+  // Hiding a tab hides its page too: the entry editor stays in view
+  // without its tab.
+  PageControl3->setCurrentWidget(tsEd[0]);
+  tsEd[0]->show();
   showControl(this, "Splitter7", true);
-  PageControl6->show();
-  UseDictEntryPopup();
+  SetPagePopup(smEditor[0], pmSMDictEditor);
   bringTabToFront(this, "tsBrowser");
 
   if (DocType >= 0 && DocType <= 2) {
@@ -224,8 +271,15 @@ void TfrEditor::InitDictForm() {
   if (DocType == 2) {
     bringTabToFront(this, "tsDict");
     bringTabToFront(this, "tsDictConfig");
-    if (auto* password = findChild<QWidget*>("edPW")) password->setFocus();
+    edPW->setFocus();
   }
+}
+
+void TfrEditor::SetPagePopup(TSynEdit* page, QMenu* menu) {
+  disconnect(page, &QWidget::customContextMenuRequested, this, nullptr);
+  page->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(page, &QWidget::customContextMenuRequested, this,
+          [page, menu](const QPoint& at) { menu->popup(page->mapToGlobal(at)); });
 }
 
 void TfrEditor::InitSecDictDisplay() {

@@ -2,7 +2,6 @@
 // TEI schema.
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QTabWidget>
 
 #include "lz_strings.h"
 #include "lz_synedit.h"
@@ -20,11 +19,7 @@ void TfrEditor::DoValidation(const std::string& XML, int32_t& Line, int32_t& Lin
     return;
   }
   if (NotStrExists(Form1->edSchemaPath->text())) {
-    Form1->PageControl1->setCurrentWidget(Form1->tsConfig);
-    Form1->show();
-    Form1->raise();
-    Form1->edSchemaPath->setFocus();
-    MessBox("You haven't defined a schema yet. Press F2 to activate default settings.");
+    Form1->AskForSchemaPath();
     return;
   }
   TSynEdit* page = GetEditor(FindActiveEditorNumber());

@@ -40,6 +40,48 @@ int findKeyLine(const std::string& Key) {
   return -1;
 }
 
+// A stored value is one line: CR is written "#13", LF "#10", and a "#"
+// that would otherwise be read as the start of one of these (or of its own
+// escape "#35") is written "#35". Any other "#" stands for itself, so the
+// values earlier versions wrote (which never held a line break, and use
+// "#,#" in combo-box lists and "#13#10" in list boxes) read as they did.
+bool startsEscape(const std::string& text, size_t at) {
+  return text.compare(at, 2, "13") == 0 || text.compare(at, 2, "10") == 0 || text.compare(at, 2, "35") == 0;
+}
+
+std::string encodeValue(const std::string& value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\r')
+      out += "#13";
+    else if (c == '\n')
+      out += "#10";
+    else if (c == '#' && startsEscape(value, i + 1))
+      out += "#35";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string decodeValue(const std::string& stored) {
+  if (stored.find('#') == std::string::npos) return stored;
+  std::string out;
+  out.reserve(stored.size());
+  for (size_t i = 0; i < stored.size(); ++i) {
+    if (stored[i] != '#' || !startsEscape(stored, i + 1)) {
+      out += stored[i];
+      continue;
+    }
+    const char code = stored[i + 1] == '3' && stored[i + 2] == '5' ? '#' : stored[i + 2] == '3' ? '\r' : '\n';
+    out += code;
+    i += 2;
+  }
+  return out;
+}
+
 }  // namespace
 
 namespace gs {
@@ -81,16 +123,17 @@ void DestroyGlobalConf() {
 
 std::string GetConfVal(const std::string& Key) {
   const int i = findKeyLine(Key);
-  return i < 0 ? std::string() : (*GlobalConf)[i].substr(Key.size() + 1);
+  return i < 0 ? std::string() : decodeValue((*GlobalConf)[i].substr(Key.size() + 1));
 }
 
 void SetConfVal(const std::string& Key, const std::string& Value, bool Write) {
   if (!GlobalConf) return;
   const int i = findKeyLine(Key);
+  const std::string line = Key + "=" + encodeValue(Value);
   if (i >= 0)
-    GlobalConf->SetString(i, Key + "=" + Value);
+    GlobalConf->SetString(i, line);
   else
-    GlobalConf->Add(Key + "=" + Value);
+    GlobalConf->Add(line);
   if (Write) SaveGlobalConf();
 }
 

@@ -29,8 +29,11 @@ void LoadGlobalConf(QObject* Pane = nullptr);
 void SaveGlobalConf(QObject* Pane = nullptr, bool WithTimeStamp = false);
 void DestroyGlobalConf();
 // The value of the first line that starts with Key followed by "=".
+// Values are stored on one line: CR as "#13", LF as "#10", and a "#" that
+// would read as one of these as "#35"; reading undoes it.
 std::string GetConfVal(const std::string& Key);
 // Replaces the first line of Key, or appends one; with Write, saves at once.
+// Any value may be given, line breaks included.
 void SetConfVal(const std::string& Key, const std::string& Value, bool Write);
 
 // The program folder with its trailing "/".

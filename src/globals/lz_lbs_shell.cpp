@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTimer>
 
 #include "lz_strings.h"
 
@@ -82,17 +84,37 @@ void TShellTreeView::SetShellListView(TShellListView* list) {
 
 // ---------------------------------------------------------------- list
 
-TShellListView::TShellListView(QWidget* parent, const QString& name) : QTreeWidget(parent) {
+TShellListView::TShellListView(QWidget* parent, const QString& name)
+    : QTreeWidget(parent), watcher_(new QFileSystemWatcher(this)), folderChanged_(new QTimer(this)) {
   setObjectName(name);
   setHeaderLabels({"Name", "Size", "Type", "Date Modified"});
   setRootIsDecorated(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformRowHeights(true);
+  // A batch that writes many files is answered by one reading.
+  folderChanged_->setSingleShot(true);
+  folderChanged_->setInterval(KFolderChangeDelayMs);
+  connect(watcher_, &QFileSystemWatcher::directoryChanged, folderChanged_, qOverload<>(&QTimer::start));
+  connect(folderChanged_, &QTimer::timeout, this, &TShellListView::RefreshAfterFolderChange);
 }
 
 void TShellListView::SetRoot(const QString& folder) {
+  if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
   root_ = folder;
+  if (!root_.isEmpty() && QFileInfo(root_).isDir()) watcher_->addPath(root_);
   Refresh();
+}
+
+void TShellListView::RefreshAfterFolderChange() {
+  const int row = ItemIndex();
+  const QString selected = row >= 0 ? Caption(row) : QString();
+  const QSignalBlocker quiet(this);
+  Refresh();
+  for (int i = 0; i < Count() && !selected.isEmpty(); ++i) {
+    if (Caption(i) != selected) continue;
+    SetItemIndex(i);
+    break;
+  }
 }
 
 void TShellListView::SetMask(const QString& mask) {
@@ -146,11 +168,20 @@ void TShellListView::SetItemIndex(int row) {
 
 TFilterComboBox::TFilterComboBox(QWidget* parent, const QString& name) : QComboBox(parent) {
   setObjectName(name);
-  // Editable only so that a shown text can stand before the items exist;
-  // the user picks from the list.
   setEditable(true);
-  lineEdit()->setReadOnly(true);
-  connect(this, &QComboBox::currentTextChanged, this, [this] { ApplyMask(); });
+  // A typed mask is used, not added to the captions.
+  setInsertPolicy(QComboBox::NoInsert);
+  // Text the user types marks the line as modified; text set from the
+  // list or by the program does not.
+  connect(this, &QComboBox::currentTextChanged, this, [this] {
+    if (!lineEdit()->isModified()) ApplyMask();
+  });
+  const auto typingEnded = [this] {
+    lineEdit()->setModified(false);
+    ApplyMask();
+  };
+  connect(lineEdit(), &QLineEdit::editingFinished, this, typingEnded);
+  connect(this, qOverload<int>(&QComboBox::activated), this, typingEnded);
 }
 
 void TFilterComboBox::SetFilter(const QString& filter) {
@@ -168,8 +199,12 @@ void TFilterComboBox::SetFilter(const QString& filter) {
     clear();
     addItems(captions);
     const int index = findText(shown);
-    setCurrentIndex(index >= 0 ? index : (captions.isEmpty() ? -1 : 0));
-    if (captions.isEmpty()) setEditText(shown);
+    if (index >= 0 || shown.isEmpty()) {
+      setCurrentIndex(index >= 0 ? index : (captions.isEmpty() ? -1 : 0));
+    } else {
+      setCurrentIndex(-1);
+      setEditText(shown);
+    }
   }
   ApplyMask();
 }

@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 
 class QFileSystemModel;
+class QFileSystemWatcher;
+class QTimer;
 class TShellListView;
 
 // Folder tree over the file system (folders only, from "/"). Its "path" is
@@ -41,12 +43,17 @@ class TShellTreeView : public QTreeView {
 };
 
 // The files of one folder that match the mask, sorted by name without
-// regard to case, read at once when the folder or the mask changes.
+// regard to case, read at once when the folder or the mask changes, and
+// again shortly after files come, go or change in the folder (the selected
+// file stays selected then).
 class TShellListView : public QTreeWidget {
   Q_OBJECT
 
  public:
   explicit TShellListView(QWidget* parent = nullptr, const QString& name = QString());
+
+  // How long after the last change in the folder the list is read again.
+  static constexpr int KFolderChangeDelayMs = 250;
 
   QString Root() const { return root_; }
   void SetRoot(const QString& folder);
@@ -65,14 +72,22 @@ class TShellListView : public QTreeWidget {
   void SetItemIndex(int row);
 
  private:
+  // Reads the folder again after a change in it, keeping the selected file
+  // selected without announcing it as a new selection.
+  void RefreshAfterFolderChange();
+
   QString root_;
   QString mask_ = "*.*";
+  QFileSystemWatcher* watcher_;
+  QTimer* folderChanged_;
 };
 
 // File filter box. Its "filter" reads "caption|mask|caption|mask..."; the
 // captions are its items and the chosen item's mask goes to the linked file
-// list. The shown text can be set before the filter (as the settings are
-// restored): a later filter then keeps it when it is one of its captions.
+// list. A mask typed into the box ("*.tei;*.xml") goes to the list when the
+// typing ends (Enter or leaving the box). The shown text can be set before
+// the filter (as the settings are restored): a later filter keeps it, as a
+// typed mask when it is none of its captions.
 class TFilterComboBox : public QComboBox {
   Q_OBJECT
   Q_PROPERTY(QString filter READ Filter WRITE SetFilter)

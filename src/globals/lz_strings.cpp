@@ -354,8 +354,21 @@ int paintDepth = 0;
 gs::PaintScope::PaintScope() { ++paintDepth; }
 gs::PaintScope::~PaintScope() { --paintDepth; }
 
+namespace {
+
+// The kinds of control whose text SetText sets, by class name so that this
+// library stays free of widgets.
+bool takesSetText(const QObject* Ob) {
+  for (const char* kind :
+       {"QLabel", "QStatusBar", "QLineEdit", "QPlainTextEdit", "QTextEdit", "QsciScintilla", "QPushButton"})
+    if (Ob->inherits(kind)) return true;
+  return false;
+}
+
+}  // namespace
+
 void SetText(QObject* Ob, const QString& S) {
-  if (!Ob) return;
+  if (!Ob || !takesSetText(Ob)) return;
   const QMetaObject* meta = Ob->metaObject();
   if (meta->indexOfProperty("text") >= 0) {
     if (Ob->property("text").toString() == S) return;
@@ -716,9 +729,13 @@ std::string CR2WS(const std::string& S, QObject* Ob) {
       t += S[q];
       if (S[q] == ';' || t.size() > maxLength(t)) break;
     }
+    const size_t start = p;
     p += t.size();
     if (cutOff || t.size() > maxLength(t) || t.size() < 3 || t.back() != ';') {
       out += error;
+      // A broken reference ends at a character's start, so that a character
+      // it runs into comes out whole instead of as a torn UTF-8 sequence.
+      while (p < n && p > start + 1 && (static_cast<unsigned char>(S[p]) & 0xC0) == 0x80) --p;
       continue;
     }
     if (t[1] != '#') continue;  // a named entity gives nothing

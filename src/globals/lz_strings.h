@@ -93,9 +93,10 @@ TModalResult YesNoAbortDlg(const QString& Message);
 TModalResult YesNoAbortDlg(const std::string& Message);
 TModalResult YesNoAbortDlg(const char* Message);
 
-// Progress texts. Ob is any control with a "text" property (label, edit,
-// button, status panel) or a "plainText" one (memo); other objects and
-// nullptr are ignored. A label is painted at once, except while a widget
+// Progress texts. Ob is a label (a status panel is one), a status bar, an
+// edit field, a memo or text pane, or a push button; check boxes, radio
+// buttons, other objects and nullptr are left alone, so their captions stay.
+// A label is painted at once, except while a widget
 // is being painted (handlers of text panes run inside their painting, and
 // a nested paint would break the painter at work): it is then painted with
 // the next update.

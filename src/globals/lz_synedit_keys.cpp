@@ -20,32 +20,35 @@
 
 namespace {
 
-bool samePath(const std::string& a, const std::string& b) {
-  return QFileInfo(QString::fromStdString(a)).absoluteFilePath() ==
-         QFileInfo(QString::fromStdString(b)).absoluteFilePath();
+// A free backup path for FilePath: "_" + time stamp goes between Before and
+// After, the two parts of the name, with "_2", "_3", ... after the stamp
+// while that name is taken, so that two saves within one second keep both
+// earlier versions (and the file itself is never the target).
+std::string freeBackupPath(const std::string& Folder, const std::string& Before, const std::string& After) {
+  const std::string dated = Before + "_" + NormalizedNow();
+  std::string target = MkPath_({Folder, dated + After});
+  for (int n = 2; QFileInfo::exists(QString::fromStdString(target)); ++n)
+    target = MkPath_({Folder, dated + "_" + std::to_string(n) + After});
+  return target;
 }
 
 std::string backupTarget(const std::string& BackupFolder, const std::string& FilePath) {
-  const std::string stamp = NormalizedNow();
   const std::string name = ExtractFileName_(FilePath);
   if (StrExists(BackupFolder) && DE_(BackupFolder)) {
     const std::string ext = FileExt(name);
-    const std::string stem = name.substr(0, name.size() - ext.size());
-    return MkPath_({BackupFolder, stem + "_" + stamp + ext});
+    return freeBackupPath(BackupFolder, name.substr(0, name.size() - ext.size()), ext);
   }
   if (!FileExists_(FilePath)) return std::string();
   const size_t dot = name.rfind('.');
   const size_t at = dot == std::string::npos ? 0 : dot;
-  const std::string dated = name.substr(0, at) + "__" + stamp + name.substr(at);
-  return MkPath_({ExtractFileDirectory_(FilePath), "backup", dated});
+  return freeBackupPath(MkPath_({ExtractFileDirectory_(FilePath), "backup"}), name.substr(0, at), name.substr(at));
 }
 
 }  // namespace
 
 void Syn_Backup(const std::string& BackupFolder, const std::string& FilePath) {
   const std::string target = backupTarget(BackupFolder, FilePath);
-  // A backup must never overwrite the file it protects.
-  if (target.empty() || samePath(target, FilePath)) return;
+  if (target.empty()) return;
   EnsureDirectories(target);
   CopyFile(FilePath, target);
 }
@@ -146,7 +149,7 @@ void reload(TSynEdit* Pane, const std::string& path) {
 
 // The message for text that does not parse; empty when it parses.
 std::string parseErrorMessage(const std::string& prefix, const std::string& xml) {
-  const gs::XmlParseError error = XmlTextError(xml);
+  const gs::XmlParseError error = gs::CheckWellFormedText(xml);
   return error.errorCode == 0 ? std::string() : NotWellFormedMessage(prefix, error);
 }
 

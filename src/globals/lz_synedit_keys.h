@@ -43,9 +43,11 @@ std::string EscapeAmpersandsForXml(const std::string& Text);
 // Copies FilePath before it is overwritten: into an existing BackupFolder
 // as name + "_" + time stamp + extension (a name without extension gets
 // the time stamp appended); otherwise, when the file exists, into the
-// folder "backup" beside it, with "__" + time stamp put before the name's
-// last "." (before the whole name when it has none). Folders are made as
-// needed. Never copies a file onto itself. A failed copy throws gs::Error.
+// folder "backup" beside it, with "_" + time stamp put before the name's
+// last "." (before the whole name when it has none). A name that is taken
+// gets "_2", "_3", ... after the stamp: no backup overwrites another, nor
+// the file itself. Folders are made as needed. A failed copy throws
+// gs::Error.
 void Syn_Backup(const std::string& BackupFolder, const std::string& FilePath);
 // Writes the pane's lines to FilePath as plain text (making its folder),
 // then says "Saved to " + FilePath. A failed write throws gs::Error.

@@ -87,7 +87,7 @@ bool Syn_LoadXML(TSynEdit* Pane, const std::string& FilePath, bool Indent) {
   }
   if (!LoadPaneFile(Pane, FilePath, true)) return false;
   const std::string xml = Pane->Text();
-  if (XmlTextError(xml).errorCode != 0) return false;
+  if (gs::CheckWellFormedText(xml).errorCode != 0) return false;
   // The file's own layout stays; only a document written on one line is
   // laid out, so that it can be read.
   if (Indent && Pane->Lines().Count() == 1) Pane->SetText(IndentXML(xml));

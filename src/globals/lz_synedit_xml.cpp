@@ -7,8 +7,6 @@
 #include "lz_synedit.h"
 #include "lz_synedit_keys.h"
 
-gs::XmlParseError XmlTextError(const std::string& Xml) { return X_CreateDoc_TX(Xml).parseError(); }
-
 std::string NotWellFormedMessage(const std::string& Prefix, const gs::XmlParseError& Error) {
   return Prefix + "\r\n" + Error.reason + ": " + std::to_string(Error.line) + " " + std::to_string(Error.linepos);
 }
@@ -29,7 +27,7 @@ bool LoadPaneFile(TSynEdit* Pane, const std::string& FilePath, bool Xml) {
     // Bytes that do not decode are still shown as they are.
     if (text.empty()) return false;
   } else if (Xml) {
-    const gs::XmlParseError parseError = XmlTextError(text);
+    const gs::XmlParseError parseError = gs::CheckWellFormedText(text);
     if (parseError.errorCode != 0) MessBox(NotWellFormedMessage("Not wellformed. ", parseError));
   }
   Pane->SetText(text);
@@ -43,7 +41,7 @@ bool LoadWellFormedPaneFile(TSynEdit* Pane, const std::string& FilePath) {
   std::string text, error;
   gs::DocumentFormat format;
   if (!FileExists_(FilePath) || !gs::ReadDocumentText(FilePath, true, text, format, error) ||
-      XmlTextError(text).errorCode != 0)
+      gs::CheckWellFormedText(text).errorCode != 0)
     return false;
   Pane->SetText(text);
   Pane->FileFormat = format;
@@ -53,7 +51,7 @@ bool LoadWellFormedPaneFile(TSynEdit* Pane, const std::string& FilePath) {
 bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
                       const std::string& FilePath, const std::optional<std::string>& BackupFolder) {
   if (Xml) {
-    const gs::XmlParseError parseError = XmlTextError(Text);
+    const gs::XmlParseError parseError = gs::CheckWellFormedText(Text);
     if (parseError.errorCode != 0) {
       MessBox(NotWellFormedMessage("Not wellformed. ", parseError));
       return false;
@@ -81,7 +79,7 @@ bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,
 
 bool SaveXmlPane(const TSynEdit* Pane, const std::string& FilePath, bool ShowMessage) {
   const std::string text = Pane->Lines().Text();
-  if (XmlTextError(text).errorCode != 0) {
+  if (gs::CheckWellFormedText(text).errorCode != 0) {
     MessBox("Input is not wellformed.");
     return false;
   }
@@ -90,24 +88,20 @@ bool SaveXmlPane(const TSynEdit* Pane, const std::string& FilePath, bool ShowMes
   return true;
 }
 
-namespace {
-
-bool saveXmlText(const std::string& text, const std::string& FilePath) {
-  if (XmlTextError(text).errorCode != 0) {
+bool SaveXmlText(const std::string& Text, const std::string& FilePath, bool ShowMessage) {
+  if (gs::CheckWellFormedText(Text).errorCode != 0) {
     MessBox("Input is not wellformed.");
     return false;
   }
-  if (!SaveDocumentFile(text, FormatOfFile(FilePath, true), true, FilePath)) return false;
-  MessBox("Saved to " + FilePath);
+  if (!SaveDocumentFile(Text, FormatOfFile(FilePath, true), true, FilePath)) return false;
+  if (ShowMessage) MessBox("Saved to " + FilePath);
   return true;
 }
 
-}  // namespace
-
 bool Syn_SaveXML(const TStringList& Lines, const std::string& FilePath) {
-  return saveXmlText(Lines.Text(), FilePath);
+  return SaveXmlText(Lines.Text(), FilePath, true);
 }
 
 bool Syn_SaveXML(const TSynEditLines& Lines, const std::string& FilePath) {
-  return saveXmlText(Lines.Text(), FilePath);
+  return SaveXmlText(Lines.Text(), FilePath, true);
 }

@@ -13,9 +13,6 @@ class TSynEdit;
 class TSynEditLines;
 class TStringList;
 
-// The first well-formedness error of XML text (errorCode 0 when it is
-// well-formed); builds no document.
-gs::XmlParseError XmlTextError(const std::string& Xml);
 // Prefix + CR LF + reason + ": " + line + " " + position.
 std::string NotWellFormedMessage(const std::string& Prefix, const gs::XmlParseError& Error);
 
@@ -53,6 +50,12 @@ bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,
 // FilePath follows a save. A failed write throws gs::Error. True when
 // written.
 bool SaveXmlPane(const TSynEdit* Pane, const std::string& FilePath, bool ShowMessage);
+
+// Saves XML text in the format the file already has (UTF-8 with LF for a
+// new file); text that does not parse is refused with "Input is not
+// wellformed." and writes nothing; with ShowMessage "Saved to " + FilePath
+// follows a save. A failed write throws gs::Error. True when written.
+bool SaveXmlText(const std::string& Text, const std::string& FilePath, bool ShowMessage);
 
 // Saves the lines (joined with CR LF) as XML in the format the file already
 // has, then says "Saved to " + FilePath. Text that does not parse is

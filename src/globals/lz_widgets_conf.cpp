@@ -100,10 +100,9 @@ void SetConfKey_(QWidget* Window, QWidget* Control, bool Write, bool WithItems) 
 void ReadConfVals(QWidget* Window, QObject* Object) {
   auto* list = qobject_cast<QListWidget*>(Object);
   if (!Window || !list) return;
-  QString value = confString(keyOf(Window, list));
-  value.replace("#13", "\r").replace("#10", "\n");
+  // The store gives the line breaks back ("#13" and "#10" in the file).
   TStringList lines;
-  lines.SetText(value.toStdString());
+  lines.SetText(GetConfVal(keyOf(Window, list)));
   list->clear();
   for (int i = 0; i < lines.Count(); ++i) list->addItem(QString::fromStdString(lines[i]));
 }
@@ -113,7 +112,6 @@ void WriteConfVals(QWidget* Window, QObject* Object, bool Write) {
   if (!Window || !list) return;
   QString text;
   for (int i = 0; i < list->count(); ++i) text += list->item(i)->text() + "\r\n";
-  text.replace("\r", "#13").replace("\n", "#10");
   setConf(keyOf(Window, list), text, Write);
 }
 

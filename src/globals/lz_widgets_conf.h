@@ -18,7 +18,8 @@ void GetConfKey_(QWidget* Window, QLineEdit* Control, const QString& Default);
 // The reverse of GetConfKey_; a combo box writes its items only WithItems
 // (a filter combo box always writes its filter).
 void SetConfKey_(QWidget* Window, QWidget* Control, bool Write, bool WithItems = false);
-// List box items ("#13" = CR, "#10" = LF); other objects: nothing.
+// List box items, one per line (the store writes the breaks as "#13" and
+// "#10"); other objects: nothing.
 void ReadConfVals(QWidget* Window, QObject* Object);
 void WriteConfVals(QWidget* Window, QObject* Object, bool Write);
 // Restores a window's bounds with defaults and screen corrections.

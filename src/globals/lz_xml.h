@@ -9,8 +9,10 @@
 //   switch keeps them all.
 // - Text given to loadXML is UTF-8 whatever its declaration says; files are
 //   read in the encoding they declare.
-// - Parsing never reaches the network and never loads an external DTD or
-//   entity; internal entities keep libxml2's expansion limits.
+// - Parsing reads nothing but the document: no network, no external DTD
+//   subset, no external entity. Documents whose entity references would
+//   expand them past ten times their size (and past 64 MB) are refused, as
+//   are elements nested more than 2,048 levels deep.
 // - An undeclared prefix makes a document not well-formed.
 // - xml(): double-quoted attributes, <a/> for empty elements, the namespace
 //   declarations a node needs when written on its own (xmlns="" where an
@@ -80,6 +82,10 @@ struct XmlParseError {
   int32_t linepos = 0;
   std::string srcText;
 };
+
+// Checks UTF-8 text for well-formedness (namespaces included) with the
+// parser and limits of loadXML, building no tree. errorCode 0: well-formed.
+XmlParseError CheckWellFormedText(const std::string& utf8);
 
 class XmlNode {
  public:

@@ -1,7 +1,12 @@
 // Parsing text and files into libxml2 documents the way the layer promises:
-// no network, no external DTD or entity, the first error with its line,
-// position and source line, an undeclared prefix counted as an error, and
-// whitespace-only text nodes dropped outside xml:space="preserve".
+// nothing read but the document itself (no network, no external DTD subset,
+// no external entity), entity expansion and nesting depth capped, the first
+// error with its line, position and source line, an undeclared prefix
+// counted as an error, and whitespace-only text nodes dropped outside
+// xml:space="preserve". The same parser, building no tree, checks text for
+// well-formedness.
+#include <libxml/SAX2.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
@@ -14,6 +19,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include "lz_doctext.h"
 #include "lz_xml_internal.h"
@@ -30,13 +36,47 @@ constexpr int kParseOptions =
 // Bytes of source kept on each side of an error position.
 constexpr ptrdiff_t kSourceLineReach = 1024;
 
+// Element nesting that parses; one level more is refused.
+constexpr unsigned kMaxNesting = 2048;
+// Entity references may expand a document to ten times its size, and to
+// 64 MB whatever its size; beyond that it is refused.
+constexpr uint64_t kExpansionFactor = 10;
+constexpr uint64_t kExpansionFloor = uint64_t{64} << 20;
+// libxml2 refuses entities nested deeper than this while it expands them,
+// so measuring stops there too.
+constexpr int kEntityNestingLimit = 40;
+// Expansion sizes saturate here instead of overflowing.
+constexpr uint64_t kHugeLength = uint64_t{1} << 62;
+
 void InitLibrary() {
   static const bool done = [] {
     xmlInitParser();
+    // libxml2 counts the open elements before the one it starts, so this
+    // lets exactly kMaxNesting levels through (tree and streaming alike).
+    xmlParserMaxDepth = kMaxNesting - 1;
     return true;
   }();
   (void)done;
 }
+
+// Every external resource is refused while one of our parses runs, whatever
+// path inside libxml2 would ask for it: nothing but the document is opened.
+xmlParserInputPtr RefuseExternalResource(const char* /*url*/, const char* /*id*/, xmlParserCtxtPtr /*ctxt*/) {
+  return nullptr;
+}
+
+class ExternalResourcesRefused {
+ public:
+  ExternalResourcesRefused() : previous_(xmlGetExternalEntityLoader()) {
+    xmlSetExternalEntityLoader(RefuseExternalResource);
+  }
+  ~ExternalResourcesRefused() { xmlSetExternalEntityLoader(previous_); }
+  ExternalResourcesRefused(const ExternalResourcesRefused&) = delete;
+  ExternalResourcesRefused& operator=(const ExternalResourcesRefused&) = delete;
+
+ private:
+  xmlExternalEntityLoader previous_;
+};
 
 // Cuts back to the start of a UTF-8 sequence.
 const xmlChar* Utf8Start(const xmlChar* p, const xmlChar* floor) {
@@ -44,13 +84,10 @@ const xmlChar* Utf8Start(const xmlChar* p, const xmlChar* floor) {
   return p;
 }
 
-// The line of the parser's current input around its position.
-std::string SourceLine(xmlParserCtxtPtr ctxt) {
-  xmlParserInputPtr in = ctxt->input;
-  if (in == nullptr || in->base == nullptr || in->cur == nullptr) return {};
-  const xmlChar* base = in->base;
-  const xmlChar* end = in->end != nullptr ? in->end : in->cur + strlen(reinterpret_cast<const char*>(in->cur));
-  const xmlChar* cur = std::min(in->cur, end);
+// The line around cur within [base, end), cut kSourceLineReach bytes from
+// cur on either side.
+std::string LineAround(const xmlChar* base, const xmlChar* end, const xmlChar* cur) {
+  cur = std::min(cur, end);
   if (cur > base && (cur == end || *cur == '\n' || *cur == '\r')) --cur;
   const xmlChar* from = cur;
   while (from > base && from[-1] != '\n' && from[-1] != '\r' && cur - from < kSourceLineReach) --from;
@@ -64,35 +101,170 @@ std::string SourceLine(xmlParserCtxtPtr ctxt) {
 
 // What a parse keeps beside libxml2's context (reached through its
 // _private): the first error, the whitespace held back by the blank filter,
-// and libxml2's own SAX callbacks that ours stand in front of.
+// libxml2's own SAX callbacks that ours stand in front of, and the measure
+// of entity expansion.
 struct ParseState {
   XmlParseError first;
+  bool refused = false;  // stopped by a limit of ours; `first` says which
+  bool dropBlanks = false;
   std::string pendingBlanks;
   xmlSAXHandler original{};
+  uint64_t expansionCap = kExpansionFloor;
+  uint64_t expanded = 0;
+  std::unordered_map<const xmlEntity*, uint64_t> entityLengths;  // 0 while being measured
+  // The text being parsed, where the parser's input starts in it, and the
+  // context that parses it.
+  const std::string* wholeText = nullptr;
+  size_t inputStart = 0;
+  xmlParserCtxtPtr owner = nullptr;
 };
 
 ParseState* StateOf(void* userData) {
   return static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(userData)->_private);
 }
 
+// The source line at the parser's position. libxml2 drops what it has read
+// from its buffer as it goes, so for a text the line is taken from the
+// caller's whole text; for a file (or an entity's content) from the buffer.
+std::string SourceLine(xmlParserCtxtPtr ctxt) {
+  xmlParserInputPtr in = ctxt->input;
+  if (in == nullptr || in->base == nullptr || in->cur == nullptr) return {};
+  const ParseState* state = StateOf(ctxt);
+  if (state->wholeText != nullptr && ctxt == state->owner && ctxt->inputNr == 1) {
+    const auto* base = reinterpret_cast<const xmlChar*>(state->wholeText->data());
+    const size_t offset = std::min(state->inputStart + in->consumed + static_cast<size_t>(in->cur - in->base),
+                                   state->wholeText->size());
+    return LineAround(base, base + state->wholeText->size(), base + offset);
+  }
+  const xmlChar* end = in->end != nullptr ? in->end : in->cur + strlen(reinterpret_cast<const char*>(in->cur));
+  return LineAround(in->base, end, in->cur);
+}
+
+// libxml2's words for a document nested past the limit name a parser
+// option; the user reads what happened instead.
+std::string PlainReason(const xmlError& error) {
+  std::string reason = error.message != nullptr ? error.message : "";
+  if (error.code == XML_ERR_INTERNAL_ERROR && reason.rfind("Excessive depth in document", 0) == 0)
+    return "The elements are nested too deeply: more than " + std::to_string(kMaxNesting) + " levels";
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+    reason.pop_back();
+  return reason;
+}
+
 // Keeps the first error that breaks well-formedness (parser or namespace
 // domain); warnings and validity remarks (such as a repeated xml:id) are
-// not errors of a plain parse.
+// not errors of a plain parse, nor is an entity left undeclared because it
+// would be declared in the external subset that is never read.
 void CollectError(void* userData, xmlErrorPtr error) {
   auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
   ParseState* state = StateOf(userData);
   if (state == nullptr || state->first.errorCode != 0 || error == nullptr) return;
-  if (error->level < XML_ERR_ERROR) return;
+  if (error->level < XML_ERR_ERROR || error->code == XML_WAR_UNDECLARED_ENTITY) return;
   if (error->domain != XML_FROM_PARSER && error->domain != XML_FROM_NAMESPACE && error->domain != XML_FROM_IO)
     return;
-  std::string reason = error->message != nullptr ? error->message : "";
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
-    reason.pop_back();
+  const std::string reason = PlainReason(*error);
   state->first.errorCode = error->code != 0 ? error->code : -1;
   state->first.reason = reason;
   state->first.line = error->line > 0 ? error->line : 1;
   state->first.linepos = error->int2 > 0 ? error->int2 : 1;
   state->first.srcText = SourceLine(ctxt);
+}
+
+// ---- the entity-expansion cap --------------------------------------------
+// Entity references stay references in the tree, but whatever reads the
+// text later (text(), XSLT, the editor) expands them. Every reference the
+// document makes, in content, in attribute values and in attribute defaults
+// it takes from its DTD, adds the length its entity expands to; past the cap
+// the parse stops and the document is refused.
+
+uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
+  return a >= kHugeLength - std::min(b, kHugeLength) ? kHugeLength : a + b;
+}
+
+uint64_t EntityLength(ParseState& state, xmlDocPtr doc, xmlEntityPtr ent, int nesting);
+
+// The length of [p, end) with every entity reference replaced by what it
+// expands to; a character reference counts as one character.
+uint64_t ExpandedLength(ParseState& state, xmlDocPtr doc, const xmlChar* p, const xmlChar* end, int nesting) {
+  uint64_t length = 0;
+  std::string name;
+  while (p < end) {
+    const xmlChar* amp = static_cast<const xmlChar*>(memchr(p, '&', static_cast<size_t>(end - p)));
+    if (amp == nullptr) return SaturatingAdd(length, static_cast<uint64_t>(end - p));
+    length = SaturatingAdd(length, static_cast<uint64_t>(amp - p));
+    const xmlChar* semicolon = static_cast<const xmlChar*>(memchr(amp, ';', static_cast<size_t>(end - amp)));
+    if (semicolon == nullptr) return SaturatingAdd(length, static_cast<uint64_t>(end - amp));
+    p = semicolon + 1;
+    if (amp[1] == '#') {
+      length = SaturatingAdd(length, 1);
+      continue;
+    }
+    name.assign(reinterpret_cast<const char*>(amp + 1), semicolon - amp - 1);
+    xmlEntityPtr ent = xmlGetDocEntity(doc, BAD_CAST name.c_str());
+    length = SaturatingAdd(length, ent != nullptr ? EntityLength(state, doc, ent, nesting) : name.size() + 2);
+  }
+  return length;
+}
+
+// What one reference to ent expands to, measured once per entity. An entity
+// met again while it is being measured is a loop, which libxml2 refuses.
+uint64_t EntityLength(ParseState& state, xmlDocPtr doc, xmlEntityPtr ent, int nesting) {
+  if (ent->etype == XML_INTERNAL_PREDEFINED_ENTITY) return 1;
+  if (ent->etype != XML_INTERNAL_GENERAL_ENTITY || ent->content == nullptr || nesting > kEntityNestingLimit) return 0;
+  const auto [known, fresh] = state.entityLengths.try_emplace(ent, 0);
+  if (!fresh) return known->second;
+  const uint64_t length = ExpandedLength(state, doc, ent->content, ent->content + ent->length, nesting + 1);
+  state.entityLengths[ent] = length;
+  return length;
+}
+
+// Refuses the document with a message of ours and stops the parser.
+void RefuseDocument(xmlParserCtxtPtr ctxt, int code, const std::string& reason) {
+  ParseState* state = StateOf(ctxt);
+  state->refused = true;
+  if (state->first.errorCode == 0) {
+    state->first.errorCode = code;
+    state->first.reason = reason;
+    state->first.line = ctxt->input != nullptr && ctxt->input->line > 0 ? ctxt->input->line : 1;
+    state->first.linepos = ctxt->input != nullptr && ctxt->input->col > 0 ? ctxt->input->col : 1;
+    state->first.srcText = SourceLine(ctxt);
+  }
+  ctxt->wellFormed = 0;
+  xmlStopParser(ctxt);
+}
+
+// Adds one reference's expansion; false once the document is refused.
+bool CountExpansion(xmlParserCtxtPtr ctxt, uint64_t length) {
+  ParseState* state = StateOf(ctxt);
+  if (state->refused) return false;
+  state->expanded = SaturatingAdd(state->expanded, length);
+  if (state->expanded <= state->expansionCap) return true;
+  RefuseDocument(ctxt, XML_ERR_ENTITY_LOOP,
+                 "Entity references would expand this document to more than " +
+                     std::to_string(state->expansionCap >> 20) +
+                     " MB of text (the limit is ten times its size, and at least 64 MB)");
+  return false;
+}
+
+// libxml2 looks every entity reference up here. Lookups at the document's
+// own level (not inside the DTD, not while libxml2 expands an entity it
+// already counted) are the references the document makes.
+xmlEntityPtr CountedEntity(void* ctx, const xmlChar* name) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  xmlEntityPtr ent = xmlSAX2GetEntity(ctx, name);
+  if (ent == nullptr || ctxt->inSubset != 0 || ctxt->depth != 0) return ent;
+  return CountExpansion(ctxt, EntityLength(*StateOf(ctx), ctxt->myDoc, ent, 0)) ? ent : nullptr;
+}
+
+// Attribute defaults from the DTD hold their references unexpanded; each
+// element that receives one makes those references again.
+void CountDefaultedAttributes(xmlParserCtxtPtr ctxt, int nbAttributes, int nbDefaulted, const xmlChar** attributes) {
+  for (int i = nbAttributes - nbDefaulted; i < nbAttributes; ++i) {
+    const xmlChar* value = attributes[5 * i + 3];
+    const xmlChar* end = attributes[5 * i + 4];
+    if (memchr(value, '&', static_cast<size_t>(end - value)) == nullptr) continue;
+    if (!CountExpansion(ctxt, ExpandedLength(*StateOf(ctxt), ctxt->myDoc, value, end, 0))) return;
+  }
 }
 
 // ---- the blank filter ----------------------------------------------------
@@ -148,12 +320,18 @@ void FilteredCharacters(void* userData, const xmlChar* ch, int len) {
   state->original.characters(userData, ch, len);
 }
 
-void FilteredStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
-                          int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
-                          const xmlChar** attributes) {
-  DropPending(ctx);
-  StateOf(ctx)->original.startElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes,
-                                        nbDefaulted, attributes);
+// Every parse starts its elements here: defaulted attributes are counted,
+// held-back blanks dropped, and a tree parse builds the element.
+void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int nbNamespaces,
+                  const xmlChar** namespaces, int nbAttributes, int nbDefaulted, const xmlChar** attributes) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  ParseState* state = StateOf(ctx);
+  if (nbDefaulted > 0) CountDefaultedAttributes(ctxt, nbAttributes, nbDefaulted, attributes);
+  if (state->refused) return;
+  if (state->dropBlanks) DropPending(ctx);
+  if (state->original.startElementNs != nullptr)
+    state->original.startElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                                   attributes);
 }
 
 void FilteredEndElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
@@ -186,16 +364,18 @@ void FilteredPI(void* ctx, const xmlChar* target, const xmlChar* data) {
 // in step at every turn (libxml2 even reports a copied identifier as a
 // duplicate), and XPath's id() is not meant to find xml:id here, so no
 // document of this layer has one. The switch is set as the document starts,
-// after the parser has set up its options.
+// after the parser has set up its options. libxml2 also takes any bit in
+// loadsubset as a request to read the external DTD subset; that request
+// never arrives, as no parse of ours has an externalSubset callback.
 void StartDocumentWithoutIdentifiers(void* ctx) {
   static_cast<xmlParserCtxtPtr>(ctx)->loadsubset |= XML_SKIP_IDS;
   StateOf(ctx)->original.startDocument(ctx);
 }
 
-void InstallBlankFilter(xmlSAXHandlerPtr sax) {
+void InstallBlankFilter(ParseState& state, xmlSAXHandlerPtr sax) {
+  state.dropBlanks = true;
   sax->characters = FilteredCharacters;
   sax->ignorableWhitespace = FilteredCharacters;
-  sax->startElementNs = FilteredStartElement;
   sax->endElementNs = FilteredEndElement;
   sax->reference = FilteredReference;
   sax->cdataBlock = FilteredCData;
@@ -203,17 +383,61 @@ void InstallBlankFilter(xmlSAXHandlerPtr sax) {
   sax->processingInstruction = FilteredPI;
 }
 
+// What a parse builds: the document tree (dropping whitespace-only text or
+// keeping it), or nothing but the entity declarations a well-formedness
+// check needs to follow references.
+enum class ParseMode { TreeDroppingBlanks, TreeKeepingBlanks, CheckOnly };
+
+// libxml2's tree builder without the external subset and the entity lookups
+// counted.
+void SetUpTreeBuilding(xmlParserCtxtPtr ctxt, ParseState& state, ParseMode mode) {
+  state.original = *ctxt->sax;
+  xmlSAXHandlerPtr sax = ctxt->sax;
+  sax->externalSubset = nullptr;
+  sax->startDocument = StartDocumentWithoutIdentifiers;
+  sax->startElementNs = StartElement;
+  sax->getEntity = CountedEntity;
+  if (mode == ParseMode::TreeDroppingBlanks) InstallBlankFilter(state, sax);
+}
+
+// libxml2 gathers a comment's text (and names it in its error messages)
+// only for a handler that takes comments.
+void IgnoreComment(void* /*ctx*/, const xmlChar* /*value*/) {}
+
+// A streaming parse: the declarations that references need (kept in a
+// document that holds no content), and no content callback but the one
+// that counts defaulted attributes and the one that makes errors in
+// comments read as in a tree parse.
+void SetUpCheckOnly(xmlParserCtxtPtr ctxt) {
+  xmlSAXHandlerPtr sax = ctxt->sax;
+  memset(sax, 0, sizeof *sax);
+  sax->initialized = XML_SAX2_MAGIC;
+  sax->serror = CollectError;
+  sax->startDocument = xmlSAX2StartDocument;
+  sax->internalSubset = xmlSAX2InternalSubset;
+  sax->entityDecl = xmlSAX2EntityDecl;
+  sax->unparsedEntityDecl = xmlSAX2UnparsedEntityDecl;
+  sax->getParameterEntity = xmlSAX2GetParameterEntity;
+  sax->getEntity = CountedEntity;
+  sax->startElementNs = StartElement;
+  sax->comment = IgnoreComment;
+}
+
 class ParserContext {
  public:
-  explicit ParserContext(bool preserveWhiteSpace) {
+  ParserContext(ParseMode mode, size_t inputSize) {
     InitLibrary();
     ctxt_ = xmlNewParserCtxt();
     if (ctxt_ == nullptr) throw gs::Error("Out of memory while creating an XML parser");
     ctxt_->_private = &state_;
-    ctxt_->sax->serror = CollectError;
-    state_.original = *ctxt_->sax;
-    ctxt_->sax->startDocument = StartDocumentWithoutIdentifiers;
-    if (!preserveWhiteSpace) InstallBlankFilter(ctxt_->sax);
+    state_.expansionCap =
+        std::max(kExpansionFloor, std::min<uint64_t>(inputSize, kHugeLength / kExpansionFactor) * kExpansionFactor);
+    if (mode == ParseMode::CheckOnly) {
+      SetUpCheckOnly(ctxt_);
+    } else {
+      ctxt_->sax->serror = CollectError;
+      SetUpTreeBuilding(ctxt_, state_, mode);
+    }
   }
   ~ParserContext() {
     if (ctxt_->myDoc != nullptr && ctxt_->myDoc != result_) xmlFreeDoc(ctxt_->myDoc);
@@ -224,12 +448,17 @@ class ParserContext {
   ParserContext& operator=(const ParserContext&) = delete;
 
   xmlParserCtxtPtr get() const { return ctxt_; }
+  void ParsesText(const std::string& text, size_t inputStart) {
+    state_.wholeText = &text;
+    state_.inputStart = inputStart;
+    state_.owner = ctxt_;
+  }
 
   // Turns the parser's outcome into a result: a document only when it is
-  // well-formed, namespaces included.
+  // well-formed, namespaces included, and within our limits.
   ParseResult Finish(xmlDocPtr doc) {
     ParseResult r;
-    const bool ok = doc != nullptr && ctxt_->wellFormed && ctxt_->nsWellFormed;
+    const bool ok = doc != nullptr && ctxt_->wellFormed && ctxt_->nsWellFormed && !state_.refused;
     if (!ok) {
       if (doc != nullptr) xmlFreeDoc(doc);
       r.error = state_.first;
@@ -249,7 +478,12 @@ class ParserContext {
   xmlParserCtxtPtr ctxt_ = nullptr;
   xmlDocPtr result_ = nullptr;
   ParseState state_;
+  ExternalResourcesRefused noExternalResources_;
 };
+
+ParseMode TreeMode(bool preserveWhiteSpace) {
+  return preserveWhiteSpace ? ParseMode::TreeKeepingBlanks : ParseMode::TreeDroppingBlanks;
+}
 
 // The file is read straight into the parser's buffer (no stdio copy).
 int ReadFromFile(void* context, char* buffer, int len) {
@@ -259,6 +493,20 @@ int ReadFromFile(void* context, char* buffer, int len) {
     if (n >= 0) return static_cast<int>(n);
     if (errno != EINTR) return -1;
   }
+}
+
+// A text handed to the parser in pieces.
+struct TextReader {
+  const char* next;
+  const char* end;
+};
+
+int ReadFromText(void* context, char* buffer, int len) {
+  auto* reader = static_cast<TextReader*>(context);
+  const int n = static_cast<int>(std::min<ptrdiff_t>(len, reader->end - reader->next));
+  memcpy(buffer, reader->next, static_cast<size_t>(n));
+  reader->next += n;
+  return n;
 }
 
 int CloseFile(void* context) { return close(static_cast<int>(reinterpret_cast<intptr_t>(context))) == 0 ? 0 : -1; }
@@ -271,16 +519,24 @@ ParseResult IoFailure(const std::string& reason) {
   return r;
 }
 
+// Parses UTF-8 text (whatever its declaration says, even an encoding
+// libxml2 does not know) with the parser pulling it in pieces: a large text
+// is never copied whole into the parser's buffer. A byte-order mark is
+// skipped here; libxml2 would miss it in a text read in pieces.
+xmlDocPtr ParseText(ParserContext& pc, const std::string& text) {
+  const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  TextReader reader{text.data() + start, text.data() + text.size()};
+  pc.ParsesText(text, start);
+  return xmlCtxtReadIO(pc.get(), ReadFromText, nullptr, &reader, nullptr, "UTF-8",
+                       kParseOptions | XML_PARSE_IGNORE_ENC);
+}
+
 }  // namespace
 
 ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace) {
   if (text.size() > static_cast<size_t>(INT_MAX)) return IoFailure("The text is too large to parse");
-  ParserContext pc(preserveWhiteSpace);
-  // Text is UTF-8 whatever its declaration says, even a name libxml2 does
-  // not know.
-  xmlDocPtr doc = xmlCtxtReadMemory(pc.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                    kParseOptions | XML_PARSE_IGNORE_ENC);
-  ParseResult r = pc.Finish(doc);
+  ParserContext pc(TreeMode(preserveWhiteSpace), text.size());
+  ParseResult r = pc.Finish(ParseText(pc, text));
   r.sourceSize = text.size();
   r.declaredEncoding = DeclaredXmlEncoding(text);
   return r;
@@ -297,7 +553,7 @@ ParseResult ParseFile(const std::string& path, bool preserveWhiteSpace) {
     return IoFailure("The file could not be read: " + path);
   }
   const size_t headSize = static_cast<size_t>(headRead);
-  ParserContext pc(preserveWhiteSpace);
+  ParserContext pc(TreeMode(preserveWhiteSpace), static_cast<size_t>(info.st_size));
   // Our own reading callbacks: no URL handling, no decompression, exactly
   // the bytes of this path. The encoding comes from the byte-order mark or
   // the declaration.
@@ -315,3 +571,16 @@ ParseResult ParseFile(const std::string& path, bool preserveWhiteSpace) {
 }
 
 }  // namespace gs::detail
+
+namespace gs {
+
+XmlParseError CheckWellFormedText(const std::string& utf8) {
+  if (utf8.size() > static_cast<size_t>(INT_MAX)) return detail::IoFailure("The text is too large to parse").error;
+  detail::ParserContext pc(detail::ParseMode::CheckOnly, utf8.size());
+  // The document holds nothing but the declarations; it goes at once.
+  const detail::ParseResult r = pc.Finish(detail::ParseText(pc, utf8));
+  if (r.doc != nullptr) xmlFreeDoc(r.doc);
+  return r.error;
+}
+
+}  // namespace gs

@@ -1,6 +1,7 @@
 #include "lz_xslt.h"
 
 #include <libexslt/exslt.h>
+#include <cstring>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -14,9 +15,14 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <sys/stat.h>
+
 #include <cstdarg>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lz_globals.h"
@@ -87,10 +93,32 @@ class ErrorCollector {
 
 xsltDocLoaderFunc LibxsltLoader = nullptr;
 
+// While libxslt loads a document, the document itself is read once, and
+// nothing it would pull in: its DTD and external entities are refused.
+struct DocumentBeingLoaded {
+  xmlExternalEntityLoader loaderBefore = nullptr;
+  const char* uri = nullptr;
+  bool read = false;
+} Loading;
+
+xmlParserInputPtr DocumentItselfOnly(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+  if (Loading.read || url == nullptr || Loading.uri == nullptr || strcmp(url, Loading.uri) != 0) return nullptr;
+  Loading.read = true;
+  return Loading.loaderBefore(url, id, ctxt);
+}
+
 // Every document libxslt loads itself (imported and included stylesheets,
-// document()) is read without network access.
+// document()) is read without network access and without its external DTD
+// or external entities, local files included.
 xmlDocPtr LoadWithoutNetwork(const xmlChar* uri, xmlDictPtr dict, int options, void* ctxt, xsltLoadType type) {
-  return LibxsltLoader(uri, dict, options | XML_PARSE_NONET, ctxt, type);
+  const DocumentBeingLoaded outer = Loading;
+  Loading = {xmlGetExternalEntityLoader(), reinterpret_cast<const char*>(uri), false};
+  xmlSetExternalEntityLoader(DocumentItselfOnly);
+  const int own = (options | XML_PARSE_NONET) & ~(XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+  xmlDocPtr doc = LibxsltLoader(uri, dict, own, ctxt, type);
+  xmlSetExternalEntityLoader(Loading.loaderBefore);
+  Loading = outer;
+  return doc;
 }
 
 // A refused access ends the transformation with an error (libxslt's own
@@ -266,6 +294,46 @@ class CompiledSchema {
   xmlDocPtr copy_ = nullptr;
 };
 
+// Size and modification time of a file, to tell a changed file.
+struct FileStamp {
+  off_t size = 0;
+  timespec modified{};
+  bool operator==(const FileStamp& o) const {
+    return size == o.size && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+std::optional<FileStamp> StampOf(const char* path) {
+  struct stat info {};
+  if (stat(path, &info) != 0) return std::nullopt;
+  return FileStamp{info.st_size, info.st_mtim};
+}
+
+// The compiled form of a schema document. Compiling a schema the size of
+// tei_all.xsd costs far more than validating an entry against it, so the
+// schema of a file is compiled once and reused while the file keeps its
+// path, size and modification time; a schema that failed to compile is
+// tried again next time. A schema document made from text is compiled for
+// each call.
+std::shared_ptr<const CompiledSchema> CompiledSchemaOf(const gs::XmlDocument& xsd) {
+  static std::map<std::string, std::pair<FileStamp, std::shared_ptr<const CompiledSchema>>> byFile;
+  const xmlDocPtr doc = xsd.isNull() ? nullptr : xsd.rawDoc();
+  const char* path = doc != nullptr && doc->URL != nullptr ? reinterpret_cast<const char*>(doc->URL) : nullptr;
+  const std::optional<FileStamp> stamp = path ? StampOf(path) : std::nullopt;
+  if (!stamp) {
+    if (path) byFile.erase(path);
+    return std::make_shared<const CompiledSchema>(xsd);
+  }
+  const auto known = byFile.find(path);
+  if (known != byFile.end() && known->second.first == *stamp) return known->second.second;
+  auto compiled = std::make_shared<const CompiledSchema>(xsd);
+  if (compiled->get() != nullptr)
+    byFile[path] = {*stamp, compiled};
+  else
+    byFile.erase(path);
+  return compiled;
+}
+
 // Line n (from 1) of text, without its line break.
 std::string LineOfText(std::string_view text, int n) {
   size_t start = 0;
@@ -422,8 +490,8 @@ std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32
   LinePos = -1;
   try {
     ErrorCollector quiet;
-    const CompiledSchema schema(XSD);
-    if (schema.get() == nullptr) return KProblemWithSchema;
+    const std::shared_ptr<const CompiledSchema> schema = CompiledSchemaOf(XSD);
+    if (schema->get() == nullptr) return KProblemWithSchema;
 
     // Validation sees the text as written, whitespace-only text included.
     const gs::XmlDocument doc = X_CreateDoc();
@@ -436,7 +504,7 @@ std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32
     }
 
     const std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> validator(
-        xmlSchemaNewValidCtxt(schema.get()), xmlSchemaFreeValidCtxt);
+        xmlSchemaNewValidCtxt(schema->get()), xmlSchemaFreeValidCtxt);
     if (!validator) return KProblemWithSchema;
     FirstError first;
     xmlSchemaSetValidStructuredErrors(validator.get(), &KeepFirstError, &first);

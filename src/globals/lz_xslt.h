@@ -25,7 +25,8 @@ std::string X_Transform_Doc(const std::string& Fn_Xml, const std::string& Fn_Xsl
 std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl);
 
 // Validates Tei against the schema document XSD (the schema is compiled
-// from the file it was loaded from, so that its imports resolve). A root
+// from the file it was loaded from, so that its imports resolve, and kept
+// compiled until that file's size or modification time changes). A root
 // element without a default namespace is validated as a TEI element.
 // Returns "Valid" (Line and LinePos -1), "Problem with schema" (-1, -1)
 // when the schema cannot be compiled, or the first error: its reason

@@ -170,7 +170,7 @@ void TfrPreview::PreviewLoad(const std::string& FN_, const std::string& Style_, 
   InitFileNames();
   if (HasExt(FN_, {"jpg"})) {
     ShowPicture(FN_);
-  } else if (HasExt(FN_, {"xml"})) {
+  } else if (HasExt(FN_, {"xml", "tei"})) {
     if (FileExists_(Style_))
       ShowStyled(FN_, Style_);
     else

@@ -209,6 +209,12 @@ TEST_F(Files, List1PopupCopiesEmptiesAndResortsOnce) {
 
   action(Form1->pmLBFileList, "Empty list")->trigger();
   EXPECT_EQ(list->count(), 0);
+
+  // List 2 opens its own popup.
+  emit Form1->lbFileList2->customContextMenuRequested(QPoint(2, 2));
+  EXPECT_TRUE(Form1->pmLBFilelist2->isVisible());
+  EXPECT_EQ(action(Form1->pmLBFilelist2, "Overwrite left with right file")->objectName(), "MenuItem37");
+  Form1->pmLBFilelist2->hide();
 }
 
 TEST_F(Files, RenamingInTheFileViewNeverReplacesAFile) {
@@ -216,10 +222,14 @@ TEST_F(Files, RenamingInTheFileViewNeverReplacesAFile) {
   Form1->ShellListViewUpdate_();
   selectFile("a.xml");
   press(Form1->ShellListView1, Qt::Key_F2);
+  // One edit box, over the row, holds the new name.
   ASSERT_FALSE(Form1->edNewFN->isHidden());
-  EXPECT_FALSE(Form1->edOldFN->isHidden());
+  EXPECT_TRUE(Form1->edOldFN->isHidden());
   EXPECT_EQ(Form1->edNewFN->text(), "a.xml");
   EXPECT_EQ(Form1->edOldFN->text(), "a.xml");
+  const QRect row = Form1->ShellListView1->visualItemRect(Form1->ShellListView1->currentItem());
+  const QPoint rowTop = Form1->ShellListView1->viewport()->mapTo(Form1->tsShellList, row.topLeft());
+  EXPECT_EQ(Form1->edNewFN->geometry().topLeft(), rowTop);
 
   // Onto an existing name: reported, nothing changes, the fields stay open.
   Form1->edNewFN->setText("taken.xml");
@@ -231,7 +241,7 @@ TEST_F(Files, RenamingInTheFileViewNeverReplacesAFile) {
   EXPECT_FALSE(Form1->edNewFN->isHidden());
 
   Form1->edNewFN->setText("renamed.xml");
-  press(Form1->edOldFN, Qt::Key_Enter);
+  press(Form1->edNewFN, Qt::Key_Enter);
   EXPECT_FALSE(QFile::exists(data + "a.xml"));
   EXPECT_TRUE(QFile::exists(data + "renamed.xml"));
   EXPECT_TRUE(Form1->edNewFN->isHidden());
@@ -253,6 +263,7 @@ TEST_F(Files, RenamingAList1FileShowsTheNewNameOnlyAfterTheRename) {
   list->setCurrentRow(1);
   press(list, Qt::Key_F2);
   ASSERT_FALSE(Form1->edNewFN1->isHidden());
+  EXPECT_TRUE(Form1->edOldFN1->isHidden());
   EXPECT_EQ(Form1->edNewFN1->text(), "d.xml");
   EXPECT_EQ(Form1->edOldFN1->text(), "d.xml");
 
@@ -412,4 +423,36 @@ TEST_F(Files, ShortcutPopupPutsTheCommandNamesOnTheClipboard) {
   EXPECT_EQ(gs::clipboardText().toStdString(), TfrMacros::ListOfFuncs());
   EXPECT_FALSE(gs::clipboardText().isEmpty());
   EXPECT_EQ(dialogs.lastMessage(), "Data is in clipboard.");
+}
+
+TEST_F(Files, TheFilterOffersTeiAndATypedMaskTakesEffectWhenTypingEnds) {
+  touch(data + "dict.tei");
+  TFilterComboBox* filter = Form1->FilterComboBox1;
+  ASSERT_GE(filter->findText("*.tei"), 0);
+  filter->setCurrentIndex(filter->findText("*.tei"));
+  EXPECT_EQ(Form1->ShellListView1->Count(), 1);
+
+  // Typing waits for Enter; a mask of two patterns lists both kinds.
+  filter->setFocus();
+  filter->lineEdit()->clear();
+  QTest::keyClicks(filter->lineEdit(), "*.tei;*.txt");
+  EXPECT_EQ(Form1->ShellListView1->Count(), 1) << "not read again while typing";
+  press(filter->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(Form1->ShellListView1->Mask(), "*.tei;*.txt");
+  EXPECT_EQ(Form1->ShellListView1->Count(), 2);
+  EXPECT_EQ(filter->Filter().count('|'), 11) << "a typed mask is no new caption";
+}
+
+TEST_F(Files, TheFileViewFollowsChangesInItsFolderAndF5) {
+  selectFile("a.xml");
+  touch(data + "added.xml");
+  QTest::qWait(TShellListView::KFolderChangeDelayMs * 3);
+  QTRY_COMPARE_WITH_TIMEOUT(Form1->ShellListView1->Count(), 3, 5000);
+  EXPECT_EQ(Form1->ShellListView1->Caption(Form1->ShellListView1->ItemIndex()), "a.xml")
+      << "the selected file stays selected";
+
+  // F5 reads the folder at once.
+  touch(data + "b2.xml");
+  press(Form1->ShellListView1, Qt::Key_F5);
+  EXPECT_EQ(Form1->ShellListView1->Count(), 4);
 }

@@ -1,6 +1,7 @@
 // The control window's life cycle: creation state, first showing with the
 // splash window, the close query over the editor registry, the bounds of
 // the window set.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -175,4 +176,17 @@ TEST_F(Lifecycle, AMousePressOnTheWindowStoresItsBoundsAtOnce) {
   QTest::mousePress(Form1, Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_EQ(storedValue("Form1.left"), "150");
   EXPECT_EQ(storedValue("Form1.height"), "480");
+}
+
+TEST_F(Lifecycle, EveryPageIsReachableAtTheFirstStartSize) {
+  createControlWindow();
+  Form1->resize(700, 600);
+  Form1->show();
+  QTabWidget* pages = Form1->PageControl1;
+  for (int i = 0; i < pages->count(); ++i) {
+    if (!pages->isTabVisible(i)) continue;
+    pages->setCurrentIndex(i);
+    QApplication::processEvents();
+    gs::test::ExpectEveryShownTabReachable(Form1);
+  }
 }

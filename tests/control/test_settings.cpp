@@ -134,7 +134,7 @@ TEST_F(Settings, EveryPersistedControlExistsWithItsKindAndFirstStartValue) {
   }
   EXPECT_EQ(Form1->cbPreviewStyle->count(), 0) << "no stored items: the designed ones are gone";
   EXPECT_GT(Form1->cbFonts->count(), 0) << "the font box lists the screen fonts";
-  EXPECT_EQ(Form1->FilterComboBox1->Filter(), "*.xml|*.xml|*.*|*.*|*.txt|*.txt|*.html|*.html|*.xsl|*.xsl");
+  EXPECT_EQ(Form1->FilterComboBox1->Filter(), "*.xml|*.xml|*.tei|*.tei|*.*|*.*|*.txt|*.txt|*.html|*.html|*.xsl|*.xsl");
   EXPECT_EQ(Form1->ShellListView1->Mask(), "*.xml");
 }
 

@@ -10,6 +10,7 @@
 #include "gs_test.h"
 #include "lz_synedit.h"
 #include "uniteditor.h"
+#include "uniteditor_layout.h"
 #include "unitmain.h"
 
 class EditorTest : public gs::test::ProgramFolderTest {
@@ -18,11 +19,18 @@ class EditorTest : public gs::test::ProgramFolderTest {
     ProgramFolderTest::SetUp();
     TForm1::SplashPauseMs = 0;
     writeProgramFile("conf/globs/globs.cnf", "Form1.edSplitPos=4000\r\n");
+    prepareProgramFolder();
     Form1 = new TForm1();
     // The control window's own start-up messages are not these tests' business.
     dialogs.messages.clear();
   }
+  // Puts files into the program folder before the control window starts.
+  virtual void prepareProgramFolder() {}
   void TearDown() override {
+    // Every name a layout or caption routine asked for is a control of
+    // the window.
+    EXPECT_EQ(gs::MissingLayoutControls(), QStringList());
+    gs::MissingLayoutControls().clear();
     delete Form1;
     Form1 = nullptr;
     ProgramFolderTest::TearDown();

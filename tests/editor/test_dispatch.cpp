@@ -323,6 +323,30 @@ TEST_F(Dispatch, NextStopPointBelowTheCaretOfTheFirstPage) {
   EXPECT_EQ(page->CaretXY(), QPoint(7, 5)) << "no stop point below the last line of the page";
 }
 
+TEST_F(Dispatch, BuiltInStopPointsPutTheCaretBetweenTheTags) {
+  // A fresh program folder has no stop-point file: the pane holds the
+  // built-in stop points, which give the caret's column as "{N}".
+  ASSERT_TRUE(Form1->smStopPoints->WideText().contains("<orth></orth> {7}"));
+  page->SetText(doc({"<entry>", "  <form><orth></orth></form>", "<orth xml:lang=\"zu\"></orth>",
+                     "<gram type=\"nomClass\"></gram>", "<cit><quote></quote></cit>", "</entry>"}));
+  page->SetCaretXY(1, 1);
+  const QPoint expected[] = {{15, 2}, {21, 3}, {23, 4}, {13, 5}};
+  for (const QPoint& caret : expected) {
+    editor->FinNextInsertPoint();
+    EXPECT_EQ(page->CaretXY(), caret);
+  }
+
+  // A column past the fragment puts the caret behind it; "{caret}" and
+  // "{N}" mix in one pane.
+  Form1->smStopPoints->SetWideText("<pb/> {40}\r\n<ref>{caret}</ref>\r\n{3}");
+  page->SetText(doc({"x", "  <pb/>", "<ref></ref>"}));
+  page->SetCaretXY(1, 1);
+  editor->FinNextInsertPoint();
+  EXPECT_EQ(page->CaretXY(), QPoint(8, 2));
+  editor->FinNextInsertPoint();
+  EXPECT_EQ(page->CaretXY(), QPoint(6, 3));
+}
+
 TEST_F(Dispatch, ValidateGoesToTheErrorInTheWholeDocument) {
   const QString schema = writeProgramFile(
       "xsd/test.xsd",

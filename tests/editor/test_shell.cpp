@@ -217,6 +217,13 @@ TEST_F(Shell, PopupMenuShowsTheKeysOfItsCommands) {
     editor->pmSMTextEditorPopup();
     EXPECT_EQ(editor->miSaveDocument->text(), c.after) << c.table.toStdString();
   }
+  // An item whose caption differs from its command's name keeps the key
+  // its caption row gave it, and one in the "LING. STUFF" menu gets its key.
+  Form1->smShortCuts->SetWideText("CTRL+R = reloadDocument\r\nF4 = detokenizeSelString");
+  ASSERT_EQ(editor->miReloadDocument->text(), "Reload (CTRL+R)");
+  editor->pmSMTextEditorPopup();
+  EXPECT_EQ(editor->miReloadDocument->text(), "Reload  (CTRL+R)");
+  EXPECT_EQ(editor->miDetokeniseSelection->text(), "De-tokenise selection  (F4)");
 }
 
 TEST_F(Shell, LemmaColumnWidthOfADictionaryWindow) {

@@ -115,8 +115,10 @@ TEST_F(SettingsStore, ControlsRoundTrip) {
   SetConfKey_(&window, combo, false, true);
   WriteConfVals(&window, list, false);
   EXPECT_EQ(GetConfVal("Form1.cbSave"), "true");
-  EXPECT_EQ(GetConfVal("Form1.cbLang-items"), "a#,#b#,#");
-  EXPECT_EQ(GetConfVal("Form1.lbItems"), "x#13#10y#13#10");
+  SaveGlobalConf();
+  const QByteArray stored = ReadFile(storePath());
+  EXPECT_TRUE(stored.contains("\r\nForm1.cbLang-items=a#,#b#,#\r\n")) << stored.toStdString();
+  EXPECT_TRUE(stored.contains("\r\nForm1.lbItems=x#13#10y#13#10\r\n")) << stored.toStdString();
 
   check->setChecked(false);
   edit->clear();
@@ -196,4 +198,98 @@ TEST(PathJoining, MkPathCases) {
       {{"/a", "", "b"}, "/a/b"},
   };
   for (const Case& c : cases) EXPECT_EQ(MkPath(c.parts), c.expected) << c.expected;
+}
+
+TEST_F(SettingsStore, EveryValueStaysOnOneLineAndReadsBackAsItWas) {
+  writeStore("Form1.edBackupPath=/home/ana/backups\r\n");
+  LoadGlobalConf();
+  const std::string values[] = {
+      "/data/new\nfolder",
+      "a\r\nb\rc\n",
+      "#13 #10 #35 #,# ##13 #1 #3 #",
+      "C# notes#",
+      "\n",
+      "/tmp/x\nForm1.edBackupPath=/tmp/evil",
+      "\xD9\x81\xD8\xB1\xD9\x87\xD9\x86\xDA\xAF\r\n\xD8\xB9\xD8\xB1\xD8\xA8\xDB\x8C#10",
+  };
+  for (size_t i = 0; i < std::size(values); ++i) SetConfVal("Form1.v" + std::to_string(i), values[i], false);
+  SaveGlobalConf();
+  const QByteArray file = ReadFile(storePath());
+  EXPECT_EQ(file.count("\r\n"), static_cast<int>(std::size(values)) + 1) << "one line per key";
+  EXPECT_EQ(file.count('\n'), file.count("\r\n"));
+  EXPECT_EQ(file.count('\r'), file.count("\r\n"));
+  DestroyGlobalConf();
+  LoadGlobalConf();
+  for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(GetConfVal("Form1.v" + std::to_string(i)), values[i]) << i;
+  EXPECT_EQ(GetConfVal("Form1.edBackupPath"), "/home/ana/backups") << "a value never sets another key";
+
+  // A list box item and an edit field holding the escape text itself.
+  QWidget window;
+  window.setObjectName("Form1");
+  auto* list = new QListWidget(&window);
+  list->setObjectName("lbItems");
+  list->addItems({"#13", "a#10b", "c"});
+  auto* edit = new QLineEdit(&window);
+  edit->setObjectName("edPath");
+  edit->setText("/tmp/#10/x");
+  WriteConfVals(&window, list, false);
+  SetConfKey_(&window, edit, false);
+  list->clear();
+  edit->clear();
+  ReadConfVals(&window, list);
+  GetConfKey_(&window, edit);
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->item(0)->text(), "#13");
+  EXPECT_EQ(list->item(1)->text(), "a#10b");
+  EXPECT_EQ(edit->text(), "/tmp/#10/x");
+}
+
+// A store file as the program wrote it before values were escaped: its
+// window bounds, paths, filters, combo-box lists ("#,#"), list boxes
+// ("#13#10") and values holding "#".
+TEST_F(SettingsStore, FilesWrittenBeforeEscapingReadBackUnchanged) {
+  const QByteArray landed = ReadFile(gs::test::FixturePath("conf/globs_landed.cnf"));
+  ASSERT_FALSE(landed.isEmpty());
+  writeStore(landed);
+  LoadGlobalConf();
+  QWidget window;
+  window.setObjectName("Form1");
+  auto* combo = new QComboBox(&window);
+  combo->setObjectName("cbPreviewStyle");
+  combo->setEditable(true);
+  auto* backups = new QLineEdit(&window);
+  backups->setObjectName("edBackupPath");
+  auto* xpath = new QLineEdit(&window);
+  xpath->setObjectName("edSelXPath");
+  auto* list = new QListWidget(&window);
+  list->setObjectName("lbBookmarks");
+  GetConfKey_(&window, combo);
+  GetConfKey_(&window, backups);
+  GetConfKey_(&window, xpath);
+  ReadConfVals(&window, list);
+  const QString persianXsl = QString::fromUtf8("\xD9\x81\xD8\xA7\xD8\xB1\xD8\xB3\xDB\x8C.xsl");
+  const QStringList items = {"/home/ana/xsl/entry #2.xsl", "C#/tei_2_html.xsl", persianXsl};
+  ASSERT_EQ(combo->count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(combo->itemText(i), items[i]);
+  EXPECT_EQ(combo->currentText(), "C#/tei_2_html.xsl");
+  EXPECT_EQ(backups->text(), QString::fromUtf8("/home/ana/#backups/\xD8\xB9\xD8\xB1\xD8\xA8\xDB\x8C"));
+  EXPECT_EQ(xpath->text(), "//tei:entry[@n='#1'] | //tei:sense#2");
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->item(1)->text(), "/home/ana/C# notes.xml");
+  EXPECT_EQ(GetConfVal("Form1.FilterComboBox1-items"), "*.xml|*.xml|*.*|*.*|*.txt|*.txt|*.html|*.html|*.xsl|*.xsl");
+  EXPECT_EQ(GetConfVal("frQuery1.width"), "300");
+
+  // Every value written back as it was read gives the same file.
+  TStringList lines;
+  lines.SetText(landed.toStdString());
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string key = lines[i].substr(0, lines[i].find('='));
+    SetConfVal(key, GetConfVal(key), false);
+  }
+  SetConfKey_(&window, combo, false, true);
+  SetConfKey_(&window, backups, false);
+  SetConfKey_(&window, xpath, false);
+  WriteConfVals(&window, list, false);
+  SaveGlobalConf();
+  EXPECT_EQ(ReadFile(storePath()), landed);
 }

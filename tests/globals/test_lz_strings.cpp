@@ -1,5 +1,9 @@
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include "gs_test.h"
@@ -122,8 +126,20 @@ TEST(CoreStrings, SetTextAndProgress) {
   SetText(&edit, QString("x"));
   EXPECT_EQ(edit.text(), "x");
   SetText(nullptr, QString("ignored"));
-  SetText(&label, QString("")); // objects of any kind with a text take it
+  SetText(&label, QString(""));
   EXPECT_EQ(label.text(), "");
+  // Push buttons and memos take the text; check boxes and radio buttons
+  // keep their captions.
+  QPushButton button("Run");
+  QPlainTextEdit memo;
+  QCheckBox check("Preview");
+  QRadioButton radio("libxslt");
+  for (QObject* control : std::initializer_list<QObject*>{&button, &memo, &check, &radio})
+    SetText(control, QString("12:40 (30.00%)"));
+  EXPECT_EQ(button.text(), "12:40 (30.00%)");
+  EXPECT_EQ(memo.toPlainText(), "12:40 (30.00%)");
+  EXPECT_EQ(check.text(), "Preview");
+  EXPECT_EQ(radio.text(), "libxslt");
   EXPECT_FALSE(Do__(&label, 3, 10, 2, false));
   EXPECT_TRUE(Do__(&label, 4, 10, 2, false));
   EXPECT_EQ(label.text(), "4:10 (40.00%)");

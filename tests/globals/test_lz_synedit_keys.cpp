@@ -42,9 +42,9 @@ TEST_F(PaneCommands, BackupNames) {
       {"docs/dict.xml", "backups", "backups/dict_" + QString(kStamp) + ".xml"},
       {"docs/README", "backups", "backups/README_" + QString(kStamp)},
       {"x.xml.d/a.xml", "backups", "backups/a_" + QString(kStamp) + ".xml"},
-      {"docs/dict.v2.xml", "", "docs/backup/dict.v2__" + QString(kStamp) + ".xml"},
-      {"docs/README", "missing-folder", "docs/backup/__" + QString(kStamp) + "README"},
-      {"x.xml.d/b.xml", "", "x.xml.d/backup/b__" + QString(kStamp) + ".xml"},
+      {"docs/dict.v2.xml", "", "docs/backup/dict.v2_" + QString(kStamp) + ".xml"},
+      {"docs/README", "missing-folder", "docs/backup/_" + QString(kStamp) + "README"},
+      {"x.xml.d/b.xml", "", "x.xml.d/backup/b_" + QString(kStamp) + ".xml"},
   };
   for (const Case& c : cases) {
     const QString file = writeProgramFile(c.file, "content of " + c.file.toUtf8());
@@ -52,18 +52,40 @@ TEST_F(PaneCommands, BackupNames) {
     EXPECT_EQ(gs::test::ReadFile(programPath(c.expected)), "content of " + c.file.toUtf8()) << c.expected.toStdString();
   }
   Syn_Backup("", path("docs/absent.xml"));
-  EXPECT_FALSE(QDir(programPath("docs/backup")).exists("absent__" + QString(kStamp) + ".xml"));
+  EXPECT_FALSE(QDir(programPath("docs/backup")).exists("absent_" + QString(kStamp) + ".xml"));
 }
 
-TEST_F(PaneCommands, BackupNeverCopiesAFileOntoItself) {
-  // A file already named like its own backup, backed up into its own folder.
-  const QString name = "a_" + QString(kStamp) + ".xml";
-  const QString original = writeProgramFile("same/" + name, "keep me");
+TEST_F(PaneCommands, BackupsWithinOneSecondNeverOverwriteABackup) {
+  // The clock stands still: every save falls into the same second.
+  const QString stamp(kStamp);
+  struct Case {
+    QString file, backupFolder;
+    QStringList expected;
+  } cases[] = {
+      {"docs/dict.xml", "backups", {"backups/dict_" + stamp + ".xml", "backups/dict_" + stamp + "_2.xml",
+                                    "backups/dict_" + stamp + "_3.xml"}},
+      {"docs/dict.xml", "", {"docs/backup/dict_" + stamp + ".xml", "docs/backup/dict_" + stamp + "_2.xml",
+                             "docs/backup/dict_" + stamp + "_3.xml"}},
+      {"docs/README", "", {"docs/backup/_" + stamp + "README", "docs/backup/_" + stamp + "_2README",
+                           "docs/backup/_" + stamp + "_3README"}},
+  };
+  QDir().mkpath(programPath("backups"));
+  for (const Case& c : cases) {
+    for (int version = 1; version <= 3; ++version) {
+      const QString file = writeProgramFile(c.file, "version " + QByteArray::number(version));
+      Syn_Backup(c.backupFolder.isEmpty() ? std::string() : path(c.backupFolder), file.toStdString());
+    }
+    for (int version = 1; version <= 3; ++version)
+      EXPECT_EQ(gs::test::ReadFile(programPath(c.expected[version - 1])), "version " + QByteArray::number(version))
+          << c.expected[version - 1].toStdString();
+  }
+  // A file already named like the backup (here in the file's own folder) is
+  // not overwritten either.
+  const QString original = writeProgramFile("same/a_" + stamp + ".xml", "keep me");
   const QString source = writeProgramFile("same/a.xml", "source");
   Syn_Backup(path("same"), source.toStdString());
-  EXPECT_EQ(gs::test::ReadFile(original), "source") << "the backup of a.xml goes to its dated name";
-  Syn_Backup(path("same"), original.toStdString());
-  EXPECT_EQ(gs::test::ReadFile(original), "source") << "the file itself is not touched";
+  EXPECT_EQ(gs::test::ReadFile(original), "keep me");
+  EXPECT_EQ(gs::test::ReadFile(programPath("same/a_" + stamp + "_2.xml")), "source");
 }
 
 TEST_F(PaneCommands, SaveTextMakesTheFolderAndReportsOnlyARealSave) {

@@ -4,7 +4,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "gs_test.h"
 #include "lz_xml.h"
@@ -117,6 +119,29 @@ TEST(Xslt, StylesheetAccessRules) {
   EXPECT_THROW(X_Transform_Text("<a/>", network), gs::Error);
 }
 
+// A document that document() reads brings nothing else along: neither its
+// DTD nor an external entity naming a local file is read.
+TEST(Xslt, DocumentFunctionReadsNoDtdOrExternalEntity) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto write = [&](const QString& name, const QByteArray& text) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return dir.filePath(name).toStdString();
+  };
+  const std::string secret = write("secret.txt", "SECRET");
+  write("local.dtd", QByteArray::fromStdString("<!ENTITY fromDtd SYSTEM \"" + secret + "\">"));
+  const std::string other = write(
+      "other.xml", QByteArray::fromStdString("<!DOCTYPE o SYSTEM \"local.dtd\" [<!ENTITY direct SYSTEM \"" + secret +
+                                             "\">]><o>kept &direct;</o>"));
+  const std::string read = Stylesheet("<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                                      "<xsl:value-of select=\"document('" + other + "')/o\"/></xsl:template>");
+  const std::string result = X_Transform_Text("<a/>", read);
+  EXPECT_EQ(result.substr(0, 4), "kept") << "the document itself is read";
+  EXPECT_EQ(result.find("SECRET"), std::string::npos) << result;
+}
+
 TEST(ValidTei, ResultsAndPositions) {
   const gs::XmlDocument schema = MiniSchema();
   ASSERT_TRUE(X_IsLoaded(schema));
@@ -172,6 +197,59 @@ TEST(ValidTei, ProblemWithSchema) {
     EXPECT_EQ(pos, -1);
   }
   EXPECT_EQ(X_ValidTei(entry, gs::XmlDocument(), line, pos), "Problem with schema");
+}
+
+// A schema file is compiled once and reused while its size and
+// modification time stay; a change to either compiles it again.
+TEST(ValidTei, ChangedSchemaFileIsCompiledAgain) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("one.xsd").toStdString();
+  const auto schemaDeclaring = [](const std::string& element, const std::string& padding) {
+    return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" elementFormDefault=\"qualified\" "
+           "targetNamespace=\"http://www.tei-c.org/ns/1.0\"><xs:element name=\"" +
+           element + "\"/>" + padding + "</xs:schema>";
+  };
+  const auto write = [&path](const std::string& text) {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  };
+  const auto modified = [&path] {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0);
+    return info.st_mtim;
+  };
+  const auto setModified = [&path](timespec when) {
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+
+  write(schemaDeclaring("entry", ""));
+  const gs::XmlDocument schema = X_CreateDoc_FN(path);
+  int32_t line = 0, pos = 0;
+  ASSERT_EQ(X_ValidTei("<entry/>", schema, line, pos), "Valid");
+  const timespec first = modified();
+
+  // Same size, same time: the compiled schema is taken as it is.
+  write(schemaDeclaring("sense", ""));
+  setModified(first);
+  EXPECT_EQ(X_ValidTei("<entry/>", schema, line, pos), "Valid");
+
+  // A new modification time: compiled again, entry is no longer declared.
+  timespec later = first;
+  later.tv_sec += 2;
+  setModified(later);
+  EXPECT_NE(X_ValidTei("<entry/>", schema, line, pos), "Valid");
+  EXPECT_EQ(X_ValidTei("<sense/>", schema, line, pos), "Valid");
+
+  // A new size with the time put back: compiled again.
+  write(schemaDeclaring("entry", "<!-- longer -->"));
+  setModified(later);
+  EXPECT_EQ(X_ValidTei("<entry/>", schema, line, pos), "Valid");
+
+  // The file gone: nothing compiled is used.
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+  EXPECT_EQ(X_ValidTei("<entry/>", schema, line, pos), "Problem with schema");
 }
 
 // The real TEI schema compiles, and the first error of each dictionary

@@ -128,6 +128,13 @@ TEST_F(Inspector, XmlIsShownAsTextInRegisterOneWithTheCaretOnTheAskedLine) {
   frPreview->PageControl1->setCurrentWidget(frPreview->tsText2);
   frPreview->PreviewLoad(b, "", "", -1);
   EXPECT_EQ(currentTab(), frPreview->tsText2);
+
+  // A TEI dictionary file is XML by its extension too.
+  frPreview->PreviewLoad(file("dict.tei", "<TEI>\n<entry>\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8</entry>\n</TEI>"), "", "", -1);
+  EXPECT_TRUE(frPreview->smPreview1->WideText().contains(QString::fromUtf8("<entry>\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8</entry>")))
+      << frPreview->smPreview1->Text();
+  EXPECT_EQ(frPreview->smPreview1->Highlighter(), TSynHighlighter::Xml);
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
 }
 
 TEST_F(Inspector, RegisterOneShowsTheFileAsItStands) {

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include "lz_globals.h"
 #include "lz_time.h"
@@ -88,6 +91,24 @@ QString FixturePath(const QString& name) { return QStringLiteral(GS_SOURCE_DIR) 
 QByteArray ReadFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ExpectEveryShownTabReachable(const QWidget* window) {
+  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisible()) continue;
+    QTabBar* bar = tabs->tabBar();
+    int last = -1;
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->isTabVisible(i)) last = i;
+    if (last < 0) continue;
+    QToolButton* right = nullptr;
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+      if (arrow->arrowType() == Qt::RightArrow) right = arrow;
+    for (int clicks = 0; right && right->isVisible() && right->isEnabled() && clicks < 50; ++clicks) right->click();
+    const int room = right && right->isVisible() ? right->x() : bar->width();
+    EXPECT_LE(bar->tabRect(last).right(), room)
+        << tabs->objectName().toStdString() << ": " << bar->tabText(last).toStdString();
+  }
 }
 
 }  // namespace gs::test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
@@ -70,5 +71,8 @@ QString SharedDataDir();
 // tests/fixtures/<name>
 QString FixturePath(const QString& name);
 QByteArray ReadFile(const QString& path);
+// Every tab bar of the window that shows now brings its last shown tab
+// into view by its right scroll arrow (each failure names the bar).
+void ExpectEveryShownTabReachable(const QWidget* window);
 
 }  // namespace gs::test
