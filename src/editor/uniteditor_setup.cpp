@@ -221,7 +221,6 @@ void TfrEditor::ShowTextLayout() {
 
   showTab(this, "tsDict", false);
   showTab(this, "tsDictControls", false);
-  PageControl6->hide();
   for (const char* name : {"tsDictProfile", "tsDictConfig", "tsDictHeader", "tsDictShortCuts", "tsDictQueryTemplates",
                            "tsDictSnippets", "tsDictEntryTemplates", "tsTextImport"})
     showTab(this, name, false);
