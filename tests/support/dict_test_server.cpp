@@ -224,6 +224,11 @@ void DictTestServer::ScriptNext(const ScriptedAnswer& answer, int count) {
   for (int i = 0; i < count; ++i) script_.push_back(answer);
 }
 
+void DictTestServer::SetPage(const std::string& path, const std::string& body, const std::string& contentType) {
+  const std::lock_guard lock(mutex_);
+  pages_[path] = {body, contentType};
+}
+
 std::vector<RecordedRequest> DictTestServer::Requests() const {
   const std::lock_guard lock(mutex_);
   return requests_;
@@ -264,6 +269,15 @@ void DictTestServer::Handle(const httplib::Request& req, httplib::Response& res)
 
   const std::string& target = req.target;
   const size_t question = target.find('?');
+  {
+    const std::lock_guard lock(mutex_);
+    const auto page = pages_.find(target.substr(0, question));
+    if (page != pages_.end()) {
+      res.status = scripted ? scripted->status : 200;
+      res.set_content(page->second.first, page->second.second);
+      return;
+    }
+  }
   std::vector<std::string> segments;
   for (const std::string& piece : split(target.substr(0, question), '/'))
     if (!piece.empty()) segments.push_back(percentDecoded(piece));

@@ -86,6 +86,10 @@ class DictTestServer {
 
   // The next count requests get answer instead of the service's own.
   void ScriptNext(const ScriptedAnswer& answer, int count = 1);
+  // A fixed answer for every request of a path (the target without its
+  // query), before the service's own: pages of other services (place
+  // names, web pages) from the same server.
+  void SetPage(const std::string& path, const std::string& body, const std::string& contentType = "text/xml");
 
   std::vector<RecordedRequest> Requests() const;
   void ClearRequests();
@@ -117,6 +121,7 @@ class DictTestServer {
   std::map<std::string, Table> tables_;
   std::string user_, hash_;
   std::vector<ScriptedAnswer> script_;
+  std::map<std::string, std::pair<std::string, std::string>> pages_;  // path -> body, type
   std::vector<RecordedRequest> requests_;
 };
 
