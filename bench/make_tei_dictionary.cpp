@@ -2,6 +2,8 @@
 // of at least MEGABYTES (10^6 bytes) with entries shaped like FreeDict's
 // (lemma, pronunciation, part of speech, senses with translations and
 // examples), words made of Latin, German, Cyrillic and Greek syllables. The
+// entries stand in a division "entries"; each points to an example record
+// of the division "examples" (one pointer in 997 names a missing one). The
 // same size always gives the same file.
 #include <cstdint>
 #include <cstdio>
@@ -56,8 +58,16 @@ std::string Entry(Random& r, uint64_t n) {
            " &amp; more</quote>\n          </cit>\n";
     e += "        </sense>\n";
   }
+  const std::string target = n % 997 == 0 ? "missing_" + std::to_string(n) : "x" + std::to_string(n / 2 + 1);
+  e += "        <ref type=\"example\" target=\"#" + target + "\"/>\n";
   e += "      </entry>\n";
   return e;
+}
+
+std::string ExampleRecord(Random& r, uint64_t n) {
+  return "      <cit type=\"example\" xml:id=\"x" + std::to_string(n) + "\">\n        <quote>" + Phrase(r, 4 + r.below(5)) +
+         "</quote>\n        <cit type=\"trans\">\n          <quote>" + Phrase(r, 4 + r.below(5)) +
+         "</quote>\n        </cit>\n      </cit>\n";
 }
 
 }  // namespace
@@ -73,17 +83,29 @@ int main(int argc, char** argv) {
   const std::string head =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\n"
-      "  <teiHeader>\n    <fileDesc>\n      <titleStmt>\n        <title>Synthetic dictionary</title>\n"
+      "  <teiHeader xml:id=\"hd\">\n    <fileDesc>\n      <titleStmt>\n        <title>Synthetic dictionary</title>\n"
       "      </titleStmt>\n      <publicationStmt>\n        <p>Generated for benchmarks</p>\n"
       "      </publicationStmt>\n      <sourceDesc>\n        <p>make_tei_dictionary</p>\n"
-      "      </sourceDesc>\n    </fileDesc>\n  </teiHeader>\n  <text>\n    <body>\n";
+      "      </sourceDesc>\n    </fileDesc>\n    <revisionDesc>\n      <change when=\"2021-01-01\">Generated</change>\n"
+      "    </revisionDesc>\n  </teiHeader>\n  <text>\n    <body>\n";
   const std::string tail = "    </body>\n  </text>\n</TEI>\n";
   uint64_t written = fwrite(head.data(), 1, head.size(), f);
   Random r;
-  for (uint64_t n = 1; written + tail.size() < target; ++n) {
-    const std::string e = Entry(r, n);
+  const std::string entries = "      <div type=\"entries\">\n", between = "      </div>\n      <div type=\"examples\">\n",
+                    end = "      </div>\n";
+  written += fwrite(entries.data(), 1, entries.size(), f);
+  // About four fifths entries, the rest the examples they point to.
+  uint64_t n = 0;
+  while (written < target * 4 / 5) {
+    const std::string e = Entry(r, ++n);
     written += fwrite(e.data(), 1, e.size(), f);
   }
+  written += fwrite(between.data(), 1, between.size(), f);
+  for (uint64_t x = 1; x <= n / 2 + 1 || written + end.size() + tail.size() < target; ++x) {
+    const std::string e = ExampleRecord(r, x);
+    written += fwrite(e.data(), 1, e.size(), f);
+  }
+  fwrite(end.data(), 1, end.size(), f);
   fwrite(tail.data(), 1, tail.size(), f);
   return fclose(f) == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <xsl:stylesheet xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:tei="http://www.tei-c.org/ns/1.0" exclude-result-prefixes="tei" version="1.0">
-   <!-- The display of one dictionary entry (or example) in the dictionary window's browser page. -->
+   <!-- The display of one dictionary entry (with the examples its pointers
+        were replaced by) or of one example in the dictionary window's browser page. -->
    <xsl:output method="html" encoding="UTF-8" indent="no"/>
 
    <xsl:template match="/">
@@ -15,20 +16,24 @@
                .num { font-weight: bold; margin-right: 0.4em; }
                .tr { color: #1a4f8b; }
                .ex { margin-left: 1.2em; color: #444444; }
+               .released { color: green; }
             </style>
          </head>
          <body>
-            <xsl:apply-templates select="//tei:entry | //tei:cit[@type='example'][not(ancestor::tei:entry)]"/>
+            <xsl:apply-templates select="//tei:entry[not(ancestor::tei:entry)] | //tei:cit[@type='example'][not(ancestor::tei:entry)]"/>
          </body>
       </html>
    </xsl:template>
 
    <xsl:template match="tei:entry">
-      <div class="entry">
-         <span class="lemma"><xsl:value-of select="tei:form[@type='lemma']/tei:orth"/></span>
+      <div class="entry" id="{@xml:id}">
+         <span class="lemma"><xsl:value-of select="tei:form[1]/tei:orth[1]"/></span>
          <xsl:if test=".//tei:gram[@type='pos']">
             <xsl:text> </xsl:text>
             <span class="pos"><xsl:value-of select=".//tei:gram[@type='pos']"/></span>
+         </xsl:if>
+         <xsl:if test=".//tei:symbol[@value='released']">
+            <span class="released"> &#x2713;</span>
          </xsl:if>
          <xsl:apply-templates select="tei:sense"/>
       </div>
@@ -41,18 +46,22 @@
             <xsl:if test="position() &gt; 1">, </xsl:if>
             <span class="tr"><xsl:value-of select="tei:quote"/></span>
          </xsl:for-each>
-         <xsl:apply-templates select="tei:cit[@type='example']"/>
+         <xsl:apply-templates select="tei:cit[@type='example'] | tei:entry | .//tei:ptr | .//tei:ref"/>
          <xsl:apply-templates select="tei:sense"/>
       </div>
    </xsl:template>
 
-   <xsl:template match="tei:cit[@type='example']">
-      <div class="ex">
+   <xsl:template match="tei:cit[@type='example'] | tei:sense/tei:entry">
+      <div class="ex" id="{@xml:id}">
          <xsl:value-of select="tei:quote"/>
          <xsl:for-each select="tei:cit[@type='translation']">
             <xsl:text> – </xsl:text>
             <span class="tr"><xsl:value-of select="tei:quote"/></span>
          </xsl:for-each>
       </div>
+   </xsl:template>
+
+   <xsl:template match="tei:ptr | tei:ref">
+      <div class="ex">&#x2192; <xsl:value-of select="@target"/></div>
    </xsl:template>
 </xsl:stylesheet>

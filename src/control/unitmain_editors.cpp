@@ -300,5 +300,10 @@ void TForm1::ActualiseSecDictEditors(TfrEditor* MainEditor) {
     copyReadOnly(MainEditor->smDictSnippets, editor->smDictSnippets, true);
     copyReadOnly(MainEditor->smDictShortCuts, editor->smDictShortCuts, false);
     copyReadOnly(MainEditor->smXSL, editor->smXSL, false);
+    editor->CreateEntryTemplateLabels();
+    editor->ExtractSnippetIdentifiers(editor->smDictSnippets, editor->lbDictSnippets);
+    // Read-only copies hold no edits of their own to ask about.
+    editor->smXSLChanged = editor->smEntryTemplatesChanged = editor->smDictSnippetsChanged =
+        editor->smDictShortCutsChanged = false;
   }
 }

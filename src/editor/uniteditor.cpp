@@ -75,8 +75,10 @@ TStringList shortcutLines() {
 TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDesign();
   BuildDocumentCommandControls();
+  BuildDictWorkbench();
   ConnectDictKeyTable();
   ConnectCommandControls();
+  ConnectDictWorkbench();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {
@@ -189,10 +191,13 @@ QList<QWidget*> TfrEditor::StoredOptionControls() const {
 }
 
 void TfrEditor::FormDestroy() {
+  // The design-time window is never one of the registry's.
+  const bool designWindow = objectName() == "frEditor";
+  // The query history is written from its list before the lists go.
+  if (!designWindow) IODictQueryHistory(2);
   // The annotation list and the other lists own their rows' objects.
   ClearListBoxes(this);
-  // The design-time window is never one of the registry's.
-  if (objectName() == "frEditor") return;
+  if (designWindow) return;
   for (QWidget* control : StoredOptionControls())
     SetConfKey_(this, control, KDontWrite, control == cbContentNodes ? KWithItems : KNoItems);
   EnsureDirectories(MakeApplicationPath({"conf", "keys.txt"}));
@@ -302,10 +307,12 @@ void TfrEditor::SetChangedStatus(bool B) {
 }
 
 void TfrEditor::genericSave() {
-  // Dictionary kinds (0 local, 1 second display, 2 remote) are saved by
-  // the dictionary tools; every other kind is a text document.
-  if (DocType >= 0 && DocType <= 2) return;
-  saveDocument(std::string());
+  if (DocType == 0 || DocType == 1)
+    SaveStandaloneDict();
+  else if (DocType == 2)
+    SaveRemoteDictRec();
+  else
+    saveDocument(std::string());
 }
 
 void TfrEditor::AskAboutDocument(bool& CanClose) {
@@ -347,6 +354,7 @@ void TfrEditor::AskAboutSideText(const QString& Question, TSynEdit* Text, QLineE
 
 void TfrEditor::FormCloseQuery(bool& CanClose) {
   CanClose = true;
+  AskAboutDictionary(CanClose);
   AskAboutDocument(CanClose);
   const QString docName = QString::fromStdString(ExtractFileName_(edXMLFN->text().toStdString()));
   if (!(DocType >= 0 && DocType <= 1)) {

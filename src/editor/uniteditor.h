@@ -25,6 +25,7 @@
 #include "project_layout.h"
 #include "uniteditor_controls.h"
 #include "uniteditor_dict_controls.h"
+#include "uniteditor_dict_workbench.h"
 
 class QKeyEvent;
 class QLineEdit;
@@ -35,10 +36,14 @@ class QVBoxLayout;
 class TStringList;
 class TSynEdit;
 enum class TSynHighlighter;
+namespace gs::dict {
+struct NodeEdit;
+}
 
-// Its controls are held in the two control blocks it derives from, so that
-// every control keeps its name as a member of the window.
-class TfrEditor : public TForm, public EditorControls, public EditorDictControls {
+// Its controls are held in the control blocks it derives from, so that
+// every control keeps its name as a member of the window; the dictionary
+// workbench adds its own controls and state.
+class TfrEditor : public TForm, public EditorControls, public EditorDictControls, public EditorDictWorkbench {
   Q_OBJECT
  public:
   static constexpr int KPageCount = KEditorPageCount;
@@ -250,6 +255,167 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   void AssignDictShortcutsToControls();
   void smDictShortCutsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
 
+  // ---- snippet collections (uniteditor_snippets.cpp)
+  // The element of the snippet text XML whose pn is ID (every "#" taken
+  // out), without its pn and pname attributes; empty when none.
+  static std::string TemplateFromID(const std::string& XML, const std::string& ID);
+
+  // ---- moves to panes (uniteditor_moves.cpp)
+  void GotoDictSnippets();
+  void GoToDictTemplates();
+  void GoToDictText();
+
+  // ---- typing support (uniteditor_typing.cpp)
+  // The language of typed-key substitution: LangCommand itself, or for
+  // "(xml:lang)" the xml:lang of the innermost element at the caret.
+  std::string DetermineLang(const TSynEdit* Pane, const std::string& LangCommand) const;
+
+  // ---- dictionary profile (src/dictionary/uniteditor_dict_profile.cpp)
+  void ReadDictProfile_TEI();
+  bool CreateDictProfile();
+  bool CreateDictProfile_TEI();
+  void SaveDictProfile();
+  // Ctrl+S of the profile's block editors: saves only what compiled.
+  bool CompileAndSaveDictProfile();
+  void PorpagateDictProfile();
+  void ExtractAssignQueryTempaltes(const std::string& XML);
+  void ActualiseQueryTemplatesCB(const std::string& S);
+  void CreateEntryTemplateLabels();
+  void smQueryTemplatesChange();
+  // The keys of a block editor: the shared editor keys, then Ctrl+S; true
+  // when the key was taken.
+  bool DictBlockEditorKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift, bool& Changed);
+  // The keys of a dictionary pane with a save of its own: the shared
+  // editor keys, then Ctrl+S runs Save (true when it saved, which clears
+  // Changed); true when the key was taken.
+  bool DictPaneSaveKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift, bool& Changed,
+                           const std::function<bool()>& Save);
+  // Puts a loaded profile's text into the window, reads it and opens the
+  // dictionary it names.
+  void OpenDictionaryProfile(const std::string& Text);
+
+  // ---- dictionary query (src/dictionary/uniteditor_dict_query.cpp)
+  std::string GetQueryTemplate(const std::string& Label);
+  gs::XmlDocument SelectDictDOM() const;
+  TfrEditor* SelectDictEditor_Standalone();
+  bool IsFirstStandaloneDict() const;
+  void smDictQueryKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smDictQueryKeyPress(TSynEdit* Sender, QString& Key);
+  void RunDictQuery();
+  void AddDictQueryHistoryItem();
+  void IODictQueryHistory(uint16_t Type);
+  std::string DictQueryHistoryPath(bool ImportText) const;
+  void smImportTextKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smImportTextKeyUp(TSynEdit* Sender);
+
+  // ---- results list and records (src/dictionary/uniteditor_dict_results.cpp)
+  void ResultList2LB(const gs::XmlNodeList& LI, QListWidget* LB);
+  // False when the answer does not parse (the list is then as it was).
+  bool DictResults2ListBox(const std::string& S, QListWidget* LB);
+  void DictLBFocus();
+  void DisplayDictItem();
+  std::string GetDisplayStringTemplate() const;
+  int FindLBPos(const std::string& ID) const;
+  void GetDictEntry(bool FocusEditor);
+  void GotoNextDictEntry();
+  void GotoPrevDictEntry();
+  void CacheDictLinks(const std::string& XML);
+  void lbDictQueryHistoryDblClick();
+  void cbSortedChange();
+  void cbWithReleasedChange();
+  void MenuItem_sort_itemsClick();
+  void MenuItem_ress_2_clpbrdClick();
+  void MenuItem_save_as_tei_dictClick();
+
+  // ---- dictionary snippets (src/dictionary/uniteditor_dict_snippets.cpp,
+  // uniteditor_dict_templates.cpp)
+  // The snippet list of a pane with its report of repeated keys.
+  void ExtractSnippetIdentifiers(TSynEdit* FromSynEd, QListWidget* ToLB);
+  std::string ExtractSnippet(int Line, const TSynEdit* SM);
+  std::string FindPseudoNInText(const TSynEdit* SE);
+  void InsertDictTemplate(const std::string& Snippet, const std::string& Label);
+  void InsertTextSnippet(TSynEdit* SE, const std::string& Label, const std::string& Snippet);
+  void PositionSnippetButton(TSynEdit* SM);
+  void smDictSnippetsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void btInsertDictSnippetClick();
+
+  // ---- entry templates (src/dictionary/uniteditor_dict_templates.cpp)
+  static std::string RecordType(const std::string& S);
+  std::string GetEntryTemplate(const std::string& Name, const std::string& ID);
+  // Makes a new record from the template Name; its text, or empty when
+  // none was made.
+  std::string InsertEntryTemplate(const std::string& Name);
+  void DealWithCaret();
+  // "sid_" + date, time and counter locally, "tmp_" + time remotely.
+  std::string AutoCreateDictID();
+  void lbEntryTemplNamesClick();
+  void lbEntryTemplNamesDblClick();
+
+  // ---- node operations and node templates (src/dictionary/uniteditor_dict_nodes.cpp)
+  void SwapWithDictNode(const std::string& Type);
+  void DeleteDictNode();
+  std::string GetTemplateString(const std::string& SID);
+  void InsertDictNode(const std::string& Template, int N);
+  void FormatDictEntry_();
+  void CreateExamplePointer();
+  void ToggleReleased();
+  void GotoDictEntryTemplates();
+  void miCheckExamplePointersClick();
+  // Names the xml:id values the record holds more than once.
+  void miCheckDuplicateAttributes2Click();
+  // "Dict2CB": the dictionary document to the clipboard.
+  void MenuItem85Click();
+
+  // ---- saving records (src/dictionary/uniteditor_dict_records.cpp)
+  // Writes the edited record back when it is marked changed; true when
+  // there was nothing to write or it was written.
+  bool ReturnDictEntry(bool IsMove);
+  bool SaveRemoteDictRec();
+  // Stamps the record in the entry editor with its change record; the
+  // change record, or empty when none was due.
+  std::string AddStatus(bool AddStatus_, const std::string& Status);
+  // False (with the message) when the record does not parse or the
+  // dictionary holds no record of that ID.
+  bool ReplaceEntryText_Standalone(const std::string& ID, const std::string& XML);
+  bool IDExists(const std::string& ID);
+  gs::dict::IdCheck IsExistingBaseXID(const std::string& URL, const std::string& ID, const std::string& Dict);
+  void AssignDictLBValues(const std::string& DisplayString, const std::string& OldID, const std::string& NewID,
+                          const std::string& DictType);
+  void UpdateResultsListBox(const std::string& DisplayString, const std::string& OldID, const std::string& NewID,
+                            int ReleasedStatus);
+  // The record of that xml:id in the dictionary document; null when none.
+  gs::XmlNode FindDictRecord(const std::string& ID);
+
+  // ---- local dictionary save and deletion (src/dictionary/uniteditor_dict_local.cpp)
+  // True when the dictionary was written to its file.
+  bool SaveStandaloneDict();
+  void DeleteDictRecord();
+  // The dictionary file as the profile names it, joined to the profile's
+  // folder when it is not a path of its own.
+  std::string DictFilePath() const;
+
+  // ---- header and statistics (src/dictionary/uniteditor_dict_header.cpp)
+  void Button8Click();
+  void SaveTEIHeader();
+  void btGetStatisticsClick();
+  std::string GetStatisticsForHeader_Standalone();
+  void GetStatisticsForHeader(const std::string& URL, const std::string& Dict);
+  void LoadStandardXSLT(const std::string& FN);
+  void edDictSchemaPathDblClick();
+
+  // ---- identifiers (src/dictionary/uniteditor_dict_ids.cpp)
+  std::string CreateDictID(const std::string& Txt, const std::string& XPath, int Cnt, int MaxUnderscore);
+  void CreateGenDictID();
+  void InsertDictID(const std::string& ID);
+  void miCreateEntryIDClick();
+  void CreateSenseIDs();
+  std::string CreateXMLID__(const std::string& Templ, const std::string& MinLen);
+  void InsertXMLID__(const std::string& Templ, const std::string& Target);
+  std::string CreateID_(const std::string& Templ);
+  void AutoCreateRootID(TSynEdit* SynEd_, const std::string& IDXPath);
+  void AutoCreateID(TSynEdit* SynEd_, const std::string& EleName, const std::string& Template,
+                    const std::string& DisplayEleName, const std::string& Options);
+
   // ---- fields
   int DocType = -1;  // -1 text, 0 local dictionary, 1 second display, 2 remote dictionary
   QString SplitPos = "4000";
@@ -322,6 +488,55 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   // The dictionary key table's key handler and change handler.
   void ConnectDictKeyTable();
   void ConnectPage(TSynEdit* page);
+
+  // The dictionary workbench (src/dictionary/uniteditor_dict_*.cpp).
+  friend class DictOperation;
+  void BuildDictWorkbench();
+  void BuildDictResultsColumn();
+  void BuildDictPageTabs();
+  // Page 0 shows the entry editor's popup menu.
+  void ConnectDictWorkbench();
+  void ConnectDictProfile();
+  void ConnectDictQuery();
+  void ConnectDictResults();
+  void RunLocalDictQuery(const std::string& Query);
+  void RunRemoteDictQuery(const std::string& Query);
+  std::string DictQueryHistoryItem() const;
+  // The keys a dictionary pane offers first: the key table's commands, then
+  // Ctrl+Tab to the next window on the pane of NextWindowKind; true when
+  // the key was taken.
+  bool DictPaneCommandKey(TSynEdit* Sender, uint16_t& Key, TShiftState Shift, int NextWindowKind);
+  // A record's text into the entry editor as a load (no undo step).
+  void LoadDictRecordText(const std::string& Text, bool KeepCaret);
+  void LoadRemoteRecord(const std::string& ID, const std::string& Kind);
+  void LoadLocalRecord(const std::string& ID);
+  void MoveInDictResults(int Step);
+  static std::string AsExampleRecord(const std::string& Record);
+  bool ReturnLocalDictEntry();
+  bool ReturnRemoteDictEntry();
+  bool SaveRemoteUnderNewID(const std::string& OldID, const std::string& NewID, const std::string& Type,
+                            const std::string& Record);
+  // Reads the dictionary file into dcDict, its whitespace kept; false
+  // (with the message) when it cannot be read or does not parse.
+  bool LoadDictionaryDocument(const std::string& Path);
+  // The dictionary document's elements by xml:id (kept in step by the
+  // routines that change the document): adds or removes those in Node.
+  void IndexDictIds(const gs::XmlNode& Node, bool Add);
+  bool WriteDictionaryFile(const std::string& File);
+  // The close query's dictionary questions.
+  void AskAboutDictionary(bool& CanClose);
+  bool WriteBackBeforeClose();
+  void ConnectDictHeader();
+  void ConnectDictIDs();
+  void ConnectDictTemplates();
+  void ConnectDictControls();
+  void AppendNewLocalRecord(const std::string& Text, const std::string& Kind);
+  // The record of a node operation into the entry editor as the entry form
+  // edits it (nodes numbered, laid out), one undo step.
+  void RebuildEntryForm(const std::string& XML);
+  void ApplyNodeEdit(const gs::dict::NodeEdit& Edit);
+  // The identifier of a heading from its template and text.
+  std::string NewHeadingID(const std::string& Templ, const std::string& Str);
 
   // The controls written at destruction and restored by InitTextForm, in
   // their stored order.

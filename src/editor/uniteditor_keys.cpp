@@ -32,7 +32,8 @@
 namespace gs {
 
 std::map<int, EditorCommand>& EditorCommands() {
-  static std::map<int, EditorCommand> table = {
+  static std::map<int, EditorCommand> table = [] {
+    std::map<int, EditorCommand> commands = {
       {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
       {57, {false, [](const EditorCommandCall& c) { c.Editor.CloseDocument(); }}},         // closeDocument
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
@@ -47,7 +48,10 @@ std::map<int, EditorCommand>& EditorCommands() {
       {138, {true, [](const EditorCommandCall& c) { c.Editor.ShowImage(c.SynEd); }}},      // showImage
       {140, {false, [](const EditorCommandCall& c) { c.Editor.LookupStringInDict(c.Args[0]); }}},  // lookUpStringInDict
       {150, {false, [](const EditorCommandCall&) { TfrEditor::GoToBrowser(); }}},                  // goToBrowser
-  };
+    };
+    AddDictionaryCommands(commands);
+    return commands;
+  }();
   return table;
 }
 

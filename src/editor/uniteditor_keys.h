@@ -34,5 +34,7 @@ struct EditorCommand {
 
 // The table, by command id, filled on first use.
 std::map<int, EditorCommand>& EditorCommands();
+// The commands of the dictionary tools (src/dictionary).
+void AddDictionaryCommands(std::map<int, EditorCommand>& Commands);
 
 }  // namespace gs

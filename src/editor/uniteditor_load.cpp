@@ -153,15 +153,12 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
   if (DocType == 1) {
     InitSecDictDisplay();
   } else if (DocType == 0 || DocType == 2) {
-    edDictProfileFN->setText(edXMLFN->text());
-    edXMLFN->clear();
-    smDictProfile->SetText(text);
-    InitDictForm();
-    show();
+    OpenDictionaryProfile(text);
   } else if (loaded) {
     // The annotation list, when it holds entries, keeps the stand-off
     // block out of the pages.
     LoadFullText(text, std::string(), lbAnnotations->count() > 0);
+    LoadStandardXSLT(FN);
     const std::string cssSnippets = MakeApplicationPath({"conf", "css_snippets_001.xml"});
     if (!FileExists_(edCSSSnippetsFN->text()) && FileExists_(cssSnippets))
       edCSSSnippetsFN->setText(QString::fromStdString(cssSnippets));

@@ -40,6 +40,7 @@ bool TfrEditor::SaveDocumentTo(const std::string& FN, const std::string& Opts) {
         UpdateFileList(FN);
         if (!plain) MessBox("Saved to " + FN);
         SetChangedStatus(false);
+        if (xml && bLoadXSLT) LoadStandardXSLT(LastFileName);
       }
     } else {
       MessBox("No matching extension");

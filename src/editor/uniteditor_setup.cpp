@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -78,9 +79,16 @@ void setCaption(QObject* control, const QString& caption) {
     if (QTabWidget* tabs = tabsOf(page)) tabs->setTabText(tabs->indexOf(page), caption);
 }
 
-// The window's control Name shown or hidden.
+// The window's control Name shown or hidden; a field of a form goes with
+// its label.
 void showControl(const QObject* window, const char* name, bool visible) {
-  if (auto* control = qobject_cast<QWidget*>(LayoutControl(window, name))) control->setVisible(visible);
+  auto* control = qobject_cast<QWidget*>(LayoutControl(window, name));
+  if (!control) return;
+  auto* form = control->parentWidget() ? qobject_cast<QFormLayout*>(control->parentWidget()->layout()) : nullptr;
+  if (form && form->indexOf(control) >= 0)
+    form->setRowVisible(control, visible);
+  else
+    control->setVisible(visible);
 }
 
 // The tab of the window's page Name shown or hidden.
@@ -291,9 +299,7 @@ void TfrEditor::InitSecDictDisplay() {
 }
 
 void TfrEditor::smDictShortCutsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift) {
-  if (Syn_StandardFuncs(Sender, Key, Shift, nullptr, nullptr, nullptr, K_DontSave, std::string(), std::string(),
-                        smDictShortCutsChanged))
-    Key = 0;
+  DictBlockEditorKeyDown(Sender, Key, Shift, smDictShortCutsChanged);
 }
 
 void TfrEditor::ConnectDictKeyTable() {

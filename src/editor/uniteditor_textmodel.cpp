@@ -685,9 +685,11 @@ void TfrEditor::ShowProgress(const QString& S) {
 }
 
 void TfrEditor::GenDoIndents() {
-  // Dictionary entries are formatted by the dictionary tools.
-  if (DocType >= 0 && DocType <= 2) return;
-  DoIndents_OverEditors(pb1);
+  // A dictionary entry is laid out as a record.
+  if (DocType >= 0 && DocType <= 2)
+    FormatDictEntry_();
+  else
+    DoIndents_OverEditors(pb1);
 }
 
 void TfrEditor::DoIndents_OverEditors(QProgressBar* PB) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -366,6 +367,9 @@ TEST_F(Controls, TextLayoutShowsTheTextControlsAndTheDictionaryLayoutItsOwn) {
     EXPECT_FALSE(dictionary->grBoConfigVaria->isVisibleTo(dictionary));
     EXPECT_TRUE(tabShown(dictionary->tsXMLConfig));
     EXPECT_EQ(dictionary->edPW->isVisibleTo(dictionary), c.remoteFields);
+    const auto* config = qobject_cast<QFormLayout*>(dictionary->tsDictConfig->layout());
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->labelForField(dictionary->edPW)->isVisibleTo(dictionary), c.remoteFields) << "the field's label";
     EXPECT_EQ(dictionary->cbBrowserEditing->isVisibleTo(dictionary), false);
     EXPECT_EQ(dictionary->PageControl2->currentWidget(), c.docType == 2 ? dictionary->tsDict : dictionary->tsBrowser);
     if (c.docType == 2) EXPECT_EQ(dictionary->pcDict->currentWidget(), dictionary->tsDictConfig);

@@ -120,13 +120,17 @@ TEST_F(LoadSave, SplitPositionGivesThePageSize) {
 }
 
 TEST_F(LoadSave, ProfileFileMakesARemoteDictionaryWindow) {
-  const QString path = writeDoc("lex_xprofile.txt", "profile text");
+  const QByteArray profile =
+      "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><fs><f name=\"dictType\"><string>remoteTEIDict</string></f>"
+      "</fs></TEI>";
+  const QString path = writeDoc("lex_xprofile.txt", profile);
   load(path);
+  EXPECT_EQ(dialogs.messages, QStringList{"No xslt file found in "});
   EXPECT_EQ(editor->DocType, 2);
   EXPECT_TRUE(editor->HasTEIProfile);
   EXPECT_EQ(editor->edDictProfileFN->text(), path);
   EXPECT_EQ(editor->edXMLFN->text(), "");
-  EXPECT_EQ(editor->smDictProfile->Text(), "profile text");
+  EXPECT_EQ(editor->smDictProfile->Text(), profile.toStdString());
   EXPECT_EQ(editor->GetEditor(0)->Highlighter(), TSynHighlighter::None);
   EXPECT_EQ(editor->PageControl2->currentWidget(), editor->tsDict);
 }

@@ -253,7 +253,7 @@ TEST_F(MacroWindow, WindowOperationsReachTheControlWindowAndTheInspector) {
 
 TEST_F(MacroWindow, ScreenshotOfTheControlWindowIsSaved) {
   Form1->resize(640, 480);
-  frMacros->ExecMacros("doScreenShot({controlForm}, {progDir}shots\\control.png, 320, 240, 0);", 0);
+  frMacros->ExecMacros("doScreenShot({controlForm}, {progDir}control.png, 320, 240, 0);", 0);
   EXPECT_EQ(QImage(programPath("control.png")).size(), QSize(320, 240));
 }
 

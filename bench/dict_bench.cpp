@@ -1,0 +1,209 @@
+// dict_bench: the dictionary workbench as a user waits for it, one
+// measurement per fresh process; each mode prints seconds.
+//   openquery DICT TEXT   opening a local profile on DICT and Enter on the
+//                         "lemma" template with TEXT until the first
+//                         record shows: "<total> <the Enter alone> <hits>"
+//   listall DICT          the Enter on "all entries" after opening:
+//                         "<seconds> <lines>"
+//   remote N              filling the results list from a saved remote
+//                         answer of N results: "<seconds> <lines>"
+//   save DICT             saving the dictionary after an edited record
+//                         (write-back, backup, serialise, write) on a copy
+//                         of DICT: "<seconds>"
+//   stats DICT            the ten local statistics counts: "<seconds>"
+//   move DICT             the dictionary's load, then a write-back of an
+//                         edited record and the move to the next one:
+//                         "<load seconds> <move seconds>"
+//   ids N                 CreateXMLID__ handing out N identifiers: "<seconds>"
+//   pointers DICT         the example-pointer check: "<seconds>"
+//   newrecord DICT        the dictionary's load, then a new record from
+//                         the "lemma" template: "<load seconds> <seconds>"
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench_window.h"
+#include "lz_dialogs.h"
+#include "lz_globals.h"
+#include "lz_synedit.h"
+#include "lz_widgets_app.h"
+#include "lz_synedit.h"
+#include "uniteditor.h"
+#include "unitmain.h"
+
+namespace {
+
+// Answers every question with Yes and keeps messages off the screen.
+class YesDialogs : public gs::DialogPort {
+ public:
+  void message(const QString& text) override { fprintf(stderr, "message: %s\n", qPrintable(text)); }
+  bool yesNo(const QString&) override { return true; }
+  TModalResult yesNoAbort(const QString&) override { return mrYes; }
+  bool inputQuery(const QString&, const QString&, QString&) override { return false; }
+  QString openFileName(const gs::FileDialogRequest&) override { return {}; }
+  QString saveFileName(const gs::FileDialogRequest&) override { return {}; }
+  QString directory(const gs::FileDialogRequest&) override { return {}; }
+};
+
+double secondsOf(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
+
+void copyResource(const QString& folder, const QString& relative) {
+  QDir().mkpath(QFileInfo(folder + "/" + relative).path());
+  QFile::copy(QCoreApplication::applicationDirPath() + "/" + relative, folder + "/" + relative);
+}
+
+// A local profile from the shipped template on the dictionary file Dict.
+QString writeProfile(const QString& folder, const QString& dict) {
+  QFile source(QCoreApplication::applicationDirPath() + "/templates/tei_dict_profile_template.xml");
+  source.open(QIODevice::ReadOnly);
+  QString text = QString::fromUtf8(source.readAll());
+  text.replace("<f name=\"dictFileName\"><string>dictionary.xml</string>",
+               "<f name=\"dictFileName\"><string>" + QFileInfo(dict).absoluteFilePath() + "</string>");
+  const QString path = folder + "/bench_xprofile.xml";
+  QFile profile(path);
+  profile.open(QIODevice::WriteOnly);
+  profile.write(text.toUtf8());
+  return path;
+}
+
+TfrEditor* openProfile(const QString& path) {
+  const int slot = Form1->FindFreeEditor();
+  Form1->OpenFileFromFN(path.toStdString(), std::string(), std::string());
+  return Form1->EditorForm(slot);
+}
+
+void runQuery(TfrEditor* editor, const QString& label, const QString& text) {
+  editor->cbQueryTemplates->setCurrentText(label);
+  editor->smDictQuery->SetText(text.toStdString());
+  uint16_t key = vk::Return;
+  editor->smDictQueryKeyDown(editor->smDictQuery, key, {});
+}
+
+std::string remoteAnswer(int results) {
+  std::string answer = "<results xml:space=\"preserve\">";
+  for (int i = 0; i < results; ++i) {
+    const std::string id = "e" + std::to_string(i);
+    answer += "<result id=\"" + id + "\" type=\"entry\">\t<entry xmlns=\"http://www.tei-c.org/ns/1.0\" xml:id=\"" + id +
+              "\"><form type=\"lemma\"><orth>word" + std::to_string(i) +
+              "</orth></form><gramGrp><gram type=\"pos\">n</gram></gramGrp><sense><cit type=\"translation\"><quote>"
+              "translation of the word</quote></cit></sense></entry></result>";
+  }
+  return answer + "</results>";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool openQuery = argc == 4 && strcmp(argv[1], "openquery") == 0;
+  const bool listAll = argc == 3 && strcmp(argv[1], "listall") == 0;
+  const bool remote = argc == 3 && strcmp(argv[1], "remote") == 0;
+  const std::string mode = argc >= 2 ? argv[1] : "";
+  const bool onDict = argc == 3 && (mode == "save" || mode == "stats" || mode == "move" || mode == "pointers" ||
+                                    mode == "newrecord");
+  const bool ids = argc == 3 && mode == "ids";
+  if (!openQuery && !listAll && !remote && !onDict && !ids) {
+    fprintf(stderr, "usage: dict_bench openquery DICT TEXT | listall DICT | remote N | save|stats|move|pointers|"
+                    "newrecord DICT | ids N\n");
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  gs::Application app(argc, argv);
+  YesDialogs dialogs;
+  gs::setDialogPort(&dialogs);
+  QTemporaryDir folder;
+  copyResource(folder.path(), "xsl/format_dict_entry.xsl");
+  copyResource(folder.path(), "templates/dictEntryStyle_template.xsl");
+  gs::bench::StartControlWindow(folder);
+  QCoreApplication::processEvents();
+
+  int status = 0;
+  if (onDict) {
+    // A copy of the dictionary: the save writes over it.
+    const QString copy = folder.path() + "/dict.xml";
+    QFile::copy(QString::fromLocal8Bit(argv[2]), copy);
+    QElapsedTimer load;
+    load.start();
+    TfrEditor* editor = openProfile(writeProfile(folder.path(), copy));
+    if (!editor || editor->dcDict.isNull()) return 1;
+    const double loadSeconds = secondsOf(load);
+    runQuery(editor, "lemma", "ka");
+    QElapsedTimer timer;
+    if (mode == "save" || mode == "move") {
+      TSynEdit* entry = editor->GetEditor(0);
+      entry->SetSelStart(entry->WideText().indexOf("</entry>") + 1);
+      entry->SetSelText("<note>edited</note>");
+      timer.start();
+      if (mode == "save")
+        editor->SaveStandaloneDict();
+      else
+        editor->GotoNextDictEntry();
+      printf(mode == "save" ? "%.3f\n" : "%.3f %.4f\n", mode == "save" ? secondsOf(timer) : loadSeconds,
+             secondsOf(timer));
+    } else if (mode == "stats") {
+      timer.start();
+      const std::string counts = editor->GetStatisticsForHeader_Standalone();
+      printf("%.3f\n", secondsOf(timer));
+      if (counts.empty()) status = 1;
+    } else if (mode == "pointers") {
+      timer.start();
+      editor->miCheckExamplePointersClick();
+      printf("%.3f\n", secondsOf(timer));
+    } else {
+      timer.start();
+      editor->InsertEntryTemplate("lemma");
+      printf("%.3f %.4f\n", loadSeconds, secondsOf(timer));
+    }
+    editor->SetChangedStatus(false);
+    editor->DictChanged = false;
+  } else if (ids) {
+    Form1->OpenEmptyEditor(std::string(), nullptr);
+    TfrEditor* editor = Form1->EditorForm(1);
+    editor->LoadFullText("<TEI><p xml:id=\"s0\"/><p xml:id=\"s1\"/></TEI>", std::string(), false);
+    const int count = atoi(argv[2]);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) editor->CreateXMLID__("s{rn}", std::string());
+    printf("%.4f\n", secondsOf(timer));
+    editor->SetChangedStatus(false);
+  } else if (remote) {
+    Form1->OpenEmptyEditor(std::string(), nullptr);
+    TfrEditor* editor = Form1->EditorForm(1);
+    editor->DocType = 2;
+    const std::string answer = remoteAnswer(atoi(argv[2]));
+    QElapsedTimer timer;
+    timer.start();
+    editor->DictResults2ListBox(answer, editor->lbDictResults);
+    printf("%.4f %d\n", secondsOf(timer), editor->lbDictResults->count());
+  } else {
+    const QString profile = writeProfile(folder.path(), QString::fromLocal8Bit(argv[2]));
+    QElapsedTimer total;
+    total.start();
+    TfrEditor* editor = openProfile(profile);
+    if (!editor || editor->dcDict.isNull()) return 1;
+    QElapsedTimer enter;
+    enter.start();
+    if (openQuery)
+      runQuery(editor, "lemma", QString::fromLocal8Bit(argv[3]));
+    else
+      runQuery(editor, "all entries", QString());
+    QCoreApplication::processEvents();
+    const double enterSeconds = secondsOf(enter), totalSeconds = secondsOf(total);
+    if (editor->lbDictResults->count() == 0 || editor->GetEditor(0)->Text().empty()) status = 1;
+    if (openQuery)
+      printf("%.3f %.3f %d\n", totalSeconds, enterSeconds, editor->lbDictResults->count());
+    else
+      printf("%.3f %d\n", enterSeconds, editor->lbDictResults->count());
+    editor->SetChangedStatus(false);
+  }
+  delete Form1;
+  gs::setDialogPort(nullptr);
+  return status;
+}

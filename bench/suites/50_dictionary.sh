@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The dictionary workbench against xmllint, as a user waits for it (each
+# figure a fresh process; ours and the reference alternate GS_BENCH_RUNS
+# times; median and spread (fastest..slowest) of wall seconds):
+# - opening a profile on the 50 MB dictionary and Enter on the "lemma"
+#   query template with "ka" until the first record shows, against
+#   xmllint --xpath of the same expression in local-name form; the Enter
+#   alone against the same;
+# - listing every entry against xmllint printing them;
+# - how the open and query grow from 5 MB to 50 MB, and filling the list
+#   from a saved remote answer from 1,000 to 10,000 results.
+set -euo pipefail
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+cmake --build "$GS_BENCH_BUILD" --target dict_bench make_tei_dictionary stage_resources >/dev/null
+bin=$GS_BENCH_BIN
+data=$GS_BENCH_DATA
+runs=${GS_BENCH_RUNS:-5}
+
+for mb in 5 50; do
+  [ -s "$data/dict_${mb}mb.tei" ] || "$bin/make_tei_dictionary" "$mb" "$data/dict_${mb}mb.tei"
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f..%.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# Wall seconds of one run of a command, its output thrown away.
+wall() { local s e; s=$(date +%s.%N); "$@" >/dev/null 2>&1; e=$(date +%s.%N); awk -v a="$s" -v b="$e" 'BEGIN { printf "%.4f", b - a }'; }
+
+query_ref="//*[local-name()='entry'][starts-with(*[local-name()='form']/*[local-name()='orth'], 'ka')]"
+list_ref="//*[local-name()='div']/*[local-name()='entry']"
+
+declare -A open_median
+for mb in 5 50; do
+  f=$data/dict_${mb}mb.tei
+  totals=() enters=() refs=() lists=() listrefs=()
+  for ((i = 0; i < runs; i++)); do
+    read -r total enter hits < <("$bin/dict_bench" openquery "$f" ka 2>/dev/null)
+    totals+=("$total"); enters+=("$enter")
+    refs+=("$(wall xmllint --xpath "$query_ref" "$f")")
+    read -r listed lines < <("$bin/dict_bench" listall "$f" 2>/dev/null)
+    lists+=("$listed")
+    listrefs+=("$(wall xmllint --xpath "$list_ref" "$f")")
+  done
+  t=$(median "${totals[@]}") e=$(median "${enters[@]}") r=$(median "${refs[@]}") l=$(median "${lists[@]}") lr=$(median "${listrefs[@]}")
+  open_median[$mb]=$t
+  echo "open profile + query ka dict_${mb}mb.tei ($hits hits): ours $(spread "${totals[@]}") s, reference $(spread "${refs[@]}") s, ratio $(ratio "$t" "$r") (goal <= 1.5)"
+  echo "  the Enter alone: $(spread "${enters[@]}") s, ratio $(ratio "$e" "$r") (goal <= 0.5)"
+  echo "list every entry dict_${mb}mb.tei ($lines lines): ours $(spread "${lists[@]}") s, reference $(spread "${listrefs[@]}") s, ratio $(ratio "$l" "$lr") (goal <= 2.0)"
+done
+echo "open + query 5 MB -> 50 MB: $(ratio "${open_median[50]}" "${open_median[5]}")x (goal <= 11)"
+
+small=() large=()
+for ((i = 0; i < runs; i++)); do
+  read -r s _ < <("$bin/dict_bench" remote 1000 2>/dev/null); small+=("$s")
+  read -r s _ < <("$bin/dict_bench" remote 10000 2>/dev/null); large+=("$s")
+done
+echo "remote answer 1,000 -> 10,000 results: $(spread "${small[@]}") s -> $(spread "${large[@]}") s, $(ratio "$(median "${large[@]}")" "$(median "${small[@]}")")x (goal <= 11)"
+
+# Saving, statistics, moves, identifiers, pointers and new records.
+cp_and_format() { cp "$1" "$2" && xmllint --output "$2.out" "$1"; }
+ten_counts() {
+  local f=$1 r="[.//*[local-name()='symbol'][@value='released']]"
+  local e="//*[local-name()='entry']" c="//*[local-name()='div']/*[local-name()='cit']"
+  local m="$e[*[local-name()='form'][@type='multiWordUnit']]"
+  for x in "count(//*[local-name()='div']/*[local-name()='entry'] | $c)" "count(//*[local-name()='div']/*[local-name()='entry'])" \
+           "count($e[*[local-name()='form'][@type='lemma']])" "count($e$r)" "count($m)" "count($m$r)" "count($e$r | $m$r)" \
+           "count($c)" "count($c$r)" "count($e$r | $c$r)"; do
+    xmllint --xpath "$x" "$f" >/dev/null
+  done
+}
+tmp=$(mktemp -d)
+declare -A pointers_median
+for mb in 5 50; do
+  f=$data/dict_${mb}mb.tei
+  saves=() saverefs=() stats=() statrefs=() loads=() moves=() news=() newloads=() checks=() checkrefs=()
+  for ((i = 0; i < runs; i++)); do
+    read -r s < <("$bin/dict_bench" save "$f" 2>/dev/null); saves+=("$s")
+    saverefs+=("$(wall cp_and_format "$f" "$tmp/copy.xml")")
+    read -r s < <("$bin/dict_bench" stats "$f" 2>/dev/null); stats+=("$s")
+    statrefs+=("$(wall ten_counts "$f")")
+    read -r l m < <("$bin/dict_bench" move "$f" 2>/dev/null); loads+=("$l"); moves+=("$m")
+    read -r l n < <("$bin/dict_bench" newrecord "$f" 2>/dev/null); newloads+=("$l"); news+=("$n")
+    read -r s < <("$bin/dict_bench" pointers "$f" 2>/dev/null); checks+=("$s")
+    checkrefs+=("$(wall xmllint --xpath "count(//*[local-name()='ref'][@type='example'])" "$f")")
+  done
+  pointers_median[$mb]=$(median "${checks[@]}")
+  echo "save dictionary dict_${mb}mb.tei: ours $(spread "${saves[@]}") s, reference cp + xmllint --output $(spread "${saverefs[@]}") s, ratio $(ratio "$(median "${saves[@]}")" "$(median "${saverefs[@]}")") (goal <= 1.2)"
+  echo "local statistics dict_${mb}mb.tei: ours $(spread "${stats[@]}") s, reference ten xmllint counts $(spread "${statrefs[@]}") s, ratio $(ratio "$(median "${stats[@]}")" "$(median "${statrefs[@]}")") (goal <= 1.0)"
+  echo "write-back and move dict_${mb}mb.tei: $(spread "${moves[@]}") s, load $(spread "${loads[@]}") s, ratio $(ratio "$(median "${moves[@]}")" "$(median "${loads[@]}")") (goal <= 0.1)"
+  echo "new record dict_${mb}mb.tei: $(spread "${news[@]}") s, load $(spread "${newloads[@]}") s, ratio $(ratio "$(median "${news[@]}")" "$(median "${newloads[@]}")") (goal <= 0.05)"
+  echo "example pointer check dict_${mb}mb.tei: ours $(spread "${checks[@]}") s, reference xmllint count $(spread "${checkrefs[@]}") s, ratio $(ratio "$(median "${checks[@]}")" "$(median "${checkrefs[@]}")") (goal <= 2.0)"
+done
+rm -rf "$tmp"
+echo "example pointer check 5 MB -> 50 MB: $(ratio "${pointers_median[50]}" "${pointers_median[5]}")x (goal <= 11)"
+
+few=() many=()
+for ((i = 0; i < runs; i++)); do
+  read -r s < <("$bin/dict_bench" ids 1000 2>/dev/null); few+=("$s")
+  read -r s < <("$bin/dict_bench" ids 10000 2>/dev/null); many+=("$s")
+done
+echo "CreateXMLID__ 1,000 -> 10,000 identifiers: $(spread "${few[@]}") s -> $(spread "${many[@]}") s, $(ratio "$(median "${many[@]}")" "$(median "${few[@]}")")x (goal <= 11)"

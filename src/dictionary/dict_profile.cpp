@@ -1,0 +1,154 @@
+#include "dict_profile.h"
+
+#include "lz_strings.h"
+#include "lz_xml.h"
+#include "lz_xmltext.h"
+#include "unitdictfuncs.h"
+
+namespace gs::dict {
+
+namespace {
+
+// A profile document as the profile pane shows it: whitespace kept, the
+// tei prefix bound.
+XmlDocument parseProfile(const std::string& text, bool bindTei) {
+  XmlDocument doc = XmlDocument::create();
+  doc.setPreserveWhiteSpace(true);
+  if (bindTei) doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+  doc.loadXML(text);
+  return doc;
+}
+
+bool hasRoot(const XmlDocument& doc) { return X_IsLoaded(doc) && !doc.documentElement().isNull(); }
+
+std::string featurePath(const std::string& name) { return "//tei:f[@name=\"" + name + "\"]"; }
+
+std::string blockPath(const std::string& type) {
+  return "//tei:div[@type=\"" + type + "\"]/node()[local-name()=\"egXML\"]";
+}
+
+std::string parseProblem(const XmlParseError& error) {
+  return error.reason + " (" + std::to_string(error.line) + "," + std::to_string(error.linepos) + ")";
+}
+
+// Text wrapped in one element "_" so that a list of elements parses.
+XmlDocument wrapped(const std::string& text) {
+  XmlDocument doc = X_CreateDoc_TX("<_>" + text + "</_>", true);
+  return doc;
+}
+
+}  // namespace
+
+std::string TeiProfileReading::feature(const std::string& name) const {
+  const auto found = features.find(name);
+  return found == features.end() ? std::string() : found->second;
+}
+
+std::string TeiProfileReading::block(const std::string& type) const {
+  const auto found = blocks.find(type);
+  return found == blocks.end() ? std::string() : found->second;
+}
+
+TeiProfileReading ReadTeiProfile(const std::string& Text) {
+  TeiProfileReading reading;
+  const XmlDocument doc = parseProfile(Text, true);
+  if (!hasRoot(doc)) return reading;
+  reading.parsed = true;
+  for (const XmlNode& f : doc.selectNodes("//tei:f[@name]")) {
+    const std::string name = f.getAttribute("name");
+    if (reading.features.count(name)) continue;  // the first feature of a name counts
+    const XmlNode value =
+        f.selectSingleNode(name == "maxUnderscoresInID" ? "tei:numeric/@value" : "tei:string");
+    reading.features[name] = value.isNull() ? std::string() : value.text();
+  }
+  for (const char* type : KProfileBlocks) {
+    const XmlNode block = doc.selectSingleNode(blockPath(type));
+    if (!block.isNull()) reading.blocks[type] = RemoveFrame(block.xml());
+  }
+  return reading;
+}
+
+bool CompileTeiProfile(const std::string& Text, const std::vector<std::pair<std::string, std::string>>& Blocks,
+                       const std::vector<std::pair<std::string, std::string>>& Features, std::string& Out,
+                       std::string& Problem) {
+  Problem.clear();
+  const XmlDocument doc = parseProfile(Text, true);
+  if (!hasRoot(doc)) return false;
+  for (const auto& [type, text] : Blocks) {
+    const XmlNode block = doc.selectSingleNode(blockPath(type));
+    if (block.isNull()) continue;
+    const XmlDocument framed = X_CreateDoc_TX(CregFrame(text), true);
+    if (!hasRoot(framed)) {
+      Problem = "The block \"" + type + "\" is not well-formed: " + parseProblem(framed.parseError());
+      return false;
+    }
+    X_ReplaceNode(block, framed.documentElement());
+  }
+  for (const auto& [name, value] : Features) {
+    const XmlNode f = doc.selectSingleNode(featurePath(name));
+    if (f.isNull()) continue;
+    if (name == "maxUnderscoresInID") {
+      const XmlNode numeric = f.selectSingleNode("tei:numeric");
+      if (!numeric.isNull()) X_SetAttVal(numeric, "value", value);
+      continue;
+    }
+    const XmlNode string = f.selectSingleNode("tei:string");
+    if (!string.isNull()) string.setText(value);
+  }
+  Out = doc.xml();
+  return true;
+}
+
+ElementReplacement ElementSetting(const std::string& Name, const std::string& Value) {
+  return {Name, "<" + Name + ">" + MakeXmlSafe(gs::TrimBlanks(Value)) + "</" + Name + ">"};
+}
+
+bool CompileElementProfile(const std::string& Text, const std::vector<ElementReplacement>& Replacements,
+                           const std::string& When, std::string& Out, std::string& Problem) {
+  Problem.clear();
+  const XmlDocument doc = parseProfile(Text, false);
+  if (!hasRoot(doc)) return false;
+  X_SetAttVal(doc.documentElement(), "when", When);
+  for (const ElementReplacement& replacement : Replacements) {
+    const XmlNode element = doc.selectSingleNode("//" + replacement.name);
+    if (element.isNull()) continue;
+    const XmlDocument parsed = parseProfile(replacement.xml, false);
+    if (!hasRoot(parsed)) {
+      Problem = "The setting \"" + replacement.name + "\" is not well-formed: " + parseProblem(parsed.parseError());
+      return false;
+    }
+    X_ReplaceNode(element, parsed.documentElement());
+  }
+  Out = doc.xml();
+  return true;
+}
+
+std::string QueryTemplateText(const std::string& Templates, const std::string& Label) {
+  const XmlDocument doc = wrapped(Templates);
+  if (!hasRoot(doc)) return {};
+  for (const XmlNode& node : doc.selectNodes("//queryTemplate[@label]")) {
+    if (node.getAttribute("label") != Label) continue;
+    std::string query = gs::TrimBlanks(node.text());
+    return R_("\r", "", R_("\n", "", query));
+  }
+  return {};
+}
+
+std::vector<std::string> QueryTemplateLabels(const std::string& Templates) {
+  std::vector<std::string> labels;
+  const XmlDocument doc = wrapped(Templates);
+  if (!hasRoot(doc)) return labels;
+  for (const XmlNode& label : doc.selectNodes("//@label")) labels.push_back(label.text());
+  return labels;
+}
+
+std::vector<std::string> EntryTemplateNames(const std::string& Templates) {
+  std::vector<std::string> names;
+  const XmlDocument doc = wrapped(Templates);
+  if (!hasRoot(doc)) return names;
+  for (const XmlNode& node : doc.selectNodes("//tei:entry | //tei:cit | //entry | //cit"))
+    if (!node.getAttributeNode("name").isNull()) names.push_back(node.getAttribute("name"));
+  return names;
+}
+
+}  // namespace gs::dict
