@@ -29,6 +29,11 @@ void TfrEditor::ConnectCommandControls() {
     if (Form1) Form1->OpenEmptyEditor(std::string(), this);
   });
 
+  const auto structure = [this] { ShowDocumentStructure(this, GetFullText(true)); };
+  connect(btStructure, &QPushButton::clicked, this, structure);
+  connect(miShowStructure, &QAction::triggered, this, structure);
+  connect(miUseSecEditor, &QAction::triggered, this, [this] { UseSecEditor(); });
+
   connect(MenuItem27, &QAction::triggered, this, [this] {
     if (FilesPopupField) gs::setClipboardText(FilesPopupField->text());
   });
