@@ -114,6 +114,12 @@ TSortedListBox::TSortedListBox(QWidget* parent, const QString& name) : QListWidg
 
 bool TSortedListBox::Before(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
 
+void TSortedListBox::AddOrderedItems(const QStringList& texts) {
+  sorting_ = true;
+  addItems(texts);
+  sorting_ = false;
+}
+
 void TSortedListBox::RowsAdded(int first, int last) {
   if (sorting_) return;
   // The rows around the new ones are in order already.

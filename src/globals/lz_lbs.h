@@ -42,6 +42,9 @@ class TSortedListBox : public QListWidget {
   explicit TSortedListBox(QWidget* parent = nullptr, const QString& name = QString());
   // The order the rows follow.
   static bool Before(const QString& a, const QString& b);
+  // Adds rows that the caller has put in that order already, after the
+  // rows there (which must not come after them).
+  void AddOrderedItems(const QStringList& texts);
 
  private:
   void RowsAdded(int first, int last);

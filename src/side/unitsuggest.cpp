@@ -216,6 +216,10 @@ bool TfrSuggest::LoadSuggestList(int Slot, const std::string& FN, const std::str
   order.resize(texts.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return TSortedListBox::Before(texts[a], texts[b]); });
+  QStringList& rows = sortedTexts_[Slot];
+  rows.clear();
+  rows.reserve(static_cast<qsizetype>(order.size()));
+  for (int i : order) rows.append(texts[i]);
   if (shownSlot_ == Slot) shownSlot_ = -1;
   return true;
 }
@@ -236,22 +240,26 @@ void TfrSuggest::ClearList() {
 }
 
 void TfrSuggest::ShowSlot(int Slot) {
-  QStringList texts;
-  const TStringList* entries = SuggestLists[Slot];
-  texts.reserve(entries->Count());
-  for (int i : sortedOrder_[Slot]) texts.append(q(entries->Strings(i)));
-  filling_ = true;
-  {
-    const QSignalBlocker quiet(lbSuggest);
-    lbSuggest->clear();
-    lbSuggest->addItems(texts);
+  // A list shown already is not built again: a kept list opens at once.
+  if (shownSlot_ != Slot || lbSuggest->count() != sortedTexts_[Slot].size()) {
+    filling_ = true;
+    {
+      const QSignalBlocker quiet(lbSuggest);
+      lbSuggest->clear();
+      lbSuggest->AddOrderedItems(sortedTexts_[Slot]);
+    }
+    filling_ = false;
+    shownSlot_ = Slot;
   }
-  filling_ = false;
-  shownSlot_ = Slot;
   SetCaption(kValueCaption);
   SetText(sb1->Panel(0), q(SuggestListsFNs[Slot]));
   meExplanation->clear();
-  if (lbSuggest->count() > 0) lbSuggest->setCurrentRow(0);
+  if (lbSuggest->count() == 0) return;
+  // The first row is chosen and explained (also when it was chosen before).
+  if (lbSuggest->currentRow() == 0)
+    lbSuggestClick();
+  else
+    lbSuggest->setCurrentRow(0);
 }
 
 void TfrSuggest::ShowSuggestList(const std::string& FN, const std::string& XML, const std::string& DisplayList,
@@ -261,14 +269,19 @@ void TfrSuggest::ShowSuggestList(const std::string& FN, const std::string& XML, 
   show();
   raise();
   this->AttrValue = AttrValue;
-  ClearList();
   meExplanation->clear();
-  SetText(sb1->Panel(0), "LOADING");
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   Log("showSuggestList: " + FN);
 
   int slot = FindSlotWithFN(FN, DisplayList, Value, AlternateList, ExplanationXPath, Prefix);
   const bool self = FN == KSelf;
+  // A document's own list is built afresh each time: the text may have
+  // changed. A file's list is kept until the program ends.
+  const bool build = slot < 0 || self;
+  if (build) {
+    ClearList();
+    SetText(sb1->Panel(0), "LOADING");
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
   if (slot < 0) {
     slot = FindFreeSlot();
     if (slot < 0) {
@@ -282,10 +295,7 @@ void TfrSuggest::ShowSuggestList(const std::string& FN, const std::string& XML, 
       return;
     }
   }
-  // A document's own list is built afresh each time: the text may have
-  // changed. A file's list is kept until the program ends.
-  if ((SuggestListsFNs[slot].empty() || self) &&
-      !LoadSuggestList(slot, FN, XML, DisplayList, Value, AlternateList, ExplanationXPath, Prefix)) {
+  if (build && !LoadSuggestList(slot, FN, XML, DisplayList, Value, AlternateList, ExplanationXPath, Prefix)) {
     SetText(sb1->Panel(0), QString());
     return;
   }

@@ -132,10 +132,11 @@ class TfrSuggest : public TForm {
   void Choose();
   void Dismiss();
 
-  // The slot whose entries the list shows, with the entry index of each
-  // row; -1 when the editor filled the list.
+  // The slot whose entries the list shows; -1 when the editor filled the
+  // list. Per slot, the entry index of each row and the rows' texts.
   int shownSlot_ = -1;
   std::array<std::vector<int>, KSlots> sortedOrder_;
+  std::array<QStringList, KSlots> sortedTexts_;
   bool filling_ = false;
 };
 
