@@ -80,11 +80,11 @@ std::span<const TfrUnicode::TBlock> TfrUnicode::Blocks() { return kBlocks; }
 QWidget* TfrUnicode::BuildPreview() {
   Panel2 = gs::named(new QFrame, "Panel2");
   Panel2->setFrameShape(QFrame::StyledPanel);
-  Panel2->setFont(pixelFont("Segoe UI", 96));
   auto* column = new QVBoxLayout(Panel2);
   Panel4 = gs::named(new QLabel, "Panel4");
+  Panel4->setFont(pixelFont("Segoe UI", 96));
   Panel4->setAlignment(Qt::AlignCenter);
-  Panel4->setMinimumHeight(130);
+  Panel4->setMinimumSize(130, 130);
   Panel4->setTextFormat(Qt::PlainText);
   Panel4->setCursor(Qt::PointingHandCursor);
   column->addWidget(Panel4, 1);
@@ -92,7 +92,6 @@ QWidget* TfrUnicode::BuildPreview() {
   sbHexVal = formBar("sbHexVal");
   sbDecVal = formBar("sbDecVal");
   for (TStatusBar* bar : {sbJavaStyle, sbHexVal, sbDecVal}) {
-    bar->setFont(font());
     column->addWidget(bar);
     bar->Panel(0)->installEventFilter(this);
   }
@@ -130,8 +129,14 @@ void TfrUnicode::BuildDesign() {
   sg1 = gs::named(new QTableWidget(KRows, KColumns), "sg1");
   sg1->horizontalHeader()->hide();
   sg1->verticalHeader()->hide();
+  // Every cell shows: the columns share the width, the rows the height.
+  sg1->horizontalHeader()->setMinimumSectionSize(28);
+  sg1->verticalHeader()->setMinimumSectionSize(20);
   sg1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   sg1->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  sg1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sg1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sg1->setMinimumSize(KColumns * 36 + 4, KRows * 24 + 4);
   sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sg1->setSelectionMode(QAbstractItemView::SingleSelection);
   sg1->setFont(pixelFont("Segoe UI", 19));
@@ -177,7 +182,7 @@ void TfrUnicode::BuildDesign() {
   split->addWidget(gridColumn);
   split->addWidget(side);
   split->setStretchFactor(0, 3);
-  split->setStretchFactor(1, 2);
+  split->setStretchFactor(1, 1);
   column->addWidget(split, 1);
 
   sb1 = new TStatusBar(nullptr, "sb1", 2);
@@ -387,9 +392,8 @@ void TfrUnicode::FontChange() {
   if (size > 0 && size < 1000) grid.setPointSize(static_cast<int>(size));
   sg1->setFont(grid);
   if (!family.isEmpty()) {
-    QFont preview = Panel2->font();
+    QFont preview = Panel4->font();
     preview.setFamily(family);
-    Panel2->setFont(preview);
     Panel4->setFont(preview);
   }
 }
