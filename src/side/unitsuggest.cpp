@@ -268,6 +268,9 @@ void TfrSuggest::ShowSuggestList(const std::string& FN, const std::string& XML, 
                                  const std::string& EnsureHash, const std::string& AttrValue) {
   show();
   raise();
+  // The key that opened the pop-up came from the editor: the next keys
+  // (Enter, Escape, a letter) belong to the list.
+  activateWindow();
   this->AttrValue = AttrValue;
   meExplanation->clear();
   Log("showSuggestList: " + FN);
