@@ -43,6 +43,7 @@ void TfrEditor::NavigToID(const std::string& SID) {
     page->SetCaretXY(1, line + 1);
     SwichToEditor(p, KDontMakeActive);
     Syn_ScrollToMiddle(page);
+    DisplayCaretPos(page);
     return;
   }
 }

@@ -174,6 +174,7 @@ void TfrSecEditor::TakeLine(TSynEdit* Page, int Index) {
   for (int p = 0; p < ActEditorForm->MaxEditors; ++p)
     if (ActEditorForm->GetEditor(p) == Page) ActEditorForm->SwichToEditor(p, false);
   Page->SetCaretY(Index + 1);
+  ActEditorForm->DisplayCaretPos(Page);
   SetPaneTexts(Page->Lines().Strings(Index));
 }
 

@@ -81,6 +81,7 @@ TEST_F(SecondEditor, UpAndDownStepThroughTheDocumentAcrossPages) {
   EXPECT_EQ(pane(), "l3");
   EXPECT_EQ(editor->FindActiveEditorNumber(), 1);
   EXPECT_EQ(editor->GetEditor(1)->CaretY(), 1);
+  EXPECT_EQ(editor->sbMainEditor->Panel(0)->text(), "1:3 (page 2, line 1)") << "the status follows the step";
   frSecEditor->Button1->click();  // "Previous Line (PageDown)" goes down
   frSecEditor->Button1->click();
   frSecEditor->Button1->click();

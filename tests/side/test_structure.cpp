@@ -2,6 +2,7 @@
 // stylesheet field, the "goto:" links into the editor window and the
 // editor's moves to an identifier.
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 #include "lz_browser.h"
 #include "lz_globals.h"
 #include "lz_strings.h"
+#include "lz_widgets_statusbar.h"
 #include "unitstructure.h"
 
 namespace {
@@ -235,6 +237,7 @@ TEST_F(Structure, NavigToIdTakesTheFirstPageAndTheExactIdentifier) {
   editor->NavigToID("a1");
   EXPECT_EQ(editor->FindActiveEditorNumber(), 2);
   EXPECT_EQ(editor->GetEditor(2)->CaretY(), 3);
+  EXPECT_EQ(editor->sbMainEditor->Panel(0)->text(), "1:13 (page 3, line 3)") << "the status follows the caret";
   editor->NavigToID("a10");
   EXPECT_EQ(editor->FindActiveEditorNumber(), 0);
   EXPECT_EQ(editor->GetEditor(0)->CaretY(), 4);
