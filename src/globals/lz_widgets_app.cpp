@@ -5,34 +5,13 @@
 #include <QFont>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QWebEngineUrlScheme>
 
 #include "lz_clipboard.h"
 #include "lz_strings.h"
 
 namespace gs {
 
-void RegisterUrlSchemes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  QWebEngineUrlScheme source(KSourceScheme);
-  source.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-  QWebEngineUrlScheme::registerScheme(source);
-  QWebEngineUrlScheme link(KGotoScheme);
-  link.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-  QWebEngineUrlScheme::registerScheme(link);
-}
-
-namespace {
-// Runs before the base class is made: the engine takes schemes only then.
-int& registeringSchemes(int& argc) {
-  RegisterUrlSchemes();
-  return argc;
-}
-}  // namespace
-
-Application::Application(int& argc, char** argv) : QApplication(registeringSchemes(argc), argv) {
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // The fonts the stored settings name, mapped to what Debian ships.
   QFont::insertSubstitution("Courier New", "DejaVu Sans Mono");
   QFont::insertSubstitution("Segoe UI", "DejaVu Sans");

@@ -9,16 +9,6 @@
 
 namespace gs {
 
-// The program's own web addresses: "source://html" names a page shown from
-// memory, "goto:" followed by an xml:id a link from generated HTML back into
-// a document. The web engine learns them before the application object
-// exists (Application does that first), so it never hands such an address
-// to the desktop as an unknown kind.
-inline constexpr char KSourceScheme[] = "source";
-inline constexpr char KGotoScheme[] = "goto";
-// Registers both schemes with the web engine; later calls do nothing.
-void RegisterUrlSchemes();
-
 // Delivers every event inside a guard: a gs::Error (or any other exception)
 // raised by a handler is shown with MessBox and never escapes into Qt.
 class Application : public QApplication {

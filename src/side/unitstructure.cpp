@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -101,9 +102,13 @@ QWebEngineView* TfrStructure::Browser() {
   // The engine starts with its first view: made when an outline is shown.
   if (!Chromium1) {
     Chromium1 = gs::named(new QWebEngineView(tsBrowser), "Chromium1");
-    auto* page = new gs::BrowserPage(this, Chromium1);
-    page->SetLinkCatcher([this](const QString& address) { return Chromium1BeforeBrowse(address); },
-                         [this](const QString& address) { GotoLink(address); });
+    auto* page = new gs::BrowserPage(Chromium1);
+    page->OnNavigation = [this](const QString& address, bool) -> gs::NavigationDecision {
+      if (!Chromium1BeforeBrowse(address)) return {};
+      return {false, [form = QPointer<TfrStructure>(this), address] {
+                if (form) form->GotoLink(address);
+              }};
+    };
     Chromium1->setPage(page);
     tsBrowser->layout()->addWidget(Chromium1);
   }
@@ -146,10 +151,8 @@ void TfrStructure::HTML2Browser(const std::string& S) {
   if (StrExists(S)) smHTML->SetText(S);
   show();
   PageControl1->setCurrentWidget(tsBrowser);
-  // An outline too large for the engine's memory page is shown from a file.
-  const QString spill = q(MakeApplicationPath({"temp", "structure_outline.html"}));
-  if (!gs::LoadHtml(Browser(), smHTML->WideText(), QUrl(QString(gs::KSourceScheme) + "://html"), spill))
-    MessBox("Could not write " + spill.toStdString());
+  static_cast<gs::BrowserPage*>(Browser()->page())
+      ->LoadHtml(smHTML->WideText(), QUrl(QString(gs::BrowserPage::KSourceScheme) + "://html"));
 }
 
 bool TfrStructure::Chromium1BeforeBrowse(const QString& Address) { return Address.contains(kGoto); }

@@ -171,14 +171,13 @@ TEST_F(Structure, TheHtmlPaneGoesToTheBrowserOnRequest) {
   EXPECT_TRUE(waitForText("edited"));
 }
 
-TEST_F(Structure, AnOutlineBeyondTheEnginesMemoryPageIsShownFromAFile) {
+TEST_F(Structure, AnOutlineBeyondTheEnginesMemoryPageIsShownAll) {
   // Bulk the engine reads but need not lay out, and an Arabic word.
   const QString big = "<html><head><title>big outline</title></head><body><!--" +
-                      QString(gs::KMaxHtmlInMemory, 'x') + QString::fromUtf8("--><p>كتاب</p></body></html>");
+                      QString(gs::KMaxInMemoryHtml, 'x') + QString::fromUtf8("--><p>كتاب</p></body></html>");
   frStructure->HTML2Browser(big.toStdString());
-  const QString spill = programPath("temp/structure_outline.html");
-  EXPECT_EQ(gs::test::ReadFile(spill), big.toUtf8());
   EXPECT_TRUE(QTest::qWaitFor([] { return frStructure->Chromium1->title() == "big outline"; }, 20000));
+  EXPECT_TRUE(waitForText(QString::fromUtf8("كتاب")));
 }
 
 TEST_F(Structure, GotoLinksMoveTheEditorToTheIdentifier) {
