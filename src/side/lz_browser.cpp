@@ -93,9 +93,6 @@ void nameProgramInUserAgent(QWebEngineProfile* profile) {
 BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent) {
   (void)kSchemesRegistered;
   installProgramSchemeHandlers(profile());
-  // An address of a kind the engine does not show itself is never handed
-  // to the desktop's programs: a page could start any of them.
-  settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
   nameProgramInUserAgent(profile());
 }
 
@@ -130,7 +127,14 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
   if (!OnNavigation || url.scheme() == "data" || url.scheme() == KHtmlScheme) return true;
   NavigationDecision decision = OnNavigation(NavigationAddress(url), isMainFrame);
   if (decision.After) RunAfterEngine(this, std::move(decision.After));
-  return decision.Accept;
+  // An address of a kind the engine does not show itself is never handed
+  // to the desktop's programs: a page could start any of them.
+  return decision.Accept && IsShownScheme(url.scheme());
+}
+
+bool BrowserPage::IsShownScheme(const QString& Scheme) {
+  static const QStringList shown = {"http", "https", "file", "about", "data", "blob", KSourceScheme, KHtmlScheme};
+  return shown.contains(Scheme.toLower());
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,

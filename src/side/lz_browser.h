@@ -49,6 +49,9 @@ class BrowserPage : public QWebEnginePage {
 
   // Scripts may open windows (shown in this page) and use the clipboard.
   void AllowScriptWindowsAndClipboard();
+  // True for the kinds of address the engine shows itself: web pages,
+  // local files, pages made in memory and the program's own pages.
+  static bool IsShownScheme(const QString& Scheme);
   // Shows HTML text as a page under Base; a text above the engine's limit
   // for in-memory HTML is served through KHtmlScheme instead.
   void LoadHtml(const QString& Html, const QUrl& Base);
