@@ -233,6 +233,30 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   // Validates the whole document and goes to the first error; Page is the
   // page the command came from.
   void ValidateDocument(TSynEdit* Page);
+  // The suggestion pop-up with the value list of FN ("{self}": this
+  // document's text), its target this window.
+  void ShowSuggestList(const std::string& FN, const std::string& DisplayList, const std::string& Value,
+                       const std::string& AlternateList, const std::string& ExplanationXPath,
+                       const std::string& Prefix, const std::string& PrefixHash, const std::string& AttrValue);
+
+  // ---- moves to other windows (uniteditor_nav.cpp)
+  // Shows the Unicode chart, which inserts into the active page.
+  void GoToUnicodeTable();
+  // The structure window shows the outline of Text; its links go to Ed.
+  void ShowDocumentStructure(TfrEditor* Ed, const std::string& Text);
+  // Goes to the first line, page by page, that holds xml:id="SID", and
+  // scrolls it to the middle; nothing when no line holds it.
+  void NavigToID(const std::string& SID);
+  // Opens the second editor on the selection of the active page, or on
+  // its caret line when nothing is selected.
+  void UseSecEditor();
+
+  // ---- typing support (uniteditor_typing.cpp)
+  // The language of typed-key substitution: LangCommand itself, or for
+  // "(xml:lang)" the xml:lang of the innermost element around the caret of
+  // Page that has one (in a dictionary only inside orth, gram, quote and
+  // usg).
+  std::string DetermineLang(const TSynEdit* Page, const std::string& LangCommand) const;
 
   // ---- validation (uniteditor_validation.cpp)
   // Validates XML against the TEI schema of the control window and shows

@@ -101,6 +101,10 @@ void TfrEditor::ConnectCommandControls() {
     if (Form1) Form1->OpenEmptyEditor(std::string(), this);
   });
 
+  const auto structure = [this] { ShowDocumentStructure(this, GetFullText(true)); };
+  connect(btStructure, &QPushButton::clicked, this, structure);
+  connect(miShowStructure, &QAction::triggered, this, structure);
+  connect(miUseSecEditor, &QAction::triggered, this, [this] { UseSecEditor(); });
   // The browser window: the link to its page, coordinates and the map.
   connect(miInsertBrowserLink, &QAction::triggered, this,
           [this] { InsertBrowserLink(GetEditor(FindActiveEditorNumber())); });

@@ -28,6 +28,7 @@
 #include "unitbrowser.h"
 #include "unitmacros.h"
 #include "unitmain.h"
+#include "unitsuggest.h"
 
 namespace gs {
 
@@ -46,7 +47,16 @@ std::map<int, EditorCommand>& EditorCommands() {
       {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(c.SynEd); }}},  // validate
       {134, {true, [](const EditorCommandCall& c) { c.Editor.FinNextInsertPoint(); }}},    // findNextInsertPoint
       {138, {true, [](const EditorCommandCall& c) { c.Editor.ShowImage(c.SynEd); }}},      // showImage
+      {83, {true, [](const EditorCommandCall& c) {
+              c.Editor.ShowDocumentStructure(&c.Editor, c.Editor.GetFullText(true));
+            }}},  // showDocumentStructure
+      {94, {true, [](const EditorCommandCall& c) { c.Editor.UseSecEditor(); }}},           // useSecEditor
+      {117, {false, [](const EditorCommandCall& c) { c.Editor.GoToUnicodeTable(); }}},     // goToUnicodeTable
       {140, {false, [](const EditorCommandCall& c) { c.Editor.LookupStringInDict(c.Args[0]); }}},  // lookUpStringInDict
+      {141, {true, [](const EditorCommandCall& c) {
+               const gs::TFuncArgs& a = c.Args;
+               c.Editor.ShowSuggestList(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+             }}},  // showSuggestList
       {150, {false, [](const EditorCommandCall&) { TfrEditor::GoToBrowser(); }}},                  // goToBrowser
     };
     AddDictionaryCommands(commands);
@@ -400,4 +410,15 @@ void TfrEditor::ValidateDocument(TSynEdit* Page) {
   const std::string text = GetFullText(lbAnnotations->count() > 0, true);
   DoValidation(text, line, pos);
   NavigToValError(Page, line, pos);
+}
+
+void TfrEditor::ShowSuggestList(const std::string& FN, const std::string& DisplayList, const std::string& Value,
+                                const std::string& AlternateList, const std::string& ExplanationXPath,
+                                const std::string& Prefix, const std::string& PrefixHash,
+                                const std::string& AttrValue) {
+  if (!frSuggest) return;
+  const std::string xml = FN == TfrSuggest::KSelf ? GetFullText(false) : std::string();
+  frSuggest->ShowSuggestList(FN, xml, DisplayList, Value, AlternateList, ExplanationXPath, Prefix, PrefixHash,
+                             AttrValue);
+  frSuggest->TargetForm = this;
 }

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <algorithm>
 
 #include "lz_tso.h"
 
@@ -108,4 +109,36 @@ int FindInLB(const QString& Text, const QListWidget* ListBox) {
 
 int FindInLB(const std::string& Text, const QListWidget* ListBox) {
   return FindInLB(QString::fromStdString(Text), ListBox);
+}
+
+TSortedListBox::TSortedListBox(QWidget* parent, const QString& name) : QListWidget(parent) {
+  setObjectName(name);
+  connect(model(), &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { RowsAdded(first, last); });
+}
+
+bool TSortedListBox::Before(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+
+void TSortedListBox::AddOrderedItems(const QStringList& texts) {
+  sorting_ = true;
+  addItems(texts);
+  sorting_ = false;
+}
+
+void TSortedListBox::RowsAdded(int first, int last) {
+  if (sorting_) return;
+  // The rows around the new ones are in order already.
+  const int from = std::max(first - 1, 0), to = std::min(last + 1, count() - 1);
+  bool inOrder = true;
+  for (int row = from; row < to && inOrder; ++row) inOrder = !Before(item(row + 1)->text(), item(row)->text());
+  if (inOrder) return;
+  sorting_ = true;
+  QList<QListWidgetItem*> rows;
+  rows.reserve(count());
+  for (int row = count() - 1; row >= 0; --row) rows.append(takeItem(row));
+  std::reverse(rows.begin(), rows.end());
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const QListWidgetItem* a, const QListWidgetItem* b) { return Before(a->text(), b->text()); });
+  for (QListWidgetItem* row : rows) addItem(row);
+  sorting_ = false;
 }

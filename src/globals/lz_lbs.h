@@ -2,12 +2,12 @@
 // keyboard handling and clean-up.
 #pragma once
 
+#include <QListWidget>
 #include <QString>
 #include <cstdint>
 
 #include "lz_keys.h"
 
-class QListWidget;
 class QObject;
 class QWidget;
 class TObject;
@@ -35,3 +35,22 @@ void ClearListBoxes(QWidget* Window);
 // Index of the first row equal to Text (case-sensitive), -1 when none.
 int FindInLB(const QString& Text, const QListWidget* ListBox);
 int FindInLB(const std::string& Text, const QListWidget* ListBox);
+
+// A list box whose rows stay sorted by their text without regard to letter
+// case, however they are added (addItem, addItems, insertItem); rows with
+// equal texts keep the order in which they came. Rows added in order cost
+// one comparison each.
+class TSortedListBox : public QListWidget {
+  Q_OBJECT
+ public:
+  explicit TSortedListBox(QWidget* parent = nullptr, const QString& name = QString());
+  // The order the rows follow.
+  static bool Before(const QString& a, const QString& b);
+  // Adds rows that the caller has put in that order already, after the
+  // rows there (which must not come after them).
+  void AddOrderedItems(const QStringList& texts);
+
+ private:
+  void RowsAdded(int first, int last);
+  bool sorting_ = false;
+};

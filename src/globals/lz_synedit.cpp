@@ -440,11 +440,11 @@ void TSynEdit::keyPressEvent(QKeyEvent* event) {
   }
   const QString typed = event->text();
   const bool printable = !typed.isEmpty() && typed.at(0) >= QChar(0x20) && typed.at(0) != QChar(0x7F);
-  // Alt with a letter is a command key, never typing: X11 still gives the
-  // event its letter. Ctrl+Alt stays typing, as some layouts use it for AltGr.
-  const Qt::KeyboardModifiers held = event->modifiers();
-  if (printable && (held & Qt::AltModifier) && !(held & Qt::ControlModifier)) {
-    event->ignore();
+  // Alt with a key is a command key, as on Windows: it never types its
+  // letter, also when no command takes it (the third level, AltGr, is no
+  // Alt here).
+  if (printable && event->modifiers().testFlag(Qt::AltModifier)) {
+    event->accept();
     return;
   }
   if (OnKeyPress && printable && !isReadOnly()) {

@@ -30,6 +30,12 @@ const bool kSchemesRegistered = [] {
   // they may show pictures and style sheets from the disk.
   scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
   QWebEngineUrlScheme::registerScheme(scheme);
+  QWebEngineUrlScheme source(BrowserPage::KSourceScheme);
+  source.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  QWebEngineUrlScheme::registerScheme(source);
+  QWebEngineUrlScheme link(BrowserPage::KGotoScheme);
+  link.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+  QWebEngineUrlScheme::registerScheme(link);
   return true;
 }();
 
@@ -59,6 +65,20 @@ void installLargeHtmlHandler(QWebEngineProfile* profile) {
   profile->installUrlSchemeHandler(BrowserPage::KHtmlScheme, new LargeHtmlHandler(profile));
 }
 
+// The program's own addresses are taken over before the engine would load
+// them (the engine asks the page about them only when a handler exists);
+// one that reaches the engine all the same is refused.
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+void installProgramSchemeHandlers(QWebEngineProfile* profile) {
+  for (const char* scheme : {BrowserPage::KSourceScheme, BrowserPage::KGotoScheme})
+    if (!profile->urlSchemeHandler(scheme)) profile->installUrlSchemeHandler(scheme, new RefusingSchemeHandler(profile));
+}
+
 // Sites see the engine's own user agent; the program names itself after
 // it, as map tile services ask of the programs that use them.
 void nameProgramInUserAgent(QWebEngineProfile* profile) {
@@ -72,6 +92,7 @@ void nameProgramInUserAgent(QWebEngineProfile* profile) {
 
 BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent) {
   (void)kSchemesRegistered;
+  installProgramSchemeHandlers(profile());
   nameProgramInUserAgent(profile());
 }
 
@@ -106,7 +127,14 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
   if (!OnNavigation || url.scheme() == "data" || url.scheme() == KHtmlScheme) return true;
   NavigationDecision decision = OnNavigation(NavigationAddress(url), isMainFrame);
   if (decision.After) RunAfterEngine(this, std::move(decision.After));
-  return decision.Accept;
+  // An address of a kind the engine does not show itself is never handed
+  // to the desktop's programs: a page could start any of them.
+  return decision.Accept && IsShownScheme(url.scheme());
+}
+
+bool BrowserPage::IsShownScheme(const QString& Scheme) {
+  static const QStringList shown = {"http", "https", "file", "about", "data", "blob", KSourceScheme, KHtmlScheme};
+  return shown.contains(Scheme.toLower());
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,

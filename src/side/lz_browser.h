@@ -29,6 +29,12 @@ class BrowserPage : public QWebEnginePage {
  public:
   // The scheme of pages too large for the engine's in-memory HTML loads.
   static constexpr const char* KHtmlScheme = "gs-html";
+  // The program's own addresses: "source://html" names a page shown from
+  // memory, "goto:" followed by an xml:id a link from generated HTML back
+  // into a document. The engine knows them, so it never hands them to the
+  // desktop as an unknown kind.
+  static constexpr const char* KSourceScheme = "source";
+  static constexpr const char* KGotoScheme = "goto";
 
   explicit BrowserPage(QObject* parent = nullptr);
   ~BrowserPage() override;
@@ -43,6 +49,9 @@ class BrowserPage : public QWebEnginePage {
 
   // Scripts may open windows (shown in this page) and use the clipboard.
   void AllowScriptWindowsAndClipboard();
+  // True for the kinds of address the engine shows itself: web pages,
+  // local files, pages made in memory and the program's own pages.
+  static bool IsShownScheme(const QString& Scheme);
   // Shows HTML text as a page under Base; a text above the engine's limit
   // for in-memory HTML is served through KHtmlScheme instead.
   void LoadHtml(const QString& Html, const QUrl& Base);

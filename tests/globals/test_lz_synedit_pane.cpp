@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -229,11 +231,22 @@ TEST(SynEditPane, KeyHooksRunBeforeThePane) {
   EXPECT_EQ(pane.Lines().WideStrings(0), QString::fromUtf8("äbkeep this line"));
   // Holding Ctrl is a key of its own (code 17), as on Windows.
   EXPECT_EQ(seen, (std::vector<std::string>{"CTRL+\x11", "CTRL+F3", "A", "Q", "B"}));
+}
 
-  // Alt with a letter that no command takes types nothing; Ctrl+Alt (AltGr
-  // on some layouts) still types.
-  QTest::keyClick(&pane, Qt::Key_K, Qt::AltModifier);
-  EXPECT_EQ(pane.Lines().WideStrings(0), QString::fromUtf8("äbkeep this line"));
-  QTest::keyClick(&pane, Qt::Key_K, Qt::AltModifier | Qt::ControlModifier);
-  EXPECT_EQ(pane.Lines().WideStrings(0), QString::fromUtf8("äbkkeep this line"));
+TEST(SynEditPane, KeysWithAltTypeNothing) {
+  TSynEdit pane;
+  pane.SetText("text");
+  pane.show();
+  pane.setFocus();
+  pane.SetCaretXY(5, 1);
+  // Alt with a letter is a command key: as on Windows, it types no letter,
+  // whether or not a command takes it.
+  QTest::keyClick(&pane, Qt::Key_U, Qt::AltModifier);
+  QTest::keyClick(&pane, Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pane.Text(), "text");
+  // Text typed on a third level (AltGr) still goes in.
+  QKeyEvent altGr(QEvent::KeyPress, Qt::Key_At, Qt::GroupSwitchModifier, "@");
+  QCoreApplication::sendEvent(&pane, &altGr);
+  QTest::keyClick(&pane, Qt::Key_U);
+  EXPECT_EQ(pane.Text(), "text@u");
 }
