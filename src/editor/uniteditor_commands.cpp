@@ -29,6 +29,9 @@ void TfrEditor::ConnectCommandControls() {
     if (Form1) Form1->OpenEmptyEditor(std::string(), this);
   });
 
+  connect(btQuery, &QPushButton::clicked, this,
+          [this] { ShowQueryDialog(GetEditor(FindActiveEditorNumber()), QString()); });
+
   connect(MenuItem27, &QAction::triggered, this, [this] {
     if (FilesPopupField) gs::setClipboardText(FilesPopupField->text());
   });

@@ -37,6 +37,8 @@ std::map<int, EditorCommand>& EditorCommands() {
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
       {73, {true, [](const EditorCommandCall& c) { c.Editor.ReloadDocument(); }}},         // reloadDocument
       {74, {true, [](const EditorCommandCall& c) { c.Editor.genericSave(); }}},            // saveDocument
+      {84, {true, [](const EditorCommandCall& c) { c.Editor.ShowQueryDialog(c.SynEd, "query"); }}},    // showQueryDialog
+      {85, {true, [](const EditorCommandCall& c) { c.Editor.ShowQueryDialog(c.SynEd, "replace"); }}},  // showReplaceDialog
       {90, {true, [](const EditorCommandCall& c) { c.Editor.SwitchKeyTable(c.Sender); }}},  // switchKeyTable
       {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(c.SynEd); }}},  // validate
       {134, {true, [](const EditorCommandCall& c) { c.Editor.FinNextInsertPoint(); }}},    // findNextInsertPoint
@@ -370,4 +372,10 @@ void TfrEditor::ValidateDocument(TSynEdit* Page) {
   const std::string text = GetFullText(lbAnnotations->count() > 0, true);
   DoValidation(text, line, pos);
   NavigToValError(Page, line, pos);
+}
+
+void TfrEditor::ShowQueryDialog(TSynEdit* Page, const QString& Type) {
+  if (!Form1) return;
+  const QString selected = Type == "replace" || !Page ? QString() : Page->WideSelText();
+  Form1->ShowQuery(Caption(), Type, selected, 0);
 }

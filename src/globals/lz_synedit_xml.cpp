@@ -50,18 +50,24 @@ bool LoadWellFormedPaneFile(TSynEdit* Pane, const std::string& FilePath) {
 
 bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
                       const std::string& FilePath, const std::optional<std::string>& BackupFolder) {
+  std::string refusal;
+  if (SaveDocumentFile(Text, Format, Xml, FilePath, BackupFolder, refusal)) return true;
+  MessBox(refusal);
+  return false;
+}
+
+bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
+                      const std::string& FilePath, const std::optional<std::string>& BackupFolder,
+                      std::string& Refusal) {
   if (Xml) {
     const gs::XmlParseError parseError = gs::CheckWellFormedText(Text);
     if (parseError.errorCode != 0) {
-      MessBox(NotWellFormedMessage("Not wellformed. ", parseError));
+      Refusal = NotWellFormedMessage("Not wellformed. ", parseError);
       return false;
     }
   }
-  std::string bytes, error;
-  if (!gs::EncodeDocumentText(Text, Format, Xml, bytes, error)) {
-    MessBox(error);
-    return false;
-  }
+  std::string bytes;
+  if (!gs::EncodeDocumentText(Text, Format, Xml, bytes, Refusal)) return false;
   if (BackupFolder) Syn_Backup(*BackupFolder, FilePath);
   EnsureDirectories(FilePath);
   QString reason;

@@ -40,6 +40,11 @@ bool LoadWellFormedPaneFile(TSynEdit* Pane, const std::string& FilePath);
 // system's reason.
 bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
                       const std::string& FilePath, const std::optional<std::string>& BackupFolder = std::nullopt);
+// The same without a message: a refused text gives false with the message
+// in Refusal, for callers that report many files at once.
+bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
+                      const std::string& FilePath, const std::optional<std::string>& BackupFolder,
+                      std::string& Refusal);
 // SaveDocumentFile with the pane's text and format, then "Saved to " +
 // FilePath.
 bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,
