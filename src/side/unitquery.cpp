@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "control_hooks.h"
 #include "lz_globals.h"
@@ -174,46 +176,53 @@ void TfrQuery1::BuildIdPages() {
   edSetIDsXPath = gs::addEdit(ids, "edSetIDsXPath", "xPath ");
 }
 
+namespace {
+
+// A key of a control and what it does; a key that matches is consumed.
+struct KeyAction {
+  std::function<bool(const QKeyEvent*)> matches;
+  std::function<void()> run;
+};
+
+void OnKeys(QWidget* Control, std::vector<KeyAction> Actions) {
+  gs::OnKeyDown(Control, [Actions = std::move(Actions)](QKeyEvent* key) {
+    for (const KeyAction& action : Actions) {
+      if (!action.matches(key)) continue;
+      key->accept();
+      action.run();
+      return;
+    }
+  });
+}
+
+bool IsEnterKey(const QKeyEvent* key) { return gs::IsEnter(key); }
+std::function<bool(const QKeyEvent*)> Plain(Qt::Key Wanted) {
+  return [Wanted](const QKeyEvent* key) { return key->key() == Wanted && key->modifiers() == Qt::NoModifier; };
+}
+std::function<bool(const QKeyEvent*)> Ctrl(Qt::Key Wanted) {
+  return [Wanted](const QKeyEvent* key) { return key->key() == Wanted && gs::CtrlAlone(key); };
+}
+
+}  // namespace
+
 void TfrQuery1::ConnectHandlers() {
+  const auto escape = [](const QKeyEvent* key) { return key->key() == Qt::Key_Escape; };
+  const auto hide = [this] { HideWindow(); };
+
   // Query page
-  gs::OnKeyDown(edQuery, [this](QKeyEvent* key) {
-    if (gs::IsEnter(key)) {
-      key->accept();
-      ExecQuery(true);
-    } else if (key->key() == Qt::Key_Escape) {
-      key->accept();
-      HideWindow();
-    }
-  });
-  gs::OnKeyDown(cbTargetForms->lineEdit(), [this](QKeyEvent* key) {
-    if (gs::IsEnter(key)) {
-      key->accept();
-      ExecQuery(true);
-    } else if (key->key() == Qt::Key_Escape) {
-      key->accept();
-      HideWindow();
-    } else if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
-      key->accept();
-      FillTargetForms();
-    }
-  });
-  connect(Button2, &QPushButton::clicked, this, [this] { ExecQuery(true); });
+  const auto runQuery = [this] { ExecQuery(true); };
+  OnKeys(edQuery, {{IsEnterKey, runQuery}, {escape, hide}});
+  OnKeys(cbTargetForms->lineEdit(),
+         {{IsEnterKey, runQuery}, {escape, hide}, {Plain(Qt::Key_F2), [this] { FillTargetForms(); }}});
+  connect(Button2, &QPushButton::clicked, this, runQuery);
   connect(btStop, &QPushButton::clicked, this, [this] { bGlobalGo = false; });
 
   connect(lbRes, &QListWidget::itemClicked, this, [this] { GotoResult(); });
   connect(lbRes, &QListWidget::itemDoubleClicked, this, [this] { OpenFileOfResult(); });
-  gs::OnKeyDown(lbRes, [this](QKeyEvent* key) {
-    if (gs::IsEnter(key) && lbRes->currentRow() >= 0) {
-      key->accept();
-      OpenSelectedResult();
-    } else if (key->key() == Qt::Key_Escape) {
-      key->accept();
-      HideWindow();
-    } else if (key->key() == Qt::Key_F && gs::CtrlAlone(key)) {
-      key->accept();
-      edQuery->setFocus();
-    }
-  });
+  OnKeys(lbRes, {{[this](const QKeyEvent* key) { return gs::IsEnter(key) && lbRes->currentRow() >= 0; },
+                  [this] { OpenSelectedResult(); }},
+                 {escape, hide},
+                 {Ctrl(Qt::Key_F), [this] { edQuery->setFocus(); }}});
   // Moving with the keys follows the hits. A key that only dismissed a
   // message about the hit leaves the row where it was and goes nowhere.
   gs::OnKeyUp(lbRes, [this](QKeyEvent*) {
@@ -230,40 +239,22 @@ void TfrQuery1::ConnectHandlers() {
   };
 
   // Replace page
-  for (QLineEdit* field : {edX, edReplaceBy}) {
-    gs::OnKeyDown(field, [this](QKeyEvent* key) {
-      if (gs::IsEnter(key)) {
-        key->accept();
-        doReplace();
-      } else if (key->key() == Qt::Key_Escape) {
-        key->accept();
-        HideWindow();
-      } else if (key->key() == Qt::Key_V && gs::CtrlAlone(key)) {
-        key->accept();
-        PasteEscapedIntoSearch();
-      }
-    });
-  }
-  connect(Button1, &QPushButton::clicked, this, [this] { doReplace(); });
+  const auto replace = [this] { doReplace(); };
+  for (QLineEdit* field : {edX, edReplaceBy})
+    OnKeys(field, {{IsEnterKey, replace}, {escape, hide}, {Ctrl(Qt::Key_V), [this] { PasteEscapedIntoSearch(); }}});
+  connect(Button1, &QPushButton::clicked, this, replace);
   connect(lbQueries, &QListWidget::itemClicked, this, [this] { lbQueriesClick(); });
-  connect(lbQueries, &QListWidget::itemDoubleClicked, this, [this] { doReplace(); });
-  gs::OnKeyDown(lbQueries, [this](QKeyEvent* key) {
-    if (key->key() != Qt::Key_Delete || key->modifiers() != Qt::NoModifier) return;
-    key->accept();
-    const int row = lbQueries->currentRow();
-    if (row < 0) return;
-    delete lbQueries->takeItem(row);
-    if (lbQueries->count() > 0) lbQueries->setCurrentRow(std::min(row, lbQueries->count() - 1));
-  });
+  connect(lbQueries, &QListWidget::itemDoubleClicked, this, replace);
+  OnKeys(lbQueries, {{Plain(Qt::Key_Delete), [this] {
+                        const int row = lbQueries->currentRow();
+                        if (row < 0) return;
+                        delete lbQueries->takeItem(row);
+                        if (lbQueries->count() > 0) lbQueries->setCurrentRow(std::min(row, lbQueries->count() - 1));
+                      }}});
 
   // IDs page
-  for (QLineEdit* field : {edSetIDsPrefix, edSetIDName, edSetIDsXPath}) {
-    gs::OnKeyDown(field, [this](QKeyEvent* key) {
-      if (!gs::IsEnter(key)) return;
-      key->accept();
-      SetIDs();
-    });
-  }
+  for (QLineEdit* field : {edSetIDsPrefix, edSetIDName, edSetIDsXPath})
+    OnKeys(field, {{IsEnterKey, [this] { SetIDs(); }}});
 }
 
 // ------------------------------------------------------------- life cycle
