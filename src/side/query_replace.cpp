@@ -29,7 +29,7 @@ FileReplaceOutcome ReplaceInFile(const std::string& Path, QueryFileKind Kind, co
   try {
     if (!SaveDocumentFile(replaced, format, Kind == QueryFileKind::Xml, Path, BackupFolder, refusal)) {
       outcome.result = FileReplaceResult::Refused;
-      outcome.reason = Path + ": " + refusal;
+      outcome.reason = refusal;
       return outcome;
     }
   } catch (const Error& e) {

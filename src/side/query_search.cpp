@@ -160,7 +160,7 @@ bool ReadQueryFile(const std::string& Path, QueryFileKind Kind, std::string& Tex
                    std::string& Error) {
   Text.clear();
   if (Kind == QueryFileKind::None) {
-    Error = Path + " is of no searchable kind";
+    Error = "of no searchable kind";
     return false;
   }
   const bool xml = Kind == QueryFileKind::Xml;
@@ -171,7 +171,7 @@ bool ReadQueryFile(const std::string& Path, QueryFileKind Kind, std::string& Tex
   if (!xml) return true;
   const XmlParseError problem = CheckWellFormedText(Text);
   if (problem.errorCode == 0) return true;
-  Error = Path + " is not wellformed: " + problem.reason + ": " + std::to_string(problem.line) + " " +
+  Error = "not wellformed: " + problem.reason + ": " + std::to_string(problem.line) + " " +
           std::to_string(problem.linepos);
   Text.clear();
   return false;

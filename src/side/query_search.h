@@ -58,7 +58,8 @@ QueryFileKind QueryFileKindOf(const std::string& Path);
 // The file's text as it holds it, decoded to UTF-8, with its format. An
 // XML file must be well-formed. False, with the reason, when the file
 // cannot be read, is not valid in its encoding, is not well-formed or is
-// of no searchable kind.
+// of no searchable kind (the reason names the file only where the system
+// does).
 bool ReadQueryFile(const std::string& Path, QueryFileKind Kind, std::string& Text, DocumentFormat& Format,
                    std::string& Error);
 

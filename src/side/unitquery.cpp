@@ -212,7 +212,9 @@ void TfrQuery1::ConnectHandlers() {
   // Query page
   const auto runQuery = [this] { ExecQuery(true); };
   OnKeys(edQuery, {{IsEnterKey, runQuery}, {escape, hide}});
-  OnKeys(cbTargetForms->lineEdit(),
+  // The box passes the keys on to its edit field itself, so its own keys
+  // are caught on the box.
+  OnKeys(cbTargetForms,
          {{IsEnterKey, runQuery}, {escape, hide}, {Plain(Qt::Key_F2), [this] { FillTargetForms(); }}});
   connect(Button2, &QPushButton::clicked, this, runQuery);
   connect(btStop, &QPushButton::clicked, this, [this] { bGlobalGo = false; });

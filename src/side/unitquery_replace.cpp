@@ -141,7 +141,8 @@ void TfrQuery1::ReplaceInFiles(const std::string& Search, const std::string& Rep
       if (outcome.result == gs::FileReplaceResult::Written) ++written;
       if (outcome.result == gs::FileReplaceResult::Refused) {
         ++refused;
-        if (frProt) frProt->AddItem("Replace: not replaced in " + outcome.reason);
+        // The log window opens a file named this way on a double-click.
+        if (frProt) frProt->AddItem("Replace: left as it was: file: \"" + path + "\": " + outcome.reason);
       }
     }
     SetText(sb1->Panel(0), QString("%1:%2").arg(i).arg(captions.size()));

@@ -112,7 +112,8 @@ TEST_F(ReplaceFromWindow, FilesAreReplacedInWithBackupsAndUnchangedOnesStayUntou
   EXPECT_EQ(panel(0), "Files changed: 1, left as they were: 1");
   // The file that was left alone is named in the log; each run says so once.
   EXPECT_EQ(dialogs.messages, QStringList(2, "Files left as they were (the log window names them): 1"));
-  EXPECT_TRUE(frProt->lbProt->item(0)->text().contains(folder + "e.xml"));
+  EXPECT_EQ(TfrProt::LoggedFilePath(frProt->lbProt->item(0)->text()), folder + "e.xml");
+  EXPECT_TRUE(frProt->lbProt->item(0)->text().contains("not wellformed"));
 }
 
 TEST_F(ReplaceFromWindow, PairsAndPastedTextGoIntoTheFields) {

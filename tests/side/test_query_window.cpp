@@ -139,6 +139,25 @@ TEST_F(QueryWindow, SideTextsAndAllEditorsGiveSlotNumbersAndColours) {
   (void)second;
 }
 
+TEST_F(QueryWindow, TheTargetBoxListsTheWindowsOnF2AndRunsOnEnter) {
+  openDocument("one.txt", lines({"word"}));
+  openDocument("two.txt", lines({"word", "word"}));
+  frQuery1->show();
+  frQuery1->cbTargetForms->setEditText("(files)");
+  QTest::keyClick(frQuery1->cbTargetForms, Qt::Key_F2);
+  QStringList items;
+  for (int i = 0; i < frQuery1->cbTargetForms->count(); ++i) items << frQuery1->cbTargetForms->itemText(i);
+  EXPECT_EQ(items, (QStringList{"EDITOR: one.txt", "EDITOR: two.txt", "(all editors)", "(files)"}));
+  EXPECT_EQ(frQuery1->cbTargetForms->currentText(), "EDITOR: one.txt");
+  frQuery1->edQuery->setText("word");
+  frQuery1->cbTargetForms->setEditText("EDITOR: two.txt");
+  QTest::keyClick(frQuery1->cbTargetForms, Qt::Key_Return);
+  EXPECT_EQ(rows().size(), 2);
+  EXPECT_EQ(frQuery1->cbTargetForms->count(), 4) << "Enter adds no item";
+  QTest::keyClick(frQuery1->cbTargetForms, Qt::Key_Escape);
+  EXPECT_FALSE(frQuery1->isVisible());
+}
+
 TEST_F(QueryWindow, QueryLogTakesEachQueryOnceNewestFirst) {
   openDocument("doc.txt", lines({"a"}));
   for (const char* text : {"first", "second", "FIRST", "", "third"}) query("EDITOR: doc.txt", text);
