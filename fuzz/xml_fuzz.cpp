@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to parsing, serialising and the well-formedness
-// tests, and checks what must hold for every input: the two tests agree,
-// the xml of a parsed document parses again to the same text, and the
-// nodes of a parsed document can be written, read and removed.
+// tests, and checks what must hold for every input: the tests agree (the
+// streaming check reports the tree parse's error), the xml of a parsed
+// document parses again to the same text, and the nodes of a parsed
+// document can be written, read and removed.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -43,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool wellFormed = X_IsWellFormed(text, msg, line, linePos);
   const gs::XmlDocument doc = X_CreateDoc_TX(text, true);
   Check(X_IsLoaded(doc) == wellFormed);
+  const gs::XmlParseError streamed = gs::CheckWellFormedText(text);
+  Check((streamed.errorCode == 0) == wellFormed);
+  if (!wellFormed) Check(streamed.reason == msg && streamed.line == line && streamed.linepos == linePos);
   if (!wellFormed) {
     const gs::XmlParseError pe = doc.parseError();
     Check(pe.errorCode != 0 && !pe.reason.empty() && pe.line >= 0 && pe.linepos >= 0);

@@ -14,6 +14,8 @@ packages=(
   libxml2-dev libxslt1-dev libxml2-utils xsltproc
   libsaxonhe-java default-jre-headless tidy
   libcurl4-openssl-dev
+  # finite-state lookup for the lexicon converters' tests
+  foma
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth

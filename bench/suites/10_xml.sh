@@ -58,8 +58,8 @@ echo "load scaling 5 MB -> 50 MB: ours $t50 s, reference $t5 s (our own 5 MB loa
 check=$data/dict_60mb.tei
 ours=() ref=()
 for ((i = 0; i < runs; i++)); do
-  read -r w _ _ < <(measure "$bin/xml_bench" check "$check") && ours+=("$w")
-  read -r w _ _ < <(measure xmllint --stream --noout "$check") && ref+=("$w")
+  read -r w _ _ < <("$bin/gs_measure" 1 "$bin/xml_bench" check "$check") && ours+=("$w")
+  read -r w _ _ < <("$bin/gs_measure" 1 xmllint --stream --noout "$check") && ref+=("$w")
 done
 spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s %.3f", lo, hi - lo }'; }
 read -r ours_best ours_spread < <(spread "${ours[@]}")

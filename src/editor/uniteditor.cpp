@@ -19,6 +19,7 @@
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_graphics.h"
+#include "lz_lbs.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
@@ -94,6 +95,7 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   connect(Button6, &QPushButton::clicked, this, [] { showControlWindowPage(&TForm1::tsFiles); });
   connect(btSave, &QPushButton::clicked, this, [this] { genericSave(); });
   connect(btWellformedness, &QPushButton::clicked, this, [this] { CheckWellformedness(); });
+  connect(btGoToMacros, &QPushButton::clicked, this, [this] { GotoMacros(); });
   for (QPushButton* button : OtherFormButtons)
     connect(button, &QPushButton::clicked, this, [this, button] { GotoForm(button->text()); });
   connect(cbTsHTMLVisible, &QCheckBox::toggled, this,
@@ -110,7 +112,7 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
       {"MenuItem69", [] { showControlWindowPage(&TForm1::tsBookmarks); }},
       {"MenuItem68", [] { showControlWindowPage(&TForm1::tsRecentFiles); }},
       {"MenuItem35", [] { showControlWindowPage(&TForm1::tsOpenForms); }},
-      {"MenuItem70", [] { showWindow(frMacros); }},
+      {"MenuItem70", [this] { GotoMacros(); }},
       {"MenuItem71", [] { showWindow(frQuery1); }},
       {"MenuItem72", [] { showWindow(frProt); }},
       {"MenuItem74", [] { showWindow(frUnicode); }},
@@ -186,6 +188,8 @@ QList<QWidget*> TfrEditor::StoredOptionControls() const {
 }
 
 void TfrEditor::FormDestroy() {
+  // The annotation list and the other lists own their rows' objects.
+  ClearListBoxes(this);
   // The design-time window is never one of the registry's.
   if (objectName() == "frEditor") return;
   for (QWidget* control : StoredOptionControls())
@@ -400,6 +404,14 @@ void TfrEditor::GotoForm(const QString& Caption) {
   QString name = Caption;
   name.remove("EDITOR:");
   if (TfrEditor* editor = Form1->FindFormFromCaption(name.trimmed())) showWindow(editor);
+}
+
+void TfrEditor::GotoMacros() {
+  if (!frMacros) return;
+  frMacros->lastEditorCaption = Caption().toStdString();
+  showWindow(frMacros);
+  frMacros->activateWindow();
+  frMacros->smMacros->setFocus();
 }
 
 void TfrEditor::pmSMTextEditorPopup() {

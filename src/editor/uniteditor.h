@@ -63,6 +63,9 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   void SetChangedStatus(bool B);
   void genericSave();
   void GotoForm(const QString& Caption);
+  // Shows the macro window with this window as its last editor and the
+  // script pane focused.
+  void GotoMacros();
   void pmSMTextEditorPopup();
   void PageControl2Change();
   // True once the close query agreed and the window was not shown since.

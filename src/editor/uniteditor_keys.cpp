@@ -35,6 +35,7 @@ std::map<int, EditorCommand>& EditorCommands() {
   static std::map<int, EditorCommand> table = {
       {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
+      {63, {true, [](const EditorCommandCall& c) { c.Editor.GotoMacros(); }}},             // goToMacros
       {73, {true, [](const EditorCommandCall& c) { c.Editor.ReloadDocument(); }}},         // reloadDocument
       {74, {true, [](const EditorCommandCall& c) { c.Editor.genericSave(); }}},            // saveDocument
       {84, {true, [](const EditorCommandCall& c) { c.Editor.ShowQueryDialog(c.SynEd, "query"); }}},    // showQueryDialog

@@ -62,9 +62,9 @@ size_t afterLines(std::string_view text, size_t from, size_t lines) {
   return lines > 0 ? text.size() : i;
 }
 
-// The lines of a piece of text, each ended by CR LF.
-std::string withCrLfLines(std::string_view text) {
-  std::string out;
+// The lines of a piece of text, each ended by CR LF, into out.
+void assignWithCrLfLines(std::string_view text, std::string& out) {
+  out.clear();
   out.reserve(text.size() + text.size() / 16 + 2);
   size_t start = 0;
   while (start < text.size()) {
@@ -78,7 +78,6 @@ std::string withCrLfLines(std::string_view text) {
     out += KCrLf;
     start = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
   }
-  return out;
 }
 
 bool contains(std::string_view line, std::string_view part) { return line.find(part) != std::string_view::npos; }
@@ -372,14 +371,16 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
   pb1->setRange(0, static_cast<int>(std::max<size_t>(count, 1)));
   pb1->setValue(0);
   size_t firstLine = 0, firstByte = 0;
+  // One buffer serves every page: a large document is not allocated afresh
+  // page by page.
+  std::string text;
   for (int page = 0; page < MaxEditors; ++page) {
     const size_t lineCount = counts[static_cast<size_t>(page)];
-    std::string text;
     if (WithAnnotationEditor) {
       text = joinLines(lines, firstLine, firstLine + lineCount);
     } else {
       const size_t end = afterLines(S, firstByte, lineCount);
-      text = withCrLfLines(std::string_view(S).substr(firstByte, end - firstByte));
+      assignWithCrLfLines(std::string_view(S).substr(firstByte, end - firstByte), text);
       firstByte = end;
     }
     AssignString2Editor(text, page);

@@ -540,6 +540,12 @@ bool GetStandardOut(const std::string& Command, const std::string& Parameters, T
 }
 
 bool RunCom(const std::string& CommandLine, const std::string& Folder, int TimeoutMs) {
-  const ProgramRun run = runProgram(QProcess::splitCommand(q(CommandLine)), q(slashes(Folder)), false, TimeoutMs);
+  const QStringList commandLine = QProcess::splitCommand(q(CommandLine));
+  if (commandLine.isEmpty()) return false;
+  return RunCom(commandLine.first().toStdString(), commandLine.mid(1), Folder, TimeoutMs);
+}
+
+bool RunCom(const std::string& Program, const QStringList& Arguments, const std::string& Folder, int TimeoutMs) {
+  const ProgramRun run = runProgram(QStringList{q(Program)} + Arguments, q(slashes(Folder)), false, TimeoutMs);
   return run.started && !run.timedOut;
 }

@@ -106,3 +106,9 @@ bool GetStandardOut(const std::string& Command, const QStringList& Arguments, TS
 // folder when empty) and waits for its end; its output is discarded. False
 // when it could not be started or was stopped at its time-out.
 bool RunCom(const std::string& CommandLine, const std::string& Folder, int TimeoutMs = -1);
+// The same with the program and its arguments given one by one: the form
+// for every call that passes a file name, which may hold blanks and quotes
+// (put "--" before file names where the program accepts it, so that a name
+// beginning with "-" is no option).
+bool RunCom(const std::string& Program, const QStringList& Arguments, const std::string& Folder,
+            int TimeoutMs = -1);

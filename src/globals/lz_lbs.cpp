@@ -102,6 +102,11 @@ void ClearLB(QListWidget* ListBox) {
   ListBox->clear();
 }
 
+void ClearListBoxes(QWidget* Window) {
+  if (!Window) return;
+  for (QListWidget* list : Window->findChildren<QListWidget*>()) ClearLB(list);
+}
+
 int FindInLB(const QString& Text, const QListWidget* ListBox) {
   if (!ListBox) return -1;
   for (int i = 0; i < ListBox->count(); ++i)

@@ -11,6 +11,7 @@
 
 class QListWidget;
 class QObject;
+class QWidget;
 class TObject;
 
 // The object attached to a row (nullptr when none or out of range). Rows
@@ -33,6 +34,9 @@ void LB_AddObjects(QListWidget* ListBox, const std::vector<std::pair<QString, TO
 void SBH_KeyDown(QObject* Sender, uint16_t Key, TShiftState Shift);
 // Frees the object of each row, then removes every row.
 void ClearLB(QListWidget* ListBox);
+// ClearLB on every list box of Window: what its list boxes own goes with
+// the window.
+void ClearListBoxes(QWidget* Window);
 // Index of the first row equal to Text (case-sensitive), -1 when none.
 int FindInLB(const QString& Text, const QListWidget* ListBox);
 int FindInLB(const std::string& Text, const QListWidget* ListBox);

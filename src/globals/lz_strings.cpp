@@ -729,9 +729,13 @@ std::string CR2WS(const std::string& S, QObject* Ob) {
       t += S[q];
       if (S[q] == ';' || t.size() > maxLength(t)) break;
     }
+    const size_t start = p;
     p += t.size();
     if (cutOff || t.size() > maxLength(t) || t.size() < 3 || t.back() != ';') {
       out += error;
+      // A broken reference ends at a character's start, so that a character
+      // it runs into comes out whole instead of as a torn UTF-8 sequence.
+      while (p < n && p > start + 1 && (static_cast<unsigned char>(S[p]) & 0xC0) == 0x80) --p;
       continue;
     }
     if (t[1] != '#') continue;  // a named entity gives nothing

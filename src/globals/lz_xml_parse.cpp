@@ -112,8 +112,10 @@ struct ParseState {
   uint64_t expansionCap = kExpansionFloor;
   uint64_t expanded = 0;
   std::unordered_map<const xmlEntity*, uint64_t> entityLengths;  // 0 while being measured
-  // The text being parsed, and the context that parses it.
+  // The text being parsed, where the parser's input starts in it, and the
+  // context that parses it.
   const std::string* wholeText = nullptr;
+  size_t inputStart = 0;
   xmlParserCtxtPtr owner = nullptr;
 };
 
@@ -130,7 +132,8 @@ std::string SourceLine(xmlParserCtxtPtr ctxt) {
   const ParseState* state = StateOf(ctxt);
   if (state->wholeText != nullptr && ctxt == state->owner && ctxt->inputNr == 1) {
     const auto* base = reinterpret_cast<const xmlChar*>(state->wholeText->data());
-    const size_t offset = std::min(in->consumed + static_cast<size_t>(in->cur - in->base), state->wholeText->size());
+    const size_t offset = std::min(state->inputStart + in->consumed + static_cast<size_t>(in->cur - in->base),
+                                   state->wholeText->size());
     return LineAround(base, base + state->wholeText->size(), base + offset);
   }
   const xmlChar* end = in->end != nullptr ? in->end : in->cur + strlen(reinterpret_cast<const char*>(in->cur));
@@ -397,9 +400,14 @@ void SetUpTreeBuilding(xmlParserCtxtPtr ctxt, ParseState& state, ParseMode mode)
   if (mode == ParseMode::TreeDroppingBlanks) InstallBlankFilter(state, sax);
 }
 
+// libxml2 gathers a comment's text (and names it in its error messages)
+// only for a handler that takes comments.
+void IgnoreComment(void* /*ctx*/, const xmlChar* /*value*/) {}
+
 // A streaming parse: the declarations that references need (kept in a
 // document that holds no content), and no content callback but the one
-// that counts defaulted attributes.
+// that counts defaulted attributes and the one that makes errors in
+// comments read as in a tree parse.
 void SetUpCheckOnly(xmlParserCtxtPtr ctxt) {
   xmlSAXHandlerPtr sax = ctxt->sax;
   memset(sax, 0, sizeof *sax);
@@ -412,6 +420,7 @@ void SetUpCheckOnly(xmlParserCtxtPtr ctxt) {
   sax->getParameterEntity = xmlSAX2GetParameterEntity;
   sax->getEntity = CountedEntity;
   sax->startElementNs = StartElement;
+  sax->comment = IgnoreComment;
 }
 
 class ParserContext {
@@ -439,8 +448,9 @@ class ParserContext {
   ParserContext& operator=(const ParserContext&) = delete;
 
   xmlParserCtxtPtr get() const { return ctxt_; }
-  void ParsesText(const std::string& text) {
+  void ParsesText(const std::string& text, size_t inputStart) {
     state_.wholeText = &text;
+    state_.inputStart = inputStart;
     state_.owner = ctxt_;
   }
 
@@ -509,17 +519,24 @@ ParseResult IoFailure(const std::string& reason) {
   return r;
 }
 
+// Parses UTF-8 text (whatever its declaration says, even an encoding
+// libxml2 does not know) with the parser pulling it in pieces: a large text
+// is never copied whole into the parser's buffer. A byte-order mark is
+// skipped here; libxml2 would miss it in a text read in pieces.
+xmlDocPtr ParseText(ParserContext& pc, const std::string& text) {
+  const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  TextReader reader{text.data() + start, text.data() + text.size()};
+  pc.ParsesText(text, start);
+  return xmlCtxtReadIO(pc.get(), ReadFromText, nullptr, &reader, nullptr, "UTF-8",
+                       kParseOptions | XML_PARSE_IGNORE_ENC);
+}
+
 }  // namespace
 
 ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace) {
   if (text.size() > static_cast<size_t>(INT_MAX)) return IoFailure("The text is too large to parse");
   ParserContext pc(TreeMode(preserveWhiteSpace), text.size());
-  pc.ParsesText(text);
-  // Text is UTF-8 whatever its declaration says, even a name libxml2 does
-  // not know.
-  xmlDocPtr doc = xmlCtxtReadMemory(pc.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                    kParseOptions | XML_PARSE_IGNORE_ENC);
-  ParseResult r = pc.Finish(doc);
+  ParseResult r = pc.Finish(ParseText(pc, text));
   r.sourceSize = text.size();
   r.declaredEncoding = DeclaredXmlEncoding(text);
   return r;
@@ -560,14 +577,8 @@ namespace gs {
 XmlParseError CheckWellFormedText(const std::string& utf8) {
   if (utf8.size() > static_cast<size_t>(INT_MAX)) return detail::IoFailure("The text is too large to parse").error;
   detail::ParserContext pc(detail::ParseMode::CheckOnly, utf8.size());
-  // The parser pulls the text in pieces, so a large document is not copied
-  // whole into its buffer. The text is UTF-8 whatever it declares.
-  detail::TextReader reader{utf8.data(), utf8.data() + utf8.size()};
-  pc.ParsesText(utf8);
-  xmlDocPtr declarations = xmlCtxtReadIO(pc.get(), detail::ReadFromText, nullptr, &reader, nullptr, "UTF-8",
-                                         detail::kParseOptions | XML_PARSE_IGNORE_ENC);
-  // That document holds nothing but the declarations; it goes at once.
-  const detail::ParseResult r = pc.Finish(declarations);
+  // The document holds nothing but the declarations; it goes at once.
+  const detail::ParseResult r = pc.Finish(detail::ParseText(pc, utf8));
   if (r.doc != nullptr) xmlFreeDoc(r.doc);
   return r.error;
 }

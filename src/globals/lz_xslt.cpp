@@ -1,6 +1,7 @@
 #include "lz_xslt.h"
 
 #include <libexslt/exslt.h>
+#include <cstring>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -92,10 +93,32 @@ class ErrorCollector {
 
 xsltDocLoaderFunc LibxsltLoader = nullptr;
 
+// While libxslt loads a document, the document itself is read once, and
+// nothing it would pull in: its DTD and external entities are refused.
+struct DocumentBeingLoaded {
+  xmlExternalEntityLoader loaderBefore = nullptr;
+  const char* uri = nullptr;
+  bool read = false;
+} Loading;
+
+xmlParserInputPtr DocumentItselfOnly(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+  if (Loading.read || url == nullptr || Loading.uri == nullptr || strcmp(url, Loading.uri) != 0) return nullptr;
+  Loading.read = true;
+  return Loading.loaderBefore(url, id, ctxt);
+}
+
 // Every document libxslt loads itself (imported and included stylesheets,
-// document()) is read without network access.
+// document()) is read without network access and without its external DTD
+// or external entities, local files included.
 xmlDocPtr LoadWithoutNetwork(const xmlChar* uri, xmlDictPtr dict, int options, void* ctxt, xsltLoadType type) {
-  return LibxsltLoader(uri, dict, options | XML_PARSE_NONET, ctxt, type);
+  const DocumentBeingLoaded outer = Loading;
+  Loading = {xmlGetExternalEntityLoader(), reinterpret_cast<const char*>(uri), false};
+  xmlSetExternalEntityLoader(DocumentItselfOnly);
+  const int own = (options | XML_PARSE_NONET) & ~(XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+  xmlDocPtr doc = LibxsltLoader(uri, dict, own, ctxt, type);
+  xmlSetExternalEntityLoader(Loading.loaderBefore);
+  Loading = outer;
+  return doc;
 }
 
 // A refused access ends the transformation with an error (libxslt's own

@@ -282,7 +282,7 @@ const char* const kOfferedNames[] = {
 
 }  // namespace
 
-int TfrMacros::Func2ID(const std::string& S) {
+int FuncNameToID(const std::string& S) {
   // The table's names in their compared form, made once: macro loops call
   // this for every statement.
   static const std::array<QString, FuncIDTable.size()> comparedNames = [] {
@@ -296,6 +296,8 @@ int TfrMacros::Func2ID(const std::string& S) {
     if (comparedNames[i] == name) return FuncIDTable[i].ID;
   return -1;
 }
+
+int TfrMacros::Func2ID(const std::string& S) { return FuncNameToID(S); }
 
 std::string TfrMacros::ListOfFuncs() {
   QStringList names;

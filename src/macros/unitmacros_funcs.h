@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 struct TFuncID {
   const char* Name;
@@ -15,3 +16,7 @@ struct TFuncID {
 // 141 names with ids from 0 to 155, in ascending id order. Four ids carry two
 // names; nineteen ids below 156 carry none.
 extern const std::array<TFuncID, 141> FuncIDTable;
+
+// The id of the command named before the first "(" of S (trimmed, letter
+// case ignored), -1 when none.
+int FuncNameToID(const std::string& S);

@@ -14,6 +14,8 @@
 
 #include "editor_fixture.h"
 #include "lz_globals.h"
+#include "lz_lbs.h"
+#include "lz_tso.h"
 
 class Registry : public EditorTest {};
 
@@ -40,6 +42,25 @@ TEST_F(Registry, FreedSlotIsTakenAgainUnderItsName) {
   EXPECT_EQ(next->objectName(), "editor3");
   EXPECT_EQ(Form1->EditorFormFromName("editor3"), 3);
   EXPECT_EQ(Form1->EditorFormFromName("editor9"), 0);
+}
+
+TEST_F(Registry, AClosedWindowFreesWhatItsListBoxesOwn) {
+  struct Counted : tListItem {
+    explicit Counted(int& freed) : freed_(freed) {}
+    ~Counted() override { ++freed_; }
+    int& freed_;
+  };
+  int freed = 0;
+  TfrEditor* editor = openEmpty();
+  ASSERT_NE(editor, nullptr);
+  LB_AddObject(editor->lbAnnotations, "anid_1", new Counted(freed));
+  LB_AddObject(editor->lbAnnotations, "anid_2", new Counted(freed));
+  LB_AddObject(editor->lbAnnotations, "no object", nullptr);
+  LB_AddObject(editor->lbJQuery, "$(x).on(", new Counted(freed));
+  editor->close();
+  Form1->Timer1Timer();
+  ASSERT_EQ(Form1->EditorForm(1), nullptr);
+  EXPECT_EQ(freed, 3);
 }
 
 TEST_F(Registry, OpenedDocumentShowsItsSlotButtonAndCaption) {

@@ -127,7 +127,7 @@ TEST(PathParts, NormaliseFN) {
 }
 
 TEST_F(FilesTest, CopyFileCopiesCreatesFoldersAndOverwrites) {
-  const QByteArray content("line 1\r\nbytes \xFF\xFE kept\n", 25);
+  const QByteArray content("line 1\r\nbytes \xFF\xFE kept\n");
   const std::string from = write("src/a b;'c\".xml", content);
   const std::string to = path("out/new folder/-copy.xml");
   CopyFile(from, to);
@@ -343,4 +343,11 @@ TEST_F(FilesTest, RunComWaitsInItsFolderAndDiscardsOutput) {
   EXPECT_FALSE(RunCom("sh -c \"touch x\"", path("missing folder")));
   EXPECT_FALSE(RunCom("", path("work dir")));
   EXPECT_FALSE(RunCom("sleep 30", path("work dir"), 200));
+  // Given one by one, names keep their quotes, blanks and leading "-".
+  const QStringList names = {"q\"uote.xml", "it's a file.xml", "-n.xml",
+                             QString::fromUtf8("\xD9\x81\xD8\xA7\xDB\x8C\xD9\x84.xml")};
+  EXPECT_TRUE(RunCom("touch", QStringList{"--"} + names, path("work dir")));
+  for (const QString& name : names) EXPECT_TRUE(QFile::exists(programPath("work dir/" + name))) << name.toStdString();
+  EXPECT_FALSE(QFile::exists(programPath("work dir/quote.xml")));
+  EXPECT_FALSE(RunCom("", QStringList{"x"}, path("work dir")));
 }

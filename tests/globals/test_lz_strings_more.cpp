@@ -166,6 +166,9 @@ TEST(CharacterReferences, Decoding) {
       {"&#6a;&#-5;", "<error/><error/>"},
       {"AT&T", "AT<error/>"},
       {"&#233; caf\xC3\xA9 \xFF", "\xC3\xA9 caf\xC3\xA9 \xFF"},
+      // A broken reference that runs into a character leaves it whole.
+      {"&a\xD9\x81\xD8\xA7\xD8\xB1\xD8\xB3\xDB\x8C", "<error/>\xD8\xB3\xDB\x8C"},
+      {"&#\xD9\x81\xD8\xA7\xD8\xB1\xD8\xB3\xDB\x8C", "<error/>\xDB\x8C"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CR2WS(c.in, nullptr), c.out) << c.in;

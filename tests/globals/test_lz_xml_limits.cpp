@@ -219,6 +219,10 @@ TEST(XmlLimits, StreamingCheckReportsWhatTheTreeParseReports) {
       "<!DOCTYPE a [<!ATTLIST a xmlns:p CDATA \"urn:p\">]><a><p:b/></a>",
       "<a>\xD8\xA7\xD9\x84\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8 <b>\xDA\xA9\xD8\xAA\xD8\xA7\xD8\xA8</b></a>",
       "<a><b></a>\n</b>",
+      "\xEF\xBB\xBF<a/>",
+      "<a><!-- a -- b --></a>",
+      "<a><?pi never ends</a>",
+      "\xEF\xBB\xBF<a>\n<b></a>",
       "<a>\n" + std::string(100000, 'x') + "</b>\n</a>",
       "<a>\n" + std::string(100000, 'x') + "\n<b></a>\n</b>",
   };

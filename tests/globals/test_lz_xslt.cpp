@@ -119,6 +119,29 @@ TEST(Xslt, StylesheetAccessRules) {
   EXPECT_THROW(X_Transform_Text("<a/>", network), gs::Error);
 }
 
+// A document that document() reads brings nothing else along: neither its
+// DTD nor an external entity naming a local file is read.
+TEST(Xslt, DocumentFunctionReadsNoDtdOrExternalEntity) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto write = [&](const QString& name, const QByteArray& text) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return dir.filePath(name).toStdString();
+  };
+  const std::string secret = write("secret.txt", "SECRET");
+  write("local.dtd", QByteArray::fromStdString("<!ENTITY fromDtd SYSTEM \"" + secret + "\">"));
+  const std::string other = write(
+      "other.xml", QByteArray::fromStdString("<!DOCTYPE o SYSTEM \"local.dtd\" [<!ENTITY direct SYSTEM \"" + secret +
+                                             "\">]><o>kept &direct;</o>"));
+  const std::string read = Stylesheet("<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                                      "<xsl:value-of select=\"document('" + other + "')/o\"/></xsl:template>");
+  const std::string result = X_Transform_Text("<a/>", read);
+  EXPECT_EQ(result.substr(0, 4), "kept") << "the document itself is read";
+  EXPECT_EQ(result.find("SECRET"), std::string::npos) << result;
+}
+
 TEST(ValidTei, ResultsAndPositions) {
   const gs::XmlDocument schema = MiniSchema();
   ASSERT_TRUE(X_IsLoaded(schema));

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Macro runs in the real windows (offscreen), each in a fresh process, as a
+# user waits for them; ours and the reference alternate, GS_BENCH_RUNS
+# times each, and every line gives the median and the spread
+# (fastest..slowest):
+# - a restartMacro loop loading each of 1,000 TEI files of 20 KB (made of
+#   the real dictionaries' entries) into the global document, and F7 with
+#   an empty script, against one xmllint --noout over the same files; the
+#   loop from 100 to 1,000 files; its peak memory at 1,000 against 100;
+# - doStatistics of //tei:orth over the 1,000 files against xmllint --xpath
+#   in a shell loop over them;
+# - doWFStatistics over 100,000 and 1,000,000 words;
+# - teiDict2Entries of a 50 MB dictionary against xsltproc writing one file
+#   per entry (exsl:document);
+# - noske2fsm over 100 and 1,000 vertical files.
+set -euo pipefail
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+cmake --build "$GS_BENCH_BUILD" --target macros_bench make_tei_dictionary >/dev/null
+bin=$GS_BENCH_BIN
+data=$GS_BENCH_DATA/macros
+runs=${GS_BENCH_RUNS:-5}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir -p "$data"
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f..%.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# Wall seconds of a command.
+wall() { local s e; s=$(date +%s.%N); "$@" >/dev/null 2>&1; e=$(date +%s.%N); awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }'; }
+
+source_dict=$GS_SHARED_DATA/tei/eng-nld.tei
+if [ ! -f "$source_dict" ]; then
+  [ -s "$GS_BENCH_DATA/dict_50mb.tei" ] || "$bin/make_tei_dictionary" 50 "$GS_BENCH_DATA/dict_50mb.tei"
+  source_dict=$GS_BENCH_DATA/dict_50mb.tei
+fi
+for n in 100 1000; do
+  [ -d "$data/tei$n" ] || "$bin/macros_bench" gen-tei "$source_dict" "$data/tei$n" "$n"
+done
+
+# The loop and F7 against xmllint --noout over the same files.
+declare -A peak
+for n in 100 1000; do
+  loop=() f7=() refs=() peaks=()
+  for ((i = 0; i < runs; i++)); do
+    read -r s p < <("$bin/macros_bench" loop "$data/tei$n" 2>/dev/null); loop+=("$s"); peaks+=("$p")
+    read -r s _ < <("$bin/macros_bench" f7 "$data/tei$n" 2>/dev/null); f7+=("$s")
+    refs+=("$(wall xmllint --noout "$data/tei$n"/*.xml)")
+  done
+  r=$(median "${refs[@]}")
+  echo "loadDocument loop over $n files: ours $(spread "${loop[@]}") s, xmllint --noout $(spread "${refs[@]}") s, ratio $(ratio "$(median "${loop[@]}")" "$r") (goal <= 1.3)"
+  echo "F7, empty script, over $n files: ours $(spread "${f7[@]}") s, ratio $(ratio "$(median "${f7[@]}")" "$r") (goal <= 1.3)"
+  peak[$n]=$(median "${peaks[@]}")
+  declare "loop$n=$(median "${loop[@]}")"
+done
+echo "loop 100 -> 1000 files: $(ratio "$loop1000" "$loop100") (goal <= 11); peak memory $(ratio "${peak[1000]}" "${peak[100]}") (${peak[100]} -> ${peak[1000]} MB, goal <= 1.1)"
+
+# doStatistics against xmllint --xpath in a shell loop.
+ours=() refs=()
+for ((i = 0; i < runs; i++)); do
+  read -r s _ < <("$bin/macros_bench" stats "$data/tei1000" 2>/dev/null); ours+=("$s")
+  refs+=("$(wall sh -c 'for f in "$0"/*.xml; do xmllint --xpath "//*[local-name()=\"orth\"]/text()" "$f"; done' "$data/tei1000")")
+done
+echo "doStatistics //tei:orth over 1000 files: ours $(spread "${ours[@]}") s, xmllint --xpath loop $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.0)"
+
+# doWFStatistics scaling.
+for w in 100000 1000000; do
+  [ -s "$data/words$w.xml" ] || "$bin/macros_bench" gen-text "$data/words$w.xml" "$w"
+  t=()
+  for ((i = 0; i < runs; i++)); do read -r s _ < <("$bin/macros_bench" wf "$data/words$w.xml" 2>/dev/null); t+=("$s"); done
+  declare "wf$w=$(median "${t[@]}")"
+  echo "doWFStatistics over $w words: $(spread "${t[@]}") s"
+done
+echo "doWFStatistics 100,000 -> 1,000,000 words: $(ratio "$wf1000000" "$wf100000") (goal <= 11)"
+
+# teiDict2Entries against xsltproc with exsl:document.
+dict=$data/dict_entries_50mb.tei
+if [ ! -s "$dict" ]; then
+  [ -s "$GS_BENCH_DATA/dict_50mb.tei" ] || "$bin/make_tei_dictionary" 50 "$GS_BENCH_DATA/dict_50mb.tei"
+  sed -e 's|<body>|<body><div type="entries">|' -e 's|</body>|</div></body>|' "$GS_BENCH_DATA/dict_50mb.tei" >"$dict"
+fi
+ours=() refs=()
+for ((i = 0; i < runs; i++)); do
+  rm -rf "$data/entries_ours" "$data/entries_ref"; mkdir -p "$data/entries_ref"
+  read -r s _ < <("$bin/macros_bench" entries "$dict" "$data/entries_ours" 2>/dev/null); ours+=("$s")
+  refs+=("$(wall xsltproc --stringparam out "$data/entries_ref" "$root/bench/xsl/entries_to_files.xsl" "$dict")")
+done
+echo "teiDict2Entries 50 MB ($(ls "$data/entries_ours" | wc -l) files, reference $(ls "$data/entries_ref" | wc -l)): ours $(spread "${ours[@]}") s, xsltproc $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.5)"
+rm -rf "$data/entries_ours" "$data/entries_ref"
+
+# noske2fsm scaling.
+for n in 100 1000; do
+  [ -d "$data/vert$n" ] || "$bin/macros_bench" gen-vertical "$data/vert$n" "$n"
+  t=()
+  for ((i = 0; i < runs; i++)); do read -r s _ < <("$bin/macros_bench" noske "$data/vert$n" 2>/dev/null); t+=("$s"); done
+  declare "noske$n=$(median "${t[@]}")"
+  echo "noske2fsm over $n vertical files: $(spread "${t[@]}") s"
+done
+echo "noske2fsm 100 -> 1000 files: $(ratio "$noske1000" "$noske100") (goal <= 11)"
