@@ -179,6 +179,8 @@ class TfrQuery1 : public TForm {
   void ReplaceInEditor(TfrEditor* Editor, const std::string& Search, const std::string& Replacement,
                        bool SelectionFirst);
   void ReplaceInFiles(const std::string& Search, const std::string& Replacement);
+  // The macro window's script: the texts as typed, escapes and all.
+  void ReplaceInMacros(const std::string& Search, const std::string& Replacement);
   // Ctrl+V in edX or edReplaceBy.
   void PasteEscapedIntoSearch();
 

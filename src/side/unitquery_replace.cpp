@@ -20,6 +20,7 @@
 #include "query_ids.h"
 #include "query_replace.h"
 #include "uniteditor.h"
+#include "unitmacros.h"
 #include "unitmain.h"
 #include "unitprot.h"
 #include "unitquery.h"
@@ -28,6 +29,7 @@ namespace {
 
 const QString KAllEditors = "(all editors)";
 const QString KFiles = "(files)";
+const QString KMacros = "Macros";
 
 // While it lives, messages are gathered instead of shown, each distinct
 // one once; they are shown together when it goes. Questions still reach
@@ -88,6 +90,8 @@ void TfrQuery1::doReplace() {
   } else if (target == KAllEditors) {
     for (int slot = 1; slot <= TForm1::KMaxEditors; ++slot)
       if (TfrEditor* editor = Form1->EditorForm(slot)) ReplaceInEditor(editor, search, replacement, false);
+  } else if (target == KMacros) {
+    ReplaceInMacros(typedSearch, typedReplacement);
   } else if (target == KFiles) {
     ReplaceInFiles(search, replacement);
   } else {
@@ -124,6 +128,16 @@ void TfrQuery1::ReplaceInEditor(TfrEditor* Editor, const std::string& Search, co
     // One step over all pages: one Ctrl+Z takes it back.
     if (count > 0) Editor->SetFullText(replaced, std::string(), false);
   }
+  SetText(sb1->Panel(0), QString("%1 replaced").arg(count));
+}
+
+void TfrQuery1::ReplaceInMacros(const std::string& Search, const std::string& Replacement) {
+  if (!frMacros) return;
+  TSynEdit* script = frMacros->smMacros;
+  int64_t count = 0;
+  const std::string replaced = ReplaceCounting(Search, Replacement, script->Text(), KCase, count);
+  // One undo step; the caret keeps its line and column.
+  if (count > 0) script->ReplaceWholeText(replaced);
   SetText(sb1->Panel(0), QString("%1 replaced").arg(count));
 }
 

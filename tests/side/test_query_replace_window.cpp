@@ -12,6 +12,7 @@
 #include "lz_globals.h"
 #include "lz_lbs_shell.h"
 #include "query_fixture.h"
+#include "unitmacros.h"
 
 namespace {
 
@@ -173,6 +174,34 @@ TEST_F(ReplaceFromWindow, IdentifiersAreSetInTheTargetDocumentAsOneStep) {
   EXPECT_TRUE(dialogs.messages[0].startsWith("The XPath \"//tei:entry[\" is rejected"));
   EXPECT_EQ(dialogs.messages[1], "tbd");
   EXPECT_EQ(dialogs.messages[2], "No target editor ...");
+}
+
+// "a\nb": over an editor a line break, over the macro script four
+// characters, replaced as typed with the script's caret kept.
+TEST_F(ReplaceFromWindow, TheMacroScriptTakesTheTextsAsTypedAndOpensTheWindowOnCtrlR) {
+  TfrEditor* editor = openDocument("doc.txt", lines({"a", "b"}));
+  frMacros = new TfrMacros();
+  frMacros->smMacros->SetText("x a\\nb y\r\nsetValue(\"a\\nb\")");
+  frMacros->smMacros->SetCaretXY(4, 2);
+  frMacros->smMacros->SetSelection(3, 7);  // "a\nb"
+  TSynEdit* script = frMacros->smMacros;
+  QTest::keyClick(script, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(frQuery1->PageControl1->currentWidget(), frQuery1->tsReplace);
+  EXPECT_EQ(frQuery1->cbTargetForms->currentText(), "Macros");
+  EXPECT_EQ(frQuery1->edX->text(), "a\\nb");
+  script->SetCaretXY(4, 2);
+  frQuery1->edReplaceBy->setText("a b");
+  frQuery1->doReplace();
+  EXPECT_EQ(script->Text(), "x a b y\r\nsetValue(\"a b\")");
+  EXPECT_EQ(script->CaretXY(), QPoint(4, 2));
+  EXPECT_EQ(pagesText(editor), lines({"a", "b"}));
+  QTest::keyClick(script, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(script->Text(), "x a\\nb y\r\nsetValue(\"a\\nb\")") << "one undo step";
+
+  replace("EDITOR: doc.txt", "a\\nb", "a b");
+  EXPECT_EQ(pagesText(editor), lines({"a b"}));
+  delete frMacros;
+  frMacros = nullptr;
 }
 
 class OpeningTheQueryWindow : public QueryWindowTest {};
