@@ -59,6 +59,14 @@ bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format,
 bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
                       const std::string& FilePath, const std::optional<std::string>& BackupFolder,
                       std::string& Refusal) {
+  std::string bytes;
+  if (!DocumentFileBytes(Text, Format, Xml, bytes, Refusal)) return false;
+  WriteDocumentBytes(bytes, FilePath, BackupFolder);
+  return true;
+}
+
+bool DocumentFileBytes(const std::string& Text, const gs::DocumentFormat& Format, bool Xml, std::string& Bytes,
+                       std::string& Refusal) {
   if (Xml) {
     const gs::XmlParseError parseError = gs::CheckWellFormedText(Text);
     if (parseError.errorCode != 0) {
@@ -66,14 +74,16 @@ bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format,
       return false;
     }
   }
-  std::string bytes;
-  if (!gs::EncodeDocumentText(Text, Format, Xml, bytes, Refusal)) return false;
+  return gs::EncodeDocumentText(Text, Format, Xml, Bytes, Refusal);
+}
+
+void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
+                        const std::optional<std::string>& BackupFolder) {
   if (BackupFolder) Syn_Backup(*BackupFolder, FilePath);
   EnsureDirectories(FilePath);
   QString reason;
-  if (!gs::WriteFileAtomically(QString::fromStdString(FilePath), bytes, &reason))
+  if (!gs::WriteFileAtomically(QString::fromStdString(FilePath), Bytes, &reason))
     throw gs::Error("Could not write " + FilePath + ": " + reason.toStdString());
-  return true;
 }
 
 bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,

@@ -12,7 +12,8 @@ std::string PrepareReplaceText(const std::string& Typed) {
 }
 
 FileReplaceOutcome ReplaceInFile(const std::string& Path, QueryFileKind Kind, const std::string& Search,
-                                 const std::string& Replacement, const std::string& BackupFolder) {
+                                 const std::string& Replacement, const std::string& BackupFolder,
+                                 const WriteRunner& RunWrite) {
   FileReplaceOutcome outcome;
   std::string text;
   DocumentFormat format;
@@ -25,13 +26,17 @@ FileReplaceOutcome ReplaceInFile(const std::string& Path, QueryFileKind Kind, co
   const std::string replaced = ReplaceCounting(WithLineBreaks(Search, "\n"), WithLineBreaks(Replacement, "\n"),
                                                WithLineBreaks(text, "\n"), KCase, outcome.count);
   if (outcome.count == 0) return outcome;
-  std::string refusal;
+  std::string bytes;
+  if (!DocumentFileBytes(replaced, format, Kind == QueryFileKind::Xml, bytes, outcome.reason)) {
+    outcome.result = FileReplaceResult::Refused;
+    return outcome;
+  }
   try {
-    if (!SaveDocumentFile(replaced, format, Kind == QueryFileKind::Xml, Path, BackupFolder, refusal)) {
-      outcome.result = FileReplaceResult::Refused;
-      outcome.reason = refusal;
-      return outcome;
-    }
+    const auto write = [&] { WriteDocumentBytes(bytes, Path, BackupFolder); };
+    if (RunWrite)
+      RunWrite(write);
+    else
+      write();
   } catch (const Error& e) {
     outcome.result = FileReplaceResult::Refused;
     outcome.reason = e.what();

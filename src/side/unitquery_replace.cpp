@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <set>
 
+#include "lz_background.h"
 #include "lz_dialogs.h"
 #include "lz_files.h"
 #include "lz_lbs_shell.h"
@@ -151,7 +152,10 @@ void TfrQuery1::ReplaceInFiles(const std::string& Search, const std::string& Rep
     const std::string path = MkPath({folder, captions[i].toStdString()});
     const gs::QueryFileKind kind = gs::QueryFileKindOf(path);
     if (kind != gs::QueryFileKind::None) {
-      const gs::FileReplaceOutcome outcome = gs::ReplaceInFile(path, kind, Search, Replacement, backup);
+      // The backup and the write wait for the disk: the windows keep
+      // answering meanwhile.
+      const gs::FileReplaceOutcome outcome =
+          gs::ReplaceInFile(path, kind, Search, Replacement, backup, gs::RunBesideEventLoop);
       if (outcome.result == gs::FileReplaceResult::Written) ++written;
       if (outcome.result == gs::FileReplaceResult::Refused) {
         ++refused;
