@@ -34,6 +34,7 @@ namespace gs {
 std::map<int, EditorCommand>& EditorCommands() {
   static std::map<int, EditorCommand> table = {
       {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
+      {57, {false, [](const EditorCommandCall& c) { c.Editor.CloseDocument(); }}},         // closeDocument
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
       {63, {true, [](const EditorCommandCall& c) { c.Editor.GotoMacros(); }}},             // goToMacros
       {68, {true, [](const EditorCommandCall& c) { c.Editor.InsertBrowserLink(c.SynEd); }}},  // insertBrowserLink
