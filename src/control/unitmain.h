@@ -84,6 +84,15 @@ class TForm1 : public TForm {
   TfrEditor* FindFormFromCaption(const QString& Caption) const;
   QString ListEditorCaptions() const;
   void ActivateNextEditorForm(const QString& Name, int Type);
+  // Opens the query window for the editor window captioned FormCaption
+  // (unitmain_query.cpp): Type "query" shows its query page with SelText
+  // as the query and runs it at once when SelText is not empty; "replace"
+  // its replace page with SelText as the search text; any other Type only
+  // the window. SubType is the side text of the calling pane.
+  void ShowQuery(const QString& FormCaption, const QString& Type, const QString& SelText, int SubType);
+  // Ctrl+F / Ctrl+R in the file view: the query window on the folder's
+  // files, on its query page or (without a target window) its replace page.
+  void ShowQueryForFiles(bool Replace);
   QPushButton* ShowWindowButton(const std::string& Fn, int I);
   // Records an editor window to be closed; the timer asks it and frees it.
   void SetToBeClosed(TfrEditor* Editor);

@@ -329,10 +329,7 @@ void TForm1::ShellListView1KeyDown(QKeyEvent* Key) {
       // The query window takes the files of this view as its target.
       if (!ctrl) return;
       Key->accept();
-      if (frQuery1) {
-        frQuery1->show();
-        frQuery1->raise();
-      }
+      ShowQueryForFiles(Key->key() == Qt::Key_R);
       return;
     case Qt::Key_F2:
       if (ctrl) {

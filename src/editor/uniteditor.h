@@ -233,6 +233,10 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   // Validates the whole document and goes to the first error; Page is the
   // page the command came from.
   void ValidateDocument(TSynEdit* Page);
+  // The query window for this window: Type "query" with the selection of
+  // Page as the query, "replace" with an empty search text, any other
+  // Type (the Query button) only the window with Page's selection.
+  void ShowQueryDialog(TSynEdit* Page, const QString& Type);
   // The suggestion pop-up with the value list of FN ("{self}": this
   // document's text), its target this window.
   void ShowSuggestList(const std::string& FN, const std::string& DisplayList, const std::string& Value,

@@ -105,6 +105,10 @@ void TfrEditor::ConnectCommandControls() {
   connect(btStructure, &QPushButton::clicked, this, structure);
   connect(miShowStructure, &QAction::triggered, this, structure);
   connect(miUseSecEditor, &QAction::triggered, this, [this] { UseSecEditor(); });
+
+  connect(btQuery, &QPushButton::clicked, this,
+          [this] { ShowQueryDialog(GetEditor(FindActiveEditorNumber()), QString()); });
+
   // The browser window: the link to its page, coordinates and the map.
   connect(miInsertBrowserLink, &QAction::triggered, this,
           [this] { InsertBrowserLink(GetEditor(FindActiveEditorNumber())); });

@@ -43,6 +43,8 @@ std::map<int, EditorCommand>& EditorCommands() {
       {73, {true, [](const EditorCommandCall& c) { c.Editor.ReloadDocument(); }}},         // reloadDocument
       {74, {true, [](const EditorCommandCall& c) { c.Editor.genericSave(); }}},            // saveDocument
       {82, {true, [](const EditorCommandCall& c) { c.Editor.ShowCoordsOnMap(); }}},        // showCoordinatesOnMap
+      {84, {true, [](const EditorCommandCall& c) { c.Editor.ShowQueryDialog(c.SynEd, "query"); }}},    // showQueryDialog
+      {85, {true, [](const EditorCommandCall& c) { c.Editor.ShowQueryDialog(c.SynEd, "replace"); }}},  // showReplaceDialog
       {90, {true, [](const EditorCommandCall& c) { c.Editor.SwitchKeyTable(c.Sender); }}},  // switchKeyTable
       {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(c.SynEd); }}},  // validate
       {134, {true, [](const EditorCommandCall& c) { c.Editor.FinNextInsertPoint(); }}},    // findNextInsertPoint
@@ -421,4 +423,10 @@ void TfrEditor::ShowSuggestList(const std::string& FN, const std::string& Displa
   frSuggest->ShowSuggestList(FN, xml, DisplayList, Value, AlternateList, ExplanationXPath, Prefix, PrefixHash,
                              AttrValue);
   frSuggest->TargetForm = this;
+}
+
+void TfrEditor::ShowQueryDialog(TSynEdit* Page, const QString& Type) {
+  if (!Form1) return;
+  const QString selected = Type == "replace" || !Page ? QString() : Page->WideSelText();
+  Form1->ShowQuery(Caption(), Type, selected, 0);
 }

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "lz_doctext.h"
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_lbs.h"
@@ -37,24 +38,7 @@ namespace {
 
 const std::string KCrLf = "\r\n";
 
-// The lines of a text: CR LF, LF and CR each end one; a break at the very
-// end adds no empty line.
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  lines.reserve(text.size() / 40 + 1);
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
-// The number of lines splitLines finds, without making the list.
+// The number of lines gs::TextLines finds, without making the list.
 size_t countLines(std::string_view text) {
   size_t lines = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -370,7 +354,7 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
   // The lines that go into the pages; without an annotation block to hold
   // out, the text is cut where the pages end without a list of its lines.
   std::vector<std::string_view> lines;
-  if (WithAnnotationEditor) lines = withoutAnnotationBlock(splitLines(S));
+  if (WithAnnotationEditor) lines = withoutAnnotationBlock(gs::TextLines(S));
   const size_t count = WithAnnotationEditor ? lines.size() : countLines(S);
 
   // No line is ever left out: when twelve pages of the chosen size are too
@@ -430,12 +414,12 @@ void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, 
   std::string copy;
   const bool handedOut = &S == &cachedText_ || &S == &fullTextVariant_;
   if (handedOut) copy = S;
-  const std::vector<std::string_view> source = splitLines(handedOut ? copy : S);
+  const std::vector<std::string_view> source = gs::TextLines(handedOut ? copy : S);
   const std::vector<std::string_view> lines = WithAnnotationEditor ? withoutAnnotationBlock(source) : source;
 
   std::vector<size_t> oldCounts(static_cast<size_t>(KPageCount), 0);
   for (int p = 0; p < MaxEditors; ++p) oldCounts[static_cast<size_t>(p)] = smEditor[p]->Lines().Count();
-  const std::vector<std::string_view> oldLines = splitLines(JoinedPages());
+  const std::vector<std::string_view> oldLines = gs::TextLines(JoinedPages());
   const bool noLayout = oldLines.empty();
   const std::vector<size_t> counts =
       splitSize || noLayout
@@ -522,7 +506,7 @@ const std::string& TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) co
   } else {
     const std::string_view all(joined);
     text.reserve(all.size());
-    for (std::string_view line : splitLines(all.substr(0, cachedPage1Offset_))) {
+    for (std::string_view line : gs::TextLines(all.substr(0, cachedPage1Offset_))) {
       if (line.substr(0, 2) == "<?") continue;
       text.append(line);
       text += KCrLf;
@@ -698,7 +682,7 @@ void TfrEditor::DoIndents_OverEditors(QProgressBar* PB) {
   // write-back, so each page keeps its lines and one Ctrl+Z undoes it.
   XmlLineIndenter indenter(Form1 ? static_cast<int>(STI(Form1->edIndentBlanksNumber->text())) : 0, true);
   const std::string& before = JoinedPages();
-  const std::vector<std::string_view> lines = splitLines(before);
+  const std::vector<std::string_view> lines = gs::TextLines(before);
   if (PB) PB->setRange(0, static_cast<int>(lines.size()));
   std::string after;
   after.reserve(before.size() + before.size() / 8);

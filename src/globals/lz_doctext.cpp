@@ -178,17 +178,7 @@ class XmlPlaceReader {
 };
 
 std::string withLineBreaks(const std::string& text, const std::string& lineBreak, bool finalLineBreak) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 40);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') {
-      out += c;
-      continue;
-    }
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    out += lineBreak;
-  }
+  std::string out = WithLineBreaks(text, lineBreak);
   if (!finalLineBreak && out.size() >= lineBreak.size() &&
       out.compare(out.size() - lineBreak.size(), lineBreak.size(), lineBreak) == 0)
     out.resize(out.size() - lineBreak.size());
@@ -306,6 +296,36 @@ std::string codeName(uint32_t code, const std::string& character) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> TextLines(std::string_view Text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(Text.size() / 40 + 1);
+  size_t start = 0;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back(Text.substr(start, i - start));
+    if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < Text.size()) lines.push_back(Text.substr(start));
+  return lines;
+}
+
+std::string WithLineBreaks(std::string_view Text, std::string_view Break) {
+  std::string out;
+  out.reserve(Text.size() + Text.size() / 32);
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c != '\r' && c != '\n') {
+      out += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    out.append(Break);
+  }
+  return out;
+}
 
 std::string DeclaredXmlEncoding(const std::string& text) {
   std::string head = text.substr(0, 512);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace gs {
 
@@ -17,6 +19,12 @@ struct DocumentFormat {
   // Whether the last line ends with a line break.
   bool finalLineBreak = true;
 };
+
+// The lines of a text: CR LF, LF and CR each end one; a break at the very
+// end adds no empty line. The views point into Text.
+std::vector<std::string_view> TextLines(std::string_view Text);
+// Text with every line break (CR LF, CR or LF) written as Break.
+std::string WithLineBreaks(std::string_view Text, std::string_view Break);
 
 // The encoding an XML declaration at the start of UTF-8 (or other
 // ASCII-compatible) text names; empty when there is none.

@@ -65,6 +65,14 @@ int LB_AddObject(QListWidget* ListBox, const QString& Text, TObject* Object) {
   return row;
 }
 
+void LB_AddObjects(QListWidget* ListBox, const std::vector<std::pair<QString, TObject*>>& Rows) {
+  for (const auto& [text, object] : Rows) {
+    auto* item = new QListWidgetItem(text);
+    item->setData(kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
+    ListBox->addItem(item);
+  }
+}
+
 void SBH_KeyDown(QObject* Sender, uint16_t Key, TShiftState Shift) {
   auto* list = qobject_cast<QListWidget*>(Sender);
   if (!list || list->count() == 0) return;

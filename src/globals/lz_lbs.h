@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "lz_keys.h"
 
@@ -18,6 +20,9 @@ TObject* LB_Object(const QListWidget* ListBox, int Row);
 void LB_SetObject(QListWidget* ListBox, int Row, TObject* Object);
 // Adds a row with its object; returns the row's index.
 int LB_AddObject(QListWidget* ListBox, const QString& Text, TObject* Object);
+// Appends rows with their objects in one go (each row made with its object
+// before it joins the list, so long lists fill quickly).
+void LB_AddObjects(QListWidget* ListBox, const std::vector<std::pair<QString, TObject*>>& Rows);
 
 // Keyboard handler of a list box, called from its key-down handler; the key
 // is not consumed. Alt+Page Up / Alt+Page Down move the selected row up or

@@ -50,24 +50,40 @@ bool LoadWellFormedPaneFile(TSynEdit* Pane, const std::string& FilePath) {
 
 bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
                       const std::string& FilePath, const std::optional<std::string>& BackupFolder) {
+  std::string refusal;
+  if (SaveDocumentFile(Text, Format, Xml, FilePath, BackupFolder, refusal)) return true;
+  MessBox(refusal);
+  return false;
+}
+
+bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
+                      const std::string& FilePath, const std::optional<std::string>& BackupFolder,
+                      std::string& Refusal) {
+  std::string bytes;
+  if (!DocumentFileBytes(Text, Format, Xml, bytes, Refusal)) return false;
+  WriteDocumentBytes(bytes, FilePath, BackupFolder);
+  return true;
+}
+
+bool DocumentFileBytes(const std::string& Text, const gs::DocumentFormat& Format, bool Xml, std::string& Bytes,
+                       std::string& Refusal) {
   if (Xml) {
     const gs::XmlParseError parseError = gs::CheckWellFormedText(Text);
     if (parseError.errorCode != 0) {
-      MessBox(NotWellFormedMessage("Not wellformed. ", parseError));
+      Refusal = NotWellFormedMessage("Not wellformed. ", parseError);
       return false;
     }
   }
-  std::string bytes, error;
-  if (!gs::EncodeDocumentText(Text, Format, Xml, bytes, error)) {
-    MessBox(error);
-    return false;
-  }
+  return gs::EncodeDocumentText(Text, Format, Xml, Bytes, Refusal);
+}
+
+void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
+                        const std::optional<std::string>& BackupFolder) {
   if (BackupFolder) Syn_Backup(*BackupFolder, FilePath);
   EnsureDirectories(FilePath);
   QString reason;
-  if (!gs::WriteFileAtomically(QString::fromStdString(FilePath), bytes, &reason))
+  if (!gs::WriteFileAtomically(QString::fromStdString(FilePath), Bytes, &reason))
     throw gs::Error("Could not write " + FilePath + ": " + reason.toStdString());
-  return true;
 }
 
 bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,

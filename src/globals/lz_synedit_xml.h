@@ -40,6 +40,19 @@ bool LoadWellFormedPaneFile(TSynEdit* Pane, const std::string& FilePath);
 // system's reason.
 bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
                       const std::string& FilePath, const std::optional<std::string>& BackupFolder = std::nullopt);
+// The same without a message: a refused text gives false with the message
+// in Refusal, for callers that report many files at once.
+bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format, bool Xml,
+                      const std::string& FilePath, const std::optional<std::string>& BackupFolder,
+                      std::string& Refusal);
+// SaveDocumentFile in its two halves. The bytes of Text in its format, or
+// false with the refusal (not well-formed XML, a character the encoding
+// cannot hold). Then the backup and the write, which wait for the disk but
+// touch no XML parser, so they may run beside the user-interface thread.
+bool DocumentFileBytes(const std::string& Text, const gs::DocumentFormat& Format, bool Xml, std::string& Bytes,
+                       std::string& Refusal);
+void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
+                        const std::optional<std::string>& BackupFolder);
 // SaveDocumentFile with the pane's text and format, then "Saved to " +
 // FilePath.
 bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,

@@ -203,9 +203,10 @@ void TfrMacros::smMacrosKeyDown(uint16_t& Key, TShiftState Shift) {
   }
   switch (Key) {
     case 'R':
+      // The query window replaces in this script on its target "Macros".
       if (Shift == TShiftState(ssCtrl)) {
         Key = 0;
-        SetText(sb1->Panel(0), QString("Replace over the script needs the query window, which this build lacks"));
+        if (Form1) Form1->ShowQuery("Macros", "replace", smMacros->WideSelText(), 0);
       }
       break;
     case kF4: {

@@ -1,0 +1,219 @@
+#include "query_search.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <algorithm>
+#include <memory>
+
+#include "lz_files.h"
+#include "lz_sls.h"
+#include "lz_strings.h"
+#include "lz_types.h"
+#include "lz_xml.h"
+#include "lz_xmltext.h"
+
+namespace gs {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+  size_t from = 0, to = s.size();
+  while (from < to && static_cast<unsigned char>(s[from]) <= ' ') ++from;
+  while (to > from && static_cast<unsigned char>(s[to - 1]) <= ' ') --to;
+  return s.substr(from, to - from);
+}
+
+bool isAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isTokenElement(const std::string& name) { return name == "pc" || name == "w" || name == "seg" || name == "phr"; }
+
+// One atom as a test of a trimmed, non-blank line.
+class AtomTest {
+ public:
+  AtomTest(const std::string& atom, const BlockQueryOptions& options) : atom_(atom), options_(options) {
+    if (options.inTokensOnly) {
+      pattern_ = std::make_unique<QRegularExpression>(QString::fromStdString(atom));
+      if (!pattern_->isValid())
+        throw Error("\"" + atom + "\" is not a valid regular expression: " + pattern_->errorString().toStdString());
+      pattern_->optimize();
+    } else if (options.caseInsensitive) {
+      lowered_ = QString::fromStdString(atom).toLower();
+      asciiAtom_ = isAscii(atom);
+      if (asciiAtom_) atom_ = LowerAscii(atom);
+    }
+  }
+
+  bool Holds(std::string_view line) const {
+    if (options_.inTokensOnly) {
+      const std::string text(line);
+      const std::string tag = GetTagFromInitialPos(text, 1);
+      if (TagType(tag) != KStartTag || !isTokenElement(ElementName(tag))) return false;
+      const std::string subject = DelAllTags(text);
+      return StrExists(subject) && pattern_->match(QString::fromStdString(subject)).hasMatch();
+    }
+    if (!options_.caseInsensitive) return line.find(atom_) != std::string_view::npos;
+    // ASCII on both sides needs no Unicode lower-casing.
+    if (asciiAtom_ && isAscii(line)) return LowerAscii(std::string(line)).find(atom_) != std::string::npos;
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).toLower().contains(lowered_);
+  }
+
+ private:
+  std::string atom_;
+  const BlockQueryOptions& options_;
+  std::unique_ptr<QRegularExpression> pattern_;
+  QString lowered_;
+  bool asciiAtom_ = false;
+};
+
+// How a block shows one of its lines.
+std::string blockLineText(std::string_view line, const BlockQueryOptions& options) {
+  if (options.inTokensOnly && options.hideTags) return DelAllTags(std::string(line));
+  return std::string(line);
+}
+
+bool isBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+}  // namespace
+
+std::vector<std::string> QueryAtoms(const std::string& Query) {
+  TStringList* pieces = S2SL(Query, "+");
+  if (!pieces) return {};
+  std::vector<std::string> atoms = pieces->ToVector();
+  DestroyStringList(pieces);
+  return atoms;
+}
+
+std::vector<BlockHit> FindLineBlocks(const std::vector<std::string_view>& Lines,
+                                     const std::vector<std::string>& Atoms, const BlockQueryOptions& Options) {
+  std::vector<BlockHit> hits;
+  const size_t k = Atoms.size();
+  if (k == 0 || Lines.size() < k) return hits;
+  std::vector<AtomTest> tests;
+  tests.reserve(k);
+  for (const std::string& atom : Atoms) tests.emplace_back(atom, Options);
+
+  // Atom a is tested on line j at most once: -1 not yet, 0 no, 1 yes.
+  std::vector<std::vector<int8_t>> holds(k, std::vector<int8_t>(Lines.size(), -1));
+  const auto holdsAt = [&](size_t a, size_t j) {
+    int8_t& known = holds[a][j];
+    if (known < 0) {
+      const std::string_view line = trimmed(Lines[j]);
+      known = !line.empty() && tests[a].Holds(line) ? 1 : 0;
+    }
+    return known == 1;
+  };
+  for (size_t start = 0; start + k <= Lines.size(); ++start) {
+    size_t a = 0;
+    while (a < k && holdsAt(a, start + a)) ++a;
+    if (a < k) continue;
+    BlockHit hit;
+    for (size_t j = start; j < start + k; ++j) {
+      hit.contents += ' ';
+      hit.contents += blockLineText(trimmed(Lines[j]), Options);
+    }
+    hit.lastLine = start + k - 1;
+    hits.push_back(std::move(hit));
+  }
+  return hits;
+}
+
+std::vector<size_t> LinesHoldingQuery(std::string_view Text, const std::string& Query) {
+  std::vector<size_t> found;
+  const QString query = QString::fromStdString(Query).toUpper();
+  if (query.isEmpty()) return found;
+  // Upper-casing may change a text's length (ß gives SS) but never its line
+  // breaks, so lines are counted in the upper-cased text itself.
+  const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())).toUpper();
+  size_t line = 0;
+  qsizetype counted = 0;  // breaks before this position are counted in line
+  qsizetype at = text.indexOf(query);
+  while (at >= 0) {
+    for (; counted < at; ++counted) {
+      if (!isBreak(text[counted])) continue;
+      if (text[counted] == u'\r' && counted + 1 < text.size() && text[counted + 1] == u'\n') ++counted;
+      ++line;
+    }
+    found.push_back(line);
+    // One hit per line: go on after this line's end.
+    qsizetype next = at;
+    while (next < text.size() && !isBreak(text[next])) ++next;
+    if (next >= text.size()) break;
+    at = text.indexOf(query, next);
+  }
+  return found;
+}
+
+std::string HitRowText(std::string_view Line, bool HideTags) {
+  const std::string_view line = trimmed(Line);
+  if (!HideTags) return std::string(line);
+  return std::string(trimmed(DelAllTags(std::string(line))));
+}
+
+QueryFileKind QueryFileKindOf(const std::string& Path) {
+  if (HasExt(Path, {"html", "txtl"})) return QueryFileKind::PlainLines;
+  if (HasExt(Path, {"xml", "xhtml", "xsl", "tei"})) return QueryFileKind::Xml;
+  return QueryFileKind::None;
+}
+
+bool ReadQueryFile(const std::string& Path, QueryFileKind Kind, std::string& Text, DocumentFormat& Format,
+                   std::string& Error) {
+  Text.clear();
+  if (Kind == QueryFileKind::None) {
+    Error = "of no searchable kind";
+    return false;
+  }
+  const bool xml = Kind == QueryFileKind::Xml;
+  if (!ReadDocumentText(Path, xml, Text, Format, Error)) {
+    Text.clear();
+    return false;
+  }
+  if (!xml) return true;
+  const XmlParseError problem = CheckWellFormedText(Text);
+  if (problem.errorCode == 0) return true;
+  Error = "not wellformed: " + problem.reason + ": " + std::to_string(problem.line) + " " +
+          std::to_string(problem.linepos);
+  Text.clear();
+  return false;
+}
+
+std::vector<std::string> XPathHitTexts(const std::string& Text, const std::string& XPath) {
+  const XmlDocument doc = X_CreateDoc();
+  doc.setPreserveWhiteSpace(true);
+  doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+  if (!doc.loadXML(Text)) return {};
+  std::vector<std::string> texts;
+  for (const XmlNode& node : doc.selectNodes(XPath)) {
+    const std::string xml = node.xml();
+    std::string row;
+    row.reserve(xml.size());
+    for (size_t i = 0; i < xml.size();) {
+      if (static_cast<unsigned char>(xml[i]) > ' ') {
+        row += xml[i++];
+        continue;
+      }
+      const size_t from = i;
+      bool lineBreak = false;
+      for (; i < xml.size() && static_cast<unsigned char>(xml[i]) <= ' '; ++i)
+        lineBreak = lineBreak || xml[i] == '\r' || xml[i] == '\n';
+      if (lineBreak)
+        row += ' ';
+      else
+        row.append(xml, from, i - from);
+    }
+    texts.push_back(std::string(trimmed(row)));
+  }
+  return texts;
+}
+
+std::string XPathProblem(const std::string& XPath) {
+  const XmlDocument doc = X_CreateDoc_TX("<r/>", K_WithTeiNamespace);
+  try {
+    doc.selectNodes(XPath);
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return {};
+}
+
+}  // namespace gs

@@ -1,0 +1,39 @@
+#include <QCoreApplication>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "gs_test.h"
+#include "lz_background.h"
+
+namespace {
+
+// The work waits for a timer of the calling thread: it ends only when that
+// thread's event loop runs meanwhile (or after 5 s, which fails the test).
+TEST(RunBesideEventLoop, TheCallingThreadAnswersWhileTheWorkGoesOn) {
+  std::atomic<bool> timerFired{false};
+  QTimer::singleShot(10, [&] { timerFired = true; });
+  bool sawTimer = false;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id ranOn;
+  gs::RunBesideEventLoop([&] {
+    ranOn = std::this_thread::get_id();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!timerFired && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sawTimer = timerFired;
+  });
+  EXPECT_TRUE(sawTimer);
+  EXPECT_NE(ranOn, caller);
+}
+
+TEST(RunBesideEventLoop, QuickWorkAndItsExceptionsReachTheCaller) {
+  int runs = 0;
+  gs::RunBesideEventLoop([&] { ++runs; });
+  EXPECT_EQ(runs, 1) << "work done before the loop starts still ends it";
+  EXPECT_THROW(gs::RunBesideEventLoop([] { throw std::runtime_error("disk full"); }), std::runtime_error);
+}
+
+}  // namespace
