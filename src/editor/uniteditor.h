@@ -293,10 +293,6 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   void GoToDictTemplates();
   void GoToDictText();
 
-  // ---- typing support (uniteditor_typing.cpp)
-  // The language of typed-key substitution: LangCommand itself, or for
-  // "(xml:lang)" the xml:lang of the innermost element at the caret.
-  std::string DetermineLang(const TSynEdit* Pane, const std::string& LangCommand) const;
 
   // ---- dictionary profile (src/dictionary/uniteditor_dict_profile.cpp)
   void ReadDictProfile_TEI();
