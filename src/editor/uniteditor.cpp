@@ -74,8 +74,10 @@ TStringList shortcutLines() {
 
 TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDesign();
+  BuildSnippetControls();
   ConnectDictKeyTable();
   ConnectCommandControls();
+  ConnectSnippetControls();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {
