@@ -404,8 +404,11 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   // Where RememberActTagAndPos found the start tag at the caret (page,
   // caret line, byte of its "<" in the line; 0: none) and the text's
   // revision then: an edit of that tag renames its end tag.
+  // The caret line then, and whether the page held the end tag.
   struct RememberedTag {
     int page = -1, line = 0, tagStart = 0;
     uint64_t revision = 0;
+    std::string lineText;
+    bool endOnPage = false;
   } rememberedTag_;
 };

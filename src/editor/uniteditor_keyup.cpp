@@ -50,6 +50,49 @@ std::pair<int, std::string> startTagAtCaret(const TSynEdit* Page) {
   return {byte, ElementName(tag)};
 }
 
+// The "<" of the end tag that closes the start tag at byte TagStart (from
+// 1) of line Line (from 0) of Page, nested elements of that name counted,
+// as column (UTF-16, from 1) and line (from 1); (-1, -1) when the page has
+// none. Reads line by line: a page may hold a whole dictionary.
+QPoint endTagAfter(const TSynEdit* Page, int Line, int TagStart, const std::string& Ele) {
+  int depth = 1;
+  const int count = Page->Lines().Count();
+  for (int i = Line; i < count; ++i) {
+    // The tag reader leaves the last character unread.
+    const std::string s = Page->Lines()[i] + " ";
+    size_t from = 0;
+    if (i == Line) {
+      from = s.find('>', static_cast<size_t>(TagStart - 1));
+      if (from == std::string::npos) return QPoint(-1, -1);
+    }
+    for (size_t j = s.find('<', from); j != std::string::npos; j = s.find('<', j + 1)) {
+      const std::string tag = GetTagFromInitialPos(s, static_cast<int>(j) + 1);
+      if (tag.empty()) continue;
+      const int16_t type = TagType(tag);
+      // Tags inside a comment are passed over with it.
+      if (type == KCommentTag) {
+        j += tag.size() - 1;
+        continue;
+      }
+      if (ElementName(tag) != Ele) continue;
+      if (type == KStartTag) ++depth;
+      if (type == KEndTag && --depth == 0)
+        return QPoint(static_cast<int>(QString::fromStdString(s.substr(0, j)).size()) + 1, i + 1);
+    }
+  }
+  return QPoint(-1, -1);
+}
+
+// Whether Now is Before with the name Old of the start tag at byte
+// TagStart (from 1) replaced by Name, and nothing else changed: an edit of
+// the tag's name, whatever way it was made (typed, pasted, undone).
+bool onlyNameChanged(const std::string& Before, const std::string& Now, int TagStart, const std::string& Old,
+                     const std::string& Name) {
+  const size_t at = static_cast<size_t>(TagStart);
+  if (at > Before.size() || Before.compare(at, Old.size(), Old) != 0) return false;
+  return Before.substr(0, at) + Name + Before.substr(at + Old.size()) == Now;
+}
+
 // The list's lines, trimmed, with the first selected; the colour only
 // when there are lines. False when it stays empty.
 bool fillList(QListWidget* LB, const std::string& Lines, const QColor& Colour) {
@@ -99,8 +142,9 @@ void TfrEditor::smEditor001KeyUp(TSynEdit* Sender, [[maybe_unused]] uint16_t& Ke
   const auto [tagStart, name] = startTagAtCaret(Sender);
   const std::string old = sbMainEditor->Panel(5)->text().toStdString();
   const bool sameTag = rememberedTag_.page == SynEdNumber(Sender) && rememberedTag_.line == Sender->CaretY() &&
-                       rememberedTag_.tagStart == tagStart;
-  if (sameTag && rememberedTag_.revision != TextRevision() && StrExists(old) && StrExists(name) && name != old)
+                       rememberedTag_.tagStart == tagStart && rememberedTag_.revision != TextRevision();
+  if (sameTag && StrExists(old) && StrExists(name) && name != old &&
+      onlyNameChanged(rememberedTag_.lineText, Sender->LineText(), tagStart, old, name))
     RenameEndTag(Sender, tagStart, old, name);
   RememberActTagAndPos(Sender, name);
 }
@@ -108,13 +152,19 @@ void TfrEditor::smEditor001KeyUp(TSynEdit* Sender, [[maybe_unused]] uint16_t& Ke
 void TfrEditor::RememberActTagAndPos(TSynEdit* Page, const std::string& Ele) {
   if (!Page) return;
   QPoint end(-1, -1);
-  if (StrExists(Ele)) end = Syn_FindElementEnd(Page, Ele, std::string());
+  const auto [tagStart, name] = startTagAtCaret(Page);
+  // Counted from the start tag itself, so that a nested element of the
+  // same name does not end it.
+  if (StrExists(Ele))
+    end = name == Ele ? endTagAfter(Page, Page->CaretY() - 1, tagStart, Ele) : Syn_FindElementEnd(Page, Ele, "");
   SetText(sbMainEditor->Panel(4), QString("%1:%2").arg(end.x()).arg(end.y()));
   SetText(sbMainEditor->Panel(5), QString::fromStdString(Ele));
   rememberedTag_.page = SynEdNumber(Page);
   rememberedTag_.line = Page->CaretY();
-  rememberedTag_.tagStart = StrExists(Ele) ? startTagAtCaret(Page).first : 0;
+  rememberedTag_.tagStart = StrExists(Ele) ? tagStart : 0;
   rememberedTag_.revision = TextRevision();
+  rememberedTag_.lineText = Page->LineText();
+  rememberedTag_.endOnPage = end.y() > 0;
 }
 
 void TfrEditor::RenameEndTag(TSynEdit* Page, int TagStart, const std::string& Old, const std::string& Name) {
@@ -139,10 +189,10 @@ void TfrEditor::RenameEndTag(TSynEdit* Page, int TagStart, const std::string& Ol
       return;
     }
   }
-  // Else the end tag that closes the element, nested ones counted, on this
-  // page or a later one.
+  // The end tag was not on the page: the one that closes the element,
+  // nested ones counted, on a later page.
   const int pageNumber = SynEdNumber(Page);
-  if (pageNumber < 0) return;
+  if (pageNumber < 0 || rememberedTag_.endOnPage) return;
   const std::string line = Page->LineText();
   const size_t lineStart = static_cast<size_t>(Page->CaretBytePos() - Page->LogicalCaretX());
   const size_t tagEnd = line.find('>', static_cast<size_t>(TagStart - 1));

@@ -249,8 +249,8 @@ TEST_F(Snippets, EditedStartTagRenamesItsEndTag) {
   QTest::keyClick(page, Qt::Key_Left);
   EXPECT_EQ(panel(editor, 5), "quote");
   QTest::keyClick(page, Qt::Key_X);
-  EXPECT_EQ(line(4), "<quotxe>one");
-  EXPECT_EQ(line(5), "two</quotxe>");
+  EXPECT_EQ(line(4), "<quotex>one");
+  EXPECT_EQ(line(5), "two</quotex>");
   QTest::keyClick(page, Qt::Key_Backspace);
   EXPECT_EQ(line(5), "two</quote>");
   // On the same line, nested ones counted; a move between tags renames nothing.
@@ -261,7 +261,7 @@ TEST_F(Snippets, EditedStartTagRenamesItsEndTag) {
   QTest::keyClick(page, Qt::Key_Right);
   EXPECT_EQ(line(6), "<hi>a</hi><quote>x<quote>y</quote></quote>");
   QTest::keyClicks(page, "ز");
-  EXPECT_EQ(line(6), "<hi>a</hi><quozte>x<quote>y</quote></quozte>");
+  EXPECT_EQ(line(6), "<hi>a</hi><quoزte>x<quote>y</quote></quoزte>");
   EXPECT_EQ(page->CaretX(), 16);
 }
 
