@@ -76,6 +76,8 @@ TfrEditor* openInEditor(const QTemporaryDir& folder, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Opens documents as the program does, with its allocator setting.
+  gs::RestartWithLargePages(argv);
   const bool check = argc == 3 && strcmp(argv[1], "check") == 0;
   const bool fulltext = argc == 4 && strcmp(argv[1], "fulltext") == 0;
   const bool firstOpen = argc == 3 && strcmp(argv[1], "firstopen") == 0;

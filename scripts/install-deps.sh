@@ -7,8 +7,8 @@ packages=(
   # build; patch and ca-certificates fetch and patch the editor control's
   # source (third_party/qscintilla)
   g++ cmake ninja-build pkg-config ccache patch ca-certificates
-  # windows, browser
-  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev
+  # windows, browser; the map page's Leaflet
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libjs-leaflet
   libgl-dev
   # XML, XSLT, outside processors, HTTP
   libxml2-dev libxslt1-dev libxml2-utils xsltproc
@@ -17,7 +17,7 @@ packages=(
   # finite-state lookup for the lexicon converters' tests
   foma
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   xvfb xauth
   # fonts the program falls back to
   fonts-dejavu-core

@@ -1,9 +1,11 @@
 // glossmith: a desktop workbench for TEI XML dictionaries and annotated texts.
+#include "lz_globals.h"
 #include "lz_widgets_app.h"
 #include "unitmain.h"
 #include "windowset.h"
 
 int main(int argc, char** argv) {
+  gs::RestartWithLargePages(argv);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   gs::Application app(argc, argv);
   app.setQuitOnLastWindowClosed(false);

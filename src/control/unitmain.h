@@ -217,14 +217,17 @@ class TForm1 : public TForm {
   void CreateBookmarks();
   void OpenDocument(const std::string& Fn);
   void openDirectory(const std::string& Dir);
-  // The applications-list line for ID ("catch" and ":" removed).
-  std::string FindExternalBrowserPath(const std::string& ID);
+  // The last applications-list line holding ID ("catch" and ":" removed),
+  // letter case ignored on request (program names on Linux are lower case).
+  std::string FindExternalBrowserPath(const std::string& ID, bool IgnoreCase = false);
   // A navigation of the bookmark page (Address percent-decoded); true
   // when it is cancelled.
   bool Chromium1BeforeBrowse(const QString& Address);
   void smRecentFilesKeyDown(uint16_t& Key, TShiftState Shift);
   void smBookmarksKeyDown(uint16_t& Key, TShiftState Shift);
   void btLoadLastFileClick();
+  // "HELP": the help page in the browser window.
+  void bbHelpClick();
 
   // Pages
   QTabWidget* PageControl1 = nullptr;
@@ -396,6 +399,7 @@ class TForm1 : public TForm {
   QLabel* Label5 = nullptr;    // version and build date
   QPushButton* btLoadLastFile = nullptr;
   QPushButton* btGlobalStop = nullptr;
+  QPushButton* bbHelp = nullptr;
   QPushButton* BitBtn1 = nullptr;
   std::array<QPushButton*, KMaxEditors + 1> SlotButtons{};  // [1..12]: Button4 .. Button13, Button16, Button17
 

@@ -1,21 +1,23 @@
 // The recent-file list and the bookmarks: their panes, the bookmark page in
 // the embedded browser whose links open a document or show its folder,
-// "Load last file", and the look-up of an outside program.
+// "Load last file", the help page and the look-up of an outside program.
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "lz_browser.h"
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_lbs_shell.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
+#include "unitbrowser.h"
 #include "unitmain.h"
 #include "unitmain_bookmarks.h"
 
@@ -26,29 +28,6 @@ constexpr uint16_t kF6 = vk::F5 + 1;
 // The engine delivers the links' schemes in lower case.
 bool isOpenFileLink(const QString& address) { return address.contains("catchopenfile"); }
 bool isOpenDirLink(const QString& address) { return address.contains("catchopendir"); }
-
-// Every navigation of the bookmark page goes through the control window's
-// navigation hook, with the address as text.
-class BookmarkPage : public QWebEnginePage {
- public:
-  BookmarkPage(TForm1* form, QObject* parent) : QWebEnginePage(parent), form_(form) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-    // The engine hands back the link percent-encoded (blanks, non-ASCII
-    // letters, the encoding the page gave the path): the path is its
-    // decoded text.
-    const QString address = QString::fromUtf8(QByteArray::fromPercentEncoding(url.toEncoded()));
-    if (!isOpenFileLink(address) && !isOpenDirLink(address)) return true;
-    // The engine asks while it is busy with the page: opening a window
-    // from inside its call would paint in the middle of its own drawing.
-    QTimer::singleShot(0, form_, [form = form_, address] { form->Chromium1BeforeBrowse(address); });
-    return false;
-  }
-
- private:
-  QPointer<TForm1> form_;
-};
 
 // A link address that carries the path whatever it holds: every character
 // but letters, digits and "-._~/:" percent-encoded (so "#", "?", "%" and
@@ -122,10 +101,19 @@ void TForm1::CreateBookmarks() {
   if (!Chromium1) {
     Chromium1 = new QWebEngineView(tsBookmarksList);
     Chromium1->setObjectName("Chromium1");
-    Chromium1->setPage(new BookmarkPage(this, Chromium1));
+    auto* page = new gs::BrowserPage(Chromium1);
+    // Links that open a document or a folder run the control window's
+    // navigation hook with the address as text; every other one loads.
+    page->OnNavigation = [this](const QString& address, bool) -> gs::NavigationDecision {
+      if (!isOpenFileLink(address) && !isOpenDirLink(address)) return {};
+      return {false, [form = QPointer<TForm1>(this), address] {
+                if (form) form->Chromium1BeforeBrowse(address);
+              }};
+    };
+    Chromium1->setPage(page);
     tsBookmarksList->layout()->addWidget(Chromium1);
   }
-  Chromium1->page()->setHtml(BookmarkPageHtml(smBookmarks), QUrl("source://html"));
+  static_cast<gs::BrowserPage*>(Chromium1->page())->LoadHtml(BookmarkPageHtml(smBookmarks), QUrl("source://html"));
 }
 
 bool TForm1::Chromium1BeforeBrowse(const QString& Address) {
@@ -173,12 +161,21 @@ void TForm1::openDirectory(const std::string& Dir) {
   PageControl1->setCurrentWidget(tsFiles);
 }
 
-std::string TForm1::FindExternalBrowserPath(const std::string& ID) {
+void TForm1::bbHelpClick() {
+  if (!frBrowser) return;
+  frBrowser->show();
+  frBrowser->raise();
+  QCoreApplication::processEvents();
+  const std::string help = MakeApplicationPath({"docu", "html", "folioquest_docu.html"});
+  if (FileExists_(help)) frBrowser->Chromium7->load(QUrl::fromLocalFile(QString::fromStdString(help)));
+}
+
+std::string TForm1::FindExternalBrowserPath(const std::string& ID, bool IgnoreCase) {
   const std::string name = R_(":", "", R_("catch", "", ID));
   std::string result;
   const TSynEditLines& lines = smExternalBrowsers->Lines();
   for (int i = 0, n = lines.Count(); i < n; ++i)
-    if (StrHasStr(lines.Strings(i), name)) result = lines.Strings(i);
+    if (StrHasStr(lines.Strings(i), name, !IgnoreCase)) result = lines.Strings(i);
   if (result.empty()) MessBox("No browser found for " + name);
   return result;
 }

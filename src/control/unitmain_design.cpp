@@ -86,14 +86,17 @@ void TForm1::BuildDesign() {
   btLoadLastFile = named(new QPushButton("Load last file"), "btLoadLastFile");
   btGlobalStop = named(new QPushButton("STOP"), "btGlobalStop");
   BitBtn1 = named(new QPushButton("CLOSE Application"), "BitBtn1");
+  bbHelp = named(new QPushButton("HELP"), "bbHelp");
   buttons->addWidget(btLoadLastFile);
   buttons->addWidget(btGlobalStop);
   buttons->addStretch();
+  buttons->addWidget(bbHelp);
   buttons->addWidget(BitBtn1);
   column->addLayout(buttons);
   setCentralWidget(central);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(bbHelp, &QPushButton::clicked, this, [this] { bbHelpClick(); });
   connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
   connect(btGlobalStop, &QPushButton::clicked, this, [this] {
     GlobalGo = false;

@@ -126,10 +126,7 @@ void TForm1::Button2Click() { OpenEmptyEditor(std::string(), nullptr); }
 
 void TForm1::OpenFileFromFN(const std::string& Fn, const std::string& SplitPos, const std::string& XSLPath) {
   if (HasExt(Fn, {"jpg"})) {
-    if (frBrowser) {
-      frBrowser->show();
-      frBrowser->raise();
-    }
+    if (frBrowser) frBrowser->URL2Browser(QString::fromStdString(Fn), true);
     return;
   }
   if (TfrEditor* open = FileIsOpen(Fn)) {

@@ -211,7 +211,7 @@ void TForm1::BuildFilesMenus() {
   mnForms->addAction("Unicode charts", this, [] { ShowWindowAt(frUnicode, 100, 100); });
   mnForms->addAction("Geonames", this, [] {
     ShowWindowAt(frBrowser, 20, 20);
-    QCoreApplication::processEvents();
+    if (frBrowser) frBrowser->ShowOpenStreetMap();
   });
 }
 

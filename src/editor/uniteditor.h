@@ -181,6 +181,12 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   void LookupStringInDict(const std::string& Arg);
   // Finds the facsimile image of the page the caret is on.
   void ShowImage(TSynEdit* Page);
+  // The browser window's link to the page it shows replaces the selection.
+  void InsertBrowserLink(TSynEdit* Page);
+  // The selected coordinates (without their geo tags) on the browser
+  // window's map, which writes back into the active page.
+  void ShowCoordsOnMap();
+  static void GoToBrowser();
   // Advances the key language shown in the status panel of the pane.
   void SwitchKeyTable(QObject* Sender);
   // Validates the whole document and goes to the first error; Page is the

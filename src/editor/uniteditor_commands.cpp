@@ -8,6 +8,7 @@
 #include "lz_clipboard.h"
 #include "lz_globals.h"
 #include "lz_synedit.h"
+#include "unitbrowser.h"
 #include "uniteditor.h"
 #include "unitmain.h"
 
@@ -28,6 +29,15 @@ void TfrEditor::ConnectCommandControls() {
   connect(btCreateSecDictEditor, &QPushButton::clicked, this, [this] {
     if (Form1) Form1->OpenEmptyEditor(std::string(), this);
   });
+
+  // The browser window: the link to its page, coordinates and the map.
+  connect(miInsertBrowserLink, &QAction::triggered, this,
+          [this] { InsertBrowserLink(GetEditor(FindActiveEditorNumber())); });
+  connect(miShowCoordinatesOnMap, &QAction::triggered, this, [this] { ShowCoordsOnMap(); });
+  if (auto* geonames = findChild<QAction*>("MenuItem73"))
+    connect(geonames, &QAction::triggered, this, [this] {
+      if (frBrowser) frBrowser->ShowGeoBrowser(GetEditor(FindActiveEditorNumber()), this);
+    });
 
   connect(MenuItem27, &QAction::triggered, this, [this] {
     if (FilesPopupField) gs::setClipboardText(FilesPopupField->text());

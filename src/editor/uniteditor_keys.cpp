@@ -37,10 +37,12 @@ std::map<int, EditorCommand>& EditorCommands() {
       {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
       {63, {true, [](const EditorCommandCall& c) { c.Editor.GotoMacros(); }}},             // goToMacros
+      {68, {true, [](const EditorCommandCall& c) { c.Editor.InsertBrowserLink(c.SynEd); }}},  // insertBrowserLink
       {73, {true, [](const EditorCommandCall& c) { c.Editor.ReloadDocument(); }}},         // reloadDocument
       {74, {true, [](const EditorCommandCall& c) { c.Editor.genericSave(); }}},            // saveDocument
-      {90, {true, [](const EditorCommandCall& c) { c.Editor.SwitchKeyTable(c.Sender); }}},  // switchKeyTable
+      {82, {true, [](const EditorCommandCall& c) { c.Editor.ShowCoordsOnMap(); }}},        // showCoordinatesOnMap
       {86, {true, [](const EditorCommandCall& c) { c.Editor.ShowTEIOptions(c.SynEd); }}},    // showTEIItems
+      {90, {true, [](const EditorCommandCall& c) { c.Editor.SwitchKeyTable(c.Sender); }}},  // switchKeyTable
       {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(c.SynEd); }}},  // validate
       {134, {true, [](const EditorCommandCall& c) { c.Editor.FinNextInsertPoint(); }}},    // findNextInsertPoint
       {138, {true, [](const EditorCommandCall& c) { c.Editor.ShowImage(c.SynEd); }}},      // showImage
@@ -55,6 +57,7 @@ std::map<int, EditorCommand>& EditorCommands() {
                c.Editor.InsertCodeSnippet(a[0], a[1], a[2], a[3], options);
              }}},  // insertCodeSnippet
       {146, {false, [](const EditorCommandCall& c) { c.Editor.ExecMacro(c.Args[0]); }}},  // execMacro
+      {150, {false, [](const EditorCommandCall&) { TfrEditor::GoToBrowser(); }}},                  // goToBrowser
   };
   return table;
 }
@@ -348,9 +351,30 @@ void TfrEditor::ShowImage(TSynEdit* Page) {
     return;
   }
   if (frBrowser) {
-    frBrowser->show();
-    frBrowser->raise();
+    GoToBrowser();
+    frBrowser->PageControl1->setCurrentWidget(frBrowser->tsChrome);
+    frBrowser->FindPages(candidate);
+    frBrowser->LoadAddress(QString::fromStdString(candidate));
   }
+}
+
+void TfrEditor::InsertBrowserLink(TSynEdit* Page) {
+  if (Page && frBrowser) Page->SetSelText(frBrowser->CreateLink());
+}
+
+void TfrEditor::ShowCoordsOnMap() {
+  TSynEdit* page = GetEditor(FindActiveEditorNumber());
+  if (!page || NotStrExists(page->SelText())) {
+    MessBox("No text selected");
+    return;
+  }
+  if (frBrowser) frBrowser->Coordinates2GeoBrowser(QString::fromStdString(DelTags(page->SelText(), "geo")), page, this);
+}
+
+void TfrEditor::GoToBrowser() {
+  if (!frBrowser) return;
+  frBrowser->show();
+  frBrowser->raise();
 }
 
 void TfrEditor::SwitchKeyTable(QObject* Sender) {

@@ -177,7 +177,14 @@ void DoMorviZoteroGeoTags(MacroEngine& engine, const std::string& srcForm, const
     const size_t blank = coordinates.find(' ');
     const std::string lat = coordinates.substr(0, blank);
     const std::string lng = blank == std::string::npos ? std::string() : TrimBlanks(coordinates.substr(blank + 1));
-    if (!geo.isNull()) geo.setText(DMS2Decimal(lat) + " " + DMS2Decimal(lng));
+    const std::string latDecimal = DMS2Decimal(lat), lngDecimal = DMS2Decimal(lng);
+    if (latDecimal.empty() || lngDecimal.empty()) {
+      // Coordinates that do not convert are named; the note keeps what it has.
+      engine.LogFor("coordinates not converted: \"" + coordinates + "\"");
+      if (!geo.isNull() && geo.text().empty()) geo.setText("???");
+      continue;
+    }
+    if (!geo.isNull()) geo.setText(latDecimal + " " + lngDecimal);
     if (!type.empty()) X_SetAttVal(name, "type", type);
   }
   host.SetEditorText(trgForm, doc.xml(), std::string());

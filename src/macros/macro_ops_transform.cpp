@@ -215,7 +215,12 @@ void TransformNodes(MacroEngine& engine, const std::string& argText) {
     const std::string text = node.text();
     if (text.empty()) continue;
     if (HasOption(opts, "debug")) engine.Host().Log(text);
-    node.setText(DMSS2Decimal(TrimBlanks(text), separator));
+    const std::string decimal = DMSS2Decimal(TrimBlanks(text), separator);
+    // A text that does not convert stays as it was.
+    if (decimal.empty())
+      engine.LogFor("not converted: \"" + text + "\"");
+    else
+      node.setText(decimal);
   }
   Res2Target(engine, doc.xml(), a[1], opts, source.fileName);
 }

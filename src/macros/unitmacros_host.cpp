@@ -13,8 +13,10 @@
 #include "lz_synedit.h"
 #include "lz_synedit_text.h"
 #include "lz_widgets_statusbar.h"
+#include "lz_browser.h"
 #include "uniteditor.h"
 #include "unitmacros.h"
+#include "unitbrowser.h"
 #include "unitmain.h"
 #include "unitpreview.h"
 #include "unitprot.h"
@@ -218,18 +220,20 @@ std::vector<std::string> QtMacroHost::SentenceSeparators(const std::string&) {
 
 std::string QtMacroHost::BackupFolder() { return Form1 ? s(Form1->edBackupPath->text()) : std::string(); }
 
-std::string QtMacroHost::BrowserPageSource() {
-  NotAvailable("the browser window's page source");
-  return {};
+std::string QtMacroHost::BrowserPageSource() { return frBrowser ? s(GetSource(frBrowser->Chromium7)) : std::string(); }
+
+void QtMacroHost::SetBrowserHtml(const std::string& Text) {
+  if (frBrowser) frBrowser->smHTML->ReplaceWholeText(Text);
 }
 
-void QtMacroHost::SetBrowserHtml(const std::string&) { NotAvailable("the browser window's HTML pane"); }
-
-void QtMacroHost::ShowHtmlInBrowser(const std::string&, const std::string&) {
-  NotAvailable("the browser window's page");
+// The page is shown through the HTML pane, which keeps its text for Retrieve and Browse.
+void QtMacroHost::ShowHtmlInBrowser(const std::string& Html, const std::string&) {
+  if (frBrowser) frBrowser->HTML2Browser(q(Html), true);
 }
 
-void QtMacroHost::AddGeoArrows(const std::string&) { NotAvailable("the browser window's map"); }
+void QtMacroHost::AddGeoArrows(const std::string& MarkerLines) {
+  if (frBrowser) frBrowser->AddGeoArrows(q(MarkerLines));
+}
 
 std::string QtMacroHost::ScriptText() { return window_.smMacros->Text(); }
 

@@ -1,54 +1,105 @@
 #include "lz_geo.h"
 
-#include <QLocale>
 #include <QString>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
+#include <regex>
+#include <vector>
 
-#include "lz_globals.h"
 #include "lz_strings.h"
-#include "lz_types.h"
 
 namespace {
 
-bool containsNoCase(const std::string& s, char letter) {
-  return s.find(letter) != std::string::npos || s.find(static_cast<char>(letter + 32)) != std::string::npos;
-}
-
-double number(const std::string& text) {
-  bool ok = false;
-  // Whole numbers are usual; a decimal comma of the user's habit is read too.
-  const double value = QLocale::c().toDouble(QString::fromStdString(R_(",", ".", text)), &ok);
-  if (!ok) throw gs::Error("'" + text + "' is not a valid floating point value");
-  return value;
-}
-
-// "6e-06" as "0.000006": a number in plain decimal notation.
-std::string plainDecimal(double value) {
-  const std::string g = QString::number(value, 'g', 15).toStdString();
-  const size_t e = g.find('e');
-  if (e == std::string::npos) return g;
-  std::string mantissa = g.substr(0, e);
-  const int exponent = std::atoi(g.c_str() + e + 1);
-  const bool negative = !mantissa.empty() && mantissa[0] == '-';
-  if (negative) mantissa.erase(0, 1);
-  const size_t dot = mantissa.find('.');
-  std::string digits = mantissa;
-  int pointAt = static_cast<int>(dot == std::string::npos ? mantissa.size() : dot);
-  if (dot != std::string::npos) digits.erase(dot, 1);
-  pointAt += exponent;
-  std::string out;
-  if (pointAt <= 0) {
-    out = "0." + std::string(static_cast<size_t>(-pointAt), '0') + digits;
-  } else if (pointAt >= static_cast<int>(digits.size())) {
-    out = digits + std::string(static_cast<size_t>(pointAt) - digits.size(), '0');
-  } else {
-    out = digits.substr(0, static_cast<size_t>(pointAt)) + "." + digits.substr(static_cast<size_t>(pointAt));
+// v written in plain decimal notation with at most `significant`
+// significant digits, trailing zeros and a bare point dropped, never an
+// exponent. Built from the digits of the rounded scientific form, so no
+// binary noise beyond those digits shows.
+std::string plainDecimal(double v, int significant = 15) {
+  if (!std::isfinite(v)) return {};
+  const std::string sci = QString::number(v, 'e', significant - 1).toStdString();  // -4.82083333333333e+01
+  const size_t e = sci.find('e');
+  const bool negative = sci[0] == '-';
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i)
+    if (sci[i] != '.') digits += sci[i];
+  const int point = std::stoi(sci.substr(e + 1)) + 1;  // digits before the point
+  std::string text;
+  if (point <= 0)
+    text = "0." + std::string(-point, '0') + digits;
+  else if (point >= static_cast<int>(digits.size()))
+    text = digits + std::string(point - digits.size(), '0');
+  else
+    text = digits.substr(0, point) + "." + digits.substr(point);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
   }
-  return (negative ? "-" : "") + out;
+  if (text == "0") return text;
+  return negative ? "-" + text : text;
 }
 
-double fraction(const std::string& digits) { return digits.empty() ? 0.0 : number("0." + digits); }
+// Rounds v to 15 significant digits, as the written form holds it.
+double roundSignificant(double v) {
+  const std::string text = plainDecimal(v);
+  double r = 0;
+  std::from_chars(text.data(), text.data() + text.size(), r);
+  return r;
+}
+
+// Halves go to the even neighbour.
+int64_t roundHalfEven(double v) {
+  const double lower = std::floor(v);
+  const double rest = v - lower;
+  if (rest > 0.5) return static_cast<int64_t>(lower) + 1;
+  if (rest < 0.5) return static_cast<int64_t>(lower);
+  return static_cast<int64_t>(lower) + (static_cast<int64_t>(lower) % 2 == 0 ? 0 : 1);
+}
+
+// An unsigned number of digits with one optional "." or "," as decimal
+// point, read the same under every locale.
+std::optional<double> readUnsigned(std::string text) {
+  static const std::regex number(R"(\d+([.,]\d*)?|[.,]\d+)");
+  if (!std::regex_match(text, number)) return std::nullopt;
+  for (char& c : text)
+    if (c == ',') c = '.';
+  if (text[0] == '.') text.insert(0, "0");
+  double v = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+std::vector<std::string> blankSeparated(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t') {
+      if (!piece.empty()) pieces.push_back(piece);
+      piece.clear();
+    } else {
+      piece += c;
+    }
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  return pieces;
+}
+
+bool containsEitherCase(const std::string& text, char capital) {
+  return text.find(capital) != std::string::npos || text.find(static_cast<char>(capital + 32)) != std::string::npos;
+}
+
+bool endsWithEitherCase(const std::string& text, char capital) {
+  return !text.empty() && (text.back() == capital || text.back() == capital + 32);
+}
+
+// The text before the first blank, and the trimmed rest.
+void cutAtFirstBlank(const std::string& text, std::string& before, std::string& rest) {
+  const size_t blank = text.find(' ');
+  before = text.substr(0, blank);
+  rest = blank == std::string::npos ? std::string() : gs::TrimBlanks(text.substr(blank + 1));
+}
 
 }  // namespace
 
@@ -61,49 +112,60 @@ void ParseGeoLatLng(const std::string& In_, std::string& Degrees_, std::string& 
   std::string text = In_;
   for (const char* mark : {"°", "'", "\"", "′", "″"}) text = R_(mark, " ", text);
   for (const char letter : {'N', 'S', 'W', 'E'}) {
-    if (!containsNoCase(text, letter)) continue;
+    if (!containsEitherCase(text, letter)) continue;
     text = R_(std::string(1, letter), "", text);
     CardinalPoints_ = std::string(1, letter);
   }
-  std::string* parts[] = {&Degrees_, &Minutes_, &Seconds_};
-  size_t k = 0, start = 0;
-  while (k < 3 && start < text.size()) {
-    const size_t blank = text.find(' ', start);
-    const std::string piece = text.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
-    if (!piece.empty()) *parts[k++] = piece;
-    if (blank == std::string::npos) break;
-    start = blank + 1;
-  }
-}
-
-std::string DMS2Decimal(const std::string& DMS_) {
-  std::string d, m, s, c;
-  ParseGeoLatLng(DMS_, d, m, s, c);
-  double value = number(d) + number(m) / 60 + number(s) / 3600;
-  if (c == "S" || c == "W") value = -value;
-  return QString::number(value, 'g', 15).toStdString();
+  const std::vector<std::string> pieces = blankSeparated(text);
+  if (pieces.size() > 0) Degrees_ = pieces[0];
+  if (pieces.size() > 1) Minutes_ = pieces[1];
+  if (pieces.size() > 2) Seconds_ = pieces[2];
 }
 
 std::string Decimal2DMS(const std::string& Decimal_, int Type_) {
-  const size_t dot = Decimal_.find('.');
-  const std::string whole = Decimal_.substr(0, dot);
-  const std::string digits = dot == std::string::npos ? std::string() : Decimal_.substr(dot + 1);
-  const bool negative = !Decimal_.empty() && Decimal_[0] == '-';
-  const std::string minutesText = plainDecimal(fraction(digits) * 60);
-  const size_t minutesDot = minutesText.find('.');
-  const std::string minutes = minutesText.substr(0, minutesDot);
-  const double seconds =
-      std::nearbyint(fraction(minutesDot == std::string::npos ? std::string() : minutesText.substr(minutesDot + 1)) * 60);
+  static const std::regex decimal(R"(([+-]?)(\d*)(?:[.,](\d*))?)");
+  const std::string text = gs::TrimBlanks(Decimal_);
+  std::smatch parts;
+  if (!std::regex_match(text, parts, decimal) || (parts[2].length() == 0 && parts[3].length() == 0)) return {};
+  const bool negative = parts[1] == "-";
+  const std::string whole = parts[2].length() ? parts[2].str() : "0";
+  int64_t degrees = 0;
+  const auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), degrees);
+  if (error != std::errc() || end != whole.data() + whole.size()) return {};
+
+  const double fraction = readUnsigned("0." + parts[3].str()).value_or(0);
+  const std::string minutesProduct = plainDecimal(roundSignificant(fraction * 60));
+  const size_t point = minutesProduct.find('.');
+  const std::string minutes = minutesProduct.substr(0, point);
+  const double secondsFraction =
+      point == std::string::npos ? 0 : readUnsigned("0." + minutesProduct.substr(point + 1)).value_or(0);
+  const int64_t seconds = roundHalfEven(roundSignificant(secondsFraction * 60));
+
   std::string letter;
-  if (Type_ == 0) letter = negative ? "S" : "N";
-  if (Type_ == 1) letter = negative ? "W" : "E";
-  return Int2Str(std::llabs(STI(whole))) + "°" + minutes + "'" + Int2Str(static_cast<int64_t>(seconds)) + "\"" + letter;
+  if (Type_ == K_Lat) letter = negative ? "S" : "N";
+  if (Type_ == K_Lng) letter = negative ? "W" : "E";
+  return std::to_string(degrees) + "°" + minutes + "'" + std::to_string(seconds) + "\"" + letter;
+}
+
+std::string DMS2Decimal(const std::string& DMS_) {
+  std::string d, m, s, letter;
+  ParseGeoLatLng(DMS_, d, m, s, letter);
+  const bool minus = !d.empty() && d[0] == '-';
+  if (!d.empty() && (d[0] == '-' || d[0] == '+')) d.erase(0, 1);
+  const std::optional<double> degrees = readUnsigned(d), minutes = readUnsigned(m), seconds = readUnsigned(s);
+  if (!degrees || !minutes || !seconds) return {};
+  const double value = *degrees + *minutes / 60 + *seconds / 3600;
+  const bool negative = minus || letter == "S" || letter == "W";
+  return plainDecimal(negative ? -value : value);
 }
 
 std::string DMSS2Decimal(const std::string& DMSS_, const std::string& Sep_) {
-  const size_t blank = DMSS_.find(' ');
-  if (blank == std::string::npos) return {};
-  return DMS2Decimal(DMSS_.substr(0, blank)) + Sep_ + DMS2Decimal(gs::TrimBlanks(DMSS_.substr(blank + 1)));
+  if (DMSS_.find(' ') == std::string::npos) return {};
+  std::string lat, lng;
+  cutAtFirstBlank(DMSS_, lat, lng);
+  const std::string latDecimal = DMS2Decimal(lat), lngDecimal = DMS2Decimal(lng);
+  if (latDecimal.empty() || lngDecimal.empty()) return {};
+  return latDecimal + Sep_ + lngDecimal;
 }
 
 void SplitCoordinates(const std::string& In_, std::string& Lat_, std::string& Lng_) {
@@ -111,30 +173,31 @@ void SplitCoordinates(const std::string& In_, std::string& Lat_, std::string& Ln
   text = R_("° ", "°", text);
   text = R_("'' ", "''", text);
   text = R_("' ", "'", text);
-  if (UC_(text.substr(0, 2)) == "N ") text = R_("N ", "N", text);
-  if (UC_(text.substr(0, 2)) == "S ") text = R_("S ", "S", text);
+  if (SSOS("N ", text, false)) text = R_("N ", "N", text);
+  if (SSOS("S ", text, false)) text = R_("S ", "S", text);
   text = gs::TrimBlanks(text);
+  // A longitude introduced by its letter gets a blank before the letter
+  // and none after it.
   for (const char letter : {'E', 'W'}) {
-    if (text.find(letter) != std::string::npos && !text.empty() && std::toupper(text.back()) != letter)
-      text = R_(std::string(1, letter), std::string(" ") + letter, text);
+    const std::string capital(1, letter);
+    if (text.find(letter) != std::string::npos && !endsWithEitherCase(text, letter))
+      text = R_(capital, " " + capital, text);
   }
-  text = R_(" W ", " W", text, false);
-  text = R_(" E ", " E", text, false);
-  const size_t blank = text.find(' ');
-  Lat_ = text.substr(0, blank);
-  Lng_ = blank == std::string::npos ? std::string() : gs::TrimBlanks(text.substr(blank + 1));
+  text = R_(" W ", " W", text);
+  text = R_(" E ", " E", text);
+  cutAtFirstBlank(text, Lat_, Lng_);
 }
 
 std::string NormalizeCoords(const std::string& Format_, const std::string& Coords_, bool WithSecs_) {
   std::string lat, lng;
   SplitCoordinates(Coords_, lat, lng);
-  auto written = [&](const std::string& coordinate) {
-    std::string d, m, s, c;
-    ParseGeoLatLng(coordinate, d, m, s, c);
-    std::string out = R_("{degrees}", d, Format_);
-    out = R_("{minutes}", m, out);
-    out = R_("{cardinalpoints}", c, out);
-    return WithSecs_ ? R_("{seconds}", s, out) : R_("{seconds}″", "", out);
+  auto rewrite = [&](const std::string& coordinate) {
+    std::string d, m, s, letter;
+    ParseGeoLatLng(coordinate, d, m, s, letter);
+    std::string text = R_("{degrees}", d, Format_);
+    text = R_("{minutes}", m, text);
+    text = R_("{cardinalpoints}", letter, text);
+    return WithSecs_ ? R_("{seconds}", s, text) : R_("{seconds}″", "", text);
   };
-  return written(lat) + " " + written(lng);
+  return rewrite(lat) + " " + rewrite(lng);
 }

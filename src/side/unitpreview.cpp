@@ -17,6 +17,7 @@
 #include "lz_widgets_conf.h"
 #include "lz_widgets_statusbar.h"
 #include "lz_xml.h"
+#include "lz_xslt.h"
 #include "unitbrowser.h"
 
 TfrPreview* frPreview = nullptr;
@@ -193,6 +194,9 @@ void TfrPreview::ShowStyled(const std::string& FN_, const std::string& Style_) {
   if (frBrowser) {
     frBrowser->show();
     frBrowser->raise();
+    // The document as it stands: blanks between inline elements show.
+    const std::string html = X_Transform_Text(X_LoadDoc(FN_, true), X_LoadDoc(Style_, true));
+    frBrowser->HTML2Browser(q(html), true);
   }
   edPreviewFN->setText(q(FN_));
 }

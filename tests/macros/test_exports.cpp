@@ -68,7 +68,8 @@ TEST_F(MacroTest, MarkersColouredByValue) {
 
 TEST_F(MacroTest, GeoTagsFromThePlaceList) {
   host.editors["EDITOR: /places.xml"].listItems = {
-      {"Lyon ", "<place><name type=\"city\">Lyon</name><geo>45°45′N 4°50′E</geo></place>"}};
+      {"Lyon ", "<place><name type=\"city\">Lyon</name><geo>45°45′N 4°50′E</geo></place>"},
+      {"Paris", "<place><name type=\"city\">Paris</name><geo>48°N 2°E</geo></place>"}};
   host.editors["EDITOR: /zotero.xml"].text =
       kTei + "<note type=\"tag\"><name>geo:Lyon [1]</name><geo/></note>"
              "<note type=\"tag\"><name>geo:Paris</name><geo>48.8 2.3</geo></note>"
@@ -77,7 +78,9 @@ TEST_F(MacroTest, GeoTagsFromThePlaceList) {
   const std::string& out = host.editors["EDITOR: /zotero.xml"].text;
   EXPECT_NE(out.find("<name type=\"city\">geo:Lyon [1]</name><geo>45.75 4.83333333333333</geo>"), std::string::npos)
       << out;
-  EXPECT_NE(out.find("<geo>48.8 2.3</geo>"), std::string::npos);
+  // Paris's listed coordinates do not convert: its note keeps its own and its name.
+  EXPECT_NE(out.find("<name>geo:Paris</name><geo>48.8 2.3</geo>"), std::string::npos) << out;
+  EXPECT_TRUE(host.loggedContaining("coordinates not converted: \"48°N 2°E\""));
   EXPECT_NE(out.find("<name>geo:Rome</name><geo>???</geo>"), std::string::npos);
   host.editors["EDITOR: /zotero.xml"].text = "<TEI><note>";
   run("elementUpdate(EDITOR: /places.xml, EDITOR: /zotero.xml, MORVIZOTEROGEOTAGS);");

@@ -95,9 +95,12 @@ TEST_F(MacroTest, StylesheetsOverTextsFilesAndTheGlobalDocument) {
 }
 
 TEST_F(MacroTest, CoordinatesInNodes) {
-  host.registers[1] = "<places><geo>48°12′30″N 16°22′21″E</geo><geo/></places>";
+  host.registers[1] = "<places><geo>48°12′30″N 16°22′21″E</geo><geo/><geo>48°N 16°E</geo></places>";
   run("transformNodes({txt1}, {txt2}, //geo, DMSs2Decimal, sepBlank debug);");
   EXPECT_NE(host.registers[2].find("<geo>48.2083333333333 16.3725</geo>"), std::string::npos);
+  // Degrees without minutes do not convert: the node keeps its text and the log names it.
+  EXPECT_NE(host.registers[2].find("<geo>48°N 16°E</geo>"), std::string::npos) << host.registers[2];
+  EXPECT_TRUE(host.loggedContaining("not converted: \"48°N 16°E\""));
   EXPECT_TRUE(host.logged("48°12′30″N 16°22′21″E"));
   host.registers[1] = "<places>";
   host.registers[2] = "kept";

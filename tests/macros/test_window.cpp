@@ -7,14 +7,17 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include "gs_test.h"
 #include "lz_globals.h"
 #include "lz_synedit.h"
 #include "lz_widgets_statusbar.h"
+#include "unitbrowser.h"
 #include "uniteditor.h"
 #include "unitmacros.h"
 #include "unitmain.h"
@@ -219,4 +222,22 @@ TEST_F(MacroWindow, HostWritesRegistersAndEditors) {
   EXPECT_EQ(editor->GetFullText(false), "<TEI>\r\n<p>a</p>\r\n</TEI>\r\n");
   EXPECT_FALSE(editor->bXMLEditorChanged);
   editor->close();
+}
+
+// The browser window serves the macros: "{browser}" reads its page source,
+// "{html}" writes its HTML pane.
+TEST_F(MacroWindow, BrowserPageSourceAndHtmlPane) {
+  frBrowser = new TfrBrowser();
+  QSignalSpy loads(frBrowser->Chromium7, &QWebEngineView::loadFinished);
+  frBrowser->HTML2Browser("<html><body><p>كتاب &amp; book</p></body></html>", false);
+  while (loads.isEmpty() || !loads.last().at(0).toBool()) ASSERT_TRUE(loads.wait(20000));
+  frMacros->ExecMacros("loadDocument({browser}, {txt1});", 0);
+  EXPECT_NE(frPreview->smPreview1->Text().find("<p>كتاب &amp; book</p>"), std::string::npos)
+      << frPreview->smPreview1->Text();
+  frBrowser->smHTML->SetText("<p>old</p>");
+  frMacros->ExecMacros("loadDocument({browser}, {html});", 0);
+  EXPECT_NE(frBrowser->smHTML->Text().find("<p>كتاب &amp; book</p>"), std::string::npos) << frBrowser->smHTML->Text();
+  EXPECT_EQ(frBrowser->smHTML->Text().find("old"), std::string::npos);
+  delete frBrowser;
+  frBrowser = nullptr;
 }

@@ -192,11 +192,14 @@ TEST_F(Inspector, StyledPreviewGoesToTheBrowserWindowOrNamesTheFileThatDoesNotPa
   EXPECT_EQ(frPreview->smPreview1->Text(), "kept");
   EXPECT_EQ(frPreview->edPreviewFN->text(), "kept");
 
-  // A document that parses goes to the browser window; the registers stay.
+  // A document that parses goes to the browser window, transformed; the
+  // registers stay.
+  writeProgramFile("templates/initial.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\"/>");
   frBrowser = new TfrBrowser();
   const std::string good = file("good.xml", "<a/>");
   frPreview->PreviewLoad(good, style, "txt1", 3);
   EXPECT_TRUE(frBrowser->isVisible());
+  EXPECT_TRUE(frBrowser->smHTML->Text().find("<html") != std::string::npos) << frBrowser->smHTML->Text();
   EXPECT_EQ(frPreview->edPreviewFN->text().toStdString(), good);
   EXPECT_EQ(frPreview->smPreview1->Text(), "kept");
   EXPECT_EQ(dialogs.messages.size(), 1);

@@ -1,0 +1,245 @@
+#include "unitdictfuncs.h"
+
+#include <QCryptographicHash>
+
+#include "lz_globals.h"
+#include "lz_ling_ids.h"
+#include "lz_strings.h"
+#include "lz_xml.h"
+#include "lz_xmltext.h"
+
+namespace {
+
+const char* const KExamplesNamespace = "http://www.tei-c.org/ns/Examples";
+const char* const KAutho = "autho";
+
+void authorise(gs::HttpClient& http, const std::string& user, const std::string& pw) {
+  http.ClearCustomHeaders();
+  http.AddCustomHeader(KAutho, gs::TrimBlanks(user) + ":" + gs::TrimBlanks(pw));
+}
+
+// Shows a failed request; the result goes back to the caller unchanged.
+gs::HttpResult reported(const std::string& routine, gs::HttpResult result) {
+  if (!result.ok) MessBox(gs::dict::RequestErrorMessage(routine, result));
+  return result;
+}
+
+gs::HttpResult refused(const std::string& why) {
+  gs::HttpResult result;
+  result.error = why;
+  return result;
+}
+
+}  // namespace
+
+std::string SHA256Encrypt(const std::string& S) {
+  return QCryptographicHash::hash(QByteArray::fromStdString(S), QCryptographicHash::Sha256)
+      .toHex()
+      .toUpper()
+      .toStdString();
+}
+
+namespace gs::dict {
+
+std::string EncodePathSegment(const std::string& S) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : S) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string EncodeQueryValue(const std::string& S) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string escaped;
+  for (const char ch : S) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '&' || c == '=' || c == '#' || c == '+' || c == '%' || c < 32 || c == 127) {
+      escaped += '%';
+      escaped += hex[c >> 4];
+      escaped += hex[c & 15];
+    } else {
+      escaped += ch;
+    }
+  }
+  // The "%" written above stays as it is: OwnEncodeURL leaves it alone.
+  return OwnEncodeURL(escaped);
+}
+
+std::string QueryUrl(const std::string& Base, const std::string& Table, const std::string& Q,
+                     const std::string& ResSel) {
+  return Base + "/kvr/" + EncodePathSegment(Table) + "?q=" + EncodeQueryValue(Q) +
+         "&resSel=" + EncodeQueryValue(ResSel) + "&langid=zu";
+}
+
+std::string RecordUrl(const std::string& Base, const std::string& Table, const std::string& Type,
+                      const std::string& ID) {
+  std::string url = Base + "/kvr/" + EncodePathSegment(Table) + "/" + EncodePathSegment(Type);
+  if (!ID.empty()) url += "/" + EncodePathSegment(ID);
+  return url;
+}
+
+std::string IdCheckUrl(const std::string& Base, const std::string& Table, const std::string& ID) {
+  return Base + "/kvr_idcheck/" + EncodePathSegment(Table) + "/" + EncodePathSegment(ID);
+}
+
+std::string HeaderUrl(const std::string& Base, const std::string& Table) {
+  return Base + "/kvr/" + EncodePathSegment(Table) + "/header/dictHeader";
+}
+
+std::string StatisticsUrl(const std::string& Base, const std::string& Table) {
+  return Base + "/kvr_stats/" + EncodePathSegment(Table);
+}
+
+IdCheck ReadIdCheckAnswer(const std::string& Answer) {
+  if (NotStrExists(Answer)) return IdCheck::CannotVerify;
+  const int64_t count = STI(gs::TrimBlanks(X_SelectNode(Answer, "//result", KTxt)));
+  if (count < 0) return IdCheck::CannotVerify;
+  return count > 0 ? IdCheck::Taken : IdCheck::Free;
+}
+
+std::string RequestErrorMessage(const std::string& Routine, const gs::HttpResult& Result) {
+  const std::string kind = Result.kind == HttpErrorKind::None ? "Refused" : HttpErrorKindName(Result.kind);
+  return "Error:" + Routine + ": " + kind + ": " + Result.error;
+}
+
+}  // namespace gs::dict
+
+gs::HttpResult GetKVRRecord(gs::HttpClient& HTTP, const std::string& URL, const std::string& User,
+                            const std::string& PW, const std::string& RequestContType,
+                            const std::string& TransEncoding) {
+  authorise(HTTP, User, PW);
+  HTTP.SetContentType(RequestContType);
+  HTTP.SetTransferEncoding(TransEncoding);
+  return reported("getKVRRecord", HTTP.Get(URL));
+}
+
+gs::HttpResult GetRemoteTEIHeader(gs::HttpClient& HTTP, const std::string& URL, const std::string& Dict,
+                                  const std::string& User, const std::string& PW) {
+  authorise(HTTP, User, PW);
+  return reported("getRemoteTEIHeader", HTTP.Get(gs::dict::HeaderUrl(URL, Dict)));
+}
+
+gs::HttpResult PutRemoteTEIHeader(gs::HttpClient& HTTP, const std::string& URL, const std::string& Dict,
+                                  const std::string& Data, const std::string& User, const std::string& PW) {
+  authorise(HTTP, User, PW);
+  HTTP.SetContentType("application/xml");
+  gs::HttpResult result = reported("putRemoteTEIHeader", HTTP.Put(gs::dict::HeaderUrl(URL, Dict), Data));
+  if (result.ok) MessBox("Header saved: " + result.body);
+  return result;
+}
+
+gs::HttpResult CreateKVRRecord(gs::HttpClient& HTTP, const std::string& URL, const std::string& Path,
+                               const std::string& Dict, const std::string& Index, const std::string& Data,
+                               const std::string& User, const std::string& PW) {
+  if (NotStrExists(Data)) {
+    gs::HttpResult empty = refused("Empty string");
+    empty.body = "Empty string";
+    return empty;
+  }
+  if (NotStrExists(Index)) return reported("createKVRRecord", refused("no record type given"));
+  authorise(HTTP, User, PW);
+  HTTP.SetContentType("text/*");
+  const std::string url =
+      URL + "/" + Path + "/" + gs::dict::EncodePathSegment(Dict) + "/" + gs::dict::EncodePathSegment(Index);
+  return reported("createKVRRecord", HTTP.Post(url, Data));
+}
+
+gs::HttpResult UpdateKVRRecord(gs::HttpClient& HTTP, const std::string& URL, const std::string& Path,
+                               const std::string& Dict, const std::string& Index, const std::string& ID,
+                               const std::string& Data, const std::string& User, const std::string& PW) {
+  if (NotStrExists(Index) || NotStrExists(ID))
+    return reported("updateKVRRecord", refused("no record type or ID given"));
+  authorise(HTTP, User, PW);
+  HTTP.SetContentType("application/xml");
+  const std::string url = URL + "/" + Path + "/" + gs::dict::EncodePathSegment(Dict) + "/" +
+                          gs::dict::EncodePathSegment(Index) + "/" + gs::dict::EncodePathSegment(ID);
+  return reported("updateKVRRecord", HTTP.Put(url, Data));
+}
+
+gs::HttpResult DeleteKVRRecord(gs::HttpClient& HTTP, const std::string& URL, const std::string& Path,
+                               const std::string& Dict, const std::string& Type, const std::string& ID,
+                               const std::string& User, const std::string& PW) {
+  if (NotStrExists(Type) || NotStrExists(ID))
+    return reported("deleteKVRRecord", refused("no record type or ID given"));
+  authorise(HTTP, User, PW);
+  const std::string url = URL + "/" + Path + "/" + gs::dict::EncodePathSegment(Dict) + "/" +
+                          gs::dict::EncodePathSegment(Type) + "/" + gs::dict::EncodePathSegment(ID);
+  return reported("deleteKVRRecord", HTTP.Delete(url));
+}
+
+gs::HttpResult GetKVRStatistics(gs::HttpClient& HTTP, const std::string& URL, const std::string& Dict,
+                                const std::string& User, const std::string& PW) {
+  authorise(HTTP, User, PW);
+  return reported("getKVRStatistics", HTTP.Get(gs::dict::StatisticsUrl(URL, Dict)));
+}
+
+gs::dict::IdCheck CheckKVRID(gs::HttpClient& HTTP, const std::string& URL, const std::string& ID,
+                             const std::string& Dict) {
+  HTTP.ClearCustomHeaders();
+  const gs::HttpResult result = reported("isExistingBaseXID", HTTP.Get(gs::dict::IdCheckUrl(URL, Dict, ID)));
+  return result.ok ? gs::dict::ReadIdCheckAnswer(result.body) : gs::dict::IdCheck::CannotVerify;
+}
+
+int DictType_(const std::string& S) {
+  if (S == "localTEIDict") return 0;
+  if (S == "remoteTEIDict") return 2;
+  MessBox("Unresolved dicttype: " + S);
+  return -1;
+}
+
+std::string RemoveFrame(const std::string& S) {
+  const std::string declaration = std::string("<egXML xmlns=\"") + KExamplesNamespace + "\"";
+  std::string out = S;
+  for (const std::string& tail : {std::string(" xml:space=\"preserve\">"), std::string(">"),
+                                  std::string(" xml:space=\"preserve\"/>"), std::string("/>")})
+    out = R_(declaration + tail, "", out);
+  return R_("</egXML>", "", out);
+}
+
+std::string CregFrame(const std::string& S) {
+  return std::string("<egXML xmlns=\"") + KExamplesNamespace + "\" xml:space=\"preserve\">\r\n" +
+         gs::TrimBlanks(S) + "\r\n</egXML>";
+}
+
+std::string CreateDictLBDisplayString__(const std::string& XML, const std::string& Template, std::string& NewID) {
+  std::string result = Template;
+  if (NotStrExists(NewID)) NewID = ExtractStrBetween(XML, "xml:id=\"", "\"", false);
+  std::string s = XML;
+  for (const char* name : {"xmlns", "xml:lang", "xml:id"}) s = S_DelAttrs(name, s);
+  s = Remove13109DoubleBlanks(s);
+  const auto inner = [&s](const std::string& first, const std::string& last, const std::string& innerFirst,
+                          const std::string& innerLast) {
+    const std::string outer = ExtractStrBetween(s, first, last, false);
+    return outer.empty() ? std::string() : ExtractStrBetween(outer, innerFirst, innerLast, false);
+  };
+  const std::string stem = inner("form type=\"stem\"", "</form", "orth>", "</orth");
+  const std::string lemma = inner("form type=\"lemma\"", "</for", "orth>", "</orth");
+  const std::string mwu = inner("form type=\"multiWordUnit\"", "</for", "orth>", "</orth");
+  const std::string example = inner("cit type=\"example\"", "</cit", "quote>", "</quote");
+  const std::string pos = ExtractStrBetween(s, "gram type=\"pos\">", "</gram", false);
+  result = R_("{stem}", stem, result);
+  result = R_("{lemma}", lemma, result);
+  result = R_("{mwu}", mwu, result);
+  result = R_("{example}", example, result);
+  result = R_("{pos}", pos, result);
+  result = R_("[]", "", R_("[-]", "", result));
+  return ExtTrim(QString::fromStdString(gs::TrimBlanks(result)), ": ").toStdString();
+}
+
+int GetReleasedStatus(const std::string& XML) { return StrHasStr(XML, "\"released\"") ? 0 : 1; }
+
+std::string QueryHistoryFileName(const std::string& DictName, const std::string& Caption, bool ImportText) {
+  std::string name = std::string(ImportText ? "importtext_" : "queries_") + DictName + "_" + Caption + ".txt";
+  name = R_(".xml", "", R_(": ", "_", R_("EDITOR: ", "", name)));
+  return R_("\\", "_", R_("/", "_", name));
+}

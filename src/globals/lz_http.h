@@ -1,0 +1,90 @@
+// The program's one HTTP(S) client, over libcurl: the remote dictionary
+// service, the place-name look-ups and the macro language's web requests
+// all go through it.
+//
+// What every request does:
+// - TLS verifies the peer's certificate and host name against the system's
+//   certificate authorities (or the file the settings name), TLS 1.2 or
+//   newer; only http and https addresses are accepted;
+// - redirects are not followed: a 3xx answer is an HTTP error;
+// - no cookies are kept; the connect and total time-outs come from the
+//   settings store (15 and 120 seconds when unset);
+// - nothing is logged: header values (which may carry credentials) never
+//   leave the client.
+//
+// A client keeps its custom headers, content type and transfer encoding
+// from one request to the next until they are changed.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gs {
+
+enum class HttpErrorKind { None, HttpError, NetworkError, TlsError, Timeout };
+
+// The name of an error kind as messages show it ("HttpError", "Timeout").
+std::string HttpErrorKindName(HttpErrorKind Kind);
+
+struct HttpResult {
+  // The transfer completed and the status is in 200..299.
+  bool ok = false;
+  // The HTTP status; 0 when no answer arrived.
+  long status = 0;
+  // The answer's bytes as they came (also the body of an error answer).
+  std::string body;
+  HttpErrorKind kind = HttpErrorKind::None;
+  // What went wrong, for messages ("404 Not Found", "Connection refused").
+  std::string error;
+};
+
+struct HttpSettings {
+  long connectTimeoutSeconds = 15;
+  long totalTimeoutSeconds = 120;
+  // A PEM file of certificate authorities to trust instead of the
+  // system's; empty for the system's.
+  std::string caFile;
+};
+
+// The settings store's keys of the client.
+inline const char* const KHttpConnectTimeoutKey = "http.connectTimeoutSeconds";
+inline const char* const KHttpTimeoutKey = "http.timeoutSeconds";
+inline const char* const KHttpCAFileKey = "http.caFile";
+
+// The client settings as the settings store holds them now; unset or
+// invalid numbers give the defaults.
+HttpSettings HttpSettingsFromStore();
+
+class HttpClient {
+ public:
+  HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  void ClearCustomHeaders() { customHeaders_.clear(); }
+  void AddCustomHeader(const std::string& Name, const std::string& Value);
+  const std::vector<std::pair<std::string, std::string>>& CustomHeaders() const { return customHeaders_; }
+  // Sent as "Content-Type" when not empty.
+  void SetContentType(const std::string& Value) { contentType_ = Value; }
+  const std::string& ContentType() const { return contentType_; }
+  // Sent as "Transfer-Encoding" when not empty.
+  void SetTransferEncoding(const std::string& Value) { transferEncoding_ = Value; }
+  const std::string& TransferEncoding() const { return transferEncoding_; }
+
+  // Each request reads the settings store for its time-outs and
+  // certificate authorities.
+  HttpResult Get(const std::string& Url);
+  HttpResult Post(const std::string& Url, const std::string& Body);
+  HttpResult Put(const std::string& Url, const std::string& Body);
+  HttpResult Delete(const std::string& Url);
+
+ private:
+  HttpResult Perform(const char* Method, const std::string& Url, const std::string* Body);
+
+  std::vector<std::pair<std::string, std::string>> customHeaders_;
+  std::string contentType_;
+  std::string transferEncoding_;
+};
+
+}  // namespace gs
