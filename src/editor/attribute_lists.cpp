@@ -1,5 +1,8 @@
 #include "attribute_lists.h"
 
+#include <QRegularExpression>
+#include <QString>
+
 #include "lz_strings.h"
 #include "lz_types.h"
 #include "lz_xml.h"
@@ -19,13 +22,19 @@ std::string featureValue(const XmlNode& rule, const std::string& name) {
   return StrExists(value) ? value : xpath2String(rule, feature + "/tei:string");
 }
 
+// Every prefix colon made "_"; an axis ("self::") keeps its "::".
+std::string prefixColons(const std::string& text) {
+  static const QRegularExpression colon("(?<!:):(?!:)");
+  return QString::fromStdString(text).replace(colon, "_").toStdString();
+}
+
 // Whether the XPath Match selects, from the tag alone with the content
 // "abc", a node whose text is "abc". Prefixes are read as part of the name.
 bool tagFits(std::string tag, std::string ele, std::string match) {
   if (StrHasStr(tag, ":")) {
-    tag = R_(":", "_", tag);
-    ele = R_(":", "_", ele);
-    match = R_(":", "_", match);
+    tag = prefixColons(tag);
+    ele = prefixColons(ele);
+    match = prefixColons(match);
   }
   std::string fragment;
   switch (TagType(tag)) {

@@ -135,8 +135,11 @@ std::string PrepareSnippet(const std::string& Label, const std::string& S,
   if (StrExists(Label)) result = R_(Label, "", result);
   result = Escaped2ASCII(TrimBlanks(result));
   if (!StrHasStr(result, "{id}")) return result;
+  // The identifier template is the first xml:id value; only a template
+  // holding "{id}" is replaced, so a short plain value ("d") cannot hit
+  // other text.
   const std::string id = ExtractStrBetween(result, "xml:id=\"", "\"", false);
-  if (StrExists(id)) result = R_(id, MakeId(id), result);
+  if (StrHasStr(id, "{id}")) result = R_(id, MakeId(id), result);
   return R_(" >", ">", result);
 }
 

@@ -77,12 +77,15 @@ TEST(SnippetText, PreparedBlock) {
   std::string asked;
   const auto makeId = [&asked](const std::string& id) {
     asked = id;
-    return id + "_0001";
+    return "d_0001";
   };
   EXPECT_EQ(gs::PrepareSnippet("#l#", "  <a>#l#x\\ny</a> ", makeId), "<a>x\ny</a>");
   EXPECT_EQ(asked, "");
-  EXPECT_EQ(gs::PrepareSnippet("", "<div xml:id=\"d\" >{id}</div>", makeId), "<div xml:id=\"d_0001\">{id}</div>");
-  EXPECT_EQ(asked, "d");
+  EXPECT_EQ(gs::PrepareSnippet("", "<div xml:id=\"d_{id}\" ><ref target=\"#d_{id}\" /></div>", makeId),
+            "<div xml:id=\"d_0001\"><ref target=\"#d_0001\" /></div>");
+  EXPECT_EQ(asked, "d_{id}");
+  // A plain value is no template: the rest of the text stays.
+  EXPECT_EQ(gs::PrepareSnippet("", "<div xml:id=\"d\">{id}</div>", makeId), "<div xml:id=\"d\">{id}</div>");
 }
 
 TEST(SnippetText, InstructionPaths) {
