@@ -98,6 +98,9 @@ void TfrEditor::ConnectSnippetControls() {
 }
 
 void TfrEditor::LoadSnippetPane(TSynEdit* Pane, const std::string& FileName, bool& Changed) {
+  // Unsaved edits of the pane are not thrown away without asking.
+  if (Changed && !YesNoDlg("The snippets have unsaved changes. Replace them by " + FileName + " all the same?"))
+    return;
   // A collection of several snippets side by side is no document; it is
   // shown as the file holds it all the same, so that a save keeps it.
   if (!LoadWellFormedPaneFile(Pane, FileName)) LoadPlainText(Pane, FileName);

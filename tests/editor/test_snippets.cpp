@@ -131,6 +131,21 @@ TEST_F(Snippets, InstructionsThatCountForNothing) {
   EXPECT_EQ(dialogs.messages, QStringList{"Could not find:\r\n   C:/snips/my.xml"});
 }
 
+TEST_F(Snippets, UnsavedSnippetsAreReplacedOnlyWhenTheUserAgrees) {
+  TfrEditor* editor = open("", "<p>x</p>\r\n");
+  ASSERT_TRUE(editor);
+  editor->smCodeSnippets->SetText("<p pn=\"mine\">x</p>");
+  ASSERT_TRUE(editor->smSnippetsChanged);
+  dialogs.answerNo();
+  editor->LoadFile(programPath("docs/doc.xml").toStdString(), std::string(), false);
+  EXPECT_EQ(editor->smCodeSnippets->Text(), "<p pn=\"mine\">x</p>");
+  EXPECT_TRUE(editor->smSnippetsChanged);
+  dialogs.answerYes();
+  editor->LoadFile(programPath("docs/doc.xml").toStdString(), std::string(), false);
+  EXPECT_EQ(editor->lbCodeSnippets->count(), 3);
+  EXPECT_FALSE(editor->smSnippetsChanged);
+}
+
 TEST_F(Snippets, AttributeFileNamedMissingOnlyWhenEntered) {
   TfrEditor* editor = openEmpty();
   QTest::keyClicks(editor->edAttributeValuesFN, "/no/such");
