@@ -15,6 +15,7 @@
 #include "lz_globals.h"
 #include "lz_graphics.h"
 #include "lz_keys_translation.h"
+#include "lz_lbs.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"

@@ -4,6 +4,8 @@
 // macro files run from the window, labels expanded and end tags renamed
 // as the user types.
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,17 @@ QByteArray tei(const QByteArray& head, const QByteArray& body) {
          "</TEI>\r\n";
 }
 
+// Types text as a keyboard does: a press with the text and a release per
+// character (also characters QTest has no key for).
+void typeText(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
 std::vector<std::string> rows(const QListWidget* list) {
   std::vector<std::string> texts;
   for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
@@ -56,8 +69,9 @@ class Snippets : public EditorTest {
     frMacros = nullptr;
     EditorTest::TearDown();
   }
+  // A document of its own name in a window of its own.
   TfrEditor* open(const QByteArray& head, const QByteArray& body) {
-    TfrEditor* editor = openFile(writeDoc("doc.xml", tei(head, body)));
+    TfrEditor* editor = openFile(writeDoc(QString("doc%1.xml").arg(++docs), tei(head, body)));
     page = editor ? editor->GetEditor(0) : nullptr;
     return editor;
   }
@@ -77,6 +91,7 @@ class Snippets : public EditorTest {
     return editor->sbMainEditor->Panel(i)->text().toStdString();
   }
   TSynEdit* page = nullptr;
+  int docs = 0;
 };
 
 // ---------------------------------------------------------------- loading
@@ -137,11 +152,11 @@ TEST_F(Snippets, UnsavedSnippetsAreReplacedOnlyWhenTheUserAgrees) {
   editor->smCodeSnippets->SetText("<p pn=\"mine\">x</p>");
   ASSERT_TRUE(editor->smSnippetsChanged);
   dialogs.answerNo();
-  editor->LoadFile(programPath("docs/doc.xml").toStdString(), std::string(), false);
+  editor->LoadFile(programPath("docs/doc1.xml").toStdString(), std::string(), false);
   EXPECT_EQ(editor->smCodeSnippets->Text(), "<p pn=\"mine\">x</p>");
   EXPECT_TRUE(editor->smSnippetsChanged);
   dialogs.answerYes();
-  editor->LoadFile(programPath("docs/doc.xml").toStdString(), std::string(), false);
+  editor->LoadFile(programPath("docs/doc1.xml").toStdString(), std::string(), false);
   EXPECT_EQ(editor->lbCodeSnippets->count(), 3);
   EXPECT_FALSE(editor->smSnippetsChanged);
 }
@@ -275,7 +290,7 @@ TEST_F(Snippets, EditedStartTagRenamesItsEndTag) {
   caretAt("<quote>x", 3);
   QTest::keyClick(page, Qt::Key_Right);
   EXPECT_EQ(line(6), "<hi>a</hi><quote>x<quote>y</quote></quote>");
-  QTest::keyClicks(page, "ز");
+  typeText(page, "ز");
   EXPECT_EQ(line(6), "<hi>a</hi><quoزte>x<quote>y</quote></quoزte>");
   EXPECT_EQ(page->CaretX(), 16);
 }
@@ -289,7 +304,7 @@ TEST_F(Snippets, EndTagOnALaterPageIsRenamed) {
   caretAt("<div>", 4);
   QTest::keyClick(page, Qt::Key_Left);
   QTest::keyClick(page, Qt::Key_Right);
-  QTest::keyClicks(page, "ا");
+  typeText(page, "ا");
   EXPECT_EQ(page->Lines()[4], "<divا>");
   EXPECT_EQ(editor->GetEditor(1)->Lines()[3], "</divا>");
 }
@@ -301,7 +316,7 @@ TEST_F(Snippets, TypedKeysFollowTheLanguageAtTheCaret) {
   TfrEditor* editor = open("", "<p xml:lang=\"en\"><seg xml:lang=\"fa\">x</seg><seg xml:lang=\"ar\">x</seg>y</p>\r\n");
   ASSERT_TRUE(editor);
   editor->sbMainEditor->Panel(2)->setText("(xml:lang)");
-  caretAt(">x</seg><seg", 1);
+  caretAt(">x</seg><seg", 2);
   QTest::keyClicks(page, "k");
   caretAt("\"ar\">x", 6);
   QTest::keyClicks(page, "k");

@@ -7,7 +7,9 @@
 #include <QListWidget>
 
 #include "editor_fixture.h"
+#include "lz_lbs.h"
 #include "lz_sls.h"
+#include "lz_xmltext.h"
 #include "unitsuggest.h"
 
 namespace {
@@ -63,17 +65,18 @@ class Suggestions : public EditorTest {
 };
 
 TEST_F(Suggestions, ElementsAttributesAndValuesAtTheCaret) {
-  TfrEditor* editor = open("<entry>\r\n<sense n=\"1\" ana=\"\">\r\n\r\n</sense>\r\n</entry>\r\n");
+  TfrEditor* editor = open("<p>\r\n<cit n=\"1\" ana=\"\">\r\n\r\n</cit>\r\n</p>\r\n");
   ASSERT_TRUE(editor);
-  caretAt("<sense", 0);
+  caretAt("<cit", 0);
   page->SetCaretXY(1, page->CaretY() + 1);
   editor->ShowTEIOptions(page);
   EXPECT_EQ(frSuggest->Caption(), "ELEMENTS");
-  EXPECT_TRUE(hasRow(frSuggest->lbSuggest, "cit"));
-  EXPECT_TRUE(hasRow(frSuggest->lbSuggest, "def"));
+  EXPECT_TRUE(hasRow(frSuggest->lbSuggest, "quote"));
+  EXPECT_TRUE(hasRow(frSuggest->lbSuggest, "bibl"));
+  EXPECT_FALSE(hasRow(frSuggest->lbSuggest, "body"));
   EXPECT_EQ(frSuggest->TargetForm, editor);
 
-  caretAt("ana=\"\">", 7);
+  caretAt("ana=\"\">", 6);
   editor->ShowTEIOptions(page);
   EXPECT_EQ(frSuggest->Caption(), "ATTRIBUTES");
   EXPECT_TRUE(hasRow(frSuggest->lbSuggest, "xml:lang"));
@@ -88,7 +91,7 @@ TEST_F(Suggestions, ElementsAttributesAndValuesAtTheCaret) {
 }
 
 TEST_F(Suggestions, ElementsOfAnElementOpenedOnAnEarlierPage) {
-  TfrEditor* editor = open("<entry>\r\n<sense>\r\n<cit>\r\n<quote>a</quote>\r\n</cit>\r\n</sense>\r\n</entry>\r\n");
+  TfrEditor* editor = open("<div>\r\n<p>\r\n<cit>\r\n<quote>a</quote>\r\n</cit>\r\n</p>\r\n</div>\r\n");
   ASSERT_TRUE(editor);
   editor->SetFullText(editor->GetFullText(false), "5", false);
   TSynEdit* second = editor->GetEditor(1);
@@ -98,7 +101,7 @@ TEST_F(Suggestions, ElementsOfAnElementOpenedOnAnEarlierPage) {
   QListWidget list;
   editor->FillTEIElements(second, &list);
   EXPECT_TRUE(hasRow(&list, "quote"));
-  EXPECT_FALSE(hasRow(&list, "sense"));
+  EXPECT_FALSE(hasRow(&list, "body"));
 }
 
 TEST_F(Suggestions, NoSchema) {
