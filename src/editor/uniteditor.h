@@ -407,6 +407,8 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   bool commandRunning_ = false;
   // LoadTextSnippets is running (it sets edSnippetsFN, whose change runs it).
   bool loadingSnippets_ = false;
+  // The message line when the last key went down in a page.
+  QString messageAtKeyPress_;
   // Where RememberActTagAndPos found the start tag at the caret (page,
   // caret line, byte of its "<" in the line; 0: none) and the text's
   // revision then: an edit of that tag renames its end tag.

@@ -120,7 +120,8 @@ void TfrEditor::smEditor001KeyPress(TSynEdit* Sender, QString& Key) {
 
 void TfrEditor::smEditor001KeyUp(TSynEdit* Sender, [[maybe_unused]] uint16_t& Key,
                                  [[maybe_unused]] TShiftState Shift) {
-  SbMessage(QString());
+  // An earlier message goes; one the key's own command wrote stays.
+  if (sbMainEditorMessages->Panel(0)->text() == messageAtKeyPress_) SbMessage(QString());
   SynEd = Sender;
 
   const std::string label = gs::SnippetLabelInLine(Sender->LineText());

@@ -179,7 +179,10 @@ void TfrEditor::ConnectPage(TSynEdit* page) {
 }
 
 bool TfrEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease) {
+  if (event->type() == QEvent::KeyPress) {
+    for (TSynEdit* page : smEditor)
+      if (watched == page) messageAtKeyPress_ = sbMainEditorMessages->Panel(0)->text();
+  } else if (event->type() == QEvent::KeyRelease) {
     for (TSynEdit* page : smEditor) {
       if (watched != page) continue;
       const auto* key = static_cast<QKeyEvent*>(event);
@@ -663,9 +666,11 @@ void TfrEditor::ShowProgress(const QString& S) {
 }
 
 void TfrEditor::GenDoIndents() {
-  // Dictionary entries are formatted by the dictionary tools.
-  if (DocType >= 0 && DocType <= 2) return;
-  DoIndents_OverEditors(pb1);
+  // A dictionary entry is laid out as a record.
+  if (DocType >= 0 && DocType <= 2)
+    FormatDictEntry_();
+  else
+    DoIndents_OverEditors(pb1);
 }
 
 void TfrEditor::DoIndents_OverEditors(QProgressBar* PB) {

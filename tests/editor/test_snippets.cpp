@@ -281,8 +281,11 @@ TEST_F(Snippets, EditedStartTagRenamesItsEndTag) {
   QTest::keyClick(page, Qt::Key_X);
   EXPECT_EQ(line(4), "<quotex>one");
   EXPECT_EQ(line(5), "two</quotex>");
+  // The message line keeps no earlier message past a key.
+  editor->SbMessage("earlier");
   QTest::keyClick(page, Qt::Key_Backspace);
   EXPECT_EQ(line(5), "two</quote>");
+  EXPECT_EQ(editor->sbMainEditorMessages->Panel(0)->text(), "");
   // On the same line, nested ones counted; a move between tags renames nothing.
   caretAt("<hi>", 2);
   QTest::keyClick(page, Qt::Key_Right);
