@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench_window.h"
 #include "lz_dialogs.h"
 #include "lz_globals.h"
 #include "lz_synedit.h"
@@ -64,15 +65,6 @@ std::string asPageText(const std::string& text) {
   return out;
 }
 
-// Documents open by their extension: the file is linked under a .xml name.
-TfrEditor* openInEditor(const QTemporaryDir& folder, const char* file) {
-  const QString link = folder.path() + "/doc.xml";
-  if (!QFileInfo::exists(link)) QFile::link(QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath(), link);
-  const int slot = Form1->FindFreeEditor();
-  Form1->OpenFileFromFN(link.toStdString(), std::string(), std::string());
-  return Form1->EditorForm(slot);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,14 +80,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   gs::Application app(argc, argv);
   QTemporaryDir folder;
-  gs::SetProgramFolder(folder.path());
-  QDir().mkpath(folder.path() + "/conf/globs");
-  QFile store(folder.path() + "/conf/globs/globs.cnf");
-  store.open(QIODevice::WriteOnly);
-  store.write("Form1.edSplitPos=4000\r\n");
-  store.close();
-  TForm1::SplashPauseMs = 0;
-  Form1 = new TForm1();
+  gs::bench::StartControlWindow(folder);
 
   if (firstOpen) {
     QCoreApplication::processEvents();
@@ -103,7 +88,7 @@ int main(int argc, char** argv) {
     resetPeak();
     QElapsedTimer timer;
     timer.start();
-    TfrEditor* editor = openInEditor(folder, argv[2]);
+    TfrEditor* editor = gs::bench::OpenInEditor(folder, argv[2]);
     QCoreApplication::processEvents();
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     const double peak = statusMegabytes("VmHWM");
@@ -116,7 +101,7 @@ int main(int argc, char** argv) {
     delete Form1;
     return 0;
   }
-  TfrEditor* editor = openInEditor(folder, argv[2]);
+  TfrEditor* editor = gs::bench::OpenInEditor(folder, argv[2]);
   if (!editor) return 1;
   if (check) {
     std::string file;

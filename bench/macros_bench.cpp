@@ -11,6 +11,11 @@
 //   wf FILE                     doWFStatistics over the paragraphs of FILE
 //   entries FILE OUTDIR         teiDict2Entries
 //   noske DIR                   noske2fsm over the list (files under DIR/noske/)
+//   extract DIR                 every tei:orth of the list added to register 2:
+//                               restartFromHere(); loadDocument({filelist}, {txt1});
+//                               extractXPath({txt1}, {txt2}, insertLBs add, //tei:orth); restartMacro();
+//   savefile DIR OUTDIR         each file of the list loaded into register 1 and
+//                               saved into OUTDIR with saveFile (fileType xml)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -151,6 +156,12 @@ int main(int argc, char** argv) {
   if (mode == "stats") script = "doStatistics({fileList}, {clipBoard}, //tei:orth, , 4);";
   if (mode == "wf") script = "doWFStatistics(" + std::string(argv[2]) + ", {clipboard}, //tei:p, \\32\\,., , {lem} {freq}, );";
   if (mode == "entries" && argc == 4) script = "teiDict2Entries(" + std::string(argv[2]) + ", " + argv[3] + ", );";
+  if (mode == "extract")
+    script = "restartFromHere(); loadDocument({filelist}, {txt1}); "
+             "extractXPath({txt1}, {txt2}, insertLBs add, //tei:orth); restartMacro();";
+  if (mode == "savefile" && argc == 4)
+    script = "restartFromHere(); loadDocument({filelist}, {txt1}); saveFile({txt1}, " + std::string(argv[3]) +
+             ", , , xml, ); restartMacro();";
   if (mode == "noske") script = "noske2fsm({fileList}, /noske/, /fsmIn/, /fsmOut/, flookup, /lex/zu.fst);";
   const QStringList files = mode == "noske" ? xmlFiles(dir + "/noske") : xmlFiles(dir);
   if (mode != "wf" && mode != "entries") Form1->lbFileList->addItems(files);

@@ -79,7 +79,7 @@ TfrEditor* TForm1::EditorForm(int N) const {
 // XSLTPath is accepted and not used. Of Opts only "newDocFromTemplate"
 // has an effect, through the new-document command of the editor window.
 void TForm1::OpenEditor(const std::string& Fn, const std::string& SplitPos, const std::string& /*XSLTPath*/,
-                        [[maybe_unused]] const std::string& Opts, TfrEditor* MainDict) {
+                        const std::string& Opts, TfrEditor* MainDict) {
   if (cbAnnotationEditor->isChecked() && NotStrExists(edAnnotXPath->text())) {
     MessBox("Annotation xPath is missing. Inserting //tei:standOff/tei:fs");
     edAnnotXPath->setText("//tei:standOff/tei:fs");
@@ -116,6 +116,7 @@ void TForm1::OpenEditor(const std::string& Fn, const std::string& SplitPos, cons
       MessBox("Could not find file: " + Fn);
     }
   }
+  if (StrHasStr(Opts, "newDocFromTemplate")) editor->MenuItem1Click();
 }
 
 void TForm1::OpenEmptyEditor(const std::string& Opts, TfrEditor* MainDict) {

@@ -74,6 +74,7 @@ TStringList shortcutLines() {
 
 TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDesign();
+  BuildDocumentCommandControls();
   BuildSnippetControls();
   ConnectDictKeyTable();
   ConnectCommandControls();
@@ -461,5 +462,9 @@ void TfrEditor::PageControl2Change() {
 }
 
 void TfrEditor::ApplyFileNameToButton() {
-  if (RefButton) RefButton->setText(QString::fromStdString(ExtractFileName_(edXMLFN->text().toStdString())));
+  if (!RefButton) return;
+  // A dictionary window keeps its file in the profile field and empties
+  // the document field.
+  const QString file = edXMLFN->text().isEmpty() ? edDictProfileFN->text() : edXMLFN->text();
+  RefButton->setText(QString::fromStdString(ExtractFileName_(file.toStdString())));
 }

@@ -5,7 +5,8 @@
 // uniteditor_design*.cpp (controls, declared in uniteditor_controls.h and
 // uniteditor_dict_controls.h), uniteditor_textmodel.cpp (pages and the
 // whole text), uniteditor_load.cpp, uniteditor_save.cpp,
-// uniteditor_commands.cpp, uniteditor_keys.cpp, uniteditor_setup.cpp.
+// uniteditor_commands.cpp, uniteditor_newdoc.cpp, uniteditor_validation.cpp,
+// uniteditor_keys.cpp, uniteditor_setup.cpp.
 #pragma once
 
 #include <QPointer>
@@ -21,9 +22,11 @@
 #include "lz_keys.h"
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
+#include "project_layout.h"
 #include "uniteditor_controls.h"
 #include "uniteditor_dict_controls.h"
 
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -157,12 +160,45 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   void CheckWellformedness();
 
   // ---- document commands (uniteditor_commands.cpp)
+  // Saves the document under a name chosen in the save dialog. The window
+  // takes the new name (field, caption, recent files, LastFileName) only
+  // after a real save; a refused or failed save keeps the old one.
+  void SaveDocumentAs();
+  // Hands the window to the control window's deferred close, which runs
+  // the close query.
+  void CloseDocument();
   // Loads the file of edXMLFN again with the window's own page size; the
-  // key command "reloadDocument".
+  // key command "reloadDocument". A missing file is reported, and a
+  // changed document is reloaded only when the user agrees.
   void ReloadDocument();
   // "Reload document" of the popup menu: the same with the control
-  // window's page size, and only when the file exists.
+  // window's page size.
   void ReloadDocumentFromMenu();
+  // The whole text without annotations onto the clipboard.
+  void WholeDocumentToClipboard();
+  // Lists the values that occur more than once among the nodes of the
+  // control window's attribute XPath (every xml:id of a dictionary) and
+  // puts them on the clipboard.
+  void CheckDuplicateAttributes();
+  // Keys of edXMLFN and edDictProfileFN: Enter opens the file of edXMLFN,
+  // Ctrl+S saves the document.
+  void edXMLFNKeyDown(QKeyEvent* Key);
+  // A folder dialog; the chosen folder becomes the folder of edXMLFN's
+  // file name, for the next save.
+  void edXMLFNDblClick();
+
+  // ---- new documents and project folders (uniteditor_newdoc.cpp)
+  // "Create New Doc. from Templ.": the control window's TEI template as a
+  // new document that has no name yet.
+  void MenuItem1Click();
+  // The template's text, indented, as a new document in the pages; with
+  // FirstPageRewrite, the part that goes onto the first page is rewritten
+  // first. False (with the message) when there is no template.
+  bool InsertTemplateInEditor(const std::function<std::string(const std::string&)>& FirstPageRewrite = {});
+  // A new project folder in the traditional or the numbered layout, with
+  // copies of the program's templates and the template as new document.
+  void createTRaditionalEnvironment();
+  void createQORVENEnvironment();
 
   // ---- keyboard commands (uniteditor_keys.cpp)
   // Key-down handler of all twelve pages: the shared editor keys, then the
@@ -249,8 +285,15 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
 
   // ---- validation (uniteditor_validation.cpp)
   // Validates XML against the TEI schema of the control window and shows
-  // the result; Line and LinePos give the first error (-1 when none).
+  // the result; Line and LinePos give the first error (-1 when none). A
+  // dictionary entry (local dictionary or second display) is validated
+  // against the dictionary's schema instead.
   void DoValidation(const std::string& XML, int32_t& Line, int32_t& LinePos);
+  // Validates the entry on the first page against the schema named by
+  // edDictSchemaPath (loaded afresh), shows the result with its line and
+  // column and puts the caret there.
+  void DoDictValidation();
+  void LoadDictSchema(const std::string& FN);
 
   // ---- window set-up and shortcut captions (uniteditor_setup.cpp)
   void InitDictForm();
@@ -292,6 +335,10 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   // Identifier of the dictionary node last focused; every key in a page
   // empties it.
   std::string sLastGlobalID;
+  // A local dictionary's document, held by the window that opened it.
+  gs::XmlDocument dcDict;
+  // The schema of the dictionary's entries, loaded for each validation.
+  gs::XmlDocument DictSchema;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -357,6 +404,10 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
 
   // The pages joined (CR LF after every line), cached by revision.
   const std::string& JoinedPages() const;
+  // SetFullText for a text whose change lies inside the text of one page:
+  // only that page is given its new text. False, changing nothing, for any
+  // other text.
+  bool WriteBackWithinOnePage(const std::string& S, bool WithAnnotationEditor);
 
   // One edit of a page within a step over several pages: hashes of the
   // page's text before and after it.
@@ -388,6 +439,18 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   // when the annotation list has entries.
   std::string UnifiedText();
   void UpdateFileList(const std::string& NewName);
+  // Saves the document to FN by its extension; true after a real save.
+  bool SaveDocumentTo(const std::string& FN, const std::string& Opts);
+  // The buttons and menu items of the document commands and new
+  // documents, and the dictionary's schema field (uniteditor_commands.cpp).
+  void BuildDocumentCommandControls();
+  // True when the document is unchanged or the user agrees to lose its
+  // changes for loading File.
+  bool MayDiscardChanges(const std::string& File);
+  void ReloadWithPageSize(const std::string& SplitPos);
+  // The environment builders' common road in Layout; NumberedLayout adds
+  // the renaming of its folder names.
+  void CreateEnvironment(const gs::ProjectLayout& Layout, bool NumberedLayout);
   void ApplyFileNameToButton();
   // Button10 + Index: the caption without "EDITOR:", hidden when blank.
   void SetOtherFormButton(int Index, const QString& Caption);

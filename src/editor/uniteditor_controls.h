@@ -40,6 +40,9 @@ struct EditorControls {
   QPushButton* Button23 = nullptr;  // the free-form command button
   QPushButton* Button30 = nullptr;
   QPushButton* btReloadDictEntry = nullptr;
+  QPushButton* BitBtn1 = nullptr;    // "CLOSE Document"
+  QPushButton* btBrowser = nullptr;  // "Browser"
+  QPushButton* bbHelp = nullptr;     // "HELP"
   // File row: the changed mark and the document's file name.
   QFrame* Panel3 = nullptr;
   QLineEdit* edXMLFN = nullptr;
@@ -95,6 +98,13 @@ struct EditorControls {
   QAction* miDetokeniseSelection = nullptr;
   QAction* miInsertPHRElement = nullptr;
   QAction* miPlayAudioSnippet = nullptr;
+  // Whole-document commands and new documents
+  QAction* MenuItem37 = nullptr;  // "Save Document as ..."
+  QAction* MenuItem48 = nullptr;  // "Whole document to clipboard"
+  QAction* MenuItem28 = nullptr;  // "Check for duplicate attributes"
+  QAction* MenuItem1 = nullptr;   // "Create New Doc. from Templ."
+  QAction* MenuItem36 = nullptr;  // "... (Trad. structure)"
+  QAction* MenuItem3 = nullptr;   // "... (QORVEN structure)"
 
   // ---- side texts on PageControl1, each with its file field
   // tsXSL "XSL", popup pmXSL

@@ -59,6 +59,8 @@ struct EditorDictControls {
   QLineEdit* edRequestContentType = nullptr;
   QLineEdit* edRequestTransferEncoding = nullptr;
   QCheckBox* cbBrowserEditing = nullptr;
+  // The entries' schema: absolute, or relative to the profile's folder.
+  QLineEdit* edDictSchemaPath = nullptr;
   // tsDictSnippets "Dict. snippets"
   QWidget* tsDictSnippets = nullptr;
   QListWidget* lbDictSnippets = nullptr;

@@ -35,6 +35,7 @@ std::map<int, EditorCommand>& EditorCommands() {
   static std::map<int, EditorCommand> table = {
       {25, {false, [](const EditorCommandCall& c) { c.Editor.ReplaceString(c.Args[0], c.Args[1]); }}},  // replaceString
       {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
+      {57, {false, [](const EditorCommandCall& c) { c.Editor.CloseDocument(); }}},         // closeDocument
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
       {63, {true, [](const EditorCommandCall& c) { c.Editor.GotoMacros(); }}},             // goToMacros
       {68, {true, [](const EditorCommandCall& c) { c.Editor.InsertBrowserLink(c.SynEd); }}},  // insertBrowserLink

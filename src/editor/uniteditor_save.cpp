@@ -22,20 +22,21 @@ void TfrEditor::UpdateFileList(const std::string& NewName) {
   if (Form1) Form1->ShellListViewUpdate_();
 }
 
-void TfrEditor::saveDocument(const std::string& Opts) {
+bool TfrEditor::SaveDocumentTo(const std::string& FN, const std::string& Opts) {
   SbMessage("Saving ...");
   const std::string text = UnifiedText();
-  const std::string FN = edXMLFN->text().toStdString();
   const std::string backupPath = Form1 ? Form1->edBackupPath->text().toStdString() : std::string();
   const bool html = HasExt(FN, {"html"});
   const bool plain = HasExt(FN, {"txt", "css", "js", "script", "xfst"});
   const bool xml = HasExt(FN, {"xml", "tei", "xsl", "xslt", "xcss", "exb"});
+  bool saved = false;
   try {
     if (html || plain || xml) {
       gs::DocumentFormat format = DocFormat;
       if (plain && StrHasStr(Opts, "rOnly")) format.lineBreak = "\r";
       SbMessage("Saving: writing");
-      if (SaveDocumentFile(text, format, xml, FN, backupPath)) {
+      saved = SaveDocumentFile(text, format, xml, FN, backupPath);
+      if (saved) {
         UpdateFileList(FN);
         if (!plain) MessBox("Saved to " + FN);
         SetChangedStatus(false);
@@ -47,6 +48,19 @@ void TfrEditor::saveDocument(const std::string& Opts) {
     MessBox("Could not save " + FN + ". The file was not changed.\r\n" + e.what());
   }
   SbMessage("Saving done");
+  return saved;
+}
+
+void TfrEditor::saveDocument(const std::string& Opts) {
+  const std::string FN = edXMLFN->text().toStdString();
+  // A document without a real file name yet (a new one holds a
+  // placeholder) asks for one instead of being written somewhere under
+  // the working folder.
+  if (!IsAbsolutePath(FN)) {
+    SaveDocumentAs();
+    return;
+  }
+  SaveDocumentTo(FN, Opts);
   SetCaption(QString::fromStdString("EDITOR: " + ExtractFileName_(FN)));
 }
 

@@ -437,6 +437,7 @@ void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, 
   }
   const std::optional<int> splitSize = parseSplitSize(SplitSize);
   if (splitSize) InitialSplitSize = *splitSize;
+  if (!splitSize && WriteBackWithinOnePage(S, WithAnnotationEditor)) return;
   // The text may be the whole text this window handed out; reading the
   // pages below would rewrite it.
   std::string copy;
@@ -471,6 +472,37 @@ void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, 
     if (placed[static_cast<size_t>(p)] > 0) PageControl3->setTabVisible(p, true);
   // An emptied document counts as a fresh one.
   if (lines.empty()) SetChangedStatus(false);
+}
+
+bool TfrEditor::WriteBackWithinOnePage(const std::string& S, bool WithAnnotationEditor) {
+  // A text this window handed out may be rebuilt by the join below.
+  if (S.empty() || &S == &cachedText_ || &S == &fullTextVariant_) return false;
+  // A held-apart annotation block is not in the pages: the general road
+  // takes it out of the text.
+  if (WithAnnotationEditor && (contains(S, "<standOff") || contains(S, "<div type=\"annotations\">"))) return false;
+  const std::string& old = JoinedPages();
+  if (old.empty()) return false;
+  const size_t head = gs::CommonPrefixLength(old, S);
+  if (head == old.size() && head == S.size()) return true;
+  const size_t tail = gs::CommonSuffixLength(old, S, std::min(old.size(), S.size()) - head);
+  const size_t changeEnd = old.size() - tail;
+  // The page whose text (not its closing line break) holds the whole
+  // change; the pages before it hold the same bytes in both texts.
+  size_t start = 0;
+  for (int p = 0; p < MaxEditors; ++p) {
+    if (smEditor[p]->Lines().Count() == 0) continue;
+    const size_t end = start + smEditor[p]->TextView().size();
+    if (head < start) return false;
+    if (head <= end) {
+      if (changeEnd > end) return false;
+      std::vector<std::optional<std::string>> texts(KPageCount);
+      texts[static_cast<size_t>(p)] = S.substr(start, end + S.size() - old.size() - start);
+      WriteBackPages(texts);
+      return true;
+    }
+    start = end + KCrLf.size();
+  }
+  return false;
 }
 
 const std::string& TfrEditor::JoinedPages() const {

@@ -97,6 +97,8 @@ std::string MkPath(const std::vector<std::string>& Parts) {
   return collapsed;
 }
 
+bool IsAbsolutePath(const std::string& Path) { return Path.size() >= 2 && Path[0] == '/'; }
+
 std::string ExtractFileDirectory_(const std::string& Path) {
   const std::string p = slashes(Path);
   const size_t slash = p.rfind('/');
@@ -296,12 +298,12 @@ bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* e
 
 }  // namespace gs
 
-void CopyFile(const std::string& From, const std::string& To) {
-  if (!FileExists_(From) || To.empty()) return;
+bool CopyFile(const std::string& From, const std::string& To) {
+  if (!FileExists_(From) || To.empty()) return false;
   const QString from = q(slashes(From));
   const QString to = q(slashes(To));
   const QFileInfo target(to);
-  if (target.exists() && target.canonicalFilePath() == QFileInfo(from).canonicalFilePath()) return;
+  if (target.exists() && target.canonicalFilePath() == QFileInfo(from).canonicalFilePath()) return false;
   EnsureDirectories(slashes(To));
   QFile in(from);
   if (!in.open(QIODevice::ReadOnly)) throw gs::Error("Cannot read " + From + ": " + in.errorString().toStdString());
@@ -317,11 +319,12 @@ void CopyFile(const std::string& From, const std::string& To) {
       throw gs::Error("Cannot write " + To + ": " + out.errorString().toStdString());
   }
   if (!out.commit()) throw gs::Error("Cannot write " + To + ": " + out.errorString().toStdString());
+  return true;
 }
 
-void CopyFile(const std::string& From, const std::string& To, bool CheckExistence) {
-  if (CheckExistence && FileExists_(slashes(To)) && !YesNoDlg(To + " exists. Do you want to overwrite?")) return;
-  CopyFile(From, To);
+bool CopyFile(const std::string& From, const std::string& To, bool CheckExistence) {
+  if (CheckExistence && FileExists_(slashes(To)) && !YesNoDlg(To + " exists. Do you want to overwrite?")) return false;
+  return CopyFile(From, To);
 }
 
 bool RenameFile_(const std::string& From, const std::string& To) {

@@ -22,6 +22,9 @@ std::string MkPath(const std::vector<std::string>& Parts);
 // ("/a/b" + ".." + "c.xml" gives "/a/c.xml"); a leading ".." stays.
 std::string MkPath_(const std::vector<std::string>& Parts);
 
+// True for a path from the root ("/..."), the only kind FileExists_ and
+// the saves accept.
+bool IsAbsolutePath(const std::string& Path);
 // The last segment of a path; for an address beginning "http:" (any case)
 // the text after its last "/", ":" or "\".
 std::string ExtractFileName_(const std::string& Path);
@@ -57,11 +60,11 @@ bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* e
 // When From is an existing file: makes the folder of To and copies From
 // over To (written in full before it replaces To). Copying a file onto
 // itself leaves it alone. A missing From does nothing. A failed read or
-// write throws gs::Error.
-void CopyFile(const std::string& From, const std::string& To);
+// write throws gs::Error. True when To was written.
+bool CopyFile(const std::string& From, const std::string& To);
 // With CheckExistence and an existing To, asks before overwriting; No
 // copies nothing.
-void CopyFile(const std::string& From, const std::string& To, bool CheckExistence);
+bool CopyFile(const std::string& From, const std::string& To, bool CheckExistence);
 // Gives From the name To; never replaces an existing To. False when the
 // rename did not happen.
 bool RenameFile_(const std::string& From, const std::string& To);

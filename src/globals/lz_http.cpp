@@ -127,9 +127,13 @@ HttpResult HttpClient::Perform(const char* Method, const std::string& Url, const
 
   curl_easy_setopt(c, CURLOPT_URL, Url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, maxRedirects_ > 0 ? 1L : 0L);
+  if (maxRedirects_ > 0) {
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, maxRedirects_);
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  }
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, KUserAgent);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, userAgent_.empty() ? KUserAgent : userAgent_.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
   curl_easy_setopt(c, CURLOPT_TIMEOUT, settings.totalTimeoutSeconds);
@@ -164,7 +168,7 @@ HttpResult HttpClient::Perform(const char* Method, const std::string& Url, const
     const size_t blank = statusLine.find(' ');
     result.error = blank == std::string::npos ? "HTTP status " + std::to_string(result.status)
                                               : statusLine.substr(blank + 1);
-    if (result.status >= 300 && result.status <= 399) result.error += " (redirects are not followed)";
+    if (result.status >= 300 && result.status <= 399 && maxRedirects_ == 0) result.error += " (redirects are not followed)";
     return result;
   }
   result.ok = true;

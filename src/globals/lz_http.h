@@ -6,7 +6,9 @@
 // - TLS verifies the peer's certificate and host name against the system's
 //   certificate authorities (or the file the settings name), TLS 1.2 or
 //   newer; only http and https addresses are accepted;
-// - redirects are not followed: a 3xx answer is an HTTP error;
+// - redirects are not followed unless the client is told to (then at most
+//   the given number, to http and https addresses only): a 3xx answer is
+//   an HTTP error;
 // - no cookies are kept; the connect and total time-outs come from the
 //   settings store (15 and 120 seconds when unset);
 // - nothing is logged: header values (which may carry credentials) never
@@ -71,6 +73,11 @@ class HttpClient {
   // Sent as "Transfer-Encoding" when not empty.
   void SetTransferEncoding(const std::string& Value) { transferEncoding_ = Value; }
   const std::string& TransferEncoding() const { return transferEncoding_; }
+  // Follows up to MaxRedirects redirects (0: none, the default); a longer
+  // chain, a loop included, is a NetworkError.
+  void SetFollowRedirects(long MaxRedirects) { maxRedirects_ = MaxRedirects; }
+  // The "User-Agent" sent; the program's name when empty.
+  void SetUserAgent(const std::string& Value) { userAgent_ = Value; }
 
   // Each request reads the settings store for its time-outs and
   // certificate authorities.
@@ -85,6 +92,8 @@ class HttpClient {
   std::vector<std::pair<std::string, std::string>> customHeaders_;
   std::string contentType_;
   std::string transferEncoding_;
+  long maxRedirects_ = 0;
+  std::string userAgent_;
 };
 
 }  // namespace gs

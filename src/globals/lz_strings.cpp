@@ -203,6 +203,28 @@ QString ExtTrim(const QString& S, const QString& AddElendumChars) {
   return S.mid(from, to - from);
 }
 
+// Both compare a block at a time: long texts that differ in one place are
+// the rule (a command's rewrite against the pages).
+size_t gs::CommonPrefixLength(std::string_view A, std::string_view B) {
+  constexpr size_t kBlock = 4096;
+  const size_t shorter = std::min(A.size(), B.size());
+  size_t i = 0;
+  while (i + kBlock <= shorter && std::memcmp(A.data() + i, B.data() + i, kBlock) == 0) i += kBlock;
+  while (i < shorter && A[i] == B[i]) ++i;
+  return i;
+}
+
+size_t gs::CommonSuffixLength(std::string_view A, std::string_view B, size_t Limit) {
+  constexpr size_t kBlock = 4096;
+  const size_t most = std::min({A.size(), B.size(), Limit});
+  size_t n = 0;
+  while (n + kBlock <= most &&
+         std::memcmp(A.data() + A.size() - n - kBlock, B.data() + B.size() - n - kBlock, kBlock) == 0)
+    n += kBlock;
+  while (n < most && A[A.size() - 1 - n] == B[B.size() - 1 - n]) ++n;
+  return n;
+}
+
 std::string gs::TrimBlanks(std::string_view S) {
   size_t from = 0, to = S.size();
   while (from < to && static_cast<unsigned char>(S[from]) <= 32) ++from;

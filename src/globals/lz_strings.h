@@ -64,6 +64,10 @@ int Utf16Length(std::string_view S);
 size_t Utf8OffsetOfUtf16(std::string_view S, int Units);
 // S with the letters A to Z lowered; every other byte as it is.
 std::string LowerAscii(std::string S);
+// The length of the common start of A and B, in bytes.
+size_t CommonPrefixLength(std::string_view A, std::string_view B);
+// The length of the common end of A and B, in bytes, at most Limit.
+size_t CommonSuffixLength(std::string_view A, std::string_view B, size_t Limit);
 }  // namespace gs
 QString ExtTrim(const QString& S, const QString& AddElendumChars);
 QString UCTrim(const QString& WS);

@@ -302,23 +302,25 @@ int TSynEdit::LogicalCaretX() const {
 }
 
 bool TSynEdit::ReplaceWholeText(const std::string& joined) {
-  const std::string text = withCrLfBreaks(joined);
+  // Text whose breaks are all CR LF already is compared without a copy.
+  std::string converted;
+  const bool crLfOnly = hasOnlyCrLfBreaks(joined);
+  if (!crLfOnly) converted = withCrLfBreaks(joined);
+  const std::string_view text = crLfOnly ? std::string_view(joined) : std::string_view(converted);
   const std::string_view old = TextView();
   if (old == text) return false;
   // Only the part between the common start and the common end is
   // replaced: the undo step stays small and the rest keeps its folds.
-  size_t head = 0;
   const size_t shorter = std::min(old.size(), text.size());
-  while (head < shorter && old[head] == text[head]) ++head;
-  size_t tail = 0;
-  while (tail < shorter - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail]) ++tail;
+  size_t head = gs::CommonPrefixLength(old, text);
+  size_t tail = gs::CommonSuffixLength(old, text, shorter - head);
   // A cut never splits a character or a CR LF pair.
   while (head > 0 && ((static_cast<unsigned char>(text[head]) & 0xC0) == 0x80 || text[head] == '\n')) --head;
   while (tail > 0 && ((static_cast<unsigned char>(text[text.size() - tail]) & 0xC0) == 0x80 ||
                       text[text.size() - tail] == '\n'))
     --tail;
   const long end = static_cast<long>(old.size() - tail);
-  const std::string middle = text.substr(head, text.size() - tail - head);
+  const std::string middle(text.substr(head, text.size() - tail - head));
   const QPoint caret = CaretXY();
   const int top = TopLine();
   BeginUndoBlock();

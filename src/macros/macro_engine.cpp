@@ -58,6 +58,10 @@ const MacroOperationTable& MacroOperations() {
     RegisterStatisticsOperations(t);
     RegisterTransformOperations(t);
     RegisterExportOperations(t);
+    RegisterTextOperations(t);
+    RegisterFileOperations(t);
+    RegisterWindowOperations(t);
+    RegisterEditingOperations(t);
     return t;
   }();
   return table;

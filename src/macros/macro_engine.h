@@ -144,6 +144,10 @@ void RegisterConverterOperations(MacroOperationTable& Table);
 void RegisterStatisticsOperations(MacroOperationTable& Table);
 void RegisterTransformOperations(MacroOperationTable& Table);
 void RegisterExportOperations(MacroOperationTable& Table);
+void RegisterTextOperations(MacroOperationTable& Table);
+void RegisterFileOperations(MacroOperationTable& Table);
+void RegisterWindowOperations(MacroOperationTable& Table);
+void RegisterEditingOperations(MacroOperationTable& Table);
 
 // The namespace of the project's language-description format (feature-value
 // observations), unless the settings store names another under

@@ -18,6 +18,14 @@ struct MacroCaret {
   int y = 0;
 };
 
+// A window's place and size on the screen.
+struct MacroRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
 class MacroHost {
  public:
   virtual ~MacroHost() = default;
@@ -44,6 +52,11 @@ class MacroHost {
   // count; with BringToFront its page comes forward.
   virtual void WriteRegister(int N, const std::string& Text, bool Sort, const std::string& SortOptions,
                              bool BringToFront) = 0;
+  // Adds "\r\n" and Text after the register's text (the register's lines
+  // each end with a line break, so an empty line comes between), without
+  // reading the register's text back: a register filled file by file grows
+  // at its end only.
+  virtual void AppendToRegister(int N, const std::string& Text, bool BringToFront) = 0;
   virtual std::string RegisterLabel(int N) = 0;
   virtual void SetRegisterLabel(int N, const std::string& FileName) = 0;
   // The inspector's file field.
@@ -101,6 +114,33 @@ class MacroHost {
   virtual std::vector<std::string> SentenceSeparators(const std::string& Seps) = 0;
   // The backup folder for dated copies of files about to be replaced.
   virtual std::string BackupFolder() = 0;
+  // The folder view shows Folder with the file filter Filter.
+  virtual void SetRootPath(const std::string& Folder, const std::string& Filter) = 0;
+  // Switches the file preview on.
+  virtual void SetFilePreview() = 0;
+  // File list 1 or 2 gets the full paths of the folder view's files.
+  virtual void CopyFolderViewToFileList(int List) = 0;
+  // The line of the list of outside programs that names ID (the last one);
+  // empty when none does.
+  virtual std::string ExternalProgramPath(const std::string& ID) = 0;
+  // A picture of the control window ("{controlForm}") or of the editor
+  // window with that caption, saved to File at the given size after Delay
+  // seconds.
+  virtual void DoScreenshot(const std::string& Window, const std::string& File, const std::string& Width,
+                            const std::string& Height, const std::string& Delay) = 0;
+
+  // ---- windows named "{prot}", "{browser}", "{controlForm}",
+  // "{inspector}" or by an editor's caption
+  // Shows the window (an editor window is not brought to the front); false
+  // when there is no such window.
+  virtual bool ShowWindow(const std::string& Name) = 0;
+  virtual MacroRect WindowBounds(const std::string& Name) = 0;
+  virtual void SetWindowBounds(const std::string& Name, const MacroRect& Bounds) = 0;
+  // The size of the screen the window stands on.
+  virtual MacroRect ScreenBounds(const std::string& Name) = 0;
+  // Opens Target (a file or an address) with the program the desktop
+  // associates with it.
+  virtual bool OpenWithAssociatedProgram(const std::string& Target) = 0;
 
   // ---- the browser window
   virtual std::string BrowserPageSource() = 0;
@@ -111,8 +151,13 @@ class MacroHost {
   // Clears the map and draws one marker per line ("lat lng colour").
   virtual void AddGeoArrows(const std::string& MarkerLines) = 0;
 
+  // Shows the browser window with Address loaded in its main browser.
+  virtual void NavigateBrowser(const std::string& Address) = 0;
+
   // ---- the script pane
   virtual std::string ScriptText() = 0;
+  // The script pane gets the focus (the macro window is shown).
+  virtual void FocusScript() = 0;
   // The run indicator marks pane line Line (from 0).
   virtual void MarkRunLine(int Line) = 0;
 };

@@ -184,12 +184,16 @@ void Res2Target(MacroEngine& Engine, const std::string& Res, const std::string& 
     case KTargetTxt2:
     case KTargetTxt3: {
       const int n = kind - KTargetTxt1 + 1;
-      const std::string text = HasOption(Opts, "add") ? host.RegisterText(n) + "\r\n" + Res : Res;
       if (StrExists(FN)) {
         host.SetPreviewFileName(FN);
         host.SetRegisterLabel(n, FN);
       }
-      host.WriteRegister(n, text, HasOption(Opts, "sort"), Opts, state.bShowMacroProgress);
+      const bool add = HasOption(Opts, "add"), sort = HasOption(Opts, "sort");
+      // Adding without sorting touches only the register's end.
+      if (add && !sort)
+        host.AppendToRegister(n, Res, state.bShowMacroProgress);
+      else
+        host.WriteRegister(n, add ? host.RegisterText(n) + "\r\n" + Res : Res, sort, Opts, state.bShowMacroProgress);
       break;
     }
     default: break;
@@ -226,14 +230,17 @@ std::string ScriptPath(const std::string& Path) {
   return collapsed;
 }
 
-std::string DoPathReplacements(const MacroState& State, const std::string& S) {
+std::string DoPlaceholderReplacements(const MacroState& State, const std::string& S) {
   std::string path = R_("{actfile}", State.actFN, S);
   path = R_("{v1}", State.v1, path);
   path = R_("{v2}", State.v2, path);
   path = R_("{dir}", ExtractFileDirectory_(State.actFN), path);
   path = R_("{globVar}", State.globVar, path);
-  path = R_("{progDir}", MakeApplicationPath({}), path);
-  return ScriptPath(path);
+  return R_("{progDir}", MakeApplicationPath({}), path);
+}
+
+std::string DoPathReplacements(const MacroState& State, const std::string& S) {
+  return ScriptPath(DoPlaceholderReplacements(State, S));
 }
 
 bool CheckParameterOptions(const std::string& Input, const std::string& Options) {
@@ -286,6 +293,44 @@ std::vector<std::string> TextLines(const std::string& Text) {
   }
   if (start < Text.size()) lines.push_back(Text.substr(start));
   return lines;
+}
+
+std::string WithCrLfLineEnds(const std::string& Text) {
+  std::string out;
+  out.reserve(Text.size() + Text.size() / 32);
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '\r' || Text[i] == '\n') {
+      out += "\r\n";
+      if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    } else {
+      out += Text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> NonBlankPieces(const std::string& List) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = List.find(',', start);
+    const std::string piece = List.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (StrExists(piece)) pieces.push_back(piece);
+    if (comma == std::string::npos) return pieces;
+    start = comma + 1;
+  }
+}
+
+void SortLinesNoCase(std::vector<std::string>& Lines, bool NoDuplicates) {
+  std::vector<std::pair<QString, std::string>> keyed;
+  keyed.reserve(Lines.size());
+  for (std::string& line : Lines) keyed.emplace_back(QString::fromStdString(line).toCaseFolded(), std::move(line));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (NoDuplicates)
+    keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                keyed.end());
+  Lines.clear();
+  for (auto& [key, line] : keyed) Lines.push_back(std::move(line));
 }
 
 std::string JoinLinesCrLf(const std::vector<std::string>& Lines) {

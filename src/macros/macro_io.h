@@ -69,6 +69,9 @@ std::string GetFN(MacroEngine& Engine, const std::string& Register);
 // replaced (case-sensitive, in this order), then the path normalised as
 // ScriptPath does.
 std::string DoPathReplacements(const MacroState& State, const std::string& S);
+// The same placeholders filled in, the text left as it is otherwise (for
+// web addresses, whose "//" must stay).
+std::string DoPlaceholderReplacements(const MacroState& State, const std::string& S);
 // A path as a script writes it, for this system: "\" read as "/", doubled
 // separators collapsed.
 std::string ScriptPath(const std::string& Path);
@@ -81,6 +84,14 @@ std::string NormaliseKeys(const std::string& OldIDs);
 // The lines of a text: CR LF, LF and CR each end a line; a break at the very
 // end adds no empty line.
 std::vector<std::string> TextLines(const std::string& Text);
+// The text with every line end (LF, CR or CR LF) written CR LF.
+std::string WithCrLfLineEnds(const std::string& Text);
+// The pieces of a comma list as they stand, blank ones dropped.
+std::vector<std::string> NonBlankPieces(const std::string& List);
+// Sorts lines without regard to letter case; lines that differ only in
+// case keep their order. With NoDuplicates only the first of such lines
+// stays.
+void SortLinesNoCase(std::vector<std::string>& Lines, bool NoDuplicates);
 // Each line followed by CR LF.
 std::string JoinLinesCrLf(const std::vector<std::string>& Lines);
 // "pos:count (percent)" as progress panels show it.

@@ -1,6 +1,10 @@
 #include "unitmacros_host.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QScreen>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,6 +13,7 @@
 #include <QTabWidget>
 
 #include "lz_clipboard.h"
+#include "lz_lbs_shell.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
 #include "lz_synedit_text.h"
@@ -36,6 +41,16 @@ TfrEditor* editorOf(const std::string& caption) {
 TSynEdit* activeDocumentPage(TfrEditor* editor) {
   if (!editor || editor->PageControl1->currentWidget() != editor->tsXML) return nullptr;
   return editor->GetEditor(editor->FindActiveEditorNumber());
+}
+
+// As for loads, a final line break adds no empty line, so that a text read
+// from a register (every line ended) comes back unchanged.
+std::string_view withoutFinalBreak(std::string_view text) {
+  if (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n")
+    text.remove_suffix(2);
+  else if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    text.remove_suffix(1);
+  return text;
 }
 
 QLabel* registerLabel(int n) {
@@ -79,22 +94,29 @@ void QtMacroHost::WriteRegister(int N, const std::string& Text, bool Sort, const
                                 bool BringToFront) {
   TSynEdit* pane = frPreview ? frPreview->Register(N) : nullptr;
   if (!pane) return;
-  // As for loads, a final line break adds no empty line, so that a text
-  // read from the register (every line ended) comes back unchanged.
-  std::string_view text(Text);
-  if (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n")
-    text.remove_suffix(2);
-  else if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-    text.remove_suffix(1);
-  pane->ReplaceWholeText(std::string(text));
+  pane->ReplaceWholeText(std::string(withoutFinalBreak(Text)));
+  // Sorting drops duplicates.
+  if (Sort) Syn_Sort(pane, SortOptions + ",noduplicates");
+  ShowRegisterChange(N, BringToFront);
+}
+
+void QtMacroHost::AppendToRegister(int N, const std::string& Text, bool BringToFront) {
+  TSynEdit* pane = frPreview ? frPreview->Register(N) : nullptr;
+  if (!pane) return;
+  const std::string_view text = withoutFinalBreak(Text);
+  // One line more, after the line break that ends the old text: an empty
+  // line comes between old and new.
+  pane->Lines().Add("\r\n" + std::string(text));
+  ShowRegisterChange(N, BringToFront);
+}
+
+void QtMacroHost::ShowRegisterChange(int N, bool BringToFront) {
   if (BringToFront) {
     QWidget* pages[] = {frPreview->tsText1, frPreview->tsText2, frPreview->tsText3};
     frPreview->PageControl1->setCurrentWidget(pages[N - 1]);
   }
-  // Sorting drops duplicates.
-  if (Sort) Syn_Sort(pane, SortOptions + ",noduplicates");
   TStatusBar* bars[] = {frPreview->sb1, frPreview->sb2, frPreview->sb3};
-  SetText(bars[N - 1]->Panel(0), static_cast<int64_t>(pane->Lines().Count()));
+  SetText(bars[N - 1]->Panel(0), static_cast<int64_t>(frPreview->Register(N)->Lines().Count()));
 }
 
 std::string QtMacroHost::RegisterLabel(int N) {
@@ -219,6 +241,93 @@ std::vector<std::string> QtMacroHost::SentenceSeparators(const std::string&) {
 }
 
 std::string QtMacroHost::BackupFolder() { return Form1 ? s(Form1->edBackupPath->text()) : std::string(); }
+
+void QtMacroHost::SetRootPath(const std::string& Folder, const std::string& Filter) {
+  if (!Form1) return;
+  // Set by the program, the text is the mask; linking the file view again
+  // makes it read the folder with that mask.
+  Form1->FilterComboBox1->setCurrentText(q(Filter));
+  Form1->FilterComboBox1->SetShellListView(nullptr);
+  Form1->FilterComboBox1->SetShellListView(Form1->ShellListView1);
+  Form1->ShellTreeView1->SetPath(q(Folder));
+}
+
+void QtMacroHost::SetFilePreview() {
+  if (Form1) Form1->cbPreview->setChecked(true);
+}
+
+void QtMacroHost::CopyFolderViewToFileList(int List) {
+  if (!Form1) return;
+  if (List == 1)
+    Form1->AllFilesToFileList(Form1->lbFileList, Form1->tsFileList2);
+  else
+    Form1->AllFilesToFileList(Form1->lbFileList2, Form1->tsFilelist3);
+}
+
+std::string QtMacroHost::ExternalProgramPath(const std::string& ID) {
+  // Program names on this system are lower case; a listed path may stand
+  // in quotes.
+  return Form1 ? R_("\"", "", Form1->FindExternalBrowserPath(ID, true)) : std::string();
+}
+
+void QtMacroHost::DoScreenshot(const std::string&, const std::string&, const std::string&, const std::string&,
+                               const std::string&) {
+  NotAvailable("the control window's screenshot");
+}
+
+namespace {
+
+QWidget* windowOf(const std::string& name) {
+  if (name == "{prot}") return frProt;
+  if (name == "{browser}") return frBrowser;
+  if (name == "{controlForm}") return Form1;
+  if (name == "{inspector}") return frPreview;
+  return editorOf(name);
+}
+
+}  // namespace
+
+bool QtMacroHost::ShowWindow(const std::string& Name) {
+  QWidget* window = windowOf(Name);
+  if (!window) return false;
+  window->show();
+  return true;
+}
+
+MacroRect QtMacroHost::WindowBounds(const std::string& Name) {
+  const QWidget* window = windowOf(Name);
+  if (!window) return {};
+  return {window->x(), window->y(), window->width(), window->height()};
+}
+
+void QtMacroHost::SetWindowBounds(const std::string& Name, const MacroRect& Bounds) {
+  QWidget* window = windowOf(Name);
+  if (!window) return;
+  window->move(Bounds.left, Bounds.top);
+  if (Bounds.width > 0 && Bounds.height > 0) window->resize(Bounds.width, Bounds.height);
+}
+
+MacroRect QtMacroHost::ScreenBounds(const std::string& Name) {
+  const QWidget* window = windowOf(Name);
+  const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->geometry();
+  return {area.x(), area.y(), area.width(), area.height()};
+}
+
+bool QtMacroHost::OpenWithAssociatedProgram(const std::string& Target) {
+  const QUrl url = Target.find("://") != std::string::npos ? QUrl(q(Target)) : QUrl::fromLocalFile(q(Target));
+  return QDesktopServices::openUrl(url);
+}
+
+void QtMacroHost::NavigateBrowser(const std::string& Address) {
+  if (frBrowser) frBrowser->URL2Browser(q(Address), true);
+}
+
+void QtMacroHost::FocusScript() {
+  window_.show();
+  window_.smMacros->setFocus();
+}
 
 std::string QtMacroHost::BrowserPageSource() { return frBrowser ? s(GetSource(frBrowser->Chromium7)) : std::string(); }
 

@@ -23,6 +23,7 @@ class QtMacroHost : public MacroHost {
   std::string RegisterText(int N) override;
   void WriteRegister(int N, const std::string& Text, bool Sort, const std::string& SortOptions,
                      bool BringToFront) override;
+  void AppendToRegister(int N, const std::string& Text, bool BringToFront) override;
   std::string RegisterLabel(int N) override;
   void SetRegisterLabel(int N, const std::string& FileName) override;
   std::string PreviewFileName() override;
@@ -50,6 +51,19 @@ class QtMacroHost : public MacroHost {
   std::string TableFromClipboard() override;
   std::vector<std::string> SentenceSeparators(const std::string& Seps) override;
   std::string BackupFolder() override;
+  void SetRootPath(const std::string& Folder, const std::string& Filter) override;
+  void SetFilePreview() override;
+  void CopyFolderViewToFileList(int List) override;
+  std::string ExternalProgramPath(const std::string& ID) override;
+  void DoScreenshot(const std::string& Window, const std::string& File, const std::string& Width,
+                    const std::string& Height, const std::string& Delay) override;
+  bool ShowWindow(const std::string& Name) override;
+  MacroRect WindowBounds(const std::string& Name) override;
+  void SetWindowBounds(const std::string& Name, const MacroRect& Bounds) override;
+  MacroRect ScreenBounds(const std::string& Name) override;
+  bool OpenWithAssociatedProgram(const std::string& Target) override;
+  void NavigateBrowser(const std::string& Address) override;
+  void FocusScript() override;
   std::string BrowserPageSource() override;
   void SetBrowserHtml(const std::string& Text) override;
   void ShowHtmlInBrowser(const std::string& Html, const std::string& Address) override;
@@ -60,6 +74,9 @@ class QtMacroHost : public MacroHost {
  private:
   // Logs that What needs a window this build does not have yet.
   void NotAvailable(const std::string& What);
+  // After a register's text changed: its page forward when asked, its line
+  // count in its status bar.
+  void ShowRegisterChange(int N, bool BringToFront);
   TfrMacros& window_;
   // The run marker and the line it stands on.
   int markerHandle_ = -1;

@@ -415,11 +415,11 @@ TEST_F(Controls, ReloadFromTheMenuAndByKeyReadsTheFileAgain) {
   QTest::keyClick(window->GetEditor(0), Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(pagesText(window), "<a>three</a>\r\n");
 
-  // The menu leaves the window alone when its file is gone.
+  // The menu leaves the window alone when its file is gone, and says so.
   QFile::remove(file);
   window->miReloadDocument->trigger();
   EXPECT_EQ(pagesText(window), "<a>three</a>\r\n");
-  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+  EXPECT_EQ(dialogs.messages, QStringList{"Could not find file: " + file});
 }
 
 TEST_F(Controls, SmallCommandsOfTheMenusAndTheDictionaryTab) {

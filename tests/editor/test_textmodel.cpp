@@ -380,3 +380,41 @@ TEST_F(TextModel, DeletionAcrossAPageEndTakesFromBothPages) {
   EXPECT_EQ(pageLines(editor)[1], 2);
   EXPECT_EQ(editor->GetEditor(1)->Lines()[0], "line 4");
 }
+
+// A rewrite whose change lies inside one page touches that page alone,
+// whatever the change does to its lines; one that reaches over a page end
+// keeps every other line on its page too.
+TEST_F(TextModel, RewriteInsideOnePageChangesThatPageOnly) {
+  struct Case {
+    const char* name;
+    std::string from, to;  // the rewrite: the first from becomes to
+    std::vector<int> pages, untouched;
+  };
+  const Case cases[] = {
+      {"inside a line", "line 4", "line \u0627\u0631\u0628\u0639\u0629", {3, 3, 3}, {0, 2}},
+      {"lines added", "line 4\r\n", "line 4\r\nnew\nnewer\r\n", {3, 5, 3}, {0, 2}},
+      {"lines removed", "line 3\r\nline 4\r\n", "", {3, 1, 3}, {0, 2}},
+      {"end of a page's last line", "line 5", "line 5 and more", {3, 3, 3}, {0, 2}},
+      {"first line of a page", "line 6", "six", {3, 3, 3}, {0, 1}},
+      {"over a page end", "line 5\r\nline 6", "five\r\nsix", {3, 3, 3}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->LoadFullText(numberedLines(9), "3", false);
+    std::vector<size_t> before;
+    for (int p = 0; p < 3; ++p) before.push_back(std::hash<std::string>{}(editor->GetEditor(p)->Text()));
+    std::string rewritten = numberedLines(9);
+    rewritten.replace(rewritten.find(c.from), c.from.size(), c.to);
+    editor->SetFullText(rewritten, "", false);
+    EXPECT_EQ(pagesText(editor), R_("\n", "\r\n", R_("\r\n", "\n", rewritten)));
+    const std::vector<int> lines = pageLines(editor);
+    EXPECT_EQ(std::vector<int>(lines.begin(), lines.begin() + 3), c.pages);
+    for (int p : c.untouched) EXPECT_EQ(std::hash<std::string>{}(editor->GetEditor(p)->Text()), before[p]) << p;
+    QTest::keyClick(editor->GetEditor(0), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(pagesText(editor), numberedLines(9));
+  }
+  // The window's own whole text handed back unchanged changes nothing.
+  editor->LoadFullText(numberedLines(9), "3", false);
+  editor->SetFullText(editor->GetFullText(false), "", false);
+  EXPECT_FALSE(editor->bXMLEditorChanged);
+}

@@ -43,6 +43,16 @@ class FakeHost : public MacroHost {
   std::string browserSource, browserHtml, shownHtml, shownAddress, geoArrows;
   std::string script;
   std::vector<std::string> separators;
+  int appends = 0;
+  // The control window's folder view; the outside program every ID names.
+  std::string rootPath, rootFilter, externalPrograms;
+  bool filePreview = false;
+  std::vector<int> copiedToLists;
+  // Windows by name, the screen, what was opened and navigated to.
+  std::map<std::string, MacroRect> windows;
+  MacroRect screen{0, 0, 1024, 768};
+  std::vector<std::string> shown, associatedOpens, navigations;
+  bool scriptFocused = false;
   // Called on every pump, e.g. to press Stop during a run.
   std::function<void()> onPump;
 
@@ -70,6 +80,10 @@ class FakeHost : public MacroHost {
   void WriteRegister(int N, const std::string& Text, bool Sort, const std::string&, bool) override {
     registers[N] = Text;
     if (Sort) calls.push_back("sort " + std::to_string(N));
+  }
+  void AppendToRegister(int N, const std::string& Text, bool) override {
+    registers[N] += "\r\n" + Text;
+    ++appends;
   }
   std::string RegisterLabel(int N) override { return labels[N]; }
   void SetRegisterLabel(int N, const std::string& FileName) override { labels[N] = FileName; }
@@ -143,6 +157,34 @@ class FakeHost : public MacroHost {
   std::string TableFromClipboard() override { return table; }
   std::vector<std::string> SentenceSeparators(const std::string&) override { return separators; }
   std::string BackupFolder() override { return {}; }
+  void SetRootPath(const std::string& Folder, const std::string& Filter) override {
+    rootPath = Folder;
+    rootFilter = Filter;
+  }
+  void SetFilePreview() override { filePreview = true; }
+  void CopyFolderViewToFileList(int List) override { copiedToLists.push_back(List); }
+  std::string ExternalProgramPath(const std::string& ID) override {
+    calls.push_back("external " + ID);
+    return externalPrograms;
+  }
+  void DoScreenshot(const std::string& Window, const std::string& File, const std::string& Width,
+                    const std::string& Height, const std::string& Delay) override {
+    calls.push_back("screenshot " + Window + " " + File + " " + Width + "x" + Height + " " + Delay);
+  }
+  bool ShowWindow(const std::string& Name) override {
+    if (!windows.count(Name)) return false;
+    shown.push_back(Name);
+    return true;
+  }
+  MacroRect WindowBounds(const std::string& Name) override { return windows[Name]; }
+  void SetWindowBounds(const std::string& Name, const MacroRect& Bounds) override { windows[Name] = Bounds; }
+  MacroRect ScreenBounds(const std::string&) override { return screen; }
+  bool OpenWithAssociatedProgram(const std::string& Target) override {
+    associatedOpens.push_back(Target);
+    return true;
+  }
+  void NavigateBrowser(const std::string& Address) override { navigations.push_back(Address); }
+  void FocusScript() override { scriptFocused = true; }
   std::string BrowserPageSource() override { return browserSource; }
   void SetBrowserHtml(const std::string& Text) override { browserHtml = Text; }
   void ShowHtmlInBrowser(const std::string& Html, const std::string& Address) override {

@@ -1,6 +1,7 @@
 // The macro window with the real windows around it: its controls and keys,
 // the script file, the templates page, and the host bound to the inspector,
 // the log and editor windows.
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 
 #include "gs_test.h"
 #include "lz_globals.h"
+#include "lz_lbs_shell.h"
 #include "lz_synedit.h"
 #include "lz_widgets_statusbar.h"
 #include "unitbrowser.h"
@@ -224,6 +226,30 @@ TEST_F(MacroWindow, HostWritesRegistersAndEditors) {
   editor->close();
 }
 
+TEST_F(MacroWindow, WindowOperationsReachTheControlWindowAndTheInspector) {
+  writeProgramFile("data/a.xml", "<a/>");
+  writeProgramFile("data/b.txt", "b");
+  writeProgramFile("data/c.xml", "<c/>");
+  ASSERT_TRUE(frMacros->ExecMacros("setRootPath({progDir}data, *.xml, {copyToFileList1});", 0));
+  EXPECT_EQ(QDir::cleanPath(Form1->ShellTreeView1->Path()), programPath("data"));
+  ASSERT_EQ(Form1->lbFileList->count(), 2);
+  EXPECT_EQ(Form1->lbFileList->item(0)->text(), programPath("data/a.xml"));
+  EXPECT_EQ(Form1->pcFileLists->currentWidget(), Form1->tsFileList2);
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+
+  frMacros->ExecMacros("showForm({inspector}, 100, 100, 400, 300, );", 0);
+  EXPECT_TRUE(frPreview->isVisible());
+  EXPECT_EQ(frPreview->pos(), QPoint(100, 100));
+  EXPECT_EQ(frPreview->size(), QSize(400, 300));
+}
+
+TEST_F(MacroWindow, AddingToARegisterAppendsAfterAnEmptyLine) {
+  frMacros->ExecMacros("setValue(<a>1</a>, {globvar}, =, );copyContent(globvar, {txt1}, add);copyContent(globvar, {txt1}, add);", 0);
+  EXPECT_EQ(frPreview->smPreview1->Text(), "\r\n<a>1</a>\r\n\r\n<a>1</a>");
+  frMacros->ExecMacros("copyContent(globvar, {txt1}, add sort);", 0);
+  EXPECT_EQ(frPreview->smPreview1->Text(), "\r\n<a>1</a>");
+}
+
 // The browser window serves the macros: "{browser}" reads its page source,
 // "{html}" writes its HTML pane.
 TEST_F(MacroWindow, BrowserPageSourceAndHtmlPane) {
@@ -238,6 +264,19 @@ TEST_F(MacroWindow, BrowserPageSourceAndHtmlPane) {
   frMacros->ExecMacros("loadDocument({browser}, {html});", 0);
   EXPECT_NE(frBrowser->smHTML->Text().find("<p>كتاب &amp; book</p>"), std::string::npos) << frBrowser->smHTML->Text();
   EXPECT_EQ(frBrowser->smHTML->Text().find("old"), std::string::npos);
+  delete frBrowser;
+  frBrowser = nullptr;
+}
+
+TEST_F(MacroWindow, NavigBrowserLoadsAProgramFileIntoTheBrowserWindow) {
+  frBrowser = new TfrBrowser();
+  const QString page = writeProgramFile("docu/html/index.html", "<html><body><p>راهنما</p></body></html>");
+  QSignalSpy loads(frBrowser->Chromium7, &QWebEngineView::loadFinished);
+  frMacros->ExecMacros("navigBrowser({appPath}docu\\html\\index.html, );", 0);
+  while (loads.isEmpty() || !loads.last().at(0).toBool()) ASSERT_TRUE(loads.wait(20000));
+  EXPECT_TRUE(frBrowser->isVisible());
+  EXPECT_EQ(frBrowser->Chromium7->url().toLocalFile(), page);
+  EXPECT_TRUE(frMacros->isVisible());
   delete frBrowser;
   frBrowser = nullptr;
 }

@@ -43,16 +43,19 @@ bool ScriptedDialogs::inputQuery(const QString& caption, const QString& prompt, 
 }
 
 QString ScriptedDialogs::openFileName(const FileDialogRequest& request) {
+  lastFileDialog = request;
   const auto a = next("open file: " + request.caption);
   return a && a->result == mrOk ? a->text : QString();
 }
 
 QString ScriptedDialogs::saveFileName(const FileDialogRequest& request) {
+  lastFileDialog = request;
   const auto a = next("save file: " + request.caption);
   return a && a->result == mrOk ? a->text : QString();
 }
 
 QString ScriptedDialogs::directory(const FileDialogRequest& request) {
+  lastFileDialog = request;
   const auto a = next("directory: " + request.caption);
   return a && a->result == mrOk ? a->text : QString();
 }

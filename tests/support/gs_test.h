@@ -19,6 +19,8 @@ class ScriptedDialogs : public DialogPort {
  public:
   QStringList messages;   // every MessBox text, in order
   QStringList questions;  // every question asked, in order
+  // The folder and proposed name of the last file or folder dialog.
+  FileDialogRequest lastFileDialog;
 
   void answerYes() { answers.push_back(Answer{mrYes, {}}); }
   void answerNo() { answers.push_back(Answer{mrNo, {}}); }
