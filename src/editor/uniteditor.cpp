@@ -76,9 +76,11 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDesign();
   BuildDocumentCommandControls();
   BuildDictWorkbench();
+  BuildSnippetControls();
   ConnectDictKeyTable();
   ConnectCommandControls();
   ConnectDictWorkbench();
+  ConnectSnippetControls();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {

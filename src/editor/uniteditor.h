@@ -262,6 +262,60 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   // usg).
   std::string DetermineLang(const TSynEdit* Page, const std::string& LangCommand) const;
 
+  // ---- snippets and text templates (uniteditor_codesnippets.cpp)
+  // Controls made there: the code-snippet list with its popup menu, the
+  // attribute-value file field, the stand-off path field.
+  QListWidget* lbCodeSnippets = nullptr;
+  QMenu* pmCodeSnippets = nullptr;
+  QAction* MenuItem10 = nullptr;  // "Insert Snippet (F5)"
+  QAction* MenuItem6 = nullptr;   // "Extract shortcuts"
+  QLineEdit* edAttributeValuesFN = nullptr;
+  QLineEdit* edAnnotationPath = nullptr;
+  // The snippet of key ID in the collection XML (see gs::SnippetTemplate).
+  static std::string TemplateFromID(const std::string& XML, const std::string& ID);
+  // The 1-based line of SM holding the snippet of key SN or label Name, -1
+  // when none; with Show the caret goes there, scrolled to the middle.
+  int FindSnippetLineFromID(TSynEdit* SM, const std::string& SN, const std::string& Name, bool Show);
+  void FindSnippetHash(QListWidget* LB, TSynEdit* SM);
+  // Type "text" or "dict".
+  void InsertSnippetWithHash(QListWidget* LB, TSynEdit* SM, const std::string& Type);
+  // At the caret of the stylesheet pane when it was used last, else of the
+  // active page.
+  void InsertTextTemplate(const std::string& Templ);
+  void InsertCodeSnippet(const std::string& HashLabel, const std::string& InsertElement, const std::string& IDTempl,
+                         const std::string& MinLen, const std::string& Options);
+  // Every X in the whole text becomes Y (backslash escapes read); one undo step.
+  void ReplaceString(const std::string& X, const std::string& Y);
+  // Runs a macro file (a bare name: under the program's macros folder).
+  void ExecMacro(const std::string& FN);
+  void GotoSnippets();
+  std::string PrepareCodeSnippet(const std::string& Label, const std::string& S);
+
+  // ---- document processing instructions (uniteditor_pis.cpp)
+  void LoadTextSnippets();
+  void LoadAttributeAssignments();
+  void CheckXSLTProcessorPI();
+  void CheckStandOffPI();
+
+  // ---- attribute-value lists (uniteditor_attrvalues.cpp)
+  void FindMatchingList(const std::string& Tag, const std::string& Ele, const std::string& AttrName,
+                        const std::string& AttrValue, const std::string& BasePath, TfrEditor* Fr);
+  // Values, attributes or elements for the caret of the page.
+  void ShowTEIOptions(TSynEdit* Page);
+
+  // ---- typing support (uniteditor_keyup.cpp)
+  void smEditor001KeyPress(TSynEdit* Sender, QString& Key);
+  void smEditor001KeyUp(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  // Panel 4: the end tag of Ele after the caret (column:line, -1:-1 when
+  // none); panel 5: Ele.
+  void RememberActTagAndPos(TSynEdit* Page, const std::string& Ele);
+  gs::XmlDocument SelectSchema_();
+  // Kind 0 attributes, 1 elements, 2 values of ana.
+  void ShowSuggestionsForm(TSynEdit* Page, int Kind);
+  void FillTEIAttributes(TSynEdit* Page, QListWidget* LB);
+  void FillTEIElements(TSynEdit* Page, QListWidget* LB);
+  void FillAttrValues(const std::string& Att, QListWidget* LB);
+
   // ---- validation (uniteditor_validation.cpp)
   // Validates XML against the TEI schema of the control window and shows
   // the result; Line and LinePos give the first error (-1 when none). A
@@ -282,11 +336,6 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   void AssignTextShortcutsToControls();
   void AssignDictShortcutsToControls();
   void smDictShortCutsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
-
-  // ---- snippet collections (uniteditor_snippets.cpp)
-  // The element of the snippet text XML whose pn is ID (every "#" taken
-  // out), without its pn and pname attributes; empty when none.
-  static std::string TemplateFromID(const std::string& XML, const std::string& ID);
 
   // ---- moves to panes (uniteditor_moves.cpp)
   void GotoDictSnippets();
@@ -512,6 +561,22 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   // The dictionary key table's key handler and change handler.
   void ConnectDictKeyTable();
   void ConnectPage(TSynEdit* page);
+  // Snippets, instructions, attribute values and typing
+  // (uniteditor_codesnippets.cpp, uniteditor_attrvalues.cpp,
+  // uniteditor_keyup.cpp).
+  void BuildSnippetControls();
+  void ConnectSnippetControls();
+  // A snippet or rules file into its pane as the file holds it; one that
+  // does not parse alone (several snippets side by side) as plain text.
+  void LoadSnippetPane(TSynEdit* Pane, const std::string& FileName, bool& Changed);
+  void edAttributeValuesFNChange(bool Report);
+  // Gives the end tag of the element Old the name of the start tag just
+  // edited at the caret, where "</Old>" stands.
+  void RenameEndTag(TSynEdit* Page, int TagStart, const std::string& Old, const std::string& Name);
+  // The number of the page (0 to 11), -1 for any other pane.
+  int SynEdNumber(const TSynEdit* Page) const;
+  // The element name of the start tag around the caret; empty in any other place.
+  static std::string StartTagNameAtCaret(const TSynEdit* Page);
 
   // The dictionary workbench (src/dictionary/uniteditor_dict_*.cpp).
   friend class DictOperation;
@@ -637,4 +702,18 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   bool closeAgreed_ = false;
   // A keyboard command is running (it may pump messages meanwhile).
   bool commandRunning_ = false;
+  // LoadTextSnippets is running (it sets edSnippetsFN, whose change runs it).
+  bool loadingSnippets_ = false;
+  // The message line when the last key went down in a page.
+  QString messageAtKeyPress_;
+  // Where RememberActTagAndPos found the start tag at the caret (page,
+  // caret line, byte of its "<" in the line; 0: none) and the text's
+  // revision then: an edit of that tag renames its end tag.
+  // The caret line then, and whether the page held the end tag.
+  struct RememberedTag {
+    int page = -1, line = 0, tagStart = 0;
+    uint64_t revision = 0;
+    std::string lineText;
+    bool endOnPage = false;
+  } rememberedTag_;
 };

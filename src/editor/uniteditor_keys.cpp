@@ -35,6 +35,7 @@ namespace gs {
 std::map<int, EditorCommand>& EditorCommands() {
   static std::map<int, EditorCommand> table = [] {
     std::map<int, EditorCommand> commands = {
+      {25, {false, [](const EditorCommandCall& c) { c.Editor.ReplaceString(c.Args[0], c.Args[1]); }}},  // replaceString
       {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
       {57, {false, [](const EditorCommandCall& c) { c.Editor.CloseDocument(); }}},         // closeDocument
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
@@ -45,6 +46,7 @@ std::map<int, EditorCommand>& EditorCommands() {
       {82, {true, [](const EditorCommandCall& c) { c.Editor.ShowCoordsOnMap(); }}},        // showCoordinatesOnMap
       {84, {true, [](const EditorCommandCall& c) { c.Editor.ShowQueryDialog(c.SynEd, "query"); }}},    // showQueryDialog
       {85, {true, [](const EditorCommandCall& c) { c.Editor.ShowQueryDialog(c.SynEd, "replace"); }}},  // showReplaceDialog
+      {86, {true, [](const EditorCommandCall& c) { c.Editor.ShowTEIOptions(c.SynEd); }}},    // showTEIItems
       {90, {true, [](const EditorCommandCall& c) { c.Editor.SwitchKeyTable(c.Sender); }}},  // switchKeyTable
       {95, {true, [](const EditorCommandCall& c) { c.Editor.ValidateDocument(c.SynEd); }}},  // validate
       {134, {true, [](const EditorCommandCall& c) { c.Editor.FinNextInsertPoint(); }}},    // findNextInsertPoint
@@ -59,12 +61,48 @@ std::map<int, EditorCommand>& EditorCommands() {
                const gs::TFuncArgs& a = c.Args;
                c.Editor.ShowSuggestList(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
              }}},  // showSuggestList
+      {144, {false, [](const EditorCommandCall& c) {
+               const TFuncArgs& a = c.Args;
+               // Options written "createID,doIndents" arrive split at the
+               // comma; they are tested by what they contain.
+               std::string options = a[4];
+               for (size_t i = 5; i < a.size(); ++i)
+                 if (!a[i].empty()) options += "," + a[i];
+               c.Editor.InsertCodeSnippet(a[0], a[1], a[2], a[3], options);
+             }}},  // insertCodeSnippet
+      {146, {false, [](const EditorCommandCall& c) { c.Editor.ExecMacro(c.Args[0]); }}},  // execMacro
       {150, {false, [](const EditorCommandCall&) { TfrEditor::GoToBrowser(); }}},                  // goToBrowser
     };
     AddDictionaryCommands(commands);
     return commands;
   }();
   return table;
+}
+
+EndTagPlace FindEndTag(const TfrEditor& editor, int first, size_t from, const std::string& element) {
+  int depth = 1;
+  for (int p = first; p < editor.MaxEditors; ++p) {
+    const TSynEdit* page = editor.GetEditor(p);
+    if (!page) break;
+    // The tag reader leaves the last character unread: a blank after the
+    // text lets a tag end the page.
+    const std::string text = page->Text() + " ";
+    for (size_t j = p == first ? from : 0; j < text.size(); ++j) {
+      if (text[j] != '<') continue;
+      const std::string tag = GetTagFromInitialPos(text, static_cast<int>(j) + 1);
+      if (tag.empty()) continue;
+      const int16_t type = TagType(tag);
+      // Tags inside a comment are passed over with it.
+      if (type == KCommentTag) {
+        j += tag.size() - 1;
+        continue;
+      }
+      if (ElementName(tag) != element) continue;
+      if (type == KStartTag) ++depth;
+      if (type == KEndTag && --depth == 0) return {p, j, tag.size()};
+    }
+  }
+  return {};
 }
 
 }  // namespace gs
@@ -117,40 +155,6 @@ class CommandRun {
 
 bool isDictionary(int docType) { return docType >= 0 && docType <= 2; }
 
-// A matching end tag of a start tag: the page and the byte range (0-based,
-// in the page's text) of the end tag.
-struct EndTagPlace {
-  int page = -1;
-  size_t start = 0, length = 0;
-};
-
-// Looks for the end tag that closes Element, counting nested elements of
-// that name, from byte From of page First on through the following pages.
-EndTagPlace findEndTag(const TfrEditor& editor, int first, size_t from, const std::string& element) {
-  int depth = 1;
-  for (int p = first; p < editor.MaxEditors; ++p) {
-    const TSynEdit* page = editor.GetEditor(p);
-    if (!page) break;
-    // The tag reader leaves the last character unread: a blank after the
-    // text lets a tag end the page.
-    const std::string text = page->Text() + " ";
-    for (size_t j = p == first ? from : 0; j < text.size(); ++j) {
-      if (text[j] != '<') continue;
-      const std::string tag = GetTagFromInitialPos(text, static_cast<int>(j) + 1);
-      if (tag.empty()) continue;
-      const int16_t type = TagType(tag);
-      // Tags inside a comment are passed over with it.
-      if (type == KCommentTag) {
-        j += tag.size() - 1;
-        continue;
-      }
-      if (ElementName(tag) != element) continue;
-      if (type == KStartTag) ++depth;
-      if (type == KEndTag && --depth == 0) return {p, j, tag.size()};
-    }
-  }
-  return {};
-}
 
 // A caret stop point: a fragment of text and the column, counted from 1
 // in the fragment, before which the caret goes.
@@ -244,8 +248,8 @@ void TfrEditor::smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState 
       // The start tag goes only together with its own end tag, each page
       // taking its part back in one undo step.
       Key = 0;
-      const EndTagPlace end =
-          findEndTag(*this, active, static_cast<size_t>(Sender->SelEndByte() - 1), ElementName(selected));
+      const gs::EndTagPlace end =
+          gs::FindEndTag(*this, active, static_cast<size_t>(Sender->SelEndByte() - 1), ElementName(selected));
       if (end.page < 0) break;
       const int selStart = Sender->SelStartByte(), selEnd = Sender->SelEndByte();
       TSynEdit* endPage = GetEditor(end.page);

@@ -37,4 +37,14 @@ std::map<int, EditorCommand>& EditorCommands();
 // The commands of the dictionary tools (src/dictionary).
 void AddDictionaryCommands(std::map<int, EditorCommand>& Commands);
 
+// A matching end tag of a start tag: the page and the byte range (0-based,
+// in the page's text) of the end tag; page -1 when there is none.
+struct EndTagPlace {
+  int page = -1;
+  size_t start = 0, length = 0;
+};
+// Looks for the end tag that closes Element, counting nested elements of
+// that name, from byte From of page First on through the following pages.
+EndTagPlace FindEndTag(const TfrEditor& editor, int first, size_t from, const std::string& element);
+
 }  // namespace gs

@@ -159,13 +159,16 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
     // block out of the pages.
     LoadFullText(text, std::string(), lbAnnotations->count() > 0);
     LoadStandardXSLT(FN);
+    // The document's own instructions configure the window.
+    LoadTextSnippets();
+    LoadAttributeAssignments();
+    CheckXSLTProcessorPI();
+    CheckStandOffPI();
     const std::string cssSnippets = MakeApplicationPath({"conf", "css_snippets_001.xml"});
     if (!FileExists_(edCSSSnippetsFN->text()) && FileExists_(cssSnippets))
       edCSSSnippetsFN->setText(QString::fromStdString(cssSnippets));
-    if (FileExists_(edCSSSnippetsFN->text())) {
-      LoadPaneFile(smCSSSnippets, edCSSSnippetsFN->text().toStdString(), true);
-      smCSSSnippetsChanged = false;
-    }
+    if (FileExists_(edCSSSnippetsFN->text()))
+      LoadSnippetPane(smCSSSnippets, edCSSSnippetsFN->text().toStdString(), smCSSSnippetsChanged);
     SetCaption(QString::fromStdString("EDITOR: " + ExtractFileName_(edXMLFN->text().toStdString())));
     SwichToEditor(0, KMakeActive);
   }

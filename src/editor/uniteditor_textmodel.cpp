@@ -9,6 +9,7 @@
 // page bumps.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -155,17 +156,29 @@ void TfrEditor::ConnectPage(TSynEdit* page) {
   page->viewport()->installEventFilter(this);
   connect(page, &QsciScintillaBase::SCN_FOCUSIN, this, [this, page] { LastEditor = page; });
   page->OnKeyDown = [this](TSynEdit* sender, uint16_t& key, TShiftState shift) { smEditor001KeyDown(sender, key, shift); };
+  page->OnKeyPress = [this](TSynEdit* sender, QString& key) { smEditor001KeyPress(sender, key); };
   page->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(page, &QWidget::customContextMenuRequested, this,
           [this, page](const QPoint& at) { pmSMTextEditor->popup(page->mapToGlobal(at)); });
 }
 
 bool TfrEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease) {
-    // A key may have moved to another page: the display follows the page
-    // in front.
+  if (event->type() == QEvent::KeyPress) {
+    for (TSynEdit* page : smEditor)
+      if (watched == page) messageAtKeyPress_ = sbMainEditorMessages->Panel(0)->text();
+  } else if (event->type() == QEvent::KeyRelease) {
     for (TSynEdit* page : smEditor) {
-      if (watched == page || watched == page->viewport()) DisplayCaretPos(GetEditor(FindActiveEditorNumber()));
+      if (watched != page) continue;
+      const auto* key = static_cast<QKeyEvent*>(event);
+      uint16_t code = VirtualKeyFromEvent(key);
+      smEditor001KeyUp(page, code, ShiftStateFromEvent(key));
+    }
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    for (TSynEdit* page : smEditor) {
+      if (watched != page->viewport()) continue;
+      DisplayCaretPos(GetEditor(FindActiveEditorNumber()));
+      // A click into a start tag: typing there renames its end tag.
+      RememberActTagAndPos(page, StartTagNameAtCaret(page));
     }
   }
   return TForm::eventFilter(watched, event);

@@ -1,0 +1,91 @@
+// Processing instructions of a text document that configure its window
+// when it is loaded: its snippet file, its attribute-value file, its XSLT
+// processor with the two xml:space options, and its stand-off file. They
+// are read from the head of the first page (Syn_GetPI: the first 16 lines).
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_strings.h"
+#include "lz_synedit.h"
+#include "lz_synedit_text.h"
+#include "snippet_text.h"
+#include "uniteditor.h"
+
+namespace {
+
+// "true" checks, "false" unchecks, anything else leaves the box alone.
+void applyOption(QCheckBox* box, const std::string& value) {
+  if (value == "true") box->setChecked(true);
+  if (value == "false") box->setChecked(false);
+}
+
+}  // namespace
+
+void TfrEditor::LoadTextSnippets() {
+  // Setting the file name below runs the name's change handler, which
+  // would start this routine again.
+  if (loadingSnippets_) return;
+  const QScopedValueRollback<bool> running(loadingSnippets_, true);
+  const TSynEdit* head = GetEditor(0);
+  const std::string appPath = StartDir().toStdString();
+  const std::string docFolder = ExtractFileDirectory_(edXMLFN->text().toStdString());
+  const std::string named =
+      gs::InstructionPath(Syn_GetPI(head, "snippets", "fn"), Syn_GetPI(head, "snippets", "path"), docFolder, appPath);
+  if (StrExists(named)) {
+    if (FileExists_(named))
+      edSnippetsFN->setText(QString::fromStdString(named));
+    else
+      MessBox("Could not find:\r\n   " + named);
+  }
+  if (!FileExists_(edSnippetsFN->text()))
+    edSnippetsFN->setText(QString::fromStdString(MakeApplicationPath({"conf", "snippets_001.xml"})));
+  if (!FileExists_(edSnippetsFN->text())) return;
+  LoadSnippetPane(smCodeSnippets, edSnippetsFN->text().toStdString(), smSnippetsChanged);
+  ExtractSnippetIdentifiers(smCodeSnippets, lbCodeSnippets);
+}
+
+void TfrEditor::LoadAttributeAssignments() {
+  const TSynEdit* head = GetEditor(0);
+  const std::string docFolder = ExtractFileDirectory_(edXMLFN->text().toStdString());
+  const std::string fn = Syn_GetPI(head, "attributeAssignments", "fn");
+  if (StrExists(fn)) {
+    const std::string folder = Syn_GetPI(head, "attributeAssignments", "path");
+    const std::string named = MkPath_({NotStrExists(folder) ? docFolder : folder, fn});
+    if (FileExists_(named)) edAttributeValuesFN->setText(QString::fromStdString(named));
+  }
+  if (!FileExists_(edAttributeValuesFN->text())) return;
+  bool changed = false;
+  LoadSnippetPane(smAttributeValues, edAttributeValuesFN->text().toStdString(), changed);
+}
+
+void TfrEditor::CheckXSLTProcessorPI() {
+  const TSynEdit* head = GetEditor(0);
+  const std::string name = Syn_GetPI(head, "processor", "name");
+  if (StrExists(name)) {
+    // Radio buttons of one group: both off first needs the group's
+    // exclusiveness suspended.
+    const bool exclusive = rbSaxon->autoExclusive();
+    rbSaxon->setAutoExclusive(false);
+    rbMSXML->setAutoExclusive(false);
+    rbSaxon->setChecked(name == "saxon");
+    rbMSXML->setChecked(name == "msxml");
+    rbSaxon->setAutoExclusive(exclusive);
+    rbMSXML->setAutoExclusive(exclusive);
+  }
+  applyOption(cbRemovePreserveFromXML, Syn_GetPI(head, "processor", "removePreserveFromXML"));
+  applyOption(cbRemovePreserveFromXSL, Syn_GetPI(head, "processor", "removePreserveFromXSLT"));
+}
+
+void TfrEditor::CheckStandOffPI() {
+  const TSynEdit* head = GetEditor(0);
+  std::string folder = Syn_GetPI(head, "standoff", "path");
+  if (folder.empty()) folder = ExtractFileDirectory_(edXMLFN->text().toStdString());
+  const std::string fn = Syn_GetPI(head, "standoff", "fn");
+  if (NotStrExists(fn)) return;
+  const std::string named = MkPath({folder, fn});
+  if (FileExists_(named)) edAnnotationPath->setText(QString::fromStdString(named));
+}
