@@ -250,6 +250,8 @@ void TfrSecEditor::smSecEditorKeyDown(uint16_t& Key, TShiftState Shift) {
     ReturnText(smSecEditor->Text());
   } else if (key == "F2") {
     SwitchControl();
+  } else if (key == "F6") {
+    ActEditorForm->GotoSnippets();
   } else if (key == "F11") {
     if (QLabel* panel = ActEditorForm->sbMainEditor->Panel(2); panel && Form1)
       SetText(panel, q(Form1->SwitchKeyAssignments(panel->text().toStdString())));

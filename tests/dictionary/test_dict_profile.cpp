@@ -160,6 +160,15 @@ TEST_F(DictProfile, CtrlSInABlockEditorSavesOnlyWhatCompiled) {
   EXPECT_EQ(dialogs.lastMessage(), "Saved to " + programPath("docs/lex_xprofile.xml"));
   const std::string saved = gs::test::ReadFile(programPath("docs/lex_xprofile.xml")).toStdString();
   EXPECT_NE(gs::dict::ReadTeiProfile(saved).block("shortCuts").find("CTRL+A=this"), std::string::npos);
+
+  // The key table saves with Ctrl+S of its own.
+  editor->smDictShortCuts->SetText("CTRL+B=that");
+  key = 'S';
+  editor->smDictShortCuts->OnKeyDown(editor->smDictShortCuts, key, ssCtrl);
+  EXPECT_EQ(key, 0);
+  const std::string again = gs::test::ReadFile(programPath("docs/lex_xprofile.xml")).toStdString();
+  EXPECT_NE(gs::dict::ReadTeiProfile(again).block("shortCuts").find("CTRL+B=that"), std::string::npos);
+  EXPECT_FALSE(editor->smDictShortCutsChanged);
 }
 
 TEST_F(DictProfile, ElementFormCompilesItsElements) {

@@ -184,6 +184,9 @@ TEST_F(SecondEditor, CtrlSSavesTheTargetDocumentAndOtherKeysActOnIt) {
   QTest::keyClick(frSecEditor->smSecEditor, Qt::Key_F11);
   EXPECT_EQ(target->sbMainEditor->Panel(2)->text(), "(xml:lang)");
 
+  QTest::keyClick(frSecEditor->smSecEditor, Qt::Key_F6);
+  EXPECT_EQ(target->PageControl1->currentWidget(), target->tsXMLSnippets);
+
   QTest::keyClick(frSecEditor->smSecEditor, Qt::Key_Escape);
   EXPECT_FALSE(frSecEditor->isVisible());
 }
