@@ -189,9 +189,10 @@ bool QtMacroHost::SetEditorCaret(const std::string& Caption, const MacroCaret& C
   return true;
 }
 
-void QtMacroHost::InsertCodeSnippet(const std::string&, const std::string&, const std::string&, const std::string&,
-                                    const std::string&, const std::string&) {
-  NotAvailable("the editor's snippet insertion");
+void QtMacroHost::InsertCodeSnippet(const std::string& Caption, const std::string& HashLabel,
+                                    const std::string& InsertElement, const std::string& IDTempl,
+                                    const std::string& MinLen, const std::string& Options) {
+  if (TfrEditor* editor = editorOf(Caption)) editor->InsertCodeSnippet(HashLabel, InsertElement, IDTempl, MinLen, Options);
 }
 
 void QtMacroHost::CreateListInEditor(const std::string&, const std::string&, const std::string&, const std::string&,

@@ -240,6 +240,16 @@ TEST_F(Snippets, ReplaceStringOverTheWholeText) {
   EXPECT_EQ(editor->GetFullText(false), before);
 }
 
+TEST_F(Snippets, CodeSnippetInsertedByAMacro) {
+  frMacros = new TfrMacros();
+  TfrEditor* editor = open("", "<entry xml:id=\"e000\"/>\r\n");
+  ASSERT_TRUE(editor);
+  frMacros->lastEditorCaption = editor->Caption().toStdString();
+  frMacros->ExecMacros("insertCodeSnippet({lastEditor}, {lastEditor}, #entry#, //tei:body, e{rn}, 3, createID);", 0);
+  const std::string text = editor->GetFullText(false);
+  EXPECT_NE(text.find("<entry xml:id=\"e001\">"), std::string::npos) << text;
+}
+
 TEST_F(Snippets, MacroFileRunsAfterAStoppedRun) {
   frMacros = new TfrMacros();
   writeProgramFile("macros/mark.txt", "setValue(ran, {globvar}, =, );\r\n");
