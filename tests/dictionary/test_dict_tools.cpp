@@ -18,6 +18,7 @@
 #include "dict_records.h"
 #include "dict_templates.h"
 #include "lz_clipboard.h"
+#include "lz_lbs.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
 #include "lz_time.h"
@@ -318,7 +319,7 @@ TEST_F(DictTools, ControlsAndPopupItems) {
        [&] { return editor->smDictProfile->Text().find("<string>t77</string>") != std::string::npos; }},
       {"Button32", [&] { button("Button32")->click(); }, [&] { return dialogs.lastMessage().startsWith("Saved to"); }},
       {"MenuItem78", [&] { dialogs.messages.clear(); action("MenuItem78")->trigger(); }, [&] { return dialogs.lastMessage().startsWith("Saved to"); }},
-      {"MenuItem76", [&] { editor->lbDictSnippets->clear(); action("MenuItem76")->trigger(); }, [&] { return editor->lbDictSnippets->count() > 0; }},
+      {"MenuItem76", [&] { ClearLB(editor->lbDictSnippets); action("MenuItem76")->trigger(); }, [&] { return editor->lbDictSnippets->count() > 0; }},
       {"btCreateEntryID", [&] { button("btCreateEntryID")->click(); }, [&] { return entryText(editor).find("xml:id=\"bona_001\"") != std::string::npos; }},
       {"btCreateSenseIDs", [&] { editor->edSenseIDTemplate->setText("t_{rn}"); button("btCreateSenseIDs")->click(); },
        [&] { return entryText(editor).find("xml:id=\"t_0\"") != std::string::npos; }},
