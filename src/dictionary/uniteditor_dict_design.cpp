@@ -147,6 +147,7 @@ void TfrEditor::BuildDictPageTabs() {
   btInsertDictSnippet->hide();
   pmDictSnippets = named(new QMenu(this), "pmDictSnippets");
   MenuItem76 = addItem(pmDictSnippets, "MenuItem76", "Extract labels");
+  MenuItem2 = addItem(pmDictSnippets, "MenuItem2", "Insert snippet");
   smDictSnippets->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(smDictSnippets, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmDictSnippets->popup(smDictSnippets->mapToGlobal(at)); });

@@ -271,4 +271,5 @@ void TfrEditor::ConnectDictTemplates() {
   });
   gs::dict::OnKeyRelease(smDictSnippets, [this] { PositionSnippetButton(smDictSnippets); });
   connect(btInsertDictSnippet, &QPushButton::clicked, this, [this] { btInsertDictSnippetClick(); });
+  connect(MenuItem2, &QAction::triggered, this, [this] { btInsertDictSnippetClick(); });
 }

@@ -75,6 +75,7 @@ struct EditorDictWorkbench {
   QFrame* panSnippetsAlert = nullptr;
   QMenu* pmDictSnippets = nullptr;
   QAction* MenuItem76 = nullptr;  // "Extract labels"
+  QAction* MenuItem2 = nullptr;   // "Insert snippet"
 
   // ---- "Entry templates"
   QListWidget* lbEntryTemplNames = nullptr;

@@ -38,6 +38,13 @@ std::map<int, EditorCommand>& EditorCommands() {
       {25, {false, [](const EditorCommandCall& c) { c.Editor.ReplaceString(c.Args[0], c.Args[1]); }}},  // replaceString
       {54, {true, [](const EditorCommandCall& c) { c.Editor.CheckWellformedness(); }}},    // checkWellformedNess
       {57, {false, [](const EditorCommandCall& c) { c.Editor.CloseDocument(); }}},         // closeDocument
+      {66, {true, [](const EditorCommandCall& c) {
+              // A dictionary window keeps its snippets on the dictionary tab.
+              if (c.Editor.DocType >= 0 && c.Editor.DocType <= 2)
+                c.Editor.GoToDictTemplates();
+              else
+                c.Editor.GotoSnippets();
+            }}},  // goToXMLSnippets
       {58, {true, [](const EditorCommandCall& c) { c.Editor.GenDoIndents(); }}},           // doIndents
       {63, {true, [](const EditorCommandCall& c) { c.Editor.GotoMacros(); }}},             // goToMacros
       {68, {true, [](const EditorCommandCall& c) { c.Editor.InsertBrowserLink(c.SynEd); }}},  // insertBrowserLink

@@ -237,6 +237,17 @@ TEST_F(DictTools, NodeOperationsOnTheFormsRecord) {
   uint16_t key = vk::F5;
   editor->smDictSnippets->OnKeyDown(editor->smDictSnippets, key, {});
   EXPECT_NE(R_("\r\n", "", R_(" ", "", entryText(editor))).find("</sense><usg"), std::string::npos) << entryText(editor);
+  // The snippet popup's "Insert snippet" inserts the same way.
+  const auto usages = [editor] {
+    const std::string text = entryText(editor);
+    size_t count = 0;
+    for (size_t at = text.find("<usg"); at != std::string::npos; at = text.find("<usg", at + 1)) ++count;
+    return count;
+  };
+  const size_t before = usages();
+  editor->sLastGlobalID = defNumber + "_def";
+  editor->MenuItem2->trigger();
+  EXPECT_EQ(usages(), before + 1) << entryText(editor);
   editor->sLastGlobalID.clear();
   key = vk::F5;
   editor->smDictSnippets->OnKeyDown(editor->smDictSnippets, key, {});

@@ -236,6 +236,9 @@ double residentMegabytes() {
 // A large document's memory goes back to the system when its window
 // closes: the allocator would otherwise keep it for the process's life.
 TEST_F(Registry, ClosingALargeDocumentGivesItsMemoryBack) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer keeps freed memory in its own quarantine; the release is measured without it";
+#endif
   std::string entries = "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\n<text><body>\n";
   for (int i = 0; entries.size() < 40'000'000; ++i)
     entries += "  <entry xml:id=\"e" + std::to_string(i) + "\">\n    <form><orth>word " + std::to_string(i) +
