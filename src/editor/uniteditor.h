@@ -338,6 +338,9 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   void smDictShortCutsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
 
   // ---- moves to panes (uniteditor_moves.cpp)
+  void GoToXMLEditor();
+  void GoToParallelEditor();
+  void GoToDictQuery();
   void GotoDictSnippets();
   void GoToDictTemplates();
   void GoToDictText();

@@ -61,6 +61,9 @@ std::map<int, EditorCommand>& EditorCommands() {
       {83, {true, [](const EditorCommandCall& c) {
               c.Editor.ShowDocumentStructure(&c.Editor, c.Editor.GetFullText(true));
             }}},  // showDocumentStructure
+      {67, {true, [](const EditorCommandCall& c) { c.Editor.GoToXMLEditor(); }}},          // goToXMLEditor
+      {91, {true, [](const EditorCommandCall& c) { c.Editor.GoToParallelEditor(); }}},     // toggleParallelEditor
+      {105, {false, [](const EditorCommandCall& c) { c.Editor.GoToDictQuery(); }}},        // goToDictQuery
       {94, {true, [](const EditorCommandCall& c) { c.Editor.UseSecEditor(); }}},           // useSecEditor
       {117, {false, [](const EditorCommandCall& c) { c.Editor.GoToUnicodeTable(); }}},     // goToUnicodeTable
       {140, {false, [](const EditorCommandCall& c) { c.Editor.LookupStringInDict(c.Args[0]); }}},  // lookUpStringInDict
