@@ -81,6 +81,10 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   ConnectCommandControls();
   ConnectDictWorkbench();
   ConnectSnippetControls();
+  ConnectListTab();
+  BuildCssPanes();
+  BuildBrowserEditing();
+  ConnectNavigation();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {

@@ -337,6 +337,93 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   void AssignDictShortcutsToControls();
   void smDictShortCutsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
 
+  // ---- list tab (uniteditor_list.cpp, uniteditor_list_design.cpp); its
+  // controls beside those of uniteditor_controls.h
+  QListWidget* lbList = nullptr;
+  QMenu* pmList = nullptr;
+  QAction* MenuItem51 = nullptr;  // "Entries to clipboard"
+  QAction* MenuItem52 = nullptr;  // "Items to clipboard"
+  QLineEdit* edManualListQuery = nullptr;
+  TStatusBar* sbListLength = nullptr;
+  TStatusBar* sbListFN = nullptr;
+  QTabWidget* pcList = nullptr;
+  QWidget* tsListItem = nullptr;    // "List item"
+  TSynEdit* smList = nullptr;
+  QWidget* tsListFilter = nullptr;  // "Filter list"
+  TSynEdit* smListFilter = nullptr;
+  QLabel* Label3 = nullptr;
+  // The caption of the editor window that last looked up a line of this
+  // list; F5 goes back there.
+  QString CorrespondingFormCaption;
+  // Rebuilds the list from the nodes ListNode selects in the document (or
+  // in every file of the control window's folder view when the list
+  // source says "(files)"), each shown through the template ContentNodes;
+  // a FilterNode keeps the nodes whose filter text holds a line of the
+  // macro window's item list. List is not read: the source is the field's.
+  void CreateList(const std::string& ListNode, const std::string& ContentNodes, const std::string& FilterNode,
+                  const std::string& List);
+  // Inserts at the caret of the active page the text that XPath selects in
+  // the list item shown by the editor window captioned Caption.
+  void GetXPathFromListItem(const std::string& Caption, const std::string& XPath, const std::string& Special);
+  // The list's lines: display string and the XML shown for the line.
+  std::vector<std::pair<std::string, std::string>> ListLines() const;
+  void lbListClick();
+  void lbListKeyDown(QKeyEvent* Key);
+  void edManualListQueryKeyDown(QKeyEvent* Key);
+  void edListSourceKeyDown(QKeyEvent* Key);
+  // "Entries to clipboard" (AsXml) and "Items to clipboard".
+  void ListToClipboard(bool AsXml);
+  void smListKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smListFilterKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smListChange();
+  // Shows the XML of the list's line Row in the "List item" pane.
+  void ShowListLine(int Row);
+
+  // ---- navigation (uniteditor_navigation.cpp)
+  void GoToSynchForm();
+  // Keeps the synchronised window in step after a click (Key 0) or a key
+  // release in the page Sender.
+  void SynchroniseForms(TSynEdit* Sender, uint16_t Key);
+  void FindNextDifferentLine();
+  // A picture of the window Form (-1: a value not given).
+  void DoScreenShot(int DelaySecs, int Width, int Height, const std::string& OutFN, const std::string& Form);
+  void GoToJSEditor();
+  void GoToCSSEditor();
+  void GoToQueryList(const std::string& SelText, const std::string& Form);
+  void QueryInList(const std::string& SelText, const std::string& Form, const std::string& QueryType);
+  void SetReturnForm(const QString& Caption);
+  void Splitter7Moved();
+
+  // ---- CSS and debug panes (uniteditor_csspanes.cpp)
+  TSynEdit* smDebug = nullptr;
+  void smCSSKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smCSSSnippetsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smCSSClick();
+
+  // ---- browser-based entry editing and the embedded browser's events
+  // (uniteditor_browseredit.cpp)
+  TStatusBar* sb1 = nullptr;
+  // Numbers the entry's nodes, shows its input form in the embedded
+  // browser and puts the numbered entry back into the first page.
+  void CreateHTMLEditor(const std::string& XML);
+  // A console message of the embedded browser's page; acted on only while
+  // the page is the entry form.
+  void Chromium1ConsoleMessage(QObject* Sender, const std::string& Message);
+  void DealWithBrowserReturnMessage(const std::string& Mes);
+  void ReturnEditingResults(const std::string& S);
+  void btReloadDictEntryClick();
+  // A navigation of the embedded browser; true when it is cancelled (the
+  // action then runs from the event loop). FromOwnPage: the page shown is
+  // the program's own (not one from the web).
+  bool Chromium1BeforeBrowse(const QString& Address, bool FromOwnPage);
+  // The embedded browser's page loads something else than the entry form.
+  void Chromium1LoadStarted();
+  void edBrowseFNKeyDown(QKeyEvent* Key);
+  void MenuItem41Click();
+  void MenuItem46Click();
+  // Shows HTML in the embedded browser; the entry form's page.
+  void ShowEntryFormPage(const QString& Html);
+
   // ---- moves to panes (uniteditor_moves.cpp)
   void GoToXMLEditor();
   void GoToParallelEditor();
@@ -548,6 +635,17 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   void BuildAnnotationsPage();
   void BuildLingFuncsPage();
   void BuildListPage();
+  void ConnectListTab();
+  void ConnectNavigation();
+  // The open editor window named in cbSynchronisedForm; nullptr when there
+  // is none (or it is this one).
+  TfrEditor* SynchronisedForm() const;
+  // The control window's backup folder for the side panes' saves.
+  std::string BackupFolder() const;
+  void BuildCssPanes();
+  void BuildBrowserEditing();
+  // The lines of a list build, each with its object, in one go.
+  void FillList(const std::vector<std::pair<std::string, std::string>>& Lines, const std::vector<std::string>& Files);
   void BuildParallelPage();
   void BuildBrowserPage();
   void BuildDictionaryPage();
@@ -623,9 +721,6 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   void ConnectDictTemplates();
   void ConnectDictControls();
   void AppendNewLocalRecord(const std::string& Text, const std::string& Kind);
-  // The record of a node operation into the entry editor as the entry form
-  // edits it (nodes numbered, laid out), one undo step.
-  void RebuildEntryForm(const std::string& XML);
   void ApplyNodeEdit(const gs::dict::NodeEdit& Edit);
   // The identifier of a heading from its template and text.
   std::string NewHeadingID(const std::string& Templ, const std::string& Str);
@@ -703,6 +798,12 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   uint64_t editsOutsideSteps_ = 0;
   bool applyingStep_ = false;
   bool closeAgreed_ = false;
+  // The embedded browser shows the entry form made by CreateHTMLEditor
+  // (its console messages may change the entry); a load is on its way.
+  bool entryFormShown_ = false, entryFormLoading_ = false;
+  // The "List item" pane shows the line's U1 (else its S1): its edits go
+  // back there.
+  bool listPaneShowsU1_ = false;
   // A keyboard command is running (it may pump messages meanwhile).
   bool commandRunning_ = false;
   // LoadTextSnippets is running (it sets edSnippetsFN, whose change runs it).

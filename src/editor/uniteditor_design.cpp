@@ -267,7 +267,7 @@ void TfrEditor::BuildFormsMenu() {
       {"MenuItem26", "Control form"}, {"MenuItem69", "Bookmarks"},      {"MenuItem68", "Recent files"},
       {"MenuItem35", "Open forms"},   {"MenuItem70", "Macros"},         {"MenuItem71", "Queries"},
       {"MenuItem72", "Log"},          {"MenuItem73", "Geonames"},       {"MenuItem74", "Unicode charts"},
-      {"MenuItem75", "Inspector form"}, {"MenuItem8", "Suggest form"},
+      {"MenuItem75", "Inspector form"}, {"MenuItem8", "Suggest form"},   {"MenuItem45", "Browser"},
   };
   for (const Item& item : items) addItem(forms, item.name, item.caption);
 }

@@ -132,20 +132,6 @@ void TfrEditor::BuildLingFuncsPage() {
   edMatchStrings = addEdit(statistics, "edMatchStrings", "Match strings ");
 }
 
-void TfrEditor::BuildListPage() {
-  tsList = addPage(PageControl2, "tsList", "List");
-  QFormLayout* form = formOn(tsList);
-  edListNode = addEdit(form, "edListNode", "List node ");
-  cbContentNodes = named(new QComboBox, "cbContentNodes");
-  cbContentNodes->setEditable(true);
-  form->addRow("Display nodes", cbContentNodes);
-  edFilterNode = addEdit(form, "edFilterNode", "Filter node ");
-  edListSource = addEdit(form, "edListSource", "List source ");
-  Button4 = named(new QPushButton("Create List"), "Button4");
-  form->addRow(Button4);
-  edFilterListItems = addEdit(form, "edFilterListItems", "Filter list file ");
-}
-
 void TfrEditor::BuildParallelPage() {
   tsParallel = addPage(PageControl2, "tsParallel", "Parallel");
   auto* column = new QVBoxLayout(tsParallel);

@@ -195,14 +195,15 @@ void QtMacroHost::InsertCodeSnippet(const std::string& Caption, const std::strin
   if (TfrEditor* editor = editorOf(Caption)) editor->InsertCodeSnippet(HashLabel, InsertElement, IDTempl, MinLen, Options);
 }
 
-void QtMacroHost::CreateListInEditor(const std::string&, const std::string&, const std::string&, const std::string&,
-                                     const std::string&) {
-  NotAvailable("the editor's list page");
+void QtMacroHost::CreateListInEditor(const std::string& Caption, const std::string& ListNode,
+                                     const std::string& ContentNodes, const std::string& FilterNode,
+                                     const std::string& List) {
+  if (TfrEditor* editor = editorOf(Caption)) editor->CreateList(ListNode, ContentNodes, FilterNode, List);
 }
 
-std::vector<std::pair<std::string, std::string>> QtMacroHost::EditorListItems(const std::string&) {
-  NotAvailable("the editor's XPath list");
-  return {};
+std::vector<std::pair<std::string, std::string>> QtMacroHost::EditorListItems(const std::string& Caption) {
+  TfrEditor* editor = editorOf(Caption);
+  return editor ? editor->ListLines() : std::vector<std::pair<std::string, std::string>>();
 }
 
 std::string QtMacroHost::NextFile(const std::string& Type, int& Position, int& Count) {

@@ -18,6 +18,8 @@
 
 #include "unitprot.h"
 
+bool bDone = false;
+
 namespace gs {
 namespace {
 

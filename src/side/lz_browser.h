@@ -15,6 +15,10 @@
 
 class QWebEngineView;
 
+// The program-wide flag by which key handlers mark a key as handled (a key
+// sent from the entry form's page, the list-filter pane, the suggestions).
+extern bool bDone;
+
 namespace gs {
 
 // A navigation's verdict: Accept false cancels it; After (when set) runs

@@ -193,6 +193,24 @@ const NamedControl kNamedControls[] = {
     {"MenuItem9", Kind::Item, "Go to code cnippets"},
     {"sbDictItem", Kind::Widget, ""},
     {"sbImportTextMessages", Kind::Widget, ""},
+    // the List tab, the debug pane, the browser's status bar
+    {"edManualListQuery", Kind::Widget, ""},
+    {"lbList", Kind::Widget, ""},
+    {"pmList", Kind::Menu, ""},
+    {"MenuItem51", Kind::Item, "Entries to clipboard"},
+    {"MenuItem52", Kind::Item, "Items to clipboard"},
+    {"sbListLength", Kind::Widget, ""},
+    {"sbListFN", Kind::Widget, ""},
+    {"tsListItem", Kind::Tab, "List item"},
+    {"smList", Kind::Widget, ""},
+    {"tsListFilter", Kind::Tab, "Filter list"},
+    {"smListFilter", Kind::Widget, ""},
+    {"edFilterListItems", Kind::Widget, ""},
+    {"smDebug", Kind::Widget, ""},
+    {"sb1", Kind::Widget, ""},
+    {"MenuItem41", Kind::Item, "Add to bookmarks"},
+    {"MenuItem45", Kind::Item, "Browser"},
+    {"MenuItem46", Kind::Item, "Copy filename to clipboard"},
 };
 
 // A caption row: the command, the label before the key (empty: the
