@@ -159,12 +159,22 @@ NodeEdit InsertNodeTemplate(const std::string& Record, const std::string& Templa
 std::string NumberRecordNodes(const std::string& Record) {
   const XmlDocument doc = ParseRecordText(Record);
   if (!parsed(doc)) return Record;
+  // A record numbered before carries the kept values already: its n
+  // attributes are the form's numbers. A record numbered for the first
+  // time keeps its own n values aside (the root always says whether it had
+  // one), so that storing it gives them back.
+  const XmlNode root = doc.documentElement();
+  if (root.getAttributeNode(KOwnNumberAttribute).isNull()) {
+    for (const XmlNode& element : doc.selectNodes("//*[@n]"))
+      element.setAttribute(KOwnNumberAttribute, element.getAttribute("n"));
+    if (root.getAttributeNode(KOwnNumberAttribute).isNull()) root.setAttribute(KOwnNumberAttribute, "");
+  }
   int n = 0;
   for (const XmlNode& node : doc.selectNodes("//node()")) {
     if (node.nodeType() == XmlNodeType::Element) node.setAttribute("n", std::to_string(n));
     ++n;
   }
-  return doc.documentElement().xml();
+  return root.xml();
 }
 
 }  // namespace gs::dict

@@ -37,9 +37,15 @@ NodeEdit DeleteNode(const std::string& Record, int N);
 // none); the new node is marked name="focus".
 NodeEdit InsertNodeTemplate(const std::string& Record, const std::string& Template, int N);
 
+// The attribute in which a numbered record keeps its elements' own n
+// values; the root always has it once the record is numbered (empty when
+// the root had no n of its own).
+inline constexpr const char* KOwnNumberAttribute = "own-n";
+
 // Every element of the record gets n = its position among the record's
 // nodes (document order, text nodes counted); the record as it is when it
-// does not parse.
+// does not parse. The own n values of a record numbered for the first time
+// are kept in KOwnNumberAttribute.
 std::string NumberRecordNodes(const std::string& Record);
 
 }  // namespace gs::dict

@@ -1,5 +1,7 @@
 #include "dict_records.h"
 
+#include "dict_nodes.h"
+
 #include <vector>
 
 #include "lz_files.h"
@@ -105,6 +107,12 @@ std::string CleanRecord(const std::string& Record) {
   const XmlDocument doc = ParseRecordText(Record);
   if (!X_IsLoaded(doc)) return Record;
   for (const XmlNode& node : doc.selectNodes("//*[@n]")) node.removeAttribute("n");
+  // The own values that the numbering kept aside come back.
+  for (const XmlNode& node : doc.selectNodes(std::string("//*[@") + KOwnNumberAttribute + "]")) {
+    const std::string own = node.getAttribute(KOwnNumberAttribute);
+    node.removeAttribute(KOwnNumberAttribute);
+    if (!own.empty()) node.setAttribute("n", own);
+  }
   return doc.xml();
 }
 

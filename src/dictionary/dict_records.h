@@ -34,7 +34,8 @@ StatusStamp AddStatusToRecord(const std::string& Record, const std::string& Who,
 std::string RecordRootName(const std::string& Record);
 
 // The record without the node numbers of the entry form (every attribute
-// n), whitespace kept; the text as it is when it does not parse.
+// n), the elements' own n values that the numbering kept aside put back,
+// whitespace kept; the text as it is when it does not parse.
 std::string CleanRecord(const std::string& Record);
 
 // A record text parsed with its whitespace kept and the tei prefix bound

@@ -2,6 +2,7 @@
 // (checked on the remote service), sense identifiers, numbered
 // identifiers for any document, and identifiers of a text's root or of a
 // heading at the caret.
+#include <QCheckBox>
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +91,7 @@ void TfrEditor::InsertDictID(const std::string& ID) {
   if (formatted.empty()) return;
   smEditor[0]->ReplaceWholeText(formatted);
   SetChangedStatus(true);
+  if (cbBrowserEditing->isChecked()) CreateHTMLEditor(formatted);
 }
 
 void TfrEditor::miCreateEntryIDClick() {

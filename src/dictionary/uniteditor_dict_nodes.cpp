@@ -31,20 +31,11 @@ void traceToInspector(const std::string& trace) {
 
 }  // namespace
 
-void TfrEditor::RebuildEntryForm(const std::string& XML) {
-  // The entry as the form edits it: its nodes numbered, laid out, without
-  // the form's focus mark.
-  const std::string formatted = FormatDictEntry(gs::dict::NumberRecordNodes(XML));
-  const std::string text = R_("name=\"focus\"", "", R_(" name=\"focus\"", "", formatted));
-  TSynEdit* entry = smEditor[0];
-  if (entry->Text() != text) entry->ReplaceWholeText(text);
-}
-
 void TfrEditor::ApplyNodeEdit(const gs::dict::NodeEdit& Edit) {
   if (!Edit.trace.empty()) traceToInspector(Edit.trace);
   if (!Edit.message.empty()) MessBox(Edit.message);
   if (!Edit.changed) return;
-  RebuildEntryForm(Edit.text);
+  CreateHTMLEditor(Edit.text);
   SetChangedStatus(true);
 }
 

@@ -234,6 +234,7 @@ void TfrEditor::GetDictEntry(bool FocusEditor) {
       LoadLocalRecord(id);
     }
     if (FocusEditor) smEditor[0]->setFocus();
+    if (cbBrowserEditing->isChecked()) CreateHTMLEditor(smEditor[0]->Text());
   }
   DisplayDictItem();
   SetChangedStatus(false);

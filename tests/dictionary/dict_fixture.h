@@ -52,6 +52,7 @@ class DictTest : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     installResource("xsl/format_dict_entry.xsl");
+    installResource("xsl/entry_2_input_html.xsl");
     installResource("templates/dictEntryStyle_template.xsl");
     installResource("templates/tei_dict_profile_template.xml");
   }
