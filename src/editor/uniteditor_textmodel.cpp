@@ -172,6 +172,7 @@ bool TfrEditor::eventFilter(QObject* watched, QEvent* event) {
       const auto* key = static_cast<QKeyEvent*>(event);
       uint16_t code = VirtualKeyFromEvent(key);
       smEditor001KeyUp(page, code, ShiftStateFromEvent(key));
+      SynchroniseForms(page, VirtualKeyFromEvent(key));
     }
   } else if (event->type() == QEvent::MouseButtonRelease) {
     for (TSynEdit* page : smEditor) {
@@ -179,6 +180,7 @@ bool TfrEditor::eventFilter(QObject* watched, QEvent* event) {
       DisplayCaretPos(GetEditor(FindActiveEditorNumber()));
       // A click into a start tag: typing there renames its end tag.
       RememberActTagAndPos(page, StartTagNameAtCaret(page));
+      SynchroniseForms(page, 0);
     }
   }
   return TForm::eventFilter(watched, event);
