@@ -152,10 +152,10 @@ class TfrEditor : public TForm, public EditorControls, public EditorDictControls
   // Opens FN by its name and extension. A missing file or one of no known
   // kind is reported and changes nothing.
   void LoadFile(const std::string& FN, const std::string& SplitPos, bool WithAnnotAnnotator);
-  // The file's text as it holds it, decoded to UTF-8; its format becomes
-  // the document's. XML that is not well-formed comes back as it is, after
-  // a message naming the parser's reason, line and column.
-  std::string ReadDocumentFile(const std::string& FN, bool Xml);
+  // Text := the file's text as it holds it, decoded to UTF-8; its format
+  // becomes the document's. False when it could not be read as asked (a
+  // message says so; what could be read is kept as plain text).
+  bool ReadDocumentFile(const std::string& FN, bool Xml, std::string& Text);
   void ShowDictPanel();
   void DisplayOtherForms();
   void ShowWithType(int Type);
