@@ -257,7 +257,8 @@ void TfrEditor::CreateAnnotations() {
       rows.emplace_back(QString::fromStdString(e.display), new tListItem(e.xml, e.id, std::string()));
     LB_AddObjects(lbAnnotations, rows);
     annotationBlockForm_ = form;
-    SetFullText(gs::annot::WithoutBlocks(created.text), std::string(), false);
+    SetFullText(HoldsAnnotationBlock(created.text) ? gs::annot::WithoutBlocks(created.text) : created.text,
+                std::string(), false);
   }
   ShowAnnotationsNumber();
   SetText(sb5->Panel(1), QString("%1 annotations").arg(created.entries.size()));

@@ -4,7 +4,7 @@
 
 #include <QString>
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "lz_doctext.h"
 #include "lz_strings.h"
@@ -28,9 +28,14 @@ std::string caseKey(const std::string& s) {
   return QString::fromStdString(s).toLower().toStdString();
 }
 
-size_t findNoCase(std::string_view text, std::string_view part) {
-  const std::string lower = gs::LowerAscii(std::string(text));
-  return lower.find(gs::LowerAscii(std::string(part)));
+// The position of the blank before the first " ana=\"" of the line, the
+// attribute name compared without regard to case.
+size_t findAnaNoCase(std::string_view line) {
+  for (size_t i = 0; i + 6 <= line.size(); ++i)
+    if (line[i] == ' ' && (line[i + 1] | 0x20) == 'a' && (line[i + 2] | 0x20) == 'n' && (line[i + 3] | 0x20) == 'a' &&
+        line[i + 4] == '=' && line[i + 5] == '"')
+      return i;
+  return std::string_view::npos;
 }
 
 // Opening and closing div tags from Pos on, counted until the div opened
@@ -292,37 +297,50 @@ CreatedAnnotations CreateAnnotations(std::string_view Text, const std::string& T
   struct Structure {
     std::string key, id, xml;
   };
-  std::map<std::string, Structure> structures;  // by the text's case key
+  std::vector<Structure> structures;
+  std::unordered_map<std::string, size_t> byCaseKey;
   CreatedAnnotations result;
   result.text.reserve(Text.size() + Text.size() / 4);
-  const std::string anaAttr = " ana=\"";
-  for (std::string_view view : gs::TextLines(Text)) {
-    std::string line(view);
-    const std::string trimmed = gs::TrimBlanks(line);
-    const std::string start = gs::LowerAscii(trimmed.substr(0, 4));
-    if (startsWith(start, "<w ") || startsWith(start, "<pc ")) {
-      std::string key = TokenText(trimmed);
-      if (Transliterate) key = Transliterate(key);
-      auto [it, added] = structures.try_emplace(caseKey(key));
-      if (added) {
-        it->second.key = key;
-        it->second.id = "anid_" + std::to_string(structures.size());
-        it->second.xml = FeatureStructure(Template, it->second.id, key, false);
-      }
-      const std::string link = "ana=\"#" + it->second.id + "\"";
-      const size_t ana = findNoCase(line, anaAttr);
-      if (ana != std::string::npos) {
-        const size_t valueEnd = line.find('"', ana + anaAttr.size());
-        if (valueEnd != std::string::npos) line.replace(ana + 1, valueEnd + 1 - (ana + 1), link);
-      } else {
-        line = R_("xml:id", link + " xml:id", line);
-      }
+  for (std::string_view line : gs::TextLines(Text)) {
+    const size_t first = line.find_first_not_of(" \t");
+    const std::string_view start = first == std::string_view::npos ? std::string_view() : line.substr(first, 4);
+    const bool token = (start.size() >= 3 && start[0] == '<' && (start[1] | 0x20) == 'w' && start[2] == ' ') ||
+                       (start.size() >= 4 && start[0] == '<' && (start[1] | 0x20) == 'p' && (start[2] | 0x20) == 'c' &&
+                        start[3] == ' ');
+    if (!token) {
+      result.text.append(line);
+      result.text += KCrLf;
+      continue;
     }
-    result.text += line;
+    std::string key = TokenText(std::string(line));
+    if (Transliterate) key = Transliterate(key);
+    auto [it, added] = byCaseKey.try_emplace(caseKey(key), structures.size());
+    if (added) {
+      const std::string id = "anid_" + std::to_string(structures.size() + 1);
+      structures.push_back({key, id, FeatureStructure(Template, id, key, false)});
+    }
+    const std::string link = "ana=\"#" + structures[it->second].id + "\"";
+    const size_t ana = findAnaNoCase(line);
+    const size_t valueEnd = ana == std::string_view::npos ? ana : line.find('"', ana + 6);
+    if (ana != std::string_view::npos && valueEnd != std::string_view::npos) {
+      result.text.append(line.substr(0, ana + 1));
+      result.text += link;
+      result.text.append(line.substr(valueEnd + 1));
+    } else if (ana != std::string_view::npos) {
+      result.text.append(line);
+    } else {
+      result.text += R_("xml:id", link + " xml:id", std::string(line));
+    }
     result.text += KCrLf;
   }
+  // Alphabetical without regard to case.
+  std::vector<size_t> order(structures.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::vector<std::string> keys(structures.size());
+  for (const auto& [k, i] : byCaseKey) keys[i] = k;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
   result.entries.reserve(structures.size());
-  for (auto& [caseKeyText, s] : structures) result.entries.push_back({s.key, std::move(s.xml), s.id});
+  for (size_t i : order) result.entries.push_back({structures[i].key, std::move(structures[i].xml), structures[i].id});
   return result;
 }
 
