@@ -90,10 +90,9 @@ bool TfrEditor::ReadDocumentFile(const std::string& FN, bool Xml, std::string& T
   return false;
 }
 
-// WithAnnotAnnotator asks for the annotation list to be filled from the
-// document first; that list belongs to the annotation tools, which fill it
-// before the text goes into the pages.
-void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[maybe_unused]] bool WithAnnotAnnotator) {
+// WithAnnotAnnotator fills the annotation list from the document before
+// the text goes into the pages.
+void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, bool WithAnnotAnnotator) {
   // A load that cannot happen says so and leaves the window as it was.
   if (!FileExists_(FN)) {
     MessBox("Could not find file: " + FN);
@@ -180,6 +179,7 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
   } else if (loaded) {
     // The annotation list, when it holds entries, keeps the stand-off
     // block out of the pages.
+    if (WithAnnotAnnotator) Annotations2LB(text);
     LoadFullText(text, std::string(), lbAnnotations->count() > 0);
     wellFormed.Report(FN);
     LoadStandardXSLT(FN);
