@@ -77,10 +77,12 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDocumentCommandControls();
   BuildDictWorkbench();
   BuildSnippetControls();
+  BuildAnnotationControls();
   ConnectDictKeyTable();
   ConnectCommandControls();
   ConnectDictWorkbench();
   ConnectSnippetControls();
+  ConnectAnnotationControls();
   ConnectListTab();
   BuildCssPanes();
   BuildBrowserEditing();
@@ -227,6 +229,8 @@ void TfrEditor::InitTextForm() {
   if (!FileExists_(edRulesPath->text())) {
     edRulesPath->setText(QString::fromStdString(MakeApplicationPath({"data", "rules", "rules_001.xml"})));
     smRules->SetText("<rules>\r\n</rules>");
+    // The default rules file is made once, empty.
+    if (!FileExists_(edRulesPath->text())) X_SaveDoc(smRules->Text(), edRulesPath->text().toStdString(), false);
   }
   for (QWidget* control :
        std::initializer_list<QWidget*>{edMatchStrings, edStatFormat, edStatOpts, edStatisticsXPath}) {

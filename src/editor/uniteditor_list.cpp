@@ -76,7 +76,9 @@ void TfrEditor::ConnectListTab() {
   connect(MenuItem51, &QAction::triggered, this, [this] { ListToClipboard(true); });
   connect(MenuItem52, &QAction::triggered, this, [this] { ListToClipboard(false); });
   gs::OnDoubleClick(edFilterListItems, [this] { OpenDialog2Edit(std::string(), "*", edFilterListItems); });
-  smList->OnKeyDown = [this](TSynEdit* pane, uint16_t& key, TShiftState shift) { smListKeyDown(pane, key, shift); };
+  // The annotation source pane shares the list pane's keys.
+  for (TSynEdit* pane : {smList, smAnnotations})
+    pane->OnKeyDown = [this](TSynEdit* sender, uint16_t& key, TShiftState shift) { smListKeyDown(sender, key, shift); };
   smListFilter->OnKeyDown = [this](TSynEdit* pane, uint16_t& key, TShiftState shift) {
     smListFilterKeyDown(pane, key, shift);
   };
