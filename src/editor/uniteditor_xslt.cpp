@@ -272,7 +272,9 @@ void TfrEditor::TransformDisplayText(const std::string& XML, const std::string& 
   smHTML->ReplaceWholeText(output);
   smHTMLChanged = false;
 
-  if (!FileExists_(textOf(edXMLFN)) && YesNoDlg("File has not been saved. Do you want to save?")) genericSave();
+  // A dictionary keeps its records its own way; only a text has a file to save here.
+  if (DocType > 2 && !FileExists_(textOf(edXMLFN)) && YesNoDlg("File has not been saved. Do you want to save?"))
+    genericSave();
   // Saxon's temporary document is gone after the run: an unsaved document
   // is shown from memory.
   const std::string name = FileExists_(textOf(edXMLFN))                   ? textOf(edXMLFN)
@@ -429,10 +431,11 @@ void TfrEditor::RetransformAllInDirectory() {
     const std::string output = ReplExt(files[i], "html");
     std::string text, reason;
     gs::DocumentFormat format;
-    // A listed file that is itself an output is never overwritten.
+    // A listed file that is itself an output is never overwritten. The
+    // output is HTML: written as the processor made it, like a preview's.
     if (output != files[i] && gs::ReadDocumentText(files[i], true, text, format, reason)) {
       try {
-        X_SaveDoc(X_Transform_Text(text, xsl, true), output, false);
+        if (!writeBytes(output, X_Transform_Text(text, xsl, true), reason)) MessBox(reason);
       } catch (const gs::Error& e) {
         MessBox(files[i] + ": " + e.what());
       }

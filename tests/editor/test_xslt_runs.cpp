@@ -61,7 +61,7 @@ TEST_F(XsltRuns, ACompleteTransformWritesTheHtmlBesideTheDocumentAndShowsItAtThe
     EXPECT_EQ(editor->edHTMLFN->text(), runPath("doc.html"));
     const std::string written = html();
     EXPECT_NE(written.find("<p id=\"e2\" class=\"lemma\">کتاب </p>"), std::string::npos) << written;
-    EXPECT_EQ(editor->smHTML->Text().find("کتاب"), written.find("کتاب"));
+    EXPECT_NE(editor->smHTML->Text().find("<p id=\"e2\" class=\"lemma\">کتاب </p>"), std::string::npos);
     EXPECT_TRUE(editor->edBrowseFN->text().startsWith("file://"));
     EXPECT_TRUE(editor->edBrowseFN->text().endsWith("#e2"));
     EXPECT_EQ(editor->smLoadItems->Lines().Strings(0), editor->edBrowseFN->text().toStdString());
@@ -81,7 +81,7 @@ TEST_F(XsltRuns, AFailedRunKeepsTheLastOutputAndSaysWhy) {
   for (const bool saxon : {false, true}) {
     if (saxon && !haveJava()) continue;
     SCOPED_TRACE(saxon ? "Saxon" : "libxslt");
-    TfrEditor* editor = openFile(writeRunFiles());
+    TfrEditor* editor = openFile(writeRunFiles(saxon ? "saxon" : "libxslt"));
     ASSERT_TRUE(editor);
     editor->rbSaxon->setChecked(saxon);
     TSynEdit* page = caretOn(editor, "amo");

@@ -158,7 +158,7 @@ TEST_F(XsltDictionary, BrowseEntryShowsTheEntryThroughTheDisplayStylesheet) {
   ASSERT_TRUE(editor);
   editor->smXSL->SetText(
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
-      "xmlns:tei=\"http://www.tei-c.org/ns/1.0\"><xsl:output method=\"html\"/><xsl:template match=\"/\">"
+      "xmlns:tei=\"http://www.tei-c.org/ns/1.0\" exclude-result-prefixes=\"tei\"><xsl:output method=\"html\"/><xsl:template match=\"/\">"
       "<b><xsl:value-of select=\"//tei:orth\"/></b></xsl:template></xsl:stylesheet>");
   editor->smXSLChanged = false;
   const auto show = [&](const std::function<void()>& action) {
