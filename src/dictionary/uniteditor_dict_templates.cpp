@@ -122,12 +122,14 @@ std::string TfrEditor::InsertEntryTemplate(const std::string& Name) {
                     TextOf(edUser), SHA256Encrypt(TextOf(edPW)));
     if (frProt) frProt->AddItem("createKVR:" + gs::dict::FirstXmlId(text) + ":" + PanelText(sbDictID, 2));
   }
-  if (cbBrowseDictEntry->isChecked())
+  if (cbBrowseDictEntry->isChecked()) {
     CacheDictLinks(smEditor[0]->Text());
-  else if (cbBrowserEditing->isChecked())
+    BrowseDictEntry(smEditor[0]->Text());
+  } else if (cbBrowserEditing->isChecked()) {
     // The record as the entry editor holds it: the template with its caret
     // marker gone.
     CreateHTMLEditor(smEditor[0]->Text());
+  }
   SetChangedStatus(true);
   DisplayDictItem();
   return text;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 #include "control_hooks.h"
 #include "dict_nodes.h"
@@ -48,8 +49,6 @@ void showWindow(QWidget* window) {
 }  // namespace
 
 void TfrEditor::BuildBrowserEditing() {
-  sb1 = new TStatusBar(nullptr, "sb1", 1);
-  tsBrowser->layout()->addWidget(sb1);
   connect(btReloadDictEntry, &QPushButton::clicked, this, [this] { btReloadDictEntryClick(); });
   connect(Button22, &QPushButton::clicked, this, [this] {
     if (frBrowser) frBrowser->BrowseInChrome(edBrowseFN->text().toStdString());
@@ -85,10 +84,33 @@ void TfrEditor::CreateHTMLEditor(const std::string& XML) {
 }
 
 void TfrEditor::ShowEntryFormPage(const QString& Html) {
-  // Until the page's load starts, messages still come from the old page.
+  QWebEngineView* view = EnsureChromium1();
+  // The load about to start is the form's own: the page shown after it
+  // may use the console protocol.
   entryFormLoading_ = true;
   entryFormShown_ = true;
-  (void)Html;
+  static_cast<gs::BrowserPage*>(view->page())->LoadHtml(Html, QUrl("about:blank"));
+  view->setFocus();
+}
+
+void TfrEditor::ConnectEmbeddedBrowser(QWebEngineView* View) {
+  auto* page = static_cast<gs::BrowserPage*>(View->page());
+  const QPointer<TfrEditor> self(this);
+  page->OnNavigation = [self, View](const QString& address, bool) -> gs::NavigationDecision {
+    if (gs::entryform::ClassifyLink(address.toStdString()).kind == gs::entryform::LinkKind::Ordinary) return {};
+    // A page from the web is not the program's own.
+    const QString shown = View->url().scheme().toLower();
+    const bool ownPage = shown != "http" && shown != "https";
+    return {false, [self, address, ownPage] {
+              if (self) self->Chromium1BeforeBrowse(address, ownPage);
+            }};
+  };
+  page->OnConsoleMessage = [self, View](const QString& message, const QString&) {
+    if (self) self->Chromium1ConsoleMessage(View, message.toStdString());
+  };
+  connect(page, &QWebEnginePage::loadStarted, this, [this] { Chromium1LoadStarted(); });
+  connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { SetText(sb1->Panel(0), url.toString()); });
+  connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& link) { SetText(sb1->Panel(0), link); });
 }
 
 void TfrEditor::Chromium1LoadStarted() {

@@ -16,14 +16,6 @@
 
 namespace {
 
-// The colour value at the caret of Pane into the colour window, shown or
-// only prepared; nothing when the caret stands on no colour.
-void colourAtCaret(TSynEdit* Pane, bool Show) {
-  const std::string colour = Syn_CheckForRGB(Pane);
-  if (colour.empty() || !frColor) return;
-  frColor->InitRGB(QString::fromStdString(colour), Pane, Show);
-}
-
 bool ctrlAlone(TShiftState Shift) { return Shift == TShiftState(ssCtrl); }
 
 }  // namespace
@@ -31,7 +23,8 @@ bool ctrlAlone(TShiftState Shift) { return Shift == TShiftState(ssCtrl); }
 void TfrEditor::BuildCssPanes() {
   smDebug = new TSynEdit(nullptr, "smDebug");
   smDebug->SetHighlighter(TSynHighlighter::Css);
-  (new QVBoxLayout(tsDebug))->addWidget(smDebug);
+  if (!tsDebug->layout()) new QVBoxLayout(tsDebug);
+  tsDebug->layout()->addWidget(smDebug);
   for (TSynEdit* pane : {smCSS, smDebug}) {
     pane->OnKeyDown = [this](TSynEdit* sender, uint16_t& key, TShiftState shift) { smCSSKeyDown(sender, key, shift); };
     gs::OnClick(pane->viewport(), [this] { smCSSClick(); });
@@ -56,15 +49,10 @@ void TfrEditor::smCSSKeyDown(TSynEdit* /*Sender: the CSS or the debug pane*/, ui
   } else if (key == 'R' && ctrlAlone(Shift)) {
     if (Form1) Form1->ShowQuery("CSS: " + Caption(), "replace", QString(), 2);
   } else if (key == 'O' && (Shift & ssCtrl)) {
-    colourAtCaret(smCSS, true);
+    ChooseColour(smCSS);
   } else if (key == vk::F5) {
     lbCSSLabels->clear();
-    const TSynEditLines& lines = smCSS->Lines();
-    for (int i = 0; i < lines.Count(); ++i) {
-      const QString line = lines.WideStrings(i);
-      const qsizetype brace = line.indexOf('{');
-      if (brace >= 0) lbCSSLabels->addItem(line.left(brace));
-    }
+    lbCSSLabels->addItems(QString::fromStdString(ExtractCSSLabels(smCSS)).split("\r\n", Qt::SkipEmptyParts));
   } else if (key == vk::F5 + 1) {
     PageControl1->setCurrentWidget(tsCSSSnippets);
     smCSSSnippets->setFocus();
@@ -92,6 +80,8 @@ void TfrEditor::smCSSSnippetsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftStat
 }
 
 void TfrEditor::smCSSClick() {
-  colourAtCaret(smCSS, false);
+  // The colour window is prepared with the colour at the caret, not shown.
+  const std::string colour = Syn_CheckForRGB(smCSS);
+  if (StrExists(colour) && frColor) frColor->InitRGB(QString::fromStdString(colour), smCSS, false);
   LastEditor = smCSS;
 }

@@ -36,6 +36,8 @@ struct EditorCommand {
 std::map<int, EditorCommand>& EditorCommands();
 // The commands of the dictionary tools (src/dictionary).
 void AddDictionaryCommands(std::map<int, EditorCommand>& Commands);
+// The stylesheet runs (uniteditor_xslt.cpp).
+void AddTransformCommands(std::map<int, EditorCommand>& Commands);
 // The moves to other windows and side pages and the list look-ups
 // (uniteditor_navigation.cpp).
 void AddNavigationCommands(std::map<int, EditorCommand>& Commands);

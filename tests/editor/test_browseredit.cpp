@@ -4,6 +4,9 @@
 // values, the link rules, the address field and "Add to bookmarks".
 #include <QFile>
 #include <QKeyEvent>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -264,4 +267,23 @@ TEST_F(EntryEditing, FileFieldCommandsAndTheAddressField) {
   QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
   QCoreApplication::sendEvent(editor->edBrowseFN, &f2);
   EXPECT_EQ(editor->edBrowseFN->text(), programPath("data/temp.html"));
+}
+
+TEST_F(EntryEditing, TheShownFormReportsAnEditedFieldThroughTheEngine) {
+  QWebEnginePage* page = editor->EnsureChromium1()->page();
+  bool ready = false;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        page->runJavaScript("document.querySelector('input[data-field=\"orth\"]') !== null",
+                            [&](const QVariant& found) { ready = found.toBool(); });
+        QTest::qWait(50);
+        return ready;
+      },
+      20000));
+  page->runJavaScript(
+      "var f = document.querySelector('input[data-field=\"orth\"]'); f.focus(); f.value = 'Hof';"
+      "f.dispatchEvent(new Event('change', {bubbles: true}));");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return entry().find(">Hof</orth>") != std::string::npos; }, 10000)) << entry();
+  EXPECT_EQ(editor->sLastGlobalID, numberOf(entry(), "orth") + "_orth");
+  EXPECT_EQ(editor->lbDictResults->item(0)->text(), "Hof haus");
 }
