@@ -63,7 +63,8 @@ void TfrEditor::ConnectListTab() {
     CreateList(edListNode->text().toStdString(), cbContentNodes->currentText().toStdString(), "", "");
   };
   connect(Button4, &QPushButton::clicked, this, build);
-  for (QWidget* field : std::initializer_list<QWidget*>{edListNode, edFilterNode, cbContentNodes->lineEdit()})
+  // The editable combo box takes the keys of its line edit.
+  for (QWidget* field : std::initializer_list<QWidget*>{edListNode, edFilterNode, cbContentNodes})
     gs::OnKeyDown(field, [build](QKeyEvent* key) {
       if (!gs::IsEnter(key)) return;
       key->accept();

@@ -30,6 +30,7 @@ void TfrEditor::BuildListPage() {
   edListNode = addEdit(form, "edListNode", "List node ");
   cbContentNodes = named(new QComboBox, "cbContentNodes");
   cbContentNodes->setEditable(true);
+  cbContentNodes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   form->addRow("Display nodes", cbContentNodes);
   edFilterNode = addEdit(form, "edFilterNode", "Filter node ");
   edListSource = addEdit(form, "edListSource", "List source ");

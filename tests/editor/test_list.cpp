@@ -130,6 +130,14 @@ TEST_F(ListTab, BuildsFromTheDocumentAndRemembersTheTemplate) {
   EXPECT_EQ(editor->PageControl2->currentWidget(), editor->tsList);
   EXPECT_EQ(editor->sbListLength->Panel(0)->text(), "2");
   EXPECT_GE(editor->cbContentNodes->findText("{tei:form/tei:orth} ({@xml:id})"), 0);
+  // Enter in the fields builds the list as well.
+  for (QWidget* field : std::initializer_list<QWidget*>{editor->edListNode, editor->cbContentNodes}) {
+    editor->cbContentNodes->setEditText("{@xml:id}");
+    press(field, Qt::Key_Return);
+    EXPECT_EQ(editor->lbList->item(1)->text(), "e2") << field->objectName().toStdString();
+    editor->cbContentNodes->setEditText("x");
+    press(field, Qt::Key_Return);
+  }
 }
 
 TEST_F(ListTab, AnExpressionTheEngineRefusesIsShownAndTheListIsEmptied) {
