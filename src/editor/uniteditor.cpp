@@ -77,10 +77,12 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDocumentCommandControls();
   BuildDictWorkbench();
   BuildSnippetControls();
+  BuildLingControls();
   ConnectDictKeyTable();
   ConnectCommandControls();
   ConnectDictWorkbench();
   ConnectSnippetControls();
+  ConnectLingControls();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {
@@ -147,6 +149,7 @@ void TfrEditor::FormCreate() {
   bLoadXSLT = false;
   SplitPos = "4000";
   for (int i = 0; i < KPageCount; ++i) SetOtherFormButton(i, QString());
+  SlSentSeps = Form1 ? Form1->CreateSeparatorSL(std::string()) : CreateStringList();
   setPanelWidth(Panel24, 0);
   btReloadDictEntry->hide();
   cbDictStatus->hide();
@@ -189,7 +192,8 @@ QList<QWidget*> TfrEditor::StoredOptionControls() const {
           cbRemovePreserveFromXSL,
           rbSaxon,
           cbUseApplicationPath,
-          edDictname};
+          edDictname,
+          edNoskeExportPath};
 }
 
 void TfrEditor::FormDestroy() {
@@ -248,7 +252,8 @@ void TfrEditor::InitTextForm() {
   GetConfKey_(this, edWhiteSpaceEleName, "seg");
   GetConfKey_(this, edPCEleName, "pc");
   GetConfKey_(this, edPunctuations, QString::fromUtf8(KPunctuationsDefault));
-  for (QWidget* control : std::initializer_list<QWidget*>{edListSource, edFilterNode, edFilterListItems, edDictname})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{edListSource, edFilterNode, edFilterListItems, edDictname, edNoskeExportPath})
     GetConfKey_(this, control);
 
   smHTMLChanged = smSnippetsChanged = smXSLChanged = false;
