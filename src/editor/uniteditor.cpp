@@ -77,11 +77,13 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDocumentCommandControls();
   BuildDictWorkbench();
   BuildSnippetControls();
+  BuildAnnotationControls();
   BuildLingControls();
   ConnectDictKeyTable();
   ConnectCommandControls();
   ConnectDictWorkbench();
   ConnectSnippetControls();
+  ConnectAnnotationControls();
   ConnectLingControls();
 
   // Each side text marks its edits, which the close query asks about.
@@ -227,6 +229,8 @@ void TfrEditor::InitTextForm() {
   if (!FileExists_(edRulesPath->text())) {
     edRulesPath->setText(QString::fromStdString(MakeApplicationPath({"data", "rules", "rules_001.xml"})));
     smRules->SetText("<rules>\r\n</rules>");
+    // The default rules file is made once, empty.
+    if (!FileExists_(edRulesPath->text())) X_SaveDoc(smRules->Text(), edRulesPath->text().toStdString(), false);
   }
   for (QWidget* control :
        std::initializer_list<QWidget*>{edMatchStrings, edStatFormat, edStatOpts, edStatisticsXPath}) {

@@ -40,6 +40,9 @@ struct EditorLingControls {
   QAction* MenuItem55 = nullptr;  // "Markup paragraphs in selection"
   QAction* MenuItem61 = nullptr;  // "Merge all elements into first element"
   QAction* MenuItem60 = nullptr;  // "Transcribe selection"
+  // ---- pmAnnotations: the annotation list's popup
+  QAction* MenuItem56 = nullptr;  // "Auto. assign phr + annotation"
+  QAction* MenuItem63 = nullptr;  // "Annotate w elements"
 
   // ---- cbSynchronisedForm's popup
   QMenu* pmSynchronise = nullptr;

@@ -2,6 +2,8 @@
 // the selection, tokens merged into the first, words linked to their
 // annotations, and the recording stretch of a time anchor played in the
 // browser window.
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -10,9 +12,11 @@
 #include "ling_markup.h"
 #include "lz_files.h"
 #include "lz_lbs.h"
+#include "lz_ling_translit.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
+#include "lz_widgets_statusbar.h"
 #include "uniteditor.h"
 #include "unitbrowser.h"
 
@@ -27,12 +31,29 @@ gs::ling::AnnotationLookup TfrEditor::AnnotationEntries() const {
 void TfrEditor::ShowLineProgress(int64_t Position, int64_t Total) {
   pb1->setMaximum(static_cast<int>(std::max<int64_t>(Total, 1)));
   pb1->setValue(static_cast<int>(std::clamp<int64_t>(Position, 0, Total)));
-  ShowProgress(QString("%1:%2 (%3%)").arg(Position).arg(Total).arg(Total > 0 ? Position * 100 / Total : 0));
+  SetText(sb5->Panel(1),
+          Total > 0 ? QString("%1:%2 (%3%)").arg(Position).arg(Total).arg(Position * 100 / Total) : QString());
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrEditor::InsertPHRElement() {
   TSynEdit* page = ActivePage();
   if (page) page->SetSelText(gs::ling::PhraseElement(page->SelText()));
+}
+
+void TfrEditor::TranscribeSelection() {
+  TSynEdit* page = ActivePage();
+  if (!page) {
+    MessBox("Nothing selected");
+    return;
+  }
+  const QString selected = page->WideSelText();
+  if (selected.isEmpty()) return;
+  if (cbTranscriptionScheme->currentText() != "Persian DMG --> Persian") {
+    MessBox("No valid transcription scheme");
+    return;
+  }
+  page->SetSelText(Pers_Translit_2_Pers(selected));
 }
 
 void TfrEditor::MergeElementsIntoFirstElement() {

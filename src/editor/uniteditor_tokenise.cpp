@@ -189,6 +189,9 @@ void TfrEditor::ConnectLingControls() {
 
   connect(miInsertPHRElement, &QAction::triggered, this, [this] { InsertPHRElement(); });
   connect(MenuItem61, &QAction::triggered, this, [this] { MergeElementsIntoFirstElement(); });
+  connect(MenuItem60, &QAction::triggered, this, [this] { TranscribeSelection(); });
+  connect(MenuItem56, &QAction::triggered, this, [this] { MenuItem56Click(); });
+  connect(MenuItem63, &QAction::triggered, this, [this] { MenuItem63Click(); });
   connect(miPlayAudioSnippet, &QAction::triggered, this, [this] { PlayAudioFromAnchor(); });
   ConnectTextTools();
   ConnectNoskeControls();

@@ -1,7 +1,8 @@
 // The controls of the linguistic and text tools, placed beside the designed
 // controls they belong with: the buttons and options of the "Ling. funcs."
 // groups, the page's status bar, the text tools of the page popup, the
-// further "LING. STUFF" items and the synchronisation box's popup.
+// further "LING. STUFF" items, the annotation list's annotation tools and
+// the synchronisation box's popup.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,14 +68,15 @@ void TfrEditor::BuildLingControls() {
   sourceRow->addStretch();
   formOf(edStatisticsXPath)->insertRow(0, source);
 
-  auto* page = qobject_cast<QFormLayout*>(tsLingFuncs->layout());
-  QFormLayout* noske = gs::groupForm(gs::addGroup(page, "Noske"));
+  // The groups stand on one form; the status bar goes under them.
+  QFormLayout* groups = formOf(edChunkingXPath->parentWidget());
+  QFormLayout* noske = gs::groupForm(gs::addGroup(groups, "Noske"));
   Button26 = named(new QPushButton("Export"), "Button26");
   noske->addRow(Button26);
   edNoskeExportPath = gs::addEdit(noske, "edNoskeExportPath", "File name ");
   sb1 = new TStatusBar(nullptr, "sb1", 1);
   sb1->setSizeGripEnabled(false);
-  page->addRow(sb1);
+  tsLingFuncs->layout()->addWidget(sb1);
 
   pmSMTextEditor->insertSeparator(N5->menuAction());
   for (auto [item, name, caption] : {
@@ -93,6 +95,9 @@ void TfrEditor::BuildLingControls() {
   MenuItem59 = addItem(N5, "MenuItem59", "Sort selected lines");
   MenuItem61 = addItem(N5, "MenuItem61", "Merge all elements into first element");
   MenuItem60 = addItem(N5, "MenuItem60", "Transcribe selection");
+
+  MenuItem56 = addItem(pmAnnotations, "MenuItem56", "Auto. assign phr + annotation");
+  MenuItem63 = addItem(pmAnnotations, "MenuItem63", "Annotate w elements");
 
   pmSynchronise = named(new QMenu(this), "pmSynchronise");
   MenuItem49 = addItem(pmSynchronise, "MenuItem49", "Update");

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "editor_fixture.h"
+#include <QComboBox>
 #include "lz_lbs.h"
 #include "lz_tso.h"
 #include "unitmacros.h"
@@ -164,14 +165,14 @@ TEST_F(LingTools, PhrasesAndWordsLinkedToAnnotations) {
   LB_AddObject(editor->lbAnnotations, "City", new tListItem("<fs/>", "anid_2", ""));
   const std::string original = editor->GetFullText(false);
 
-  editor->MenuItem56Click();
+  editor->MenuItem56->trigger();
   EXPECT_TRUE(contains(editor, "<phr ana=\"#anid_1\" xml:id=\"{id}\">\r\n<w>New</w>")) << editor->GetFullText(false);
   EXPECT_TRUE(contains(editor, "<w>york</w>\r\n</phr>\r\n<w>city</w>")) << editor->GetFullText(false);
   EXPECT_EQ(editor->smParallelEditor->Lines().Strings(7), " ");
   EXPECT_TRUE(editor->UndoDocumentStep(page));
   EXPECT_EQ(editor->GetFullText(false), original);
 
-  editor->MenuItem63Click();
+  editor->MenuItem63->trigger();
   EXPECT_EQ(dialogs.lastMessage(), "Dealt with 1 items");
   EXPECT_TRUE(contains(editor, "<w ana=\"#anid_2\">city</w>")) << editor->GetFullText(false);
 }
@@ -182,6 +183,18 @@ TEST_F(LingTools, MergingTokensOfTheSelection) {
   select("  <w xml:id=\"a\">New</w>\r\n<seg xml:space=\"preserve\"> </seg>\r\n<w>York</w>\r\n");
   editor->MenuItem61->trigger();
   EXPECT_TRUE(contains(editor, "<s>\r\n  <w xml:id=\"a\">New York</w>\r\n</s>")) << editor->GetFullText(false);
+}
+
+TEST_F(LingTools, TranscribingTheSelection) {
+  TfrEditor* editor = open("<p>x</p>");
+  ASSERT_TRUE(editor);
+  page->SetText("<w>ab</w>");
+  select("ab");
+  editor->MenuItem60->trigger();
+  EXPECT_EQ(dialogs.lastMessage(), "No valid transcription scheme");
+  editor->cbTranscriptionScheme->setCurrentText("Persian DMG --> Persian");
+  editor->MenuItem60->trigger();
+  EXPECT_EQ(page->Text(), "<w>\u0627\u0628</w>");
 }
 
 TEST_F(LingTools, NoskeExport) {
