@@ -232,10 +232,10 @@ void TfrEditor::InitTextForm() {
     // The default rules file is made once, empty.
     if (!FileExists_(edRulesPath->text())) X_SaveDoc(smRules->Text(), edRulesPath->text().toStdString(), false);
   }
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{edMatchStrings, edStatFormat, edStatOpts, edStatisticsXPath}) {
-    GetConfKey_(this, control);
-  }
+  GetConfKey_(this, edMatchStrings);
+  GetConfKey_(this, edStatFormat);
+  GetConfKey_(this, edStatOpts, "byNumber,xml");
+  GetConfKey_(this, edStatisticsXPath, "//tei:p");
   GetConfKey_(this, edLemmaListwidth, "250");
   for (QWidget* control : std::initializer_list<QWidget*>{rbSaxon, cbUseApplicationPath, cbRemovePreserveFromXML,
                                                           cbRemovePreserveFromXSL}) {
