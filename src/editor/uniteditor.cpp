@@ -78,12 +78,15 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDictWorkbench();
   BuildSnippetControls();
   BuildAnnotationControls();
+  BuildXsltControls();
   BuildLingControls();
   ConnectDictKeyTable();
   ConnectCommandControls();
   ConnectDictWorkbench();
   ConnectSnippetControls();
   ConnectAnnotationControls();
+  ConnectXsltControls();
+  ConnectSidePanes();
   ConnectLingControls();
 
   // Each side text marks its edits, which the close query asks about.

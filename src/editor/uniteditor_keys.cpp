@@ -96,6 +96,7 @@ std::map<int, EditorCommand>& EditorCommands() {
       {155, {true, [](const EditorCommandCall& c) { c.Editor.GotoNextSearchResult(); }}},  // goToNextSearchResult
     };
     AddDictionaryCommands(commands);
+    AddTransformCommands(commands);
     return commands;
   }();
   return table;

@@ -10,7 +10,6 @@ class QCheckBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class TStatusBar;
 
 struct EditorLingControls {
   // ---- tsLingFuncs: group "Chunking"
@@ -26,8 +25,6 @@ struct EditorLingControls {
   // ---- tsLingFuncs: group "Noske"
   QPushButton* Button26 = nullptr;  // "Export"
   QLineEdit* edNoskeExportPath = nullptr;
-  // The page's status bar: progress of chunking and tokenising.
-  TStatusBar* sb1 = nullptr;
 
   // ---- pmSMTextEditor: text tools
   QAction* MenuItem4 = nullptr;   // "Wrap lines"

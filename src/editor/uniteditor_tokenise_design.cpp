@@ -1,6 +1,6 @@
 // The controls of the linguistic and text tools, placed beside the designed
 // controls they belong with: the buttons and options of the "Ling. funcs."
-// groups, the page's status bar, the text tools of the page popup, the
+// groups, the text tools of the page popup, the
 // further "LING. STUFF" items, the annotation list's annotation tools and
 // the synchronisation box's popup.
 #include <QAction>
@@ -15,7 +15,6 @@
 #include <tuple>
 
 #include "lz_widgets_design.h"
-#include "lz_widgets_statusbar.h"
 #include "uniteditor.h"
 #include "uniteditor_design_parts.h"
 
@@ -68,15 +67,12 @@ void TfrEditor::BuildLingControls() {
   sourceRow->addStretch();
   formOf(edStatisticsXPath)->insertRow(0, source);
 
-  // The groups stand on one form; the status bar goes under them.
+  // The groups stand on one form.
   QFormLayout* groups = formOf(edChunkingXPath->parentWidget());
   QFormLayout* noske = gs::groupForm(gs::addGroup(groups, "Noske"));
   Button26 = named(new QPushButton("Export"), "Button26");
   noske->addRow(Button26);
   edNoskeExportPath = gs::addEdit(noske, "edNoskeExportPath", "File name ");
-  sb1 = new TStatusBar(nullptr, "sb1", 1);
-  sb1->setSizeGripEnabled(false);
-  tsLingFuncs->layout()->addWidget(sb1);
 
   pmSMTextEditor->insertSeparator(N5->menuAction());
   for (auto [item, name, caption] : {
