@@ -83,6 +83,8 @@ class TForm1 : public TForm {
   int FindFormNumFromCaption(const QString& Caption) const;
   TfrEditor* FindFormFromCaption(const QString& Caption) const;
   QString ListEditorCaptions() const;
+  // Every open editor window refreshes its synchronisation box.
+  void FillSynchroniseBoxes();
   void ActivateNextEditorForm(const QString& Name, int Type);
   // Opens the query window for the editor window captioned FormCaption
   // (unitmain_query.cpp): Type "query" shows its query page with SelText

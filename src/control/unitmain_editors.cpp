@@ -191,6 +191,11 @@ QString TForm1::ListEditorCaptions() const {
   return captions.trimmed();
 }
 
+void TForm1::FillSynchroniseBoxes() {
+  for (int n = 1; n <= KMaxEditors; ++n)
+    if (TfrEditor* editor = EditorForm(n)) editor->FillSynchroniseBox();
+}
+
 void TForm1::ActivateNextEditorForm(const QString& Name, int Type) {
   if (EditorNumber() < 2) return;
   int n = EditorFormFromName(Name);

@@ -79,6 +79,7 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildSnippetControls();
   BuildAnnotationControls();
   BuildXsltControls();
+  BuildLingControls();
   ConnectDictKeyTable();
   ConnectCommandControls();
   ConnectDictWorkbench();
@@ -90,6 +91,7 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildCssPanes();
   BuildBrowserEditing();
   ConnectNavigation();
+  ConnectLingControls();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {
@@ -156,6 +158,7 @@ void TfrEditor::FormCreate() {
   bLoadXSLT = false;
   SplitPos = "4000";
   for (int i = 0; i < KPageCount; ++i) SetOtherFormButton(i, QString());
+  SlSentSeps = Form1 ? Form1->CreateSeparatorSL(std::string()) : CreateStringList();
   setPanelWidth(Panel24, 0);
   btReloadDictEntry->hide();
   cbDictStatus->hide();
@@ -198,7 +201,8 @@ QList<QWidget*> TfrEditor::StoredOptionControls() const {
           cbRemovePreserveFromXSL,
           rbSaxon,
           cbUseApplicationPath,
-          edDictname};
+          edDictname,
+          edNoskeExportPath};
 }
 
 void TfrEditor::FormDestroy() {
@@ -235,10 +239,10 @@ void TfrEditor::InitTextForm() {
     // The default rules file is made once, empty.
     if (!FileExists_(edRulesPath->text())) X_SaveDoc(smRules->Text(), edRulesPath->text().toStdString(), false);
   }
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{edMatchStrings, edStatFormat, edStatOpts, edStatisticsXPath}) {
-    GetConfKey_(this, control);
-  }
+  GetConfKey_(this, edMatchStrings);
+  GetConfKey_(this, edStatFormat);
+  GetConfKey_(this, edStatOpts, "byNumber,xml");
+  GetConfKey_(this, edStatisticsXPath, "//tei:p");
   GetConfKey_(this, edLemmaListwidth, "250");
   for (QWidget* control : std::initializer_list<QWidget*>{rbSaxon, cbUseApplicationPath, cbRemovePreserveFromXML,
                                                           cbRemovePreserveFromXSL}) {
@@ -259,7 +263,8 @@ void TfrEditor::InitTextForm() {
   GetConfKey_(this, edWhiteSpaceEleName, "seg");
   GetConfKey_(this, edPCEleName, "pc");
   GetConfKey_(this, edPunctuations, QString::fromUtf8(KPunctuationsDefault));
-  for (QWidget* control : std::initializer_list<QWidget*>{edListSource, edFilterNode, edFilterListItems, edDictname})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{edListSource, edFilterNode, edFilterListItems, edDictname, edNoskeExportPath})
     GetConfKey_(this, control);
 
   smHTMLChanged = smSnippetsChanged = smXSLChanged = false;

@@ -28,6 +28,7 @@
 #include "uniteditor_controls.h"
 #include "uniteditor_dict_controls.h"
 #include "uniteditor_dict_workbench.h"
+#include "uniteditor_ling_controls.h"
 #include "uniteditor_xslt_controls.h"
 
 class QFormLayout;
@@ -44,6 +45,10 @@ enum class TSynHighlighter;
 namespace gs::dict {
 struct NodeEdit;
 }
+namespace gs::ling {
+struct TokenNames;
+class AnnotationLookup;
+}
 
 // Its controls are held in the control blocks it derives from, so that
 // every control keeps its name as a member of the window; the dictionary
@@ -53,6 +58,7 @@ class TfrEditor : public TForm,
                   public EditorAnnotControls,
                   public EditorDictControls,
                   public EditorDictWorkbench,
+                  public EditorLingControls,
                   public EditorXsltControls {
   Q_OBJECT
  public:
@@ -271,6 +277,64 @@ class TfrEditor : public TForm,
   // Page that has one (in a dictionary only inside orth, gram, quote and
   // usg).
   std::string DetermineLang(const TSynEdit* Page, const std::string& LangCommand) const;
+
+  // ---- tokenising and chunking (uniteditor_tokenise.cpp)
+  // The selection of the active page as tokens, as sentences, or (from
+  // token markup) as plain text; each one undo step.
+  void TokenizeSelText();
+  void ChunkSelection();
+  void DetokenizeSelString();
+  // Renumbers the xml:id of every token and phrase line of the document.
+  void CreateIDsOnTokens();
+  // The selected lines, sorted, onto the clipboard.
+  void SortSelectedLines();
+  // "Markup paragraphs in selection".
+  void MenuItem55Click();
+  // "Chunk all" and "Tokenise all" over the whole document; Quiet is the
+  // Enter form of the settings fields, without the closing message.
+  void ChunkAll(bool Quiet);
+  void TokeniseAll(bool Quiet);
+
+  // ---- linguistic menu tools (uniteditor_lingtools.cpp)
+  void InsertPHRElement();
+  void MergeElementsIntoFirstElement();
+  // The selection in Persian script, from its DMG transliteration.
+  void TranscribeSelection();
+  // Plays the recording stretch that the time anchor before the caret
+  // points to, in the browser window.
+  void PlayAudioFromAnchor();
+  // "Annotate w elements": links every word to the annotation whose display
+  // text it is.
+  void MenuItem63Click();
+
+  // ---- automatic phrase annotation (uniteditor_phrases.cpp)
+  // "Auto. assign phr + annotation".
+  void MenuItem56Click();
+
+  // ---- NoSketchEngine export (uniteditor_noske.cpp)
+  void Button26Click();
+
+  // ---- text tools and synchronisation (uniteditor_texttools.cpp)
+  // The other open editor windows' captions into cbSynchronisedForm.
+  void FillSynchroniseBox();
+  // Pairs this window with the one named in cbSynchronisedForm.
+  void cbSynchronisedFormChange();
+  void btToggleParallelClick();
+  void GotoNextSearchResult();
+  // Place identifiers from their names ("doAnything1").
+  void Button23Click();
+  // Drops the second of two "</entry><entry>" lines ("doAnything2").
+  void CleanUpEntrySeparators();
+  // The next line with more than one marker ("doAnything3").
+  void FindNextMarkerLine();
+  void Button7Click();
+  // "Wrap lines", "Insert table from clipboard", "Toggle display of special
+  // characters", and the coordinate conversions of the selection.
+  void MenuItem4Click();
+  void MenuItem12Click();
+  void MenuItem13Click();
+  void MenuItem_dms_2_decimalClick();
+  void MenuItem_decimal_2_dmsClick();
 
   // ---- snippets and text templates (uniteditor_codesnippets.cpp)
   // Controls made there: the code-snippet list with its popup menu, the
@@ -801,6 +865,20 @@ class TfrEditor : public TForm,
   void BuildDictPopup();
   void BuildFilesPopup();
   void BuildFormsMenu();
+  // The linguistic and text tools' controls beside the designed ones, and
+  // their handlers (uniteditor_tokenise.cpp and the other tool units).
+  void BuildLingControls();
+  void ConnectLingControls();
+  void ConnectTextTools();
+  void ConnectNoskeControls();
+  // The active page, which becomes SynEd; nullptr when none is active.
+  TSynEdit* ActivePage();
+  // The token element names of the "Ling. funcs." page.
+  gs::ling::TokenNames TokenElementNames() const;
+  // The annotation list's entries by display text.
+  gs::ling::AnnotationLookup AnnotationEntries() const;
+  // Progress of a walk over the document's lines on pb1 and sb5.
+  void ShowLineProgress(int64_t Position, int64_t Total);
   // Buttons and menu items that run the window's commands
   // (uniteditor_commands.cpp).
   void ConnectCommandControls();

@@ -85,6 +85,15 @@ std::map<int, EditorCommand>& EditorCommands() {
              }}},  // insertCodeSnippet
       {146, {false, [](const EditorCommandCall& c) { c.Editor.ExecMacro(c.Args[0]); }}},  // execMacro
       {150, {false, [](const EditorCommandCall&) { TfrEditor::GoToBrowser(); }}},                  // goToBrowser
+      {55, {true, [](const EditorCommandCall& c) { c.Editor.ChunkSelection(); }}},         // chunkSelection
+      {72, {true, [](const EditorCommandCall& c) { c.Editor.PlayAudioFromAnchor(); }}},    // playAudioSnippet
+      {96, {true, [](const EditorCommandCall& c) { c.Editor.DetokenizeSelString(); }}},    // detokenizeSelString
+      {101, {true, [](const EditorCommandCall& c) { c.Editor.InsertPHRElement(); }}},      // insertPHRElement
+      {106, {true, [](const EditorCommandCall& c) { c.Editor.TokenizeSelText(); }}},       // tokeniseSelText
+      {135, {true, [](const EditorCommandCall& c) { c.Editor.Button23Click(); }}},         // doAnything1
+      {136, {true, [](const EditorCommandCall& c) { c.Editor.CleanUpEntrySeparators(); }}},  // doAnything2
+      {137, {true, [](const EditorCommandCall& c) { c.Editor.FindNextMarkerLine(); }}},    // doAnything3
+      {155, {true, [](const EditorCommandCall& c) { c.Editor.GotoNextSearchResult(); }}},  // goToNextSearchResult
     };
     AddDictionaryCommands(commands);
     AddTransformCommands(commands);

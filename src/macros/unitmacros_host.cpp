@@ -231,7 +231,9 @@ void QtMacroHost::OpenEmptyEditor(const std::string& Options) {
   if (Form1) Form1->OpenEmptyEditor(Options, nullptr);
 }
 
-void QtMacroHost::FillSynchroniseBoxes() { NotAvailable("the control window's synchronise boxes"); }
+void QtMacroHost::FillSynchroniseBoxes() {
+  if (Form1) Form1->FillSynchroniseBoxes();
+}
 
 std::string QtMacroHost::TableFromClipboard() { return Form1 ? Form1->GetTableFromClipboard() : std::string(); }
 

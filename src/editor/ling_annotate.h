@@ -1,0 +1,75 @@
+// Linking tokens and phrases of a text to annotation entries, and finding
+// the recording stretch a time anchor points to, without a window. The
+// editor window's "Annotate w elements", "Auto. assign phr + annotation" and
+// "Play audio snippet" call these (uniteditor_lingtools.cpp,
+// uniteditor_phrases.cpp).
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gs::ling {
+
+// Annotation entries found by their display text without regard to case;
+// the first entry of a text wins, as a list search would find it.
+class AnnotationLookup {
+ public:
+  void Add(const std::string& DisplayText, const std::string& Identifier);
+  // "#" + the identifier of the entry whose display text is Text; empty
+  // when Text is empty or no entry has it.
+  std::string Reference(const std::string& Text) const;
+
+ private:
+  QHash<QString, std::string> ids_;
+};
+
+// Called with the position reached and the total; may let the window paint.
+using Progress = std::function<void(int64_t, int64_t)>;
+
+// The lines of a text (CR LF) and back; a final line break ends the last
+// line.
+std::vector<std::string> SplitLines(const std::string& Text);
+std::string JoinLines(const std::vector<std::string>& Lines);
+
+// Gives every w line among Lines 0 to size - 6 whose word is an entry's
+// display text an ana reference to that entry (replacing an ana it has);
+// returns the number of lines changed.
+int AnnotateWords(std::vector<std::string>& Lines, const AnnotationLookup& Entries, const Progress& Report);
+
+// The reduced line of a document line: the token's text (tags removed, so a
+// whitespace element gives its blank) for a line of an element whose name
+// contains "w", "pc" or "seg"; empty for any other line.
+std::string ReducedLine(const std::string& Line);
+
+// Wraps every run of three to six consecutive token lines whose joined texts
+// are an entry's display text in a phr element pointing to that entry, with
+// the placeholder identifier "{id}"; shorter runs win and runs never
+// overlap. The phr start tag gets a line of its own before the run, its end
+// tag one after it (with an empty line before it for runs of four to six).
+// The last five lines never take part. Reduced receives the reduced lines
+// that were compared.
+void AnnotatePhrases(std::vector<std::string>& Lines, const AnnotationLookup& Entries,
+                     std::vector<std::string>& Reduced, const Progress& Report);
+
+// The identifier of the time anchor (anchor or annotationBlock, its start or
+// else its synch value without "#") whose start tag comes last before
+// Offset (a 0-based byte offset into Text); empty when there is none.
+std::string AudioAnchorBefore(const std::string& Text, size_t Offset);
+
+struct AudioStretch {
+  std::string file;      // a local path, or the URL as the document writes it
+  std::string interval;  // the offset as the document writes it
+};
+// The recording and offset that the timeline point Identifier of the
+// document Xml names: the interval of its when element and the url of the
+// document's media element, a file: URL as a local path, a path holding
+// ".." joined to DocumentFolder. Nothing when the text does not parse or
+// one of them is missing.
+std::optional<AudioStretch> FindAudioStretch(const std::string& Xml, const std::string& Identifier,
+                                             const std::string& DocumentFolder);
+
+}  // namespace gs::ling

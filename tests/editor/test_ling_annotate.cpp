@@ -1,0 +1,140 @@
+// Linking words and phrases to annotation entries, and the recording
+// stretch of a time anchor, without a window.
+#include <gtest/gtest.h>
+
+#include "ling_annotate.h"
+
+using gs::ling::AnnotationLookup;
+
+namespace {
+
+const std::string SEG = "<seg type=\"ws\" xml:space=\"preserve\"> </seg>";
+
+// Five closing lines that end every fixture (never looked at).
+std::vector<std::string> withTail(std::vector<std::string> lines) {
+  for (const char* end : {"</s>", "</p>", "</body>", "</text>", "</TEI>"}) lines.push_back(end);
+  return lines;
+}
+
+AnnotationLookup entries() {
+  AnnotationLookup lookup;
+  lookup.Add("New York", "anid_1");
+  lookup.Add("house", "anid_2");
+  lookup.Add("a big red house", "anid_3");
+  lookup.Add("\u0628\u064A\u062A", "anid_4");
+  return lookup;
+}
+
+}  // namespace
+
+TEST(LingAnnotate, WordsGetTheirAnnotation) {
+  std::vector<std::string> lines = {
+      "<w xml:id=\"a\">House</w>",                 // case does not matter
+      "  <w ana=\"#old\" xml:id=\"b\">house</w>",  // its reference is replaced
+      "<w>car</w>",
+      "<pc>house</pc>",
+      "<w>\u0628\u064A\u062A</w>",
+      "<w>house</w>",  // the fifth line from the end is not looked at
+      "</p>", "</body>", "</text>", "</TEI>",
+  };
+  std::vector<std::string> expected = lines;
+  expected[0] = "<w ana=\"#anid_2\" xml:id=\"a\">House</w>";
+  expected[1] = "  <w ana=\"#anid_2\" xml:id=\"b\">house</w>";
+  expected[4] = "<w ana=\"#anid_4\">\u0628\u064A\u062A</w>";
+  EXPECT_EQ(gs::ling::AnnotateWords(lines, entries(), {}), 3);
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(LingAnnotate, PhrasesAreWrapped) {
+  std::vector<std::string> lines = withTail({
+      "<s>",
+      "<w>new</w>",
+      SEG,
+      "<w>YORK</w>",
+      "<phr ana=\"#anid_9\" xml:id=\"x\">",  // an old phr line joins no span
+      "<w>a</w>",
+      SEG,
+      "<w>big</w>",
+      SEG,
+      "<w>red</w>",
+      SEG,
+      "<w>house</w>",
+      "</phr>",
+      "<lb/>",
+      "</s>",
+      "<s>",
+      "<w>x</w>",
+      "<w>y</w>",
+      "<w>z</w>",
+      "<w>x</w>",
+      "<w>y</w>",
+  });
+  std::vector<std::string> reduced;
+  gs::ling::AnnotatePhrases(lines, entries(), reduced, {});
+  EXPECT_EQ(lines[1], "<phr ana=\"#anid_1\" xml:id=\"{id}\">\r\n<w>new</w>");
+  EXPECT_EQ(lines[3], "<w>YORK</w>\r\n</phr>");
+  // A run of seven lines is too long; the six-line run "a big red" is not
+  // an entry, so the inner words stay as they were.
+  EXPECT_EQ(lines[5], "<w>a</w>");
+  EXPECT_EQ(lines[11], "<w>house</w>");
+  // A real line-break element stays.
+  EXPECT_EQ(lines[13], "<lb/>");
+  EXPECT_EQ(reduced.size(), lines.size() - 5);
+  EXPECT_EQ(reduced[2], " ");
+  EXPECT_EQ(reduced[4], "");
+}
+
+TEST(LingAnnotate, LongerRunsEndWithAnEmptyLine) {
+  AnnotationLookup lookup;
+  lookup.Add("a big house", "anid_5");
+  std::vector<std::string> lines = withTail(
+      {"<w>a</w>", SEG, "<w>big</w>", SEG, "<w>house</w>", "<p>", "<p>", "<p>", "<p>", "<p>", "<p>"});
+  std::vector<std::string> reduced;
+  gs::ling::AnnotatePhrases(lines, lookup, reduced, {});
+  EXPECT_EQ(lines[0], "<phr ana=\"#anid_5\" xml:id=\"{id}\">\r\n<w>a</w>");
+  EXPECT_EQ(lines[4], "<w>house</w>\r\n\r\n</phr>");
+}
+
+TEST(LingAnnotate, TheAnchorBeforeTheCaret) {
+  const std::string text =
+      "<annotationBlock start=\"#T1\">\r\n<u>one</u>\r\n</annotationBlock>\r\n"
+      "<anchor synch=\"#T2\"/><anchor xml:id=\"n\"/>\r\n<u>two</u>";
+  const struct {
+    const char* name;
+    std::string before;
+    std::string expected;
+  } cases[] = {
+      {"annotationBlock start", "<u>one", "T1"},
+      {"anchor synch; an anchor without time passed over", "<u>two", "T2"},
+      {"nothing before", "<annotationBlock", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(gs::ling::AudioAnchorBefore(text, text.find(c.before)), c.expected) << c.name;
+}
+
+TEST(LingAnnotate, TheRecordingStretchOfATimePoint) {
+  const auto doc = [](const std::string& url, const std::string& when) {
+    return "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><media url=\"" + url +
+           "\"/></teiHeader><text><timeline>" + when + "</timeline></text></TEI>";
+  };
+  const std::string point = "<when xml:id=\"T1\" interval=\"12.5\"/>";
+  const struct {
+    const char* name;
+    std::string xml, file, interval;
+  } cases[] = {
+      {"file URL", doc("file:///data/rec.mp3", point), "/data/rec.mp3", "12.5"},
+      {"relative to the document", doc("../audio/rec.mp3", point), "/corpus/audio/rec.mp3", "12.5"},
+      {"web address kept", doc("https://example.org/rec.mp3", point), "https://example.org/rec.mp3", "12.5"},
+  };
+  for (const auto& c : cases) {
+    const auto stretch = gs::ling::FindAudioStretch(c.xml, "T1", "/corpus/texts");
+    ASSERT_TRUE(stretch) << c.name;
+    EXPECT_EQ(stretch->file, c.file) << c.name;
+    EXPECT_EQ(stretch->interval, c.interval) << c.name;
+  }
+  for (const std::string& missing :
+       {doc("a.mp3", "<when xml:id=\"T1\"/>"), doc("a.mp3", "<when xml:id=\"T2\" interval=\"1\"/>"),
+        std::string("<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><when xml:id=\"T1\" interval=\"1\"/></TEI>"),
+        std::string("<TEI")})
+    EXPECT_FALSE(gs::ling::FindAudioStretch(missing, "T1", "/corpus")) << missing;
+}
