@@ -1,12 +1,12 @@
 // snippets_bench keyup FILE KEYS: FILE opened in one page; prints the
 // microseconds per typed key (press and release, so the key-up handler
-// runs) in a text node in the middle of the page.
+// runs) in a text node in the middle of the page, after a first key there.
 // snippets_bench append FILE RUNS: prints the milliseconds of appending a
 // snippet to the body by XPath (InsertCodeSnippet: parse, append,
 // serialise, write back) and of X_LoadDoc of the same file, each the
 // median of RUNS, as "<append> <load>".
 // snippets_bench elements XSD: the first element suggestion in a fresh
-// process (the schema read, the children of <sense> listed); prints
+// process (the schema read, the children of <p> listed); prints
 // "<seconds> <rows>".
 #include <QApplication>
 #include <QCoreApplication>
@@ -65,6 +65,10 @@ int keyUp(TfrEditor* editor, int keys) {
   const size_t end = text.find("</");
   if (end == std::string::npos) return 1;
   page->SetCaretXY(static_cast<int>(QString::fromStdString(text.substr(0, end)).size()) + 1, line + 1);
+  // The first key in the middle of a page styles the text up to there and
+  // indexes the page's lines once; the figure is the cost of each key after.
+  typeKey(page, Qt::Key_A, "a");
+  typeKey(page, Qt::Key_Backspace, QString());
   QElapsedTimer timer;
   timer.start();
   for (int i = 0; i < keys; ++i) {
@@ -99,8 +103,8 @@ int append(TfrEditor* editor, const char* file, int runs) {
 
 int elements(TfrEditor* editor, const char* xsd) {
   Form1->edSchemaPath->setText(QString::fromLocal8Bit(xsd));
-  editor->LoadFullText("<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body><entry><sense>\r\n"
-                       "</sense></entry></body></text></TEI>\r\n",
+  editor->LoadFullText("<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body><div><p>\r\n"
+                       "</p></div></body></text></TEI>\r\n",
                        std::string(), false);
   TSynEdit* page = editor->GetEditor(0);
   page->SetCaretXY(1, 2);

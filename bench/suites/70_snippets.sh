@@ -64,4 +64,4 @@ for ((i = 0; i < runs; i++)); do
   refs+=("$wall")
 done
 o=$(median "${ours[@]}") r=$(median "${refs[@]}")
-echo "first element suggestion ($n children of sense), tei_all.xsd: ours $(spread "${ours[@]}") s, xmllint --schema $(spread "${refs[@]}") s, ratio $(ratio "$o" "$r") (goal <= 1.5)"
+echo "first element suggestion ($n children of p), tei_all.xsd: ours $(spread "${ours[@]}") s, xmllint --schema $(spread "${refs[@]}") s, ratio $(ratio "$o" "$r") (goal <= 1.5)"

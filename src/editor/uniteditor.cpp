@@ -78,12 +78,14 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDictWorkbench();
   BuildSnippetControls();
   BuildXsltControls();
+  BuildAnnotationControls();
   ConnectDictKeyTable();
   ConnectCommandControls();
   ConnectDictWorkbench();
   ConnectSnippetControls();
   ConnectXsltControls();
   ConnectSidePanes();
+  ConnectAnnotationControls();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {
@@ -226,6 +228,8 @@ void TfrEditor::InitTextForm() {
   if (!FileExists_(edRulesPath->text())) {
     edRulesPath->setText(QString::fromStdString(MakeApplicationPath({"data", "rules", "rules_001.xml"})));
     smRules->SetText("<rules>\r\n</rules>");
+    // The default rules file is made once, empty.
+    if (!FileExists_(edRulesPath->text())) X_SaveDoc(smRules->Text(), edRulesPath->text().toStdString(), false);
   }
   for (QWidget* control :
        std::initializer_list<QWidget*>{edMatchStrings, edStatFormat, edStatOpts, edStatisticsXPath}) {

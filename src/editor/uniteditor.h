@@ -23,11 +23,14 @@
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
 #include "project_layout.h"
+#include "uniteditor_annot_controls.h"
+#include "uniteditor_annot_text.h"
 #include "uniteditor_controls.h"
 #include "uniteditor_dict_controls.h"
 #include "uniteditor_dict_workbench.h"
 #include "uniteditor_xslt_controls.h"
 
+class QFormLayout;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -47,6 +50,7 @@ struct NodeEdit;
 // workbench adds its own controls and state.
 class TfrEditor : public TForm,
                   public EditorControls,
+                  public EditorAnnotControls,
                   public EditorDictControls,
                   public EditorDictWorkbench,
                   public EditorXsltControls {
@@ -158,10 +162,10 @@ class TfrEditor : public TForm,
   // Opens FN by its name and extension. A missing file or one of no known
   // kind is reported and changes nothing.
   void LoadFile(const std::string& FN, const std::string& SplitPos, bool WithAnnotAnnotator);
-  // The file's text as it holds it, decoded to UTF-8; its format becomes
-  // the document's. XML that is not well-formed comes back as it is, after
-  // a message naming the parser's reason, line and column.
-  std::string ReadDocumentFile(const std::string& FN, bool Xml);
+  // Text := the file's text as it holds it, decoded to UTF-8; its format
+  // becomes the document's. False when it could not be read as asked (a
+  // message says so; what could be read is kept as plain text).
+  bool ReadDocumentFile(const std::string& FN, bool Xml, std::string& Text);
   void ShowDictPanel();
   void DisplayOtherForms();
   void ShowWithType(int Type);
@@ -355,6 +359,73 @@ class TfrEditor : public TForm,
   void smParallelEditorKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
   void smAttributeValuesKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
   void PositionSuggestBox(TSynEdit* Pane);
+
+  // ---- stand-off annotations (uniteditor_annot.cpp)
+  // The annotation list from the feature structures of the control
+  // window's annotation XPath in the XML text S.
+  void Annotations2LB(const std::string& S);
+  // The stand-off file named in FileName (edAnnotationPath): its text
+  // outside the standOff block into the source pane, its feature
+  // structures into the list.
+  void LoadStandOffFile(const std::string& FileName);
+  // The source pane with the list's block written to FileName.
+  void SaveAnnotations(const std::string& FileName);
+  // "Annotations to clipboard".
+  void AnnotationsToClipboard();
+  // The feature structures of the list, in list order.
+  std::vector<std::string> AnnotationXmls() const;
+  // The next free identifier: after the largest of the list and of the
+  // document's ana pointers.
+  std::string GetNewAnnotationID();
+  // Links the token or phrase of the active page's caret line to an
+  // annotation (the one of the same text, or a new one); command 104.
+  void AssignNewAnnotationToToken();
+  // "Add new annotation", "Delete this annotation".
+  void MenuItem53Click();
+  void MenuItem21Click();
+  // "Create annotations" over the whole document.
+  void CreateAnnotations();
+  // The caret to the next or previous token or phrase line of the page.
+  void FindNextToken(QObject* Sender);
+  void FindPrevToken(QObject* Sender);
+  // The token query of edTokenQuery into lbTokenQueries.
+  void TokenQuery();
+  void lbAnnotationsDblClick();
+  // "count:selected" of the annotation list.
+  void ShowAnnotationsNumber();
+
+  // ---- feature-structure panel (uniteditor_fs.cpp)
+  void ReadAndParseAnnotation(const std::string& S);
+  void FeatureStructureChange(const std::string& Num, const std::string& S);
+  QLineEdit* GetEdit(const std::string& Lbl) const;
+  void FillClosedList(QListWidget* LB, const std::string& Label);
+  void FeatureEditKeyDown(QLineEdit* Edit, QKeyEvent* Key);
+  // The annotation query of edQuery through the query window.
+  void AnnotationQuery();
+  void GoToAnnotations();
+  // The rules file of edRulesPath into smRules (as the file holds it).
+  void LoadRulesFile(const std::string& FileName);
+
+  // ---- annotation list refresh (uniteditor_fs.cpp)
+  void smAnnotationsChange();
+  void ChangeAnnotation(int Idx);
+  void UpdateAnnotationListBox(QListWidget* LB, int Idx);
+
+  // ---- token annotation rules (uniteditor_annot_rules.cpp)
+  void ApplyRule2WS(const std::string& S);
+  void smRulesKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+
+  // ---- caret context (uniteditor_caret.cpp)
+  void smEditor001Click(TSynEdit* Sender);
+  void smEditor001Enter(TSynEdit* Sender);
+  // Ctrl + wheel: the control window's font size one up or down.
+  void smEditor001MouseWheel(bool Up, Qt::KeyboardModifiers Modifiers);
+  void CheckForAnnotationLink(TSynEdit* SynEd_, bool ShowQueryResults);
+  void ShowAnnotation(QListWidget* LB, int Idx, bool ShowQueryResults, bool GoToResult);
+  void DisplayTokensInBrowser(TSynEdit* SynEd_);
+  void ShowReferencedElements(const std::string& S);
+  // The query mirror and the token display for Page once its caret rests.
+  void ScheduleCaretContext(TSynEdit* Page);
 
   // ---- document processing instructions (uniteditor_pis.cpp)
   void LoadTextSnippets();
@@ -603,6 +674,15 @@ class TfrEditor : public TForm,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Design and wiring of the annotation controls (uniteditor_annot_design.cpp).
+  void BuildAnnotationControls();
+  void ConnectAnnotationControls();
+  void BuildLingFuncsAnnotationGroup(QFormLayout* Form);
+  // The caret to line Line (0-based) of Page, with what the line links to.
+  void MoveToTokenLine(TSynEdit* Page, int Line, QObject* Sender);
+  // Where the held-apart block came from and which form it had.
+  bool annotationsFromStandOffFile_ = false;
+  gs::annot::BlockForm annotationBlockForm_ = gs::annot::BlockForm::StandOff;
   // Design (uniteditor_design*.cpp)
   void BuildDesign();
   void BuildButtonPanel(QVBoxLayout* column);
@@ -761,10 +841,14 @@ class TfrEditor : public TForm,
   void RecordDocumentStep(std::vector<PageChange> Pages);
   void ForgetDocumentSteps();
   bool TakeDocumentStep(TSynEdit* Page, bool Undo);
-  // The annotation block's text: CR LF before each entry's XML.
-  std::string AnnotationBlock() const;
-  // Puts the annotation block in at the last "</TEI>"; false (with the
-  // message) when the text has none.
+  // The annotation list goes back into the document's text: it has
+  // entries, and they did not come from a stand-off file of their own.
+  bool AnnotationsBelongToDocument() const;
+  // The text holds an annotation block of either form.
+  static bool HoldsAnnotationBlock(std::string_view Text);
+  // Puts the annotation block back in the form it had (a standOff block
+  // before the last "</TEI>", the older div before the last "</body>");
+  // false (with the message) when the text has no such place.
   bool InsertAnnotationBlock(std::string& Text) const;
   // The document as saving writes it: the pages, plus the annotation block
   // when the annotation list has entries.

@@ -57,7 +57,7 @@ void TfrEditor::BuildSnippetControls() {
           [this](const QPoint& at) { pmCodeSnippets->popup(smCodeSnippets->mapToGlobal(at)); });
 
   edAttributeValuesFN = fileFieldOn(tsAttributeAssignments, "edAttributeValuesFN", "File ");
-  edAnnotationPath = fileFieldOn(tsTokens, "edAnnotationPath", "Path ");
+  edAnnotationPath = fileFieldOn(tsSource, "edAnnotationPath", "Path ");
 }
 
 void TfrEditor::ConnectSnippetControls() {

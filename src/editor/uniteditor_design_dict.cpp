@@ -112,7 +112,7 @@ void TfrEditor::BuildDictionaryPage() {
   cbQueryTemplates = named(new QComboBox, "cbQueryTemplates");
   cbQueryTemplates->setEditable(true);
   queries->addWidget(cbQueryTemplates);
-  cbDisplayTokensVertically = named(new QCheckBox("Display tokens vertically"), "cbDisplayTokensVertically");
+  cbDisplayTokensVertically = named(new QCheckBox("Display tokens horizontally"), "cbDisplayTokensVertically");
   queries->addWidget(cbDisplayTokensVertically);
   queries->addStretch();
 

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -91,27 +92,16 @@ void TfrEditor::BuildConfigPage() {
   cbInsertCSSOnSave = addCheck(varia, "cbInsertCSSOnSave", "Insert CSS on save");
 }
 
-void TfrEditor::BuildAnnotationsPage() {
-  tsAnnots = addPage(PageControl2, "tsAnnots", "Annotations");
-  auto* column = new QVBoxLayout(tsAnnots);
-  pcAnnots = named(new QTabWidget, "pcAnnots");
-  column->addWidget(pcAnnots);
-
-  tsTokens = addPage(pcAnnots, "tsTokens", "Tokens");
-  lbAnnotations = named(new QListWidget, "lbAnnotations");
-  (new QVBoxLayout(tsTokens))->addWidget(lbAnnotations);
-
-  tsRules = addPage(pcAnnots, "tsRules", "Rules");
-  QFormLayout* rules = formOn(tsRules);
-  edRulesPath = addEdit(rules, "edRulesPath", "Path ");
-  smRules = new TSynEdit(nullptr, "smRules");
-  smRules->SetHighlighter(TSynHighlighter::Xml);
-  rules->addRow(smRules);
-}
-
 void TfrEditor::BuildLingFuncsPage() {
   tsLingFuncs = addPage(PageControl2, "tsLingFuncs", "Ling. funcs.");
-  QFormLayout* form = formOn(tsLingFuncs);
+  // Its groups scroll rather than make the window taller than the screen.
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  (new QVBoxLayout(tsLingFuncs))->addWidget(scroll);
+  auto* groups = new QWidget;
+  scroll->setWidget(groups);
+  QFormLayout* form = formOn(groups);
 
   QFormLayout* chunking = groupForm(addGroup(form, "Chunking"));
   edChunkingXPath = addEdit(chunking, "edChunkingXPath", "xPath ");
@@ -130,6 +120,8 @@ void TfrEditor::BuildLingFuncsPage() {
   edStatOpts = addEdit(statistics, "edStatOpts", "Stat. options ");
   edStatFormat = addEdit(statistics, "edStatFormat", "Stat. format ");
   edMatchStrings = addEdit(statistics, "edMatchStrings", "Match strings ");
+
+  BuildLingFuncsAnnotationGroup(form);
 }
 
 void TfrEditor::BuildListPage() {

@@ -63,7 +63,10 @@ std::map<int, EditorCommand>& EditorCommands() {
             }}},  // showDocumentStructure
       {67, {true, [](const EditorCommandCall& c) { c.Editor.GoToXMLEditor(); }}},          // goToXMLEditor
       {91, {true, [](const EditorCommandCall& c) { c.Editor.GoToParallelEditor(); }}},     // toggleParallelEditor
+      {102, {false, [](const EditorCommandCall& c) { c.Editor.GoToAnnotations(); }}},      // goToAnnotations
+      {104, {true, [](const EditorCommandCall& c) { c.Editor.AssignNewAnnotationToToken(); }}},  // addAnnotationToTokenInLine
       {105, {false, [](const EditorCommandCall& c) { c.Editor.GoToDictQuery(); }}},        // goToDictQuery
+      {148, {false, [](const EditorCommandCall& c) { c.Editor.ShowReferencedElements(c.Args[0]); }}},  // ShowReferencedElements
       {94, {true, [](const EditorCommandCall& c) { c.Editor.UseSecEditor(); }}},           // useSecEditor
       {117, {false, [](const EditorCommandCall& c) { c.Editor.GoToUnicodeTable(); }}},     // goToUnicodeTable
       {140, {false, [](const EditorCommandCall& c) { c.Editor.LookupStringInDict(c.Args[0]); }}},  // lookUpStringInDict

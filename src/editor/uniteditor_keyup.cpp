@@ -135,6 +135,10 @@ void TfrEditor::smEditor001KeyUp(TSynEdit* Sender, [[maybe_unused]] uint16_t& Ke
     }
   }
 
+  // The annotation of the caret line and the tokens around it, once the
+  // caret rests.
+  ScheduleCaretContext(Sender);
+
   // A key may have moved to another page: the display follows the page
   // in front.
   DisplayCaretPos(GetEditor(FindActiveEditorNumber()));

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <future>
 #include <memory>
 
 #include "lz_files.h"
@@ -55,27 +56,43 @@ void setPanelWidth(QWidget* panel, int width) {
   if (width > 0) panel->setFixedWidth(width);
 }
 
+// Checks an XML text on a worker thread while the pages fill, since the
+// two take about as long on a large document; the verdict is shown when it
+// is asked for. The text must outlive the check.
+class WellFormedCheck {
+ public:
+  WellFormedCheck() = default;
+  WellFormedCheck(const WellFormedCheck&) = delete;
+  WellFormedCheck& operator=(const WellFormedCheck&) = delete;
+  void Start(const std::string& text) {
+    verdict_ = std::async(std::launch::async, [&text] { return gs::CheckWellFormedText(text); });
+  }
+  // Shows the parser's reason, line and column for a text that is not
+  // well-formed; only the first call after Start says anything.
+  void Report(const std::string& FN) {
+    if (!verdict_.valid()) return;
+    const gs::XmlParseError error = verdict_.get();
+    if (error.errorCode != 0)
+      MessBox("Not wellformed: " + ExtractFileName_(FN) + " is opened as plain text.\r\n" + error.reason + " (" +
+              lineAndColumn(error) + ")");
+  }
+
+ private:
+  std::future<gs::XmlParseError> verdict_;
+};
+
 }  // namespace
 
-std::string TfrEditor::ReadDocumentFile(const std::string& FN, bool Xml) {
-  std::string text, error;
-  if (!gs::ReadDocumentText(FN, Xml, text, DocFormat, error)) {
-    MessBox(text.empty() ? error : error + "\r\nThe file is opened as plain text.");
-    return text;
-  }
-  if (!Xml) return text;
-  ShowProgress("Opening: checking the XML ...");
-  const gs::XmlParseError parseError = gs::CheckWellFormedText(text);
-  if (parseError.errorCode != 0)
-    MessBox("Not wellformed: " + ExtractFileName_(FN) + " is opened as plain text.\r\n" + parseError.reason + " (" +
-            lineAndColumn(parseError) + ")");
-  return text;
+bool TfrEditor::ReadDocumentFile(const std::string& FN, bool Xml, std::string& Text) {
+  std::string error;
+  if (gs::ReadDocumentText(FN, Xml, Text, DocFormat, error)) return true;
+  MessBox(Text.empty() ? error : error + "\r\nThe file is opened as plain text.");
+  return false;
 }
 
-// WithAnnotAnnotator asks for the annotation list to be filled from the
-// document first; that list belongs to the annotation tools, which fill it
-// before the text goes into the pages.
-void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[maybe_unused]] bool WithAnnotAnnotator) {
+// WithAnnotAnnotator fills the annotation list from the document before
+// the text goes into the pages.
+void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, bool WithAnnotAnnotator) {
   // A load that cannot happen says so and leaves the window as it was.
   if (!FileExists_(FN)) {
     MessBox("Could not find file: " + FN);
@@ -98,6 +115,7 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
   XMLBase.clear();
   const QString caption = QString::fromStdString("EDITOR: " + ExtractFileName_(FN));
   std::string text;
+  WellFormedCheck wellFormed;
 
   HideEditorTabs();
   const int64_t split = STI(SplitPos);
@@ -111,7 +129,7 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
       SetCaption(caption);
       bringToFront({PageControl2}, tsDict);
       HasTEIProfile = true;
-      text = ReadDocumentFile(FN, true);
+      if (ReadDocumentFile(FN, true, text)) wellFormed.Start(text);
       SetHighlighter(TSynHighlighter::Xml);
       DocType = 2;
       break;
@@ -122,7 +140,10 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
         bringToFront({PageControl2}, tsDict);
         InitDictForm();
       }
-      text = ReadDocumentFile(FN, true);
+      if (ReadDocumentFile(FN, true, text)) {
+        ShowProgress("Opening: checking the XML ...");
+        wellFormed.Start(text);
+      }
       SetHighlighter(TSynHighlighter::Xml);
       break;
     case FileKind::JavaScript:
@@ -138,14 +159,14 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
       SetCaption(caption);
       break;
     case FileKind::Html:
-      text = ReadDocumentFile(FN, false);
+      ReadDocumentFile(FN, false, text);
       SetHighlighter(TSynHighlighter::Html);
       break;
     case FileKind::PlainText:
     case FileKind::Unknown: break;
   }
   if (HasExt(FN, {"txt", "script", "xfst"})) {
-    text = ReadDocumentFile(FN, false);
+    ReadDocumentFile(FN, false, text);
     SetHighlighter(TSynHighlighter::None);
   }
   const bool loaded = StrExists(text);
@@ -153,11 +174,14 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
   if (DocType == 1) {
     InitSecDictDisplay();
   } else if (DocType == 0 || DocType == 2) {
+    wellFormed.Report(FN);
     OpenDictionaryProfile(text);
   } else if (loaded) {
     // The annotation list, when it holds entries, keeps the stand-off
     // block out of the pages.
+    if (WithAnnotAnnotator) Annotations2LB(text);
     LoadFullText(text, std::string(), lbAnnotations->count() > 0);
+    wellFormed.Report(FN);
     LoadStandardXSLT(FN);
     // The document's own instructions configure the window.
     LoadTextSnippets();
@@ -172,6 +196,7 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, [[m
     SetCaption(QString::fromStdString("EDITOR: " + ExtractFileName_(edXMLFN->text().toStdString())));
     SwichToEditor(0, KMakeActive);
   }
+  wellFormed.Report(FN);
   SetChangedStatus(false);
 }
 

@@ -13,6 +13,12 @@ void TfrEditor::GoToXMLEditor() {
   SwichToEditor(std::max(0, FindActiveEditorNumber()), KMakeActive);
 }
 
+void TfrEditor::GoToAnnotations() {
+  PageControl2->setCurrentWidget(tsAnnots);
+  QLineEdit* edit = edLastAnnotationEdit ? edLastAnnotationEdit.data() : edFeatSruct[0];
+  edit->setFocus();
+}
+
 void TfrEditor::GoToParallelEditor() {
   TSynEdit* first = GetEditor(0);
   SynEd = first;

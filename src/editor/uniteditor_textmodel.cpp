@@ -7,6 +7,7 @@
 // runs meanwhile, so no other handler can reach the pages half-filled. The
 // joined pages are cached under the revision number that every change of a
 // page bumps.
+#include <QWheelEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -33,6 +34,7 @@
 #include "lz_widgets_statusbar.h"
 #include "lz_xslt.h"
 #include "uniteditor.h"
+#include "uniteditor_annot_text.h"
 #include "unitmain.h"
 
 namespace {
@@ -87,38 +89,26 @@ bool isBlank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
-// The stand-off block's first and last line. The older form's opening line
-// counts as both, so only that line is left out.
-bool isAnnotationStart(std::string_view line) {
-  return contains(line, "<div type=\"annotations\">") || contains(line, "<standOff");
-}
-bool isAnnotationEnd(std::string_view line) {
-  if (contains(line, "<div type=\"annotations\">") || contains(line, "</standOff")) return true;
-  // An empty element <standOff/> opens and closes the block on its line.
-  const size_t start = line.find("<standOff");
-  if (start == std::string_view::npos) return false;
-  const size_t close = line.find('>', start);
-  return close != std::string_view::npos && line[close - 1] == '/';
-}
-
 // The lines that stay in the pages when the annotation block is held
-// apart. A block start whose end never comes leaves every line in place,
-// so the rest of the document is never taken with it.
-std::vector<std::string_view> withoutAnnotationBlock(const std::vector<std::string_view>& lines) {
+// apart (the standOff block, or the older div block whole); Form tells
+// which form was held out. A block start whose end never comes leaves
+// every line in place, so the rest of the document is never taken with it.
+std::vector<std::string_view> withoutAnnotationBlock(const std::vector<std::string_view>& lines,
+                                                     gs::annot::BlockForm& form) {
   std::vector<std::string_view> kept;
   kept.reserve(lines.size());
   size_t i = 0;
   while (i < lines.size()) {
-    if (!isAnnotationStart(lines[i])) {
+    if (!IsAnnotationStart(lines[i])) {
       kept.push_back(lines[i++]);
       continue;
     }
-    size_t end = i;
-    while (end < lines.size() && !isAnnotationEnd(lines[end])) ++end;
+    const size_t end = gs::annot::AnnotationBlockEnd(lines, i);
     if (end == lines.size()) {
       kept.insert(kept.end(), lines.begin() + static_cast<long>(i), lines.end());
       break;
     }
+    form = gs::annot::FormOfStartLine(lines[i]);
     i = end + 1;
   }
   return kept;
@@ -175,10 +165,15 @@ bool TfrEditor::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::MouseButtonRelease) {
     for (TSynEdit* page : smEditor) {
-      if (watched != page->viewport()) continue;
-      DisplayCaretPos(GetEditor(FindActiveEditorNumber()));
-      // A click into a start tag: typing there renames its end tag.
-      RememberActTagAndPos(page, StartTagNameAtCaret(page));
+      if (watched == page->viewport()) smEditor001Click(page);
+    }
+  } else if (event->type() == QEvent::Wheel) {
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    for (TSynEdit* page : smEditor) {
+      if (watched != page->viewport() || !(wheel->modifiers() & Qt::ControlModifier)) continue;
+      // The font size follows, in place of the pane's own zoom.
+      smEditor001MouseWheel(wheel->angleDelta().y() > 0, wheel->modifiers());
+      return true;
     }
   }
   return TForm::eventFilter(watched, event);
@@ -367,7 +362,7 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
   // The lines that go into the pages; without an annotation block to hold
   // out, the text is cut where the pages end without a list of its lines.
   std::vector<std::string_view> lines;
-  if (WithAnnotationEditor) lines = withoutAnnotationBlock(gs::TextLines(S));
+  if (WithAnnotationEditor) lines = withoutAnnotationBlock(gs::TextLines(S), annotationBlockForm_);
   const size_t count = WithAnnotationEditor ? lines.size() : countLines(S);
 
   // No line is ever left out: when twelve pages of the chosen size are too
@@ -428,7 +423,7 @@ void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, 
   const bool handedOut = &S == &cachedText_ || &S == &fullTextVariant_;
   if (handedOut) copy = S;
   const std::vector<std::string_view> source = gs::TextLines(handedOut ? copy : S);
-  const std::vector<std::string_view> lines = WithAnnotationEditor ? withoutAnnotationBlock(source) : source;
+  const std::vector<std::string_view> lines = WithAnnotationEditor ? withoutAnnotationBlock(source, annotationBlockForm_) : source;
 
   std::vector<size_t> oldCounts(static_cast<size_t>(KPageCount), 0);
   for (int p = 0; p < MaxEditors; ++p) oldCounts[static_cast<size_t>(p)] = smEditor[p]->Lines().Count();
@@ -510,7 +505,7 @@ const std::string& TfrEditor::JoinedPages() const {
 const std::string& TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) const {
   const std::string& joined = JoinedPages();
   // The block goes back only when the annotation list holds entries.
-  const bool addAnnotations = WithAnnotations && lbAnnotations->count() > 0 && !contains(joined, "<standOff");
+  const bool addAnnotations = WithAnnotations && AnnotationsBelongToDocument() && !HoldsAnnotationBlock(joined);
   if (WithPIs && !addAnnotations) return joined;
   std::string& text = fullTextVariant_;
   text.clear();
@@ -526,32 +521,22 @@ const std::string& TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) co
     }
     text.append(all.substr(cachedPage1Offset_));
   }
-  if (addAnnotations && !contains(text, "<standOff")) InsertAnnotationBlock(text);
+  if (addAnnotations && !HoldsAnnotationBlock(text)) InsertAnnotationBlock(text);
   return text;
 }
 
-std::string TfrEditor::AnnotationBlock() const {
-  std::string block;
-  for (int i = 0; i < lbAnnotations->count(); ++i) {
-    block += KCrLf;
-    if (auto* entry = dynamic_cast<tListItem*>(LB_Object(lbAnnotations, i))) block += entry->S1;
-  }
-  return block;
+bool TfrEditor::AnnotationsBelongToDocument() const {
+  return lbAnnotations->count() > 0 && !annotationsFromStandOffFile_;
+}
+
+bool TfrEditor::HoldsAnnotationBlock(std::string_view Text) {
+  return contains(Text, "<standOff") || contains(Text, "<div type=\"annotations\">");
 }
 
 bool TfrEditor::InsertAnnotationBlock(std::string& Text) const {
-  const size_t at = Text.rfind("</TEI>");
-  if (at == std::string::npos) {
-    MessBox("Insert pos for annotations not found.");
-    return false;
-  }
-  const std::string block = "<standOff>" + KCrLf + AnnotationBlock() + KCrLf + "</standOff>" + KCrLf;
-  const size_t lineStart = Text.find_last_of("\r\n", at) == std::string::npos ? 0 : Text.find_last_of("\r\n", at) + 1;
-  if (isBlank(std::string_view(Text).substr(lineStart, at - lineStart)))
-    Text.insert(lineStart, block);
-  else
-    Text.insert(at, KCrLf + block);
-  return true;
+  if (gs::annot::InsertBlock(Text, annotationBlockForm_, AnnotationXmls())) return true;
+  MessBox("Insert pos for annotations not found.");
+  return false;
 }
 
 TStringList* TfrEditor::AddAnnotationsToSL(TStringList* SL) const {
@@ -565,7 +550,7 @@ std::string TfrEditor::UnifiedText() {
   pb1->setValue(MaxEditors - 1);
   pb1->repaint();
   std::string text = JoinedPages();
-  if (lbAnnotations->count() > 0) InsertAnnotationBlock(text);
+  if (AnnotationsBelongToDocument() && !HoldsAnnotationBlock(text)) InsertAnnotationBlock(text);
   return text;
 }
 

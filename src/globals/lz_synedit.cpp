@@ -144,9 +144,6 @@ TSynEdit::TSynEdit(QWidget* parent, const QString& name) : QsciScintilla(parent)
   setUtf8(true);
   setEolMode(EolWindows);
   sci(SCI_SETPASTECONVERTENDINGS, 1);
-  // Keeps the UTF-16 index of every line start, so whole-text positions
-  // convert without scanning the text from its start.
-  sci(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
   font_ = QFont("Courier New", 10);
   setFont(font_);
   SetGutterVisible(true);
@@ -156,7 +153,17 @@ TSynEdit::TSynEdit(QWidget* parent, const QString& name) : QsciScintilla(parent)
   });
 }
 
-TSynEdit::~TSynEdit() { sci(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16); }
+TSynEdit::~TSynEdit() {
+  if (characterIndex_) sci(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+}
+
+void TSynEdit::EnsureCharacterIndex() const {
+  if (characterIndex_) return;
+  // Whole-text positions then convert without scanning the text from its
+  // start.
+  sci(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+  characterIndex_ = true;
+}
 
 // The shared editor keys (Ctrl+L reload among them) belong to the program's
 // key handler; QScintilla must not also act on them.
@@ -231,6 +238,7 @@ int TSynEdit::ColumnOfBytePos(long bytePos) const {
 
 int TSynEdit::CharPosFromBytePos(long bytePos) const {
   bytePos = std::clamp(bytePos, 0L, LengthBytes());
+  EnsureCharacterIndex();
   const int line = static_cast<int>(sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePos)));
   const long lineIndex = sci(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), SC_LINECHARACTERINDEX_UTF16);
   return static_cast<int>(lineIndex) + gs::Utf16Length(ByteRange(LineStartByte(line), bytePos)) + 1;
@@ -240,6 +248,7 @@ long TSynEdit::BytePosFromCharPos(int pos) const {
   const long index = std::max(pos - 1, 0);
   const long length = LengthBytes();
   if (index >= CharPosFromBytePos(length) - 1) return length;
+  EnsureCharacterIndex();
   const int line =
       static_cast<int>(sci(SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(index), SC_LINECHARACTERINDEX_UTF16));
   const long lineIndex = sci(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), SC_LINECHARACTERINDEX_UTF16);

@@ -189,6 +189,10 @@ class TSynEdit : public QsciScintilla {
   // end of the line gives the line end.
   long BytePosInLine(int line, int col) const;
   int ColumnOfBytePos(long bytePos) const;
+  // The UTF-16 index of the line starts, built on the first conversion
+  // between character and byte positions and kept in step from then on:
+  // a page filled at load and never asked for a position costs no index.
+  void EnsureCharacterIndex() const;
   void SetAllText(std::string_view joined, bool noLines);
   void ApplyLexerFont();
   void ClearCollidingBindings();
@@ -197,6 +201,7 @@ class TSynEdit : public QsciScintilla {
   // A pane whose text is empty holds no lines unless a line was set.
   bool oneEmptyLine_ = false;
   bool forcedModified_ = false;
+  mutable bool characterIndex_ = false;
   TSynHighlighter highlighter_ = TSynHighlighter::None;
   QFont font_;
   QColor background_ = Qt::white;

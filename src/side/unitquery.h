@@ -180,6 +180,9 @@ class TfrQuery1 : public TForm {
                        bool SelectionFirst);
   void ReplaceInFiles(const std::string& Search, const std::string& Replacement);
   // The macro window's script: the texts as typed, escapes and all.
+  // Every entry the dictionary window's results list names, replaced in the
+  // dictionary document (search and replacement as typed).
+  void ReplaceInDictEntries(TfrEditor* Dict, const std::string& Search, const std::string& Replacement);
   void ReplaceInMacros(const std::string& Search, const std::string& Replacement);
   // Ctrl+V in edX or edReplaceBy.
   void PasteEscapedIntoSearch();

@@ -14,9 +14,12 @@
 #include "lz_background.h"
 #include "lz_dialogs.h"
 #include "lz_files.h"
+#include "lz_lbs.h"
 #include "lz_lbs_shell.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
+#include "lz_tso.h"
+#include "lz_xml.h"
 #include "lz_widgets_statusbar.h"
 #include "query_ids.h"
 #include "query_replace.h"
@@ -103,6 +106,8 @@ void TfrQuery1::doReplace() {
       ReplaceInEditor(TargetForm, search, replacement, true);
     } else if (TargetForm->DocType != 0 && TargetForm->DocType != 1) {
       MessBox("This only works with standalone dictionaries");
+    } else {
+      ReplaceInDictEntries(TargetForm, typedSearch, typedReplacement);
     }
   }
   AddToLog(smReplaceQueries, typedSearch + ":" + typedReplacement);
@@ -130,6 +135,30 @@ void TfrQuery1::ReplaceInEditor(TfrEditor* Editor, const std::string& Search, co
     if (count > 0) Editor->SetFullText(replaced, std::string(), false);
   }
   SetText(sb1->Panel(0), QString("%1 replaced").arg(count));
+}
+
+void TfrQuery1::ReplaceInDictEntries(TfrEditor* Dict, const std::string& Search, const std::string& Replacement) {
+  // The entries are taken from the dictionary document itself: the list
+  // only names them.
+  const std::string defaultNamespace = " xmlns=\"" + TEI_NAMESPACE + "\"";
+  QListWidget* results = Dict->lbDictResults;
+  const int count = results->count();
+  int changed = 0;
+  for (int i = 0; i < count && i < results->count(); ++i) {
+    SetText(sb1->Panel(0), QString("%1:%2").arg(i).arg(count));
+    QCoreApplication::processEvents();
+    const auto* item = dynamic_cast<const tListItem*>(LB_Object(results, i));
+    if (!item) continue;
+    const gs::XmlNode entry = Dict->FindDictRecord(item->S1);
+    if (entry.isNull()) continue;
+    const std::string xml = R_(defaultNamespace, "", entry.xml());
+    if (!StrExists(xml)) continue;
+    const std::string replaced = R_(Search, Replacement, xml);
+    // An entry without the search text is left as it is, so the dictionary
+    // is not marked changed by a run that changed nothing in it.
+    if (replaced != xml && Dict->ReplaceEntryText_Standalone(item->S1, replaced)) ++changed;
+  }
+  SetText(sb1->Panel(1), QString("%1 entries changed").arg(changed));
 }
 
 void TfrQuery1::ReplaceInMacros(const std::string& Search, const std::string& Replacement) {

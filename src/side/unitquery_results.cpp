@@ -68,7 +68,11 @@ void TfrQuery1::NavigToEditorLine(int Form, int Ed, int Line, int SubType, QWidg
   if (!editor) return;
   editor->SetCaretXY(1, Line);
   Syn_ScrollToMiddle(editor);
-  if (!side.text) window->DisplayCaretPos(editor);
+  if (!side.text) {
+    window->DisplayCaretPos(editor);
+    window->DisplayTokensInBrowser(editor);
+    window->CheckForAnnotationLink(editor, false);
+  }
   show();
   raise();
   activateWindow();

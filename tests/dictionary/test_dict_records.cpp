@@ -17,6 +17,7 @@
 #include "lz_synedit.h"
 #include "lz_time.h"
 #include "unitdictfuncs.h"
+#include "unitquery.h"
 
 namespace {
 
@@ -479,4 +480,35 @@ TEST(Identifiers, TemplatesAndCounters) {
   EXPECT_EQ(gs::dict::NextFreeId(used, "fixed", "", once), "");
   EXPECT_EQ(gs::dict::FreeCountedId("h_{id}", "<a xml:id=\"h_0000\"/>"), "h_0001");
   EXPECT_EQ(gs::dict::FreeCountedId("head", "<a xml:id=\"head\"/>"), "");
+}
+
+// The query window's replacement "In all entries" of a local dictionary:
+// each entry the results list names is changed in the dictionary document.
+TEST_F(DictRecords, ReplacementInAllEntriesChangesTheListedEntriesOnly) {
+  TfrEditor* editor = openAndLoad(
+      Dictionary(Entry("e1", "bona") + Entry("e2", "bonus") + Entry("e3", "malus", "adj")), "bon");
+  ASSERT_EQ(editor->lbDictResults->count(), 2);
+  editor->DictChanged = false;
+  frQuery1 = new TfrQuery1();
+  frQuery1->cbInAllEntries->setChecked(true);
+  frQuery1->cbTargetForms->setEditText(editor->Caption());
+  frQuery1->edX->setText(">n<");
+  frQuery1->edReplaceBy->setText(">noun<");
+  frQuery1->doReplace();
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+  for (const char* id : {"e1", "e2"}) {
+    const std::string stored = editor->FindDictRecord(id).xml();
+    EXPECT_NE(stored.find("<gram type=\"pos\">noun</gram>"), std::string::npos) << stored;
+    EXPECT_EQ(countOf(stored, "xmlns="), 1) << "the entry keeps its one namespace: " << stored;
+  }
+  EXPECT_NE(editor->FindDictRecord("e3").xml().find(">adj<"), std::string::npos) << "an unlisted entry stays";
+  EXPECT_TRUE(editor->DictChanged);
+
+  // A run that finds nothing leaves the dictionary unchanged.
+  editor->DictChanged = false;
+  frQuery1->edX->setText("absent");
+  frQuery1->doReplace();
+  EXPECT_FALSE(editor->DictChanged);
+  delete frQuery1;
+  frQuery1 = nullptr;
 }

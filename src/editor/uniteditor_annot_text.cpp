@@ -1,0 +1,434 @@
+#include "uniteditor_annot_text.h"
+
+#include <libxml/tree.h>
+
+#include <QString>
+#include <algorithm>
+#include <unordered_map>
+
+#include "lz_doctext.h"
+#include "lz_strings.h"
+#include "lz_types.h"
+#include "lz_xml.h"
+#include "lz_xmltext.h"
+
+namespace {
+
+const std::string KCrLf = "\r\n";
+const std::string KTeiDefaultNamespace = "xmlns=\"" + TEI_NAMESPACE + "\"";
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool startsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+// Comparison key for texts compared without regard to case.
+std::string caseKey(const std::string& s) {
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return gs::LowerAscii(s);
+  return QString::fromStdString(s).toLower().toStdString();
+}
+
+// The position of the blank before the first " ana=\"" of the line, the
+// attribute name compared without regard to case.
+size_t findAnaNoCase(std::string_view line) {
+  for (size_t i = 0; i + 6 <= line.size(); ++i)
+    if (line[i] == ' ' && (line[i + 1] | 0x20) == 'a' && (line[i + 2] | 0x20) == 'n' && (line[i + 3] | 0x20) == 'a' &&
+        line[i + 4] == '=' && line[i + 5] == '"')
+      return i;
+  return std::string_view::npos;
+}
+
+// Opening and closing div tags from Pos on, counted until the div opened
+// first is closed; true when that happens, with Pos after its "</div>".
+bool closeDivs(std::string_view line, size_t& pos, int& depth) {
+  while (pos < line.size()) {
+    const size_t open = line.find("<div", pos), close = line.find("</div>", pos);
+    if (open == std::string_view::npos && close == std::string_view::npos) break;
+    if (open != std::string_view::npos && (close == std::string_view::npos || open < close)) {
+      const size_t end = line.find('>', open);
+      const bool empty = end != std::string_view::npos && line[end - 1] == '/';
+      const char after = open + 4 < line.size() ? line[open + 4] : ' ';
+      if (!empty && (after == ' ' || after == '>' || after == '\t')) ++depth;
+      pos = open + 4;
+      continue;
+    }
+    pos = close + 6;
+    if (--depth == 0) return true;
+  }
+  pos = line.size();
+  return false;
+}
+
+std::string joinLines(const std::vector<std::string_view>& lines) {
+  size_t size = 0;
+  for (std::string_view l : lines) size += l.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (std::string_view l : lines) {
+    text.append(l);
+    text += KCrLf;
+  }
+  return text;
+}
+
+// Where a block goes in front of the last Marker: at the start of its line
+// when only blanks stand before it there, else right before it.
+bool insertBefore(std::string& text, const std::string& marker, const std::string& block) {
+  const size_t at = text.rfind(marker);
+  if (at == std::string::npos) return false;
+  const size_t brk = at == 0 ? std::string::npos : text.find_last_of("\r\n", at - 1);
+  const size_t lineStart = brk == std::string::npos ? 0 : brk + 1;
+  const std::string_view before = std::string_view(text).substr(lineStart, at - lineStart);
+  if (gs::TrimBlanks(before).empty())
+    text.insert(lineStart, block + KCrLf);
+  else
+    text.insert(at, KCrLf + block + KCrLf);
+  return true;
+}
+
+std::string rawText(const gs::XmlNode& node) {
+  xmlChar* content = xmlNodeGetContent(node.raw());
+  std::string text = content ? reinterpret_cast<const char*>(content) : "";
+  xmlFree(content);
+  return text;
+}
+
+std::vector<std::string> splitAt(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t at = s.find(sep, start);
+    parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+bool IsAnnotationStart(std::string_view S) { return contains(S, "<div type=\"annotations\">") || contains(S, "<standOff"); }
+
+bool IsAnnotationEnd(std::string_view S) {
+  if (contains(S, "</standOff")) return true;
+  const size_t start = S.find("<standOff");
+  if (start == std::string_view::npos) return false;
+  const size_t close = S.find('>', start);
+  return close != std::string_view::npos && S[close - 1] == '/';
+}
+
+namespace gs::annot {
+
+BlockForm FormOfStartLine(std::string_view Line) {
+  const size_t div = Line.find("<div type=\"annotations\">"), standOff = Line.find("<standOff");
+  return div < standOff ? BlockForm::Div : BlockForm::StandOff;
+}
+
+size_t AnnotationBlockEnd(const std::vector<std::string_view>& Lines, size_t Start) {
+  if (FormOfStartLine(Lines[Start]) == BlockForm::StandOff) {
+    for (size_t i = Start; i < Lines.size(); ++i)
+      if (IsAnnotationEnd(Lines[i])) return i;
+    return Lines.size();
+  }
+  int depth = 0;
+  for (size_t i = Start; i < Lines.size(); ++i) {
+    size_t pos = i == Start ? Lines[i].find("<div type=\"annotations\">") : 0;
+    if (closeDivs(Lines[i], pos, depth)) return i;
+  }
+  return Lines.size();
+}
+
+std::string DisplayTextOf(const std::string& FsXml, const std::string& DisplayXPath) {
+  // A structure shown without its namespace declaration still stands in a
+  // TEI document: the wrapper gives it the TEI namespace.
+  return X_SelectSingleNode("<r " + KTeiDefaultNamespace + ">" + FsXml + "</r>", DisplayXPath, KTxt);
+}
+
+std::vector<FsEntry> ReadFeatureStructures(const std::string& Text, const std::string& XPath,
+                                           const std::string& DisplayXPath, bool& Parsed) {
+  std::vector<FsEntry> entries;
+  const gs::XmlDocument doc = gs::XmlDocument::create();
+  doc.setPreserveWhiteSpace(true);
+  doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+  Parsed = doc.loadXML(Text);
+  if (!Parsed) return entries;
+  for (const gs::XmlNode& node : doc.selectNodes(XPath)) {
+    FsEntry entry;
+    entry.xml = node.xml();
+    entry.id = ExtractStrBetween(entry.xml, "xml:id=\"", "\"", false);
+    entry.display = X_SelectSingleNode(node, DisplayXPath, KTxt);
+    if (entry.display.empty()) entry.display = entry.id;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::string EntriesText(const std::vector<std::string>& Xmls) {
+  std::string text;
+  for (const std::string& xml : Xmls) text += KCrLf + xml;
+  return text;
+}
+
+std::string StandOffFileText(const std::string& Source, const std::vector<std::string>& Xmls) {
+  const std::string block = KCrLf + "<standOff>" + KCrLf + EntriesText(Xmls) + KCrLf + "</standOff>" + KCrLf + "</TEI>";
+  return R_("</TEI>", block, Source);
+}
+
+std::string StandOffSource(const std::string& FileText) {
+  std::string source;
+  bool copy = true;
+  for (std::string_view line : gs::TextLines(FileText)) {
+    const std::string lower = gs::LowerAscii(std::string(line));
+    if (contains(lower, "<standoff")) copy = false;
+    if (copy) {
+      source.append(line);
+      source += KCrLf;
+    }
+    if (contains(lower, "</standoff")) copy = true;
+  }
+  return source;
+}
+
+std::string ClipboardBlock(const std::vector<std::string>& Xmls) {
+  std::string text = "<standOff>" + KCrLf;
+  for (const std::string& xml : Xmls) text += xml + KCrLf;
+  return text + "</standOff>" + KCrLf;
+}
+
+bool InsertBlock(std::string& Text, BlockForm Form, const std::vector<std::string>& Xmls) {
+  if (Form == BlockForm::Div)
+    return insertBefore(Text, "</body>",
+                        "<div type=\"annotations\">" + EntriesText(Xmls) + KCrLf + "</div>");
+  return insertBefore(Text, "</TEI>", "<standOff>" + KCrLf + EntriesText(Xmls) + KCrLf + "</standOff>");
+}
+
+std::string WithoutBlocks(const std::string& Text) {
+  const std::vector<std::string_view> lines = gs::TextLines(Text);
+  std::vector<std::string_view> kept;
+  kept.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!IsAnnotationStart(lines[i])) {
+      kept.push_back(lines[i]);
+      continue;
+    }
+    const size_t end = AnnotationBlockEnd(lines, i);
+    if (end == lines.size()) {
+      kept.insert(kept.end(), lines.begin() + static_cast<long>(i), lines.end());
+      break;
+    }
+    i = end;
+  }
+  return joinLines(kept);
+}
+
+long long IdNumber(const std::string& Id) { return StripToDigits(Id); }
+
+long long LargestAnaNumber(std::string_view Text) {
+  long long largest = -1;
+  const std::string_view attr = "ana=\"";
+  for (size_t at = Text.find(attr); at != std::string_view::npos; at = Text.find(attr, at + 1)) {
+    const size_t start = at + attr.size();
+    const size_t end = Text.find('"', start);
+    if (end == std::string_view::npos) break;
+    const std::string_view value = Text.substr(start, end - start);
+    for (size_t p = value.find("anid_"); p != std::string_view::npos; p = value.find("anid_", p + 1)) {
+      size_t d = p + 5;
+      long long n = 0;
+      bool digits = false;
+      while (d < value.size() && value[d] >= '0' && value[d] <= '9' && n < 1000000000000LL) {
+        n = n * 10 + (value[d++] - '0');
+        digits = true;
+      }
+      if (digits) largest = std::max(largest, n);
+    }
+  }
+  return largest;
+}
+
+std::string NextAnnotationID(long long Largest) { return "anid_" + std::to_string(Largest + 1); }
+
+std::string FeatureStructure(const std::string& Template, const std::string& Id, const std::string& Trans,
+                             bool AddNamespace) {
+  std::string fs = R_("{trans}", Trans, R_("{id}", Id, Template));
+  if (AddNamespace && !contains(fs, KTeiDefaultNamespace)) fs = R_("<fs", "<fs " + KTeiDefaultNamespace, fs);
+  return fs;
+}
+
+std::string TokenText(const std::string& Line) { return gs::TrimBlanks(DelAllTags(gs::TrimBlanks(Line))); }
+
+std::string LinkLine(const std::string& Line, const std::string& Id) {
+  const std::string ana = "ana=\"#" + Id + "\" ";
+  std::string line = R_("<w ", "<w " + ana, Line);
+  line = R_("<pc ", "<pc " + ana, line);
+  return R_("<phr ", "<phr " + ana, line);
+}
+
+bool IsTokenOrPhraseLine(const std::string& Line) {
+  const std::string line = gs::TrimBlanks(Line);
+  if (!startsWith(line, "<")) return false;
+  const std::string tag = GetTagFromInitialPos(line, 1);
+  if (TagType(tag) != KStartTag) return false;
+  const std::string name = ElementName(tag);
+  return name == "w" || name == "phr";
+}
+
+std::string AnaIdentifier(const std::string& Line) {
+  std::string id = ExtractStrBetween(Line, "ana=\"", "\"", false);
+  if (gs::TrimBlanks(id).empty()) return {};
+  id.erase(std::remove(id.begin(), id.end(), '#'), id.end());
+  const size_t colon = id.find(':');
+  if (colon != std::string::npos) id.erase(0, colon + 1);
+  return id;
+}
+
+std::string TokFileName(const std::string& FileName, bool& Changed) {
+  Changed = false;
+  if (StrHasStr(FileName, "_toks.xml", KNoCase) || StrHasStr(FileName, "_tok.xml", KNoCase)) return FileName;
+  const size_t slash = FileName.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string name = FileName.substr(nameStart);
+  const std::string renamed = R_(".xml", "_tok.xml", name);
+  Changed = renamed != name;
+  return FileName.substr(0, nameStart) + renamed;
+}
+
+CreatedAnnotations CreateAnnotations(std::string_view Text, const std::string& Template,
+                                     const std::function<std::string(const std::string&)>& Transliterate) {
+  struct Structure {
+    std::string key, id, xml;
+  };
+  std::vector<Structure> structures;
+  std::unordered_map<std::string, size_t> byCaseKey;
+  CreatedAnnotations result;
+  result.text.reserve(Text.size() + Text.size() / 4);
+  for (std::string_view line : gs::TextLines(Text)) {
+    const size_t first = line.find_first_not_of(" \t");
+    const std::string_view start = first == std::string_view::npos ? std::string_view() : line.substr(first, 4);
+    const bool token = (start.size() >= 3 && start[0] == '<' && (start[1] | 0x20) == 'w' && start[2] == ' ') ||
+                       (start.size() >= 4 && start[0] == '<' && (start[1] | 0x20) == 'p' && (start[2] | 0x20) == 'c' &&
+                        start[3] == ' ');
+    if (!token) {
+      result.text.append(line);
+      result.text += KCrLf;
+      continue;
+    }
+    std::string key = TokenText(std::string(line));
+    if (Transliterate) key = Transliterate(key);
+    auto [it, added] = byCaseKey.try_emplace(caseKey(key), structures.size());
+    if (added) {
+      const std::string id = "anid_" + std::to_string(structures.size() + 1);
+      structures.push_back({key, id, FeatureStructure(Template, id, key, false)});
+    }
+    const std::string link = "ana=\"#" + structures[it->second].id + "\"";
+    const size_t ana = findAnaNoCase(line);
+    const size_t valueEnd = ana == std::string_view::npos ? ana : line.find('"', ana + 6);
+    if (ana != std::string_view::npos && valueEnd != std::string_view::npos) {
+      result.text.append(line.substr(0, ana + 1));
+      result.text += link;
+      result.text.append(line.substr(valueEnd + 1));
+    } else if (ana != std::string_view::npos) {
+      result.text.append(line);
+    } else {
+      result.text += R_("xml:id", link + " xml:id", std::string(line));
+    }
+    result.text += KCrLf;
+  }
+  // Alphabetical without regard to case.
+  std::vector<size_t> order(structures.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::vector<std::string> keys(structures.size());
+  for (const auto& [k, i] : byCaseKey) keys[i] = k;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  result.entries.reserve(structures.size());
+  for (size_t i : order) result.entries.push_back({structures[i].key, std::move(structures[i].xml), structures[i].id});
+  return result;
+}
+
+bool WriteCreatedBlock(std::string& Text, BlockForm Form, const std::vector<std::string>& Xmls) {
+  std::string text = WithoutBlocks(Text);
+  if (Form == BlockForm::Div) {
+    if (!insertBefore(text, "</body>", "<div type=\"annotations\">" + EntriesText(Xmls) + KCrLf + "</div>"))
+      return false;
+  } else {
+    const size_t at = text.rfind("</text>");
+    if (at == std::string::npos) return false;
+    text.insert(at + 7, KCrLf + "<standOff>" + EntriesText(Xmls) + KCrLf + "</standOff>");
+  }
+  Text = std::move(text);
+  return true;
+}
+
+Rule ParseRule(const std::string& Line) {
+  Rule rule;
+  const std::string arrow = "\xCB\x83";  // U+02C3
+  const size_t at = Line.find(arrow);
+  const std::string patterns = at == std::string::npos ? Line : Line.substr(0, at);
+  for (const std::string& p : splitAt(patterns, ',')) rule.patterns.push_back(R_("\\b", " ", p));
+  if (at != std::string::npos) {
+    for (const std::string& v : splitAt(gs::TrimBlanks(Line.substr(at + arrow.size())), ','))
+      if (!gs::TrimBlanks(v).empty()) rule.values.push_back(v);
+  }
+  return rule;
+}
+
+std::string ApplyRule(const std::string& Text, const Rule& R, std::string& Error,
+                      const std::function<void(int, int)>& Progress) {
+  Error.clear();
+  const gs::XmlDocument doc = gs::XmlDocument::create();
+  doc.setPreserveWhiteSpace(true);
+  doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+  if (!doc.loadXML(Text)) {
+    const gs::XmlParseError e = doc.parseError();
+    Error = e.reason + KCrLf + "Line: " + std::to_string(e.line) + KCrLf + "Linepos: " + std::to_string(e.linepos);
+    return {};
+  }
+  const gs::XmlNodeList tokens = doc.selectNodes("//tei:w | //tei:pc | //tei:seg");
+  const int count = tokens.length();
+  if (count == 0) {
+    Error = "No tei:w elements found";
+    return {};
+  }
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<size_t>(count));
+  for (const gs::XmlNode& t : tokens) texts.push_back(rawText(t));
+  const int n = static_cast<int>(R.patterns.size());
+  bool changed = false;
+  for (int i = 0; i + n <= count; ++i) {
+    bool match = true;
+    for (int k = 0; k < n && match; ++k) match = texts[static_cast<size_t>(i + k)] == R.patterns[static_cast<size_t>(k)];
+    if (match) {
+      for (size_t k = 0; k < R.values.size() && i + static_cast<int>(k) < count; ++k) {
+        tokens.item(i + static_cast<int>(k)).setAttribute("ana", R.values[k]);
+        changed = true;
+      }
+    }
+    if (Progress) Progress(i, count);
+  }
+  if (!changed) return Text;
+  std::string xml = doc.xml();
+  // The document keeps its own declaration (its encoding named as before).
+  if (startsWith(Text, "<?xml") && startsWith(xml, "<?xml")) {
+    const size_t ownEnd = Text.find("?>"), newEnd = xml.find("?>");
+    if (ownEnd != std::string::npos && newEnd != std::string::npos) xml.replace(0, newEnd + 2, Text.substr(0, ownEnd + 2));
+  }
+  return xml;
+}
+
+std::string TokenDisplayFragment(const std::vector<std::string>& Lines, int Caret) {
+  const int last = static_cast<int>(Lines.size()) - 1;
+  const int first = std::max(0, Caret - 20), end = std::min(last, Caret + 20);
+  std::string collected;
+  for (int i = first; i <= end; ++i) {
+    std::string line = gs::TrimBlanks(Lines[static_cast<size_t>(i)]);
+    if (!startsWith(line, "<w ") && !startsWith(line, "<seg ") && !startsWith(line, "<pc ")) continue;
+    if (i == Caret) {
+      for (const char* name : {"<w ", "<seg ", "<pc "})
+        line = R_(name, std::string(name) + "class=\"high\" ", line);
+    }
+    collected += line + KCrLf;
+  }
+  collected = R_("</p>", "", R_("</u>", "", collected));
+  return "<p " + KTeiDefaultNamespace + ">" + collected + "</p>";
+}
+
+}  // namespace gs::annot

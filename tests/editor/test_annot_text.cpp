@@ -1,0 +1,262 @@
+// Stand-off annotations as text: block formats byte for byte, the block's
+// lines, feature structures, identifiers, "Create annotations", rules and
+// the token display fragment.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lz_doctext.h"
+#include "uniteditor_annot_text.h"
+
+using namespace gs::annot;
+
+namespace {
+
+const std::string TEI = "http://www.tei-c.org/ns/1.0";
+const std::string FsA = "<fs xml:id=\"anid_1\"><f name=\"trans\"><string>a</string></f></fs>";
+const std::string FsB = "<fs xml:id=\"anid_2\"><f name=\"trans\"><string>b</string></f></fs>";
+
+size_t blockEnd(const std::string& text, size_t start) { return AnnotationBlockEnd(gs::TextLines(text), start); }
+
+}  // namespace
+
+TEST(AnnotText, BlockLinesOfBothForms) {
+  EXPECT_TRUE(IsAnnotationStart("<standOff>"));
+  EXPECT_TRUE(IsAnnotationStart("  <div type=\"annotations\">"));
+  // A capital S is no block start for the pages.
+  EXPECT_FALSE(IsAnnotationStart("<StandOff>"));
+  EXPECT_TRUE(IsAnnotationEnd("</standOff>"));
+  EXPECT_TRUE(IsAnnotationEnd("<standOff/>"));
+
+  // A block on one line ends on its line.
+  EXPECT_EQ(blockEnd("<standOff><fs/></standOff>\n<x/>", 0), 0u);
+  EXPECT_EQ(blockEnd("a\n<standOff>\n<fs/>\n</standOff>\nb", 1), 3u);
+  // The older form ends where its div closes, nested divs counted.
+  EXPECT_EQ(blockEnd("<div type=\"annotations\">\n<fs/>\n<div>\n</div>\n</div>\n</body>", 0), 4u);
+  EXPECT_EQ(blockEnd("<div type=\"annotations\"><fs/></div>\n</body>", 0), 0u);
+  // A block that never ends is not one.
+  EXPECT_EQ(blockEnd("<standOff>\n<fs/>", 0), 2u);
+}
+
+TEST(AnnotText, FormatsByteForByte) {
+  // The stand-off file: the block in place of every </TEI>.
+  EXPECT_EQ(StandOffFileText("<TEI>\r\n<text/>\r\n</TEI>", {FsA, FsB}),
+            "<TEI>\r\n<text/>\r\n\r\n<standOff>\r\n\r\n" + FsA + "\r\n" + FsB + "\r\n</standOff>\r\n</TEI>");
+  EXPECT_EQ(StandOffFileText("<TEI></TEI>", {}), "<TEI>\r\n<standOff>\r\n\r\n</standOff>\r\n</TEI>");
+  EXPECT_EQ(ClipboardBlock({FsA, FsB}), "<standOff>\r\n" + FsA + "\r\n" + FsB + "\r\n</standOff>\r\n");
+
+  std::string doc = "<TEI>\r\n<text/>\r\n</TEI>\r\n";
+  ASSERT_TRUE(InsertBlock(doc, BlockForm::StandOff, {FsA}));
+  EXPECT_EQ(doc, "<TEI>\r\n<text/>\r\n<standOff>\r\n\r\n" + FsA + "\r\n</standOff>\r\n</TEI>\r\n");
+  std::string older = "<TEI><text><body>\r\n<p/>\r\n</body></text></TEI>\r\n";
+  ASSERT_TRUE(InsertBlock(older, BlockForm::Div, {FsA}));
+  EXPECT_EQ(older, "<TEI><text><body>\r\n<p/>\r\n<div type=\"annotations\">\r\n" + FsA +
+                       "\r\n</div>\r\n</body></text></TEI>\r\n");
+  std::string stylesheet = "<xsl:stylesheet/>";
+  EXPECT_FALSE(InsertBlock(stylesheet, BlockForm::StandOff, {FsA}));
+  EXPECT_EQ(stylesheet, "<xsl:stylesheet/>");
+}
+
+TEST(AnnotText, StandOffSourceLeavesTheBlockOut) {
+  const std::string file = "<TEI>\n<text/>\n<STANDOFF>\n<fs/>\n</standoff>\n</TEI>\n";
+  EXPECT_EQ(StandOffSource(file), "<TEI>\r\n<text/>\r\n</TEI>\r\n");
+}
+
+TEST(AnnotText, CreatedBlockReplacesAnOldOne) {
+  const std::string doc =
+      "<TEI>\r\n<text><body>\r\n<p/>\r\n<div type=\"annotations\">\r\n<fs/>\r\n</div>\r\n</body></text>\r\n"
+      "<standOff>\r\n<fs/>\r\n</standOff>\r\n</TEI>\r\n";
+  std::string standOff = doc;
+  ASSERT_TRUE(WriteCreatedBlock(standOff, BlockForm::StandOff, {FsA}));
+  EXPECT_EQ(standOff, "<TEI>\r\n<text><body>\r\n<p/>\r\n</body></text>\r\n<standOff>\r\n" + FsA +
+                          "\r\n</standOff>\r\n</TEI>\r\n");
+  std::string div = doc;
+  ASSERT_TRUE(WriteCreatedBlock(div, BlockForm::Div, {FsA}));
+  EXPECT_EQ(div, "<TEI>\r\n<text><body>\r\n<p/>\r\n<div type=\"annotations\">\r\n" + FsA +
+                     "\r\n</div>\r\n</body></text>\r\n</TEI>\r\n");
+  std::string none = "<TEI/>";
+  EXPECT_FALSE(WriteCreatedBlock(none, BlockForm::StandOff, {FsA}));
+}
+
+TEST(AnnotText, FeatureStructuresOfAText) {
+  const std::string doc = "<TEI xmlns=\"" + TEI +
+                          "\"><text/><standOff>\n"
+                          "<fs xml:id=\"anid_1\"><f name=\"trans\"><string>New York</string></f></fs>\n"
+                          "<fs xml:id=\"anid_2\"><f name=\"trans\"><string/></f></fs>\n"
+                          "<fs><f xml:id=\"inner\" name=\"x\"><string> </string></f></fs>\n"
+                          "</standOff></TEI>";
+  bool parsed = false;
+  const std::vector<FsEntry> entries = ReadFeatureStructures(doc, "//tei:standOff/tei:fs", ".//tei:string", parsed);
+  ASSERT_TRUE(parsed);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].display, "New York");
+  EXPECT_EQ(entries[0].id, "anid_1");
+  EXPECT_NE(entries[0].xml.find("<string>New York</string>"), std::string::npos);
+  // An empty value shows the identifier; an inner xml:id stands for a missing one.
+  EXPECT_EQ(entries[1].display, "anid_2");
+  EXPECT_EQ(entries[2].id, "inner");
+  // Whitespace of a value is kept in the structure's XML.
+  EXPECT_NE(entries[2].xml.find("<string> </string>"), std::string::npos);
+
+  ReadFeatureStructures("<TEI><standOff>", "//tei:fs", ".//tei:string", parsed);
+  EXPECT_FALSE(parsed);
+  // A structure shown without its declaration still counts as TEI.
+  EXPECT_EQ(DisplayTextOf("<fs xml:id=\"a\"><f><string>v</string></f></fs>", ".//tei:string"), "v");
+}
+
+TEST(AnnotText, IdentifiersFollowTheLargestInUse) {
+  EXPECT_EQ(NextAnnotationID(-1), "anid_0");
+  EXPECT_EQ(LargestAnaNumber("<w ana=\"#anid_3\">a</w><w ana=\"#x #anid_12\">b</w><w xml:id=\"anid_99\"/>"), 12);
+  EXPECT_EQ(LargestAnaNumber("<w>a</w>"), -1);
+  EXPECT_EQ(IdNumber("anid_41"), 41);
+  EXPECT_EQ(NextAnnotationID(41), "anid_42");
+}
+
+TEST(AnnotText, LinesAndLinks) {
+  struct Case {
+    std::string line, id;
+  } const anas[] = {
+      {"<w ana=\"#noun\">x</w>", "noun"},
+      {"<w ana=\"#lex:noun\">x</w>", "noun"},
+      {"<w ana=\"#noun #verb\">x</w>", "noun verb"},
+      {"<w ana=\" \">x</w>", ""},
+      {"<w>x</w>", ""},
+  };
+  for (const Case& c : anas) EXPECT_EQ(AnaIdentifier(c.line), c.id) << c.line;
+
+  EXPECT_EQ(LinkLine("<w xml:id=\"w1\">a</w> <w xml:id=\"w2\">b</w>", "anid_4"),
+            "<w ana=\"#anid_4\" xml:id=\"w1\">a</w> <w ana=\"#anid_4\" xml:id=\"w2\">b</w>");
+  EXPECT_TRUE(IsTokenOrPhraseLine("   <w xml:id=\"w1\">a</w>"));
+  EXPECT_TRUE(IsTokenOrPhraseLine("<phr ana=\"#x\">"));
+  EXPECT_FALSE(IsTokenOrPhraseLine("<pc>,</pc>"));
+  EXPECT_FALSE(IsTokenOrPhraseLine("</w>"));
+  EXPECT_EQ(FeatureStructure("<fs xml:id=\"{id}\"><string>{trans}</string></fs>", "anid_0", "{id}", true),
+            "<fs xmlns=\"" + TEI + "\" xml:id=\"anid_0\"><string>{id}</string></fs>");
+}
+
+TEST(AnnotText, TokFileNameTouchesTheNameOnly) {
+  struct Case {
+    std::string name, renamed;
+    bool changed;
+  } const cases[] = {
+      {"/d/sample.xml", "/d/sample_tok.xml", true},
+      {"/d/a.xml.d/text.xml", "/d/a.xml.d/text_tok.xml", true},
+      {"/d/sample_TOK.xml", "/d/sample_TOK.xml", false},
+      {"/d/sample_toks.xml", "/d/sample_toks.xml", false},
+      {"/d/notes.txt", "/d/notes.txt", false},
+  };
+  for (const Case& c : cases) {
+    bool changed = !c.changed;
+    EXPECT_EQ(TokFileName(c.name, changed), c.renamed);
+    EXPECT_EQ(changed, c.changed) << c.name;
+  }
+}
+
+TEST(AnnotText, CreateAnnotationsLinksEveryToken) {
+  const std::string templ = "<fs xml:id=\"{id}\"><f name=\"trans\"><string>{trans}</string></f></fs>";
+  const std::string text =
+      "<s>\r\n"
+      "<w xml:id=\"w1\">Rome</w>\r\n"
+      "<seg xml:id=\"s1\"> </seg>\r\n"
+      "<w xml:id=\"w2\">and</w>\r\n"
+      "<W xml:id=\"w3\">rome</W>\r\n"
+      "<pc ana=\"#old\" xml:id=\"p1\">.</pc>\r\n"
+      "<w type=\"x\">alone</w>\r\n"
+      "</s>\r\n";
+  const CreatedAnnotations created = CreateAnnotations(text, templ, nullptr);
+  EXPECT_EQ(created.text,
+            "<s>\r\n"
+            "<w ana=\"#anid_1\" xml:id=\"w1\">Rome</w>\r\n"
+            "<seg xml:id=\"s1\"> </seg>\r\n"
+            "<w ana=\"#anid_2\" xml:id=\"w2\">and</w>\r\n"
+            "<W ana=\"#anid_1\" xml:id=\"w3\">rome</W>\r\n"
+            "<pc ana=\"#anid_3\" xml:id=\"p1\">.</pc>\r\n"
+            "<w type=\"x\">alone</w>\r\n"
+            "</s>\r\n");
+  // Alphabetical without regard to case; the token without xml:id is counted.
+  std::vector<std::string> order;
+  for (const FsEntry& e : created.entries) order.push_back(e.display + "=" + e.id);
+  EXPECT_EQ(order, (std::vector<std::string>{".=anid_3", "alone=anid_4", "and=anid_2", "Rome=anid_1"}));
+  EXPECT_EQ(created.entries[3].xml, "<fs xml:id=\"anid_1\"><f name=\"trans\"><string>Rome</string></f></fs>");
+}
+
+TEST(AnnotText, CreateAnnotationsKeepsPersianLetters) {
+  // "کتاب‌ها" with its zero-width non-joiner, once as written and once
+  // from a transliteration.
+  const std::string word = "\u06A9\u062A\u0627\u0628\u200C\u0647\u0627";
+  const std::string text = "<w xml:id=\"w1\">" + word + "</w>\r\n<w xml:id=\"w2\">ketab</w>\r\n";
+  const CreatedAnnotations created =
+      CreateAnnotations(text, "<fs xml:id=\"{id}\"><string>{trans}</string></fs>",
+                        [&](const std::string& s) { return s == "ketab" ? word : s; });
+  ASSERT_EQ(created.entries.size(), 1u);
+  EXPECT_EQ(created.entries[0].display, word);
+  EXPECT_EQ(created.text, "<w ana=\"#anid_1\" xml:id=\"w1\">" + word + "</w>\r\n<w ana=\"#anid_1\" xml:id=\"w2\">ketab</w>\r\n");
+}
+
+TEST(AnnotText, RuleLines) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> patterns, values;
+  } const cases[] = {
+      {"New,York\xCB\x83place_B,place_I", {"New", "York"}, {"place_B", "place_I"}},
+      {"\\bYork\xCB\x83 x ", {" York"}, {"x"}},
+      {"a,,b\xCB\x83v1,,v2", {"a", "", "b"}, {"v1", "v2"}},
+      {"only,patterns", {"only", "patterns"}, {}},
+  };
+  for (const Case& c : cases) {
+    const Rule r = ParseRule(c.line);
+    EXPECT_EQ(r.patterns, c.patterns) << c.line;
+    EXPECT_EQ(r.values, c.values) << c.line;
+  }
+}
+
+TEST(AnnotText, ApplyRuleSetsAnaOnRuns) {
+  const std::string doc =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?xml-stylesheet href=\"a.xsl\"?>\n<TEI xmlns=\"" + TEI +
+      "\"><text><p>\n<w>in</w>\n<w>New</w>\n<seg> </seg>\n<w>York</w>\n<w> York</w>\n<w>New</w>\n<w>York</w>\n"
+      "</p></text></TEI>\n";
+  std::string error;
+  const std::string out = ApplyRule(doc, ParseRule("New,\\b,York\xCB\x83place_B,place_I,place_I"), error);
+  ASSERT_EQ(error, "");
+  EXPECT_NE(out.find("<w ana=\"place_B\">New</w>\n<seg ana=\"place_I\"> </seg>\n<w ana=\"place_I\">York</w>"),
+            std::string::npos)
+      << out;
+  // The declaration and the instructions stay; the second run of the
+  // document has no blank between its tokens.
+  EXPECT_EQ(out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  EXPECT_NE(out.find("<?xml-stylesheet href=\"a.xsl\"?>"), std::string::npos);
+  EXPECT_NE(out.find("<w>New</w>\n<w>York</w>\n</p>"), std::string::npos);
+
+  // A run at the very end is found; \b stands for a blank.
+  const std::string atEnd = ApplyRule(doc, ParseRule("New,York\xCB\x83x,y"), error);
+  EXPECT_NE(atEnd.find("<w ana=\"x\">New</w>\n<w ana=\"y\">York</w>\n</p>"), std::string::npos) << atEnd;
+  EXPECT_NE(ApplyRule(doc, ParseRule("\\bYork\xCB\x83z"), error).find("<w ana=\"z\"> York</w>"), std::string::npos);
+  // Nothing matched: the text as it was.
+  EXPECT_EQ(ApplyRule(doc, ParseRule("Paris\xCB\x83x"), error), doc);
+
+  EXPECT_EQ(ApplyRule("<TEI xmlns=\"" + TEI + "\"><p/></TEI>", ParseRule("a\xCB\x83x"), error), "");
+  EXPECT_EQ(error, "No tei:w elements found");
+  ApplyRule("<TEI>\n<w>a</x>", ParseRule("a\xCB\x83x"), error);
+  EXPECT_NE(error.find("Line: 2"), std::string::npos) << error;
+}
+
+TEST(AnnotText, TokenDisplayFragment) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 100; ++i) lines.push_back("<w xml:id=\"w" + std::to_string(i) + "\">t" + std::to_string(i) + "</w>");
+  // The caret on line 5 (index 4) and on line 95 (index 94).
+  const std::string near = TokenDisplayFragment(lines, 4);
+  EXPECT_NE(near.find("\"w0\""), std::string::npos);
+  EXPECT_NE(near.find("\"w24\""), std::string::npos);
+  EXPECT_EQ(near.find("\"w25\""), std::string::npos);
+  EXPECT_NE(near.find("<w class=\"high\" xml:id=\"w4\">"), std::string::npos);
+  const std::string late = TokenDisplayFragment(lines, 94);
+  EXPECT_EQ(late.find("\"w73\""), std::string::npos);
+  EXPECT_NE(late.find("\"w74\""), std::string::npos);
+  EXPECT_NE(late.find("\"w99\""), std::string::npos);
+  // Whitespace tokens come whole; other lines and closing p and u stay out.
+  const std::string mixed =
+      TokenDisplayFragment({"<p>", "<w n=\"1\">a</w>", "<seg xml:space=\"preserve\"> </seg>", "<pc n=\"2\">.</pc></p>", "</u>"}, 1);
+  EXPECT_EQ(mixed, "<p xmlns=\"" + TEI +
+                       "\"><w class=\"high\" n=\"1\">a</w>\r\n<seg xml:space=\"preserve\"> </seg>\r\n<pc n=\"2\">.</pc>\r\n</p>");
+}
