@@ -77,15 +77,15 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDocumentCommandControls();
   BuildDictWorkbench();
   BuildSnippetControls();
-  BuildXsltControls();
   BuildAnnotationControls();
+  BuildXsltControls();
   ConnectDictKeyTable();
   ConnectCommandControls();
   ConnectDictWorkbench();
   ConnectSnippetControls();
+  ConnectAnnotationControls();
   ConnectXsltControls();
   ConnectSidePanes();
-  ConnectAnnotationControls();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {

@@ -301,65 +301,6 @@ class TfrEditor : public TForm,
   void GotoSnippets();
   std::string PrepareCodeSnippet(const std::string& Label, const std::string& S);
 
-  // ---- stylesheet runs (uniteditor_xslt.cpp)
-  // Runs the window's stylesheet (libxslt or Saxon, as rbSaxon says) over
-  // XML, writes the HTML beside the document and shows it with SID as the
-  // fragment of its address. A failed run keeps the last output and shows
-  // why under "XSL errors".
-  void TransformDisplayText(const std::string& XML, const std::string& SID);
-  // Saxon's output for the two files; empty (the reason under "XSL
-  // errors") when it is missing, fails or is cancelled.
-  std::string ExecSaxonTransformation(const std::string& XMLFN, const std::string& XSLFN);
-  std::string FindJavaPath() const;
-  // Loads the address into the embedded browser and puts it on top of the
-  // load history smLoadItems.
-  void ChromiumLoad(const std::string& URL);
-  // The embedded browser, made on first use.
-  QWebEngineView* EnsureChromium1();
-  // The lines of the elements Ele around the caret of Page, with up to Max
-  // of them before and after.
-  std::string GetElementsBeforeAfter(TSynEdit* Page, const std::string& Ele, const std::string& Max) const;
-  void DoCompleteTransform(TSynEdit* Page);
-  void DoPartialTransform(TSynEdit* Page);
-  // The selection of the active page replaced by its transformation with
-  // the stylesheet file, when the result is well-formed.
-  void TransformSnippet(const std::string& XslFN, const std::string& Opts);
-  // The browser to the element with the nearest xml:id above the caret.
-  void NavigToIDInBrowser(TSynEdit* Page);
-  void buttonApplyXSLTClick();
-  // MenuItem16: an HTML file beside every file of the control window's list.
-  void RetransformAllInDirectory();
-  void SubstituteHTMLOutputPath();
-  // The in- and out-path segments of the document's xslt instruction.
-  std::string SubstInPathX, SubstInPathY;
-
-  // ---- side editors and their panes (uniteditor_sidepanes*.cpp)
-  // Loads the stylesheet named in edXSLFN and the CSS and script it links.
-  void edXSLFNChange();
-  void edCSSFNChange();
-  void edJSFNChange();
-  // Puts Path into a side file field and loads it, also when the field
-  // already held it.
-  void SetSideFileField(QLineEdit* Field, const std::string& Path);
-  void RedoXSLNodesList();
-  std::string ExtractCSSLabels(TSynEdit* SE);
-  // Refills lbJSFuncs and lbJQuery; the result is always empty.
-  std::string ExtractJSFuncs(TSynEdit* SE);
-  // The class values of S on the clipboard.
-  void FindAllClasses(const std::string& S);
-  void ChooseColour(TSynEdit* Pane);
-  void OpenEmptyEditor();
-  void smXSLKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
-  void smXSLKeyUp();
-  void smXSLClick();
-  void smCodeSnippetsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
-  void smHTMLKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
-  void smJSKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
-  void smLoadItemsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
-  void smParallelEditorKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
-  void smAttributeValuesKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
-  void PositionSuggestBox(TSynEdit* Pane);
-
   // ---- stand-off annotations (uniteditor_annot.cpp)
   // The annotation list from the feature structures of the control
   // window's annotation XPath in the XML text S.
@@ -426,6 +367,64 @@ class TfrEditor : public TForm,
   void ShowReferencedElements(const std::string& S);
   // The query mirror and the token display for Page once its caret rests.
   void ScheduleCaretContext(TSynEdit* Page);
+  // ---- stylesheet runs (uniteditor_xslt.cpp)
+  // Runs the window's stylesheet (libxslt or Saxon, as rbSaxon says) over
+  // XML, writes the HTML beside the document and shows it with SID as the
+  // fragment of its address. A failed run keeps the last output and shows
+  // why under "XSL errors".
+  void TransformDisplayText(const std::string& XML, const std::string& SID);
+  // Saxon's output for the two files; empty (the reason under "XSL
+  // errors") when it is missing, fails or is cancelled.
+  std::string ExecSaxonTransformation(const std::string& XMLFN, const std::string& XSLFN);
+  std::string FindJavaPath() const;
+  // Loads the address into the embedded browser and puts it on top of the
+  // load history smLoadItems.
+  void ChromiumLoad(const std::string& URL);
+  // The embedded browser, made on first use.
+  QWebEngineView* EnsureChromium1();
+  // The lines of the elements Ele around the caret of Page, with up to Max
+  // of them before and after.
+  std::string GetElementsBeforeAfter(TSynEdit* Page, const std::string& Ele, const std::string& Max) const;
+  void DoCompleteTransform(TSynEdit* Page);
+  void DoPartialTransform(TSynEdit* Page);
+  // The selection of the active page replaced by its transformation with
+  // the stylesheet file, when the result is well-formed.
+  void TransformSnippet(const std::string& XslFN, const std::string& Opts);
+  // The browser to the element with the nearest xml:id above the caret.
+  void NavigToIDInBrowser(TSynEdit* Page);
+  void buttonApplyXSLTClick();
+  // MenuItem16: an HTML file beside every file of the control window's list.
+  void RetransformAllInDirectory();
+  void SubstituteHTMLOutputPath();
+  // The in- and out-path segments of the document's xslt instruction.
+  std::string SubstInPathX, SubstInPathY;
+
+  // ---- side editors and their panes (uniteditor_sidepanes*.cpp)
+  // Loads the stylesheet named in edXSLFN and the CSS and script it links.
+  void edXSLFNChange();
+  void edCSSFNChange();
+  void edJSFNChange();
+  // Puts Path into a side file field and loads it, also when the field
+  // already held it.
+  void SetSideFileField(QLineEdit* Field, const std::string& Path);
+  void RedoXSLNodesList();
+  std::string ExtractCSSLabels(TSynEdit* SE);
+  // Refills lbJSFuncs and lbJQuery; the result is always empty.
+  std::string ExtractJSFuncs(TSynEdit* SE);
+  // The class values of S on the clipboard.
+  void FindAllClasses(const std::string& S);
+  void ChooseColour(TSynEdit* Pane);
+  void OpenEmptyEditor();
+  void smXSLKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smXSLKeyUp();
+  void smXSLClick();
+  void smCodeSnippetsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smHTMLKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smJSKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smLoadItemsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smParallelEditorKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smAttributeValuesKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void PositionSuggestBox(TSynEdit* Pane);
 
   // ---- document processing instructions (uniteditor_pis.cpp)
   void LoadTextSnippets();
