@@ -304,7 +304,8 @@ void TfrEditor::TransformDisplayText(const std::string& XML, const std::string& 
     address.setQuery(QString::fromStdString(NormalizedNow()));
     address.setFragment(QString::fromStdString(SID));
     // An empty fragment is still written: the address ends with "#".
-    const QString text = address.toString() + (SID.empty() ? "#" : "");
+    QString text = address.toString();
+    if (SID.empty() && !text.endsWith('#')) text += '#';
     edBrowseFN->setText(text);
     if (cbShowInDetachedBrowser->isChecked() && frBrowser) {
       frBrowser->URL2Browser(text, true);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "../dictionary/dict_fixture.h"
@@ -48,6 +49,12 @@ TEST_F(XsltWiring, KeysOfThePagesAndOfTheStylesheetPaneRunTheTransforms) {
   page->SetCaretXY(1, 13);  // inside e3
   editor->NavigToIDInBrowser(page);
   EXPECT_EQ(editor->edBrowseFN->text(), "file:///x/doc.html?1#e3");
+
+  // "Apply XSLT" to the browser: the whole document, no place to go to.
+  editor->rbBrowser->setChecked(true);
+  editor->buttonApplyXSLT->click();
+  EXPECT_TRUE(editor->edBrowseFN->text().endsWith(".html?" + editor->edBrowseFN->text().section('?', 1).section('#', 0, 0) + "#"))
+      << editor->edBrowseFN->text().toStdString();
 }
 
 TEST_F(XsltWiring, TheSecondEditorsF8AndCtrlF8TransformItsTargetWindow) {
