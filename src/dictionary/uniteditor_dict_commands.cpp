@@ -1,6 +1,7 @@
 // The keyboard commands of the dictionary tools, by command id.
 #include <QLineEdit>
 
+#include "lz_synedit.h"
 #include "uniteditor.h"
 #include "uniteditor_keys.h"
 
@@ -22,6 +23,9 @@ void AddDictionaryCommands(std::map<int, EditorCommand>& Commands) {
   Commands[127] = {true, [](const EditorCommandCall& c) { c.Editor.GotoPrevDictEntry(); }};  // prevDictEntry
   Commands[128] = {false, [](const EditorCommandCall& c) { c.Editor.GotoDictEntryTemplates(); }};  // goToDictEntryTemplates
   Commands[129] = {false, [](const EditorCommandCall& c) { c.Editor.InsertEntryTemplate(c.Args[0]); }};  // insertNewEntry
+  Commands[130] = {true, [](const EditorCommandCall& c) {  // browseDictEntry
+                     c.Editor.BrowseDictEntry(c.Editor.smEditor[0]->Text());
+                   }};
   Commands[131] = {false, [](const EditorCommandCall& c) { c.Editor.CreateExamplePointer(); }};  // createExamplePointer
   Commands[132] = {false, [](const EditorCommandCall& c) { c.Editor.ToggleReleased(); }};  // toggleReleased
   Commands[133] = {false, [](const EditorCommandCall& c) { c.Editor.CreateSenseIDs(); }};   // createSenseIDs

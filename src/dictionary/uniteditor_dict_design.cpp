@@ -200,6 +200,14 @@ void TfrEditor::ConnectDictControls() {
   connect(miGoToEntryTemplates, &QAction::triggered, this, [this] { GotoDictEntryTemplates(); });
   connect(miDeleteDictRecord, &QAction::triggered, this, [this] { DeleteDictRecord(); });
   connect(miToggleReleased, &QAction::triggered, this, [this] { ToggleReleased(); });
+  // A local dictionary's entry is written back, then shown.
+  const auto browseEntry = [this] {
+    if (DocType != 0 && DocType != 1) return;
+    ReturnDictEntry(true);
+    BrowseDictEntry(smEditor[0]->Text());
+  };
+  connect(btBrowseDictEntry, &QPushButton::clicked, this, browseEntry);
+  connect(miBrowsedictEntry, &QAction::triggered, this, browseEntry);
   connect(miCheckDuplicateAttributes2, &QAction::triggered, this, [this] { miCheckDuplicateAttributes2Click(); });
   connect(miCheckExamplePointers, &QAction::triggered, this, [this] { miCheckExamplePointersClick(); });
   connect(MenuItem85, &QAction::triggered, this, [this] { MenuItem85Click(); });

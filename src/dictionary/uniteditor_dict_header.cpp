@@ -122,11 +122,8 @@ void TfrEditor::LoadStandardXSLT(const std::string& FN) {
     MessBox("Could not find " + path);
     return;
   }
-  if (smXSLChanged && YesNoDlg("There are changes. Do you want to save first?"))
-    SaveXmlPane(smXSL, TextOf(edXSLFN), true);
-  edXSLFN->setText(QString::fromStdString(path));
-  LoadPaneFile(smXSL, path, true);
-  smXSLChanged = false;
+  // The stylesheet field loads it, with the CSS and script it links.
+  SetSideFileField(edXSLFN, path);
   bLoadXSLT = false;
 }
 

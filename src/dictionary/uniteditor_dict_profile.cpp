@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "dict_profile.h"
@@ -50,9 +51,11 @@ void TfrEditor::ReadDictProfile_TEI() {
   fill(edDictSchemaPath, "schemaPath");
   DocType = DictType_(profile.feature("dictType"));
   fill(edDictFN, "dictFileName");
-  fill(edXSLFN, "xsltPath");
-
   // The display stylesheet; "{applDir}" stands for the program folder.
+  // The dictionary reads it itself: the field's own load (which follows a
+  // page stylesheet's CSS and script links) stays out of it.
+  const QSignalBlocker quietField(edXSLFN);
+  fill(edXSLFN, "xsltPath");
   std::string xsl = TextOf(edXSLFN);
   if (!FileExists_(xsl)) {
     const std::string resolved = R_("{applDir}", MakeApplicationPath({}), xsl);

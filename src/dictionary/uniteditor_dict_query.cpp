@@ -271,7 +271,7 @@ void TfrEditor::smImportTextKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState
 
 void TfrEditor::smImportTextKeyUp(TSynEdit* Sender) {
   // The word at the caret without its punctuation.
-  const QString marks = QString::fromUtf8(".,;:?!\"'\u00C2\u00B4`");
+  const QString marks = QString::fromUtf8(".,;:?!\"'\u00A0\u00B4`");
   gs::dict::SetPanel(sbImportTextMessages, 0,
                      TokenFromStrPos_(Sender->Lines().WideStrings(Sender->CaretY() - 1), marks, Sender->CaretX()));
 }

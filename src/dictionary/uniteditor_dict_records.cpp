@@ -258,7 +258,10 @@ bool TfrEditor::SaveRemoteDictRec() {
     }
   }
   if (!saved) return false;
-  if (cbBrowseDictEntry->isChecked()) CacheDictLinks(text);
+  if (cbBrowseDictEntry->isChecked()) {
+    CacheDictLinks(text);
+    BrowseDictEntry(text);
+  }
   SetChangedStatus(false);
   if (lbDictEntryLinks->count() > 0) pcDictResults->setCurrentWidget(tsDictEntryLinks);
   return true;

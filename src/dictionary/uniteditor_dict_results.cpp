@@ -233,6 +233,10 @@ void TfrEditor::GetDictEntry(bool FocusEditor) {
     } else if (DocType == 0 || DocType == 1) {
       LoadLocalRecord(id);
     }
+    if (cbBrowseDictEntry->isChecked()) {
+      CacheDictLinks(smEditor[0]->Text());
+      BrowseDictEntry(smEditor[0]->Text());
+    }
     if (FocusEditor) smEditor[0]->setFocus();
   }
   DisplayDictItem();
@@ -318,6 +322,27 @@ void TfrEditor::CacheDictLinks(const std::string& XML) {
       if (!record.isNull()) addRow(lbDictEntryLinks, target, new tListItem(record.xml(), "", "cit", "locDict", "", -1, -1, -1, -1, -1));
     }
   }
+}
+
+void TfrEditor::BrowseDictEntry(const std::string& XML) {
+  const gs::XmlDocument doc = X_CreateDoc_TX(XML, true);
+  if (!X_IsLoaded(doc)) return;
+  // An entry shows the example records its pointers name, as cached.
+  if (doc.documentElement().baseName() == "entry") {
+    for (const gs::XmlNode& pointer : doc.selectNodes("//tei:ptr | //tei:ref | //ptr | //ref")) {
+      std::string target = pointer.getAttribute("target");
+      if (!target.empty() && target[0] == '#') target.erase(0, 1);
+      const int row = FindInLB(target, lbDictEntryLinks);
+      if (row < 0) continue;
+      if (tListItem* cached = gs::dict::ItemOf(lbDictEntryLinks, row)) X_ReplaceNode_Text(doc, pointer, cached->S1);
+    }
+  }
+  if (NotStrExists(smXSL->Text())) {
+    MessBox("No style to transform");
+    return;
+  }
+  TransformDisplayText(doc.documentElement().xml(), std::string());
+  UpdateDictResultsItem(lbDictResults, lbDictResults->currentRow(), XML, GetDisplayStringTemplate());
 }
 
 std::string TfrEditor::AsExampleRecord(const std::string& Record) {

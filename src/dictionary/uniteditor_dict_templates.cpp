@@ -122,7 +122,10 @@ std::string TfrEditor::InsertEntryTemplate(const std::string& Name) {
                     TextOf(edUser), SHA256Encrypt(TextOf(edPW)));
     if (frProt) frProt->AddItem("createKVR:" + gs::dict::FirstXmlId(text) + ":" + PanelText(sbDictID, 2));
   }
-  if (cbBrowseDictEntry->isChecked()) CacheDictLinks(smEditor[0]->Text());
+  if (cbBrowseDictEntry->isChecked()) {
+    CacheDictLinks(smEditor[0]->Text());
+    BrowseDictEntry(smEditor[0]->Text());
+  }
   SetChangedStatus(true);
   DisplayDictItem();
   return text;

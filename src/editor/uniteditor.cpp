@@ -78,11 +78,14 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   BuildDictWorkbench();
   BuildSnippetControls();
   BuildAnnotationControls();
+  BuildXsltControls();
   ConnectDictKeyTable();
   ConnectCommandControls();
   ConnectDictWorkbench();
   ConnectSnippetControls();
   ConnectAnnotationControls();
+  ConnectXsltControls();
+  ConnectSidePanes();
 
   // Each side text marks its edits, which the close query asks about.
   const std::pair<TSynEdit*, bool TfrEditor::*> sideTexts[] = {

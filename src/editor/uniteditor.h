@@ -28,6 +28,7 @@
 #include "uniteditor_controls.h"
 #include "uniteditor_dict_controls.h"
 #include "uniteditor_dict_workbench.h"
+#include "uniteditor_xslt_controls.h"
 
 class QFormLayout;
 class QKeyEvent;
@@ -36,6 +37,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
+class QWebEngineView;
 class TStringList;
 class TSynEdit;
 enum class TSynHighlighter;
@@ -50,7 +52,8 @@ class TfrEditor : public TForm,
                   public EditorControls,
                   public EditorAnnotControls,
                   public EditorDictControls,
-                  public EditorDictWorkbench {
+                  public EditorDictWorkbench,
+                  public EditorXsltControls {
   Q_OBJECT
  public:
   static constexpr int KPageCount = KEditorPageCount;
@@ -364,6 +367,64 @@ class TfrEditor : public TForm,
   void ShowReferencedElements(const std::string& S);
   // The query mirror and the token display for Page once its caret rests.
   void ScheduleCaretContext(TSynEdit* Page);
+  // ---- stylesheet runs (uniteditor_xslt.cpp)
+  // Runs the window's stylesheet (libxslt or Saxon, as rbSaxon says) over
+  // XML, writes the HTML beside the document and shows it with SID as the
+  // fragment of its address. A failed run keeps the last output and shows
+  // why under "XSL errors".
+  void TransformDisplayText(const std::string& XML, const std::string& SID);
+  // Saxon's output for the two files; empty (the reason under "XSL
+  // errors") when it is missing, fails or is cancelled.
+  std::string ExecSaxonTransformation(const std::string& XMLFN, const std::string& XSLFN);
+  std::string FindJavaPath() const;
+  // Loads the address into the embedded browser and puts it on top of the
+  // load history smLoadItems.
+  void ChromiumLoad(const std::string& URL);
+  // The embedded browser, made on first use.
+  QWebEngineView* EnsureChromium1();
+  // The lines of the elements Ele around the caret of Page, with up to Max
+  // of them before and after.
+  std::string GetElementsBeforeAfter(TSynEdit* Page, const std::string& Ele, const std::string& Max) const;
+  void DoCompleteTransform(TSynEdit* Page);
+  void DoPartialTransform(TSynEdit* Page);
+  // The selection of the active page replaced by its transformation with
+  // the stylesheet file, when the result is well-formed.
+  void TransformSnippet(const std::string& XslFN, const std::string& Opts);
+  // The browser to the element with the nearest xml:id above the caret.
+  void NavigToIDInBrowser(TSynEdit* Page);
+  void buttonApplyXSLTClick();
+  // MenuItem16: an HTML file beside every file of the control window's list.
+  void RetransformAllInDirectory();
+  void SubstituteHTMLOutputPath();
+  // The in- and out-path segments of the document's xslt instruction.
+  std::string SubstInPathX, SubstInPathY;
+
+  // ---- side editors and their panes (uniteditor_sidepanes*.cpp)
+  // Loads the stylesheet named in edXSLFN and the CSS and script it links.
+  void edXSLFNChange();
+  void edCSSFNChange();
+  void edJSFNChange();
+  // Puts Path into a side file field and loads it, also when the field
+  // already held it.
+  void SetSideFileField(QLineEdit* Field, const std::string& Path);
+  void RedoXSLNodesList();
+  std::string ExtractCSSLabels(TSynEdit* SE);
+  // Refills lbJSFuncs and lbJQuery; the result is always empty.
+  std::string ExtractJSFuncs(TSynEdit* SE);
+  // The class values of S on the clipboard.
+  void FindAllClasses(const std::string& S);
+  void ChooseColour(TSynEdit* Pane);
+  void OpenEmptyEditor();
+  void smXSLKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smXSLKeyUp();
+  void smXSLClick();
+  void smCodeSnippetsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smHTMLKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smJSKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smLoadItemsKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smParallelEditorKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void smAttributeValuesKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift);
+  void PositionSuggestBox(TSynEdit* Pane);
 
   // ---- document processing instructions (uniteditor_pis.cpp)
   void LoadTextSnippets();
@@ -470,6 +531,9 @@ class TfrEditor : public TForm,
   void GotoNextDictEntry();
   void GotoPrevDictEntry();
   void CacheDictLinks(const std::string& XML);
+  // Shows the entry (its example pointers replaced by the cached records)
+  // through the window's display stylesheet.
+  void BrowseDictEntry(const std::string& XML);
   void lbDictQueryHistoryDblClick();
   void cbSortedChange();
   void cbWithReleasedChange();
@@ -712,6 +776,32 @@ class TfrEditor : public TForm,
   void ApplyNodeEdit(const gs::dict::NodeEdit& Edit);
   // The identifier of a heading from its template and text.
   std::string NewHeadingID(const std::string& Templ, const std::string& Str);
+
+  // Stylesheet runs and side editors (uniteditor_xslt*.cpp,
+  // uniteditor_sidepanes*.cpp).
+  void BuildXsltControls();
+  void ConnectXsltControls();
+  void ConnectSidePanes();
+  void ShowXSLErrors(const std::string& Text);
+  void ShowHtmlFromMemory(const std::string& Html);
+  bool RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std::string& Output);
+  bool TransformWithSaxon(const std::string& XML, const std::string& XSL, std::string& Output,
+                          std::string& DocumentName);
+  bool TransformInProcess(const std::string& XML, const std::string& XSL, std::string& Output);
+  void AfterTransform(TSynEdit* Page);
+  // Loads a side file field's file into its pane when the user asked
+  // (Enter, leaving the field, a dialog) or a program set it.
+  void WatchSideFileField(QLineEdit* Field, const std::function<void()>& Load);
+  // Asks about unsaved changes of a side pane before another file goes
+  // into it; Yes saves the pane to its old file. False: keep the pane.
+  bool MaySwapSideFile(TSynEdit* Pane, bool& Changed, const std::string& OldFile, const QString& Question);
+  // The commands of the shortcut table bound to the key, run in order by
+  // Run(id); true when any ran.
+  bool RunPaneCommands(uint16_t Key, TShiftState Shift, const std::function<bool(int)>& Run);
+  // The files last loaded into the side panes (a save of unsaved changes
+  // goes there, not to a newly typed name).
+  std::string loadedXSLFN_, loadedCSSFN_, loadedJSFN_;
+  bool transformRunning_ = false;
 
   // The controls written at destruction and restored by InitTextForm, in
   // their stored order.

@@ -87,6 +87,7 @@ std::map<int, EditorCommand>& EditorCommands() {
       {150, {false, [](const EditorCommandCall&) { TfrEditor::GoToBrowser(); }}},                  // goToBrowser
     };
     AddDictionaryCommands(commands);
+    AddTransformCommands(commands);
     return commands;
   }();
   return table;

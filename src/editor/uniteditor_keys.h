@@ -36,6 +36,8 @@ struct EditorCommand {
 std::map<int, EditorCommand>& EditorCommands();
 // The commands of the dictionary tools (src/dictionary).
 void AddDictionaryCommands(std::map<int, EditorCommand>& Commands);
+// The stylesheet runs (uniteditor_xslt.cpp).
+void AddTransformCommands(std::map<int, EditorCommand>& Commands);
 
 // A matching end tag of a start tag: the page and the byte range (0-based,
 // in the page's text) of the end tag; page -1 when there is none.

@@ -252,6 +252,13 @@ void TfrSecEditor::smSecEditorKeyDown(uint16_t& Key, TShiftState Shift) {
     SwitchControl();
   } else if (key == "F6") {
     ActEditorForm->GotoSnippets();
+  } else if (key == "F8" || key == "CTRL+F8") {
+    // The target window previews its document, or the fragment at its caret.
+    TSynEdit* page = ActEditorForm->GetEditor(ActEditorForm->FindActiveEditorNumber());
+    if (key == "F8")
+      ActEditorForm->DoCompleteTransform(page);
+    else if (page)
+      ActEditorForm->DoPartialTransform(page);
   } else if (key == "F11") {
     if (QLabel* panel = ActEditorForm->sbMainEditor->Panel(2); panel && Form1)
       SetText(panel, q(Form1->SwitchKeyAssignments(panel->text().toStdString())));

@@ -86,7 +86,7 @@ TEST_F(Shell, ChangedMarkIsRedWhileChangedAndGreenOtherwise) {
 
 TEST_F(Shell, CloseQueryAsksAboutChangedSideTextsInOrder) {
   TfrEditor* editor = openEmpty();
-  const QString css = writeDoc("style.css", "old");
+  const QString css = writeDoc("style.css", "old\n");
   editor->edCSSFN->setText(css);
   editor->smCSS->SetText("h1 { color: red }");
   editor->smXSLChanged = true;

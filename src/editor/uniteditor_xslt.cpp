@@ -1,0 +1,463 @@
+// Stylesheet runs of an editor window: the document (or a fragment around
+// the caret, or a selection) through the window's stylesheet, by libxslt in
+// the process or by Saxon as an outside Java program, the HTML written
+// beside the document and shown in the window's browser; "Apply XSLT" and
+// "Retransform all in directory".
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTemporaryFile>
+#include <QWebEngineView>
+#include <memory>
+
+#include "lz_browser.h"
+#include "lz_doctext.h"
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_sls.h"
+#include "lz_strings.h"
+#include "lz_synedit.h"
+#include "lz_synedit_text.h"
+#include "lz_synedit_xml.h"
+#include "lz_time.h"
+#include "lz_widgets_statusbar.h"
+#include "lz_xml.h"
+#include "lz_xslt.h"
+#include "uniteditor.h"
+#include "uniteditor_keys.h"
+#include "uniteditor_xslt_text.h"
+#include "unitbrowser.h"
+#include "unitmain.h"
+
+namespace {
+
+std::string textOf(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+void showTab(QTabWidget* tabs, QWidget* page) {
+  const int index = tabs->indexOf(page);
+  if (index < 0) return;
+  tabs->setTabVisible(index, true);
+  tabs->setCurrentIndex(index);
+}
+
+std::vector<std::string> paneLines(const TSynEdit* pane) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < pane->Lines().Count(); ++i) lines.push_back(pane->Lines().Strings(i));
+  return lines;
+}
+
+// A file for Saxon to read: beside the file it stands for, so that the
+// stylesheet's and the document's relative references resolve, under a
+// name no other file has (made exclusively), removed with the object.
+// Without a folder, in the user's temporary folder.
+std::unique_ptr<QTemporaryFile> sideFile(const std::string& nextTo, const char* extension) {
+  QString folder = QString::fromStdString(ExtractFileDirectory_(nextTo));
+  if (folder.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) folder = QDir::tempPath();
+  auto file = std::make_unique<QTemporaryFile>(folder + "/temp_XXXXXX." + extension);
+  if (!file->open()) return nullptr;
+  return file;
+}
+
+// The XML text's bytes in the encoding its declaration names; false with
+// the reason when it is not well-formed or cannot be encoded.
+bool xmlBytes(const std::string& text, std::string& bytes, std::string& reason) {
+  const gs::XmlParseError error = gs::CheckWellFormedText(text);
+  if (error.errorCode != 0) {
+    reason = NotWellFormedMessage("Input is not wellformed.", error);
+    return false;
+  }
+  return gs::EncodeDocumentText(text, gs::DocumentFormat{}, true, bytes, reason);
+}
+
+bool writeBytes(const std::string& path, const std::string& bytes, std::string& reason) {
+  QString error;
+  if (gs::WriteFileAtomically(QString::fromStdString(path), bytes, &error)) return true;
+  reason = "Could not write " + path + ": " + error.toStdString();
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- browser
+
+QWebEngineView* TfrEditor::EnsureChromium1() {
+  if (Chromium1) return Chromium1;
+  Chromium1 = new QWebEngineView(pnChromium1);
+  Chromium1->setObjectName("Chromium1");
+  Chromium1->setPage(new gs::BrowserPage(Chromium1));
+  pnChromium1->layout()->addWidget(Chromium1);
+  return Chromium1;
+}
+
+void TfrEditor::ChromiumLoad(const std::string& URL) {
+  const QString address = QString::fromStdString(URL).trimmed();
+  const QUrl url = address.startsWith('/') ? QUrl::fromLocalFile(address) : QUrl::fromUserInput(address);
+  EnsureChromium1()->load(url);
+  smLoadItems->Lines().Insert(0, URL);
+}
+
+void TfrEditor::ShowHtmlFromMemory(const std::string& Html) {
+  showTab(PageControl2, tsBrowser);
+  // Relative references of the output (CSS, scripts, images) are read from
+  // the document's folder.
+  const std::string folder = ExtractFileDirectory_(textOf(edXMLFN));
+  const QUrl base = DE_(folder) ? QUrl::fromLocalFile(QString::fromStdString(folder) + "/") : QUrl("source://html#");
+  static_cast<gs::BrowserPage*>(EnsureChromium1()->page())->LoadHtml(QString::fromStdString(Html), base);
+}
+
+// ---------------------------------------------------------------- one run
+
+void TfrEditor::ShowXSLErrors(const std::string& Text) {
+  smXSLErrors->ReplaceWholeText(Text);
+  if (StrExists(gs::TrimBlanks(Text))) showTab(PageControl1, tsXSLErrors);
+}
+
+std::string TfrEditor::FindJavaPath() const {
+  return gs::xslt::FindJavaPath(Form1 ? paneLines(Form1->smExternalBrowsers) : std::vector<std::string>());
+}
+
+bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std::string& Output) {
+  Output.clear();
+  const std::string jar = gs::xslt::SaxonJarPath();
+  if (!FileExists_(jar)) {
+    ShowXSLErrors("Saxon not found: " + jar);
+    return false;
+  }
+  const std::string java = FindJavaPath();
+  const std::string program = gs::xslt::ResolveProgram(java);
+  if (program.empty()) {
+    ShowXSLErrors("Java.exe not found: " + java);
+    return false;
+  }
+
+  // Both channels are read as they come (a full pipe would stop Saxon),
+  // the windows keep drawing, and Cancel ends the run.
+  QProcess saxon;
+  QByteArray out, err;
+  QEventLoop loop;
+  connect(&saxon, &QProcess::readyReadStandardOutput, &loop, [&] { out += saxon.readAllStandardOutput(); });
+  connect(&saxon, &QProcess::readyReadStandardError, &loop, [&] { err += saxon.readAllStandardError(); });
+  connect(&saxon, &QProcess::finished, &loop, &QEventLoop::quit);
+  connect(&saxon, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) loop.quit();
+  });
+  bool cancelled = false;
+  const QMetaObject::Connection cancel = connect(btCancelTransform, &QPushButton::clicked, &loop, [&] {
+    cancelled = true;
+    saxon.kill();
+  });
+  const QPointer<TfrEditor> self(this);
+  btCancelTransform->show();
+  ShowProgress("Saxon is transforming " + QString::fromStdString(ExtractFileName_(XMLFN)) + " ...");
+  saxon.start(QString::fromStdString(program), gs::xslt::SaxonArguments(jar, XMLFN, XSLFN));
+  if (saxon.state() != QProcess::NotRunning) loop.exec();
+  saxon.waitForFinished(1000);
+  if (!self) return false;
+  disconnect(cancel);
+  btCancelTransform->hide();
+  SbMessage(QString());
+  out += saxon.readAllStandardOutput();
+  err += saxon.readAllStandardError();
+
+  std::string errors = err.toStdString();
+  if (saxon.error() == QProcess::FailedToStart) errors = "Could not start " + program + ": " + saxon.errorString().toStdString();
+  else if (cancelled) errors += "\r\nThe transformation was cancelled.";
+  else if (saxon.exitStatus() != QProcess::NormalExit || saxon.exitCode() != 0)
+    errors += "\r\nSaxon ended with exit code " + std::to_string(saxon.exitCode()) + ".";
+  const bool ok = !cancelled && saxon.error() != QProcess::FailedToStart && saxon.exitStatus() == QProcess::NormalExit &&
+                  saxon.exitCode() == 0;
+  ShowXSLErrors(errors);
+  if (ok) Output = out.toStdString();
+  return ok;
+}
+
+std::string TfrEditor::ExecSaxonTransformation(const std::string& XMLFN, const std::string& XSLFN) {
+  std::string output;
+  RunSaxon(XMLFN, XSLFN, output);
+  return output;
+}
+
+bool TfrEditor::TransformWithSaxon(const std::string& XML, const std::string& XSL, std::string& Output,
+                                   std::string& DocumentName) {
+  const std::string xmlName = R_("\\", "/", textOf(edXMLFN));
+  const std::string xslName = textOf(edXSLFN);
+  gs::xslt::StylesheetValues values{std::string(), ExtractFileName_(textOf(edXMLFN)),
+                                    ExtractFileDirectory_(textOf(edXMLFN)), Form1 ? textOf(Form1->edFontsize) : ""};
+  std::string xmlBytesOut, xslBytesOut, reason;
+  std::unique_ptr<QTemporaryFile> xmlFile, xslFile;
+  if (cbUseApplicationPath->isChecked()) {
+    // The program's own pair of files, kept after the run.
+    DocumentName = MakeApplicationPath({"data", "temp.xml"});
+    const std::string xslPath = MakeApplicationPath({"data", "temp.xsl"});
+    values.basePath = ExtractFileDirectory_(DocumentName);
+    if (!xmlBytes(gs::xslt::PrepareXSLT(XSL, values), xslBytesOut, reason) || !xmlBytes(XML, xmlBytesOut, reason) ||
+        !writeBytes(xslPath, xslBytesOut, reason) || !writeBytes(DocumentName, xmlBytesOut, reason)) {
+      ShowXSLErrors(reason);
+      return false;
+    }
+    return RunSaxon(DocumentName, xslPath, Output);
+  }
+  xmlFile = sideFile(xmlName, "xml");
+  xslFile = sideFile(xslName, "xsl");
+  if (!xmlFile || !xslFile) {
+    ShowXSLErrors("Could not create the temporary files beside " + xmlName + " and " + xslName);
+    return false;
+  }
+  DocumentName = xmlFile->fileName().toStdString();
+  values.basePath = ExtractFileDirectory_(DocumentName);
+  if (!xmlBytes(gs::xslt::PrepareXSLT(XSL, values), xslBytesOut, reason) || !xmlBytes(XML, xmlBytesOut, reason)) {
+    ShowXSLErrors(reason);
+    return false;
+  }
+  xslFile->write(xslBytesOut.data(), static_cast<qint64>(xslBytesOut.size()));
+  xmlFile->write(xmlBytesOut.data(), static_cast<qint64>(xmlBytesOut.size()));
+  if (!xslFile->flush() || !xmlFile->flush()) {
+    ShowXSLErrors("Could not write the temporary files: " + xmlFile->errorString().toStdString());
+    return false;
+  }
+  return RunSaxon(DocumentName, xslFile->fileName().toStdString(), Output);
+}
+
+bool TfrEditor::TransformInProcess(const std::string& XML, const std::string& XSL, std::string& Output) {
+  const gs::xslt::StylesheetValues values{std::string(), ExtractFileName_(textOf(edXMLFN)),
+                                          ExtractFileDirectory_(textOf(edXMLFN)),
+                                          Form1 ? textOf(Form1->edFontsize) : ""};
+  rbMSXML->setChecked(true);
+  const gs::XmlParseError error = gs::CheckWellFormedText(XML);
+  if (error.errorCode != 0) {
+    ShowXSLErrors(NotWellFormedMessage("Input is not wellformed.", error));
+    return false;
+  }
+  try {
+    Output = X_Transform_Text(XML, gs::xslt::PrepareXSLT(XSL, values), true);
+    return true;
+  } catch (const gs::Error& e) {
+    ShowXSLErrors(e.what());
+    return false;
+  }
+}
+
+void TfrEditor::TransformDisplayText(const std::string& XML, const std::string& SID) {
+  // A run lets the windows work meanwhile; a second one waits for it.
+  if (transformRunning_) return;
+  const QScopedValueRollback<bool> running(transformRunning_, true);
+  const std::string xml = cbRemovePreserveFromXML->isChecked() ? gs::xslt::RemovePreserve(XML) : XML;
+  PageControl1->setTabVisible(PageControl1->indexOf(tsXSLErrors), false);
+  smXSLErrors->ReplaceWholeText(std::string());
+  if (DocType == 1 && frMainDictEditor) smXSL->ReplaceWholeText(frMainDictEditor->smXSL->Text());
+  std::string xsl = smXSL->Text();
+  if (cbRemovePreserveFromXSL->isChecked()) xsl = gs::xslt::RemovePreserve(xsl);
+  if (Form1) Form1->ReadXSLT_PI(smEditor[0]->Lines().ToStringList(), SubstInPathX, SubstInPathY);
+
+  const QPointer<TfrEditor> self(this);
+  std::string output, documentName;
+  const bool saxon = rbSaxon->isChecked();
+  ShowProgress("Transforming ...");
+  const bool ok = saxon ? TransformWithSaxon(xml, xsl, output, documentName) : TransformInProcess(xml, xsl, output);
+  if (!self) return;
+  SbMessage(QString());
+  // A failed run keeps the last output; the errors say why.
+  if (!ok) return;
+  smHTML->ReplaceWholeText(output);
+  smHTMLChanged = false;
+
+  // A dictionary keeps its records its own way; only a text has a file to save here.
+  if (DocType > 2 && !FileExists_(textOf(edXMLFN)) && YesNoDlg("File has not been saved. Do you want to save?"))
+    genericSave();
+  // Saxon's temporary document is gone after the run: an unsaved document
+  // is shown from memory.
+  const std::string name = FileExists_(textOf(edXMLFN))                   ? textOf(edXMLFN)
+                           : saxon && cbUseApplicationPath->isChecked() ? documentName
+                                                                          : std::string();
+  std::string refusal;
+  const std::string htmlPath = name.empty() ? std::string() : gs::xslt::HtmlOutputPath(name, SubstInPathX, SubstInPathY, refusal);
+  edHTMLFN->setText(QString::fromStdString(htmlPath));
+  if (!refusal.empty()) ShowXSLErrors(smXSLErrors->Text() + refusal);
+
+  const std::string folder = ExtractFileDirectory_(htmlPath);
+  std::string reason;
+  if (!htmlPath.empty() && DE_(folder)) {
+    if (cbAutoSaveCSS->isChecked() && StrExists(textOf(edCSSFN))) {
+      std::string cssRefusal;
+      if (SaveDocumentFile(smCSS->Text(), FormatOfFile(textOf(edCSSFN), false), false, textOf(edCSSFN), std::nullopt,
+                           cssRefusal))
+        smCSSChanged = false;
+    }
+    if (!writeBytes(htmlPath, output, reason)) {
+      ShowXSLErrors(smXSLErrors->Text() + reason);
+      ShowHtmlFromMemory(output);
+      return;
+    }
+    QUrl address = QUrl::fromLocalFile(QString::fromStdString(htmlPath));
+    address.setQuery(QString::fromStdString(NormalizedNow()));
+    address.setFragment(QString::fromStdString(SID));
+    // An empty fragment is still written: the address ends with "#".
+    const QString text = address.toString() + (SID.empty() ? "#" : "");
+    edBrowseFN->setText(text);
+    if (cbShowInDetachedBrowser->isChecked() && frBrowser) {
+      frBrowser->URL2Browser(text, true);
+    } else {
+      showTab(PageControl2, tsBrowser);
+      ChromiumLoad(text.toStdString());
+    }
+  } else {
+    if (!htmlPath.empty() && DocType > 2) MessBox("Directory (" + folder + ") does not exist");
+    ShowHtmlFromMemory(output);
+  }
+  if (StrExists(gs::TrimBlanks(smXSLErrors->Text()))) showTab(PageControl1, tsXSLErrors);
+}
+
+// ---------------------------------------------------------------- commands
+
+std::string TfrEditor::GetElementsBeforeAfter(TSynEdit* Page, const std::string& Ele, const std::string& Max) const {
+  return gs::xslt::ElementsBeforeAfter([this](int line) { return GetAbsoluteLine(line - 1); },
+                                       GetCurrAbsoluteLineNumber(Page), AllLinesNumber(), Ele, Max);
+}
+
+void TfrEditor::AfterTransform(TSynEdit* Page) {
+  showTab(PageControl2, tsBrowser);
+  QApplication::processEvents();
+  if (Page) Page->setFocus();
+}
+
+void TfrEditor::DoCompleteTransform(TSynEdit* Page) {
+  if (!Page) {
+    MessBox("You haven't entered the editor yet.");
+    return;
+  }
+  const std::string reference = Syn_GetXSLTPath(smEditor[0]);
+  if (NotStrExists(reference)) {
+    showTab(PageControl1, tsXSL);
+    MessBox("There is no XSLT filename");
+    edXSLFN->setFocus();
+    return;
+  }
+  if (NotStrExists(textOf(edXSLFN))) {
+    const std::string path =
+        reference[0] == '/' ? reference : MkPath({ExtractFileDirectory_(textOf(edXMLFN)), reference});
+    if (!FileExists_(path)) return;
+    SetSideFileField(edXSLFN, path);
+  }
+  if (NotStrExists(smXSL->Text())) {
+    MessBox("No XSLT data");
+    return;
+  }
+  int line = -1;
+  const std::string anchor = Syn_PrevXMLID(Page, line);
+  const QPointer<TSynEdit> page(Page);
+  TransformDisplayText(GetFullText(true), anchor);
+  AfterTransform(page);
+}
+
+void TfrEditor::DoPartialTransform(TSynEdit* Page) {
+  if (!Page || !Form1) return;
+  int line = -1;
+  const std::string anchor = Syn_PrevXMLID(Page, line);
+  const std::string fragment =
+      GetElementsBeforeAfter(Page, textOf(Form1->edFragmentElements), textOf(Form1->edMaxBeforeAfter));
+  const QPointer<TSynEdit> page(Page);
+  TransformDisplayText(gs::xslt::WrapFragment(fragment), anchor);
+  AfterTransform(page);
+}
+
+void TfrEditor::TransformSnippet(const std::string& XslFN, [[maybe_unused]] const std::string& Opts) {
+  SynEd = GetEditor(FindActiveEditorNumber());
+  if (!SynEd || NotStrExists(SynEd->SelText())) return;
+  std::string xsl, reason;
+  gs::DocumentFormat format;
+  if (!gs::ReadDocumentText(XslFN, true, xsl, format, reason)) return;
+  try {
+    const std::string result = X_Transform_Text(SynEd->SelText(), xsl, true);
+    if (gs::CheckWellFormedText(result).errorCode == 0) SynEd->SetSelText(result);
+  } catch (const gs::Error&) {
+    // A selection that does not transform stays as it is.
+  }
+}
+
+void TfrEditor::NavigToIDInBrowser(TSynEdit* Page) {
+  if (!Page) return;
+  int line = -1;
+  const std::string id = Syn_PrevXMLID(Page, line);
+  if (NotStrExists(id)) return;
+  const QString address = edBrowseFN->text().section('#', 0, 0) + "#" + QString::fromStdString(id);
+  edBrowseFN->setText(address);
+  ChromiumLoad(address.toStdString());
+}
+
+void TfrEditor::buttonApplyXSLTClick() {
+  const bool dictionary = DocType >= 0 && DocType <= 2;
+  if (rbBrowser->isChecked()) {
+    TransformDisplayText(GetFullText(!dictionary), std::string());
+    showTab(PageControl2, tsBrowser);
+    QApplication::processEvents();
+    return;
+  }
+  // Saxon reads the files: edits not saved yet would silently not count.
+  if (bXMLEditorChanged || smXSLChanged) {
+    switch (YesNoAbortDlg("The document or the stylesheet has unsaved changes. Save them before the transformation?")) {
+      case mrYes:
+        if (bXMLEditorChanged) genericSave();
+        if (smXSLChanged && SaveXmlPane(smXSL, textOf(edXSLFN), false)) smXSLChanged = false;
+        break;
+      case mrNo: break;
+      default: return;
+    }
+  }
+  std::string result;
+  if (RunSaxon(textOf(edXMLFN), textOf(edXSLFN), result) && StrExists(result)) SetFullText(result, std::string(), true);
+  QApplication::processEvents();
+}
+
+void TfrEditor::RetransformAllInDirectory() {
+  if (!Form1) return;
+  std::vector<std::string> files;
+  for (int i = 0; i < Form1->lbFileList->count(); ++i) files.push_back(Form1->lbFileList->item(i)->text().toStdString());
+  if (files.empty()) return;
+  const std::string xsl = smXSL->Text();
+  const QPointer<TfrEditor> self(this);
+  pb1->setRange(0, static_cast<int>(files.size()) - 1);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string output = ReplExt(files[i], "html");
+    std::string text, reason;
+    gs::DocumentFormat format;
+    // A listed file that is itself an output is never overwritten. The
+    // output is HTML: written as the processor made it, like a preview's.
+    if (output != files[i] && gs::ReadDocumentText(files[i], true, text, format, reason)) {
+      try {
+        if (!writeBytes(output, X_Transform_Text(text, xsl, true), reason)) MessBox(reason);
+      } catch (const gs::Error& e) {
+        MessBox(files[i] + ": " + e.what());
+      }
+    }
+    pb1->setValue(static_cast<int>(i));
+    QApplication::processEvents();
+    if (!self) return;
+  }
+}
+
+void TfrEditor::SubstituteHTMLOutputPath() {
+  if (StrExists(SubstInPathX) && StrExists(SubstInPathY))
+    edHTMLFN->setText(QString::fromStdString(R_(SubstInPathX, SubstInPathY, textOf(edHTMLFN))));
+}
+
+namespace gs {
+
+void AddTransformCommands(std::map<int, EditorCommand>& Commands) {
+  Commands[69] = {false, [](const EditorCommandCall& c) { c.Editor.NavigToIDInBrowser(c.SynEd); }};
+  Commands[71] = {true, [](const EditorCommandCall& c) { c.Editor.DoPartialTransform(c.SynEd); }};
+  Commands[93] = {true, [](const EditorCommandCall& c) { c.Editor.DoCompleteTransform(c.SynEd); }};
+  Commands[152] = {true, [](const EditorCommandCall& c) { c.Editor.TransformSnippet(c.Args[0], c.Args[1]); }};
+}
+
+}  // namespace gs

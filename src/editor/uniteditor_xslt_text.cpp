@@ -1,0 +1,183 @@
+#include "uniteditor_xslt_text.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <set>
+
+#include "lz_doctext.h"
+#include "lz_files.h"
+#include "lz_globals.h"
+#include "lz_strings.h"
+#include "lz_xml.h"
+
+namespace gs::xslt {
+
+namespace {
+
+constexpr const char* KTeiNamespace = "http://www.tei-c.org/ns/1.0";
+// Debian's Saxon HE (package libsaxonhe-java).
+constexpr const char* KSystemSaxonJar = "/usr/share/java/Saxon-HE.jar";
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+std::string unquoted(std::string s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  return s;
+}
+
+}  // namespace
+
+std::string AdjustXSLPathes(const std::string& In, const std::string& X, const std::string& Y) {
+  return R_(X, R_("\\", "/", Y), In);
+}
+
+std::string PrepareXSLT(const std::string& Xsl, const StylesheetValues& Values) {
+  std::string xsl = AdjustXSLPathes(Xsl, "{basePath}", Values.basePath);
+  xsl = AdjustXSLPathes(xsl, "{fn}", Values.fileName);
+  xsl = AdjustXSLPathes(xsl, "{fp}", Values.filePath);
+  return R_("{fontsize}", Values.fontSize + "pt", xsl);
+}
+
+std::string FindJavaPath(const std::vector<std::string>& ProgramLines) {
+  for (const std::string& line : ProgramLines) {
+    const std::string program = unquoted(TrimBlanks(line));
+    const std::string name = LowerAscii(ExtractFileName_(program));
+    if (name == "java" || name == "java.exe") return program;
+  }
+  return "java";
+}
+
+std::string ResolveProgram(const std::string& Program) {
+  if (Program.find('/') != std::string::npos) return QFileInfo(QString::fromStdString(Program)).isExecutable() ? Program : "";
+  return QStandardPaths::findExecutable(QString::fromStdString(Program)).toStdString();
+}
+
+std::string SaxonJarPath() {
+  const std::string own = MakeApplicationPath({"saxon-he-10.3.jar"});
+  return FileExists_(own) ? own : KSystemSaxonJar;
+}
+
+QStringList SaxonArguments(const std::string& Jar, const std::string& XmlFN, const std::string& XslFN) {
+  return {"-jar", QString::fromStdString(Jar), "-s:" + QString::fromStdString(XmlFN),
+          "-xsl:" + QString::fromStdString(XslFN)};
+}
+
+std::string HtmlOutputPath(const std::string& DocumentFN, const std::string& InPath, const std::string& OutPath,
+                           std::string& Refusal) {
+  Refusal.clear();
+  std::string output = ReplExt(DocumentFN, ".html");
+  if (StrExists(InPath) && StrExists(OutPath)) output = R_(InPath, OutPath, output);
+  if (NotStrExists(output)) return output;
+  if (output == DocumentFN || LowerAscii(FileExt(output)) != ".html") {
+    Refusal = "The output path " + output + " is not an HTML file beside the document: nothing was written.";
+    return std::string();
+  }
+  return output;
+}
+
+std::string ElementsBeforeAfter(const std::function<std::string(int)>& Line, int Start, int Last,
+                                const std::string& Ele, const std::string& Max) {
+  const int64_t wanted = STI(Max) + 1;
+  const std::string open1 = "<" + Ele + " ", open2 = "<" + Ele + ">", close = "</" + Ele + ">";
+  auto opens = [&](const std::string& s) { return StrHasStr(s, open1) || StrHasStr(s, open2); };
+
+  int depth = 1, count = 0, first = -1;
+  for (int i = Start; i >= 1; --i) {
+    const std::string line = TrimBlanks(Line(i));
+    if (StrHasStr(line, close)) ++depth;
+    if (opens(line) && --depth == 0) {
+      ++count;
+      first = i;
+    }
+    if (count == wanted || depth < 0) break;
+  }
+  depth = 1;
+  count = 0;
+  int final = -1;
+  for (int i = Start; i < Last - 1; ++i) {
+    const std::string line = TrimBlanks(Line(i));
+    if (opens(line)) ++depth;
+    if (StrHasStr(line, close) && --depth == 0) {
+      ++count;
+      final = i;
+    }
+    if (count == wanted || depth < 0) break;
+  }
+  if (first < 0 || final < first) return std::string();
+  std::string result;
+  for (int i = first; i <= final; ++i) result += "\r\n" + Line(i);
+  return result;
+}
+
+std::string WrapFragment(const std::string& Fragment) {
+  return std::string("<div xmlns=\"") + KTeiNamespace + "\">" + Fragment + "</div>";
+}
+
+std::vector<std::string> TemplateMatches(const std::string& Xsl) {
+  std::vector<std::string> matches;
+  for (const XmlNode& node : X_SelectNodes(Xsl, "//node()[local-name()=\"template\"]")) {
+    const std::string xml = node.xml();
+    const size_t at = xml.find("match=\"");
+    if (at == std::string::npos) {
+      matches.emplace_back();
+      continue;
+    }
+    const size_t from = at + 7;
+    const size_t to = xml.find('"', from);
+    matches.push_back(xml.substr(from, to == std::string::npos ? std::string::npos : to - from));
+  }
+  return matches;
+}
+
+std::string ExtractCSSLabels(const std::string& Css) {
+  std::string labels;
+  for (const std::string_view line : TextLines(Css)) {
+    const size_t brace = line.find('{');
+    if (brace != std::string::npos) labels += std::string(line.substr(0, brace)) + "\r\n";
+  }
+  return labels;
+}
+
+std::vector<ScriptEntry> ScriptEntries(const std::vector<std::string>& Lines) {
+  std::vector<ScriptEntry> entries;
+  for (int i = 0; i < static_cast<int>(Lines.size()); ++i) {
+    const std::string line = TrimBlanks(Lines[i]);
+    const std::string label = line.substr(0, line.find('{'));
+    if (startsWith(LowerAscii(line), "function"))
+      entries.push_back({label, i, false});
+    else if (startsWith(line, "$(") && StrHasStr(line, ".on("))
+      entries.push_back({label, i, true});
+  }
+  return entries;
+}
+
+std::string FindAllClasses(const std::string& S) {
+  static const std::string opening = " class=\"";
+  std::set<std::string> values;
+  for (size_t at = S.find(opening); at != std::string::npos; at = S.find(opening, at + 1)) {
+    const size_t from = at + opening.size();
+    const size_t to = S.find('"', from);
+    const std::string value = S.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    if (StrExists(TrimBlanks(value))) values.insert(value);
+  }
+  std::string result;
+  for (const std::string& value : values) result += (result.empty() ? "" : "\r\n") + value;
+  return result;
+}
+
+int FindTemplateLine(const std::vector<std::string>& Lines, const std::string& Pattern) {
+  const std::string attribute = "match=\"" + Pattern + "\"";
+  for (int i = 0; i < static_cast<int>(Lines.size()); ++i)
+    if (StrHasStr(Lines[i], attribute)) return i;
+  return -1;
+}
+
+int FindCSSLabelLine(const std::vector<std::string>& Lines, const std::string& Label) {
+  for (int i = 0; i < static_cast<int>(Lines.size()); ++i)
+    if (StrHasStr(Lines[i], Label + " ") || StrHasStr(Lines[i], Label + "{")) return i;
+  return -1;
+}
+
+std::string RemovePreserve(const std::string& Text) { return R_("xml:space=\"preserve\"", "", Text); }
+
+}  // namespace gs::xslt

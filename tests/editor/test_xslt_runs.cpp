@@ -1,0 +1,225 @@
+// Stylesheet runs of an editor window: the whole document or the fragment
+// at the caret through libxslt or Saxon, written beside the document and
+// shown; failures that keep the last output; "Apply XSLT"; retransforming
+// the control window's file list.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QWebEngineView>
+
+#include "lz_synedit.h"
+#include "xslt_fixture.h"
+
+namespace {
+
+class XsltRuns : public XsltTest {
+ protected:
+  // The page and caret on the line of Text, as a user who clicked there.
+  static TSynEdit* caretOn(TfrEditor* editor, const std::string& text) {
+    TSynEdit* page = editor->GetEditor(0);
+    for (int i = 0; i < page->Lines().Count(); ++i)
+      if (page->Lines().Strings(i).find(text) != std::string::npos) page->SetCaretXY(1, i + 1);
+    return page;
+  }
+  std::string html() const { return gs::test::ReadFile(runPath("doc.html")).toStdString(); }
+};
+
+TEST_F(XsltRuns, LoadingADocumentBringsItsStylesheetWithTheCssAndScriptItLinks) {
+  TfrEditor* editor = openFile(writeRunFiles());
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->edXSLFN->text(), runPath("style.xsl"));
+  EXPECT_EQ(editor->edCSSFN->text(), runPath("style.css"));
+  EXPECT_EQ(editor->edJSFN->text(), runPath("funcs.js"));
+  // The stylesheet as its file holds it: the blank of xsl:text is kept.
+  EXPECT_NE(editor->smXSL->Text().find("<xsl:text> </xsl:text>"), std::string::npos);
+  EXPECT_EQ(editor->lbXSLTemplates->count(), 2);
+  EXPECT_EQ(editor->lbXSLTemplates->item(1)->text(), "tei:entry");
+  EXPECT_EQ(editor->lbCSSLabels->count(), 2);
+  EXPECT_EQ(editor->lbJSFuncs->count(), 1);
+  EXPECT_EQ(editor->lbJQuery->count(), 1);
+  EXPECT_FALSE(editor->smXSLChanged || editor->smCSSChanged || editor->smJSChanged);
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
+// Both processors give the same page, Persian byte for byte, from folders
+// whose names hold blanks, "$" and quotes.
+TEST_F(XsltRuns, ACompleteTransformWritesTheHtmlBesideTheDocumentAndShowsItAtTheCaretsEntry) {
+  for (const bool saxon : {false, true}) {
+    if (saxon && !haveJava()) continue;
+    SCOPED_TRACE(saxon ? "Saxon" : "libxslt");
+    TfrEditor* editor = openFile(writeRunFiles(saxon ? "docs/my $dir \"q\"" : "docs"));
+    ASSERT_TRUE(editor);
+    editor->rbSaxon->setChecked(saxon);
+    TSynEdit* page = caretOn(editor, "کتاب");
+    editor->DoCompleteTransform(page);
+
+    EXPECT_TRUE(editor->smXSLErrors->Text().empty()) << editor->smXSLErrors->Text();
+    EXPECT_EQ(editor->edHTMLFN->text(), runPath("doc.html"));
+    const std::string written = html();
+    EXPECT_NE(written.find("<p id=\"e2\" class=\"lemma\">کتاب </p>"), std::string::npos) << written;
+    EXPECT_NE(editor->smHTML->Text().find("<p id=\"e2\" class=\"lemma\">کتاب </p>"), std::string::npos);
+    EXPECT_TRUE(editor->edBrowseFN->text().startsWith("file://"));
+    EXPECT_TRUE(editor->edBrowseFN->text().endsWith("#e2"));
+    EXPECT_EQ(editor->smLoadItems->Lines().Strings(0), editor->edBrowseFN->text().toStdString());
+    ASSERT_TRUE(editor->Chromium1);
+    EXPECT_EQ(editor->Chromium1->objectName(), "Chromium1");
+    EXPECT_TRUE(currentIs(editor->PageControl2, editor->tsBrowser));
+    // Saxon's input files went as they came.
+    EXPECT_EQ(leftoverTempFiles(), QStringList());
+    editor->SetChangedStatus(false);
+    editor->close();
+  }
+}
+
+TEST_F(XsltRuns, AFailedRunKeepsTheLastOutputAndSaysWhy) {
+  const std::string broken = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                             "<xsl:template match=\"/\"><xsl:value-of select=\"((\"/></xsl:template></xsl:stylesheet>";
+  for (const bool saxon : {false, true}) {
+    if (saxon && !haveJava()) continue;
+    SCOPED_TRACE(saxon ? "Saxon" : "libxslt");
+    TfrEditor* editor = openFile(writeRunFiles(saxon ? "saxon" : "libxslt"));
+    ASSERT_TRUE(editor);
+    editor->rbSaxon->setChecked(saxon);
+    TSynEdit* page = caretOn(editor, "amo");
+    editor->DoCompleteTransform(page);
+    const std::string before = html();
+    ASSERT_FALSE(before.empty());
+
+    editor->smXSL->SetText(broken);
+    editor->DoCompleteTransform(page);
+    EXPECT_FALSE(editor->smXSLErrors->Text().empty());
+    EXPECT_TRUE(editor->PageControl1->isTabVisible(editor->PageControl1->indexOf(editor->tsXSLErrors)));
+    EXPECT_EQ(html(), before);
+    EXPECT_NE(editor->smHTML->Text().find("amo"), std::string::npos);
+
+    // A document that is not well-formed never reaches the processor.
+    editor->smXSL->SetText(XsltStylesheet());
+    page->Lines().Add("<unclosed>");
+    editor->DoCompleteTransform(page);
+    EXPECT_NE(editor->smXSLErrors->Text().find("Input is not wellformed."), std::string::npos);
+    EXPECT_EQ(html(), before);
+    EXPECT_EQ(leftoverTempFiles(), QStringList());
+    editor->SetChangedStatus(false);
+    editor->smXSLChanged = false;
+    editor->close();
+  }
+}
+
+TEST_F(XsltRuns, WithoutJavaOrSaxonTheErrorsSayWhatIsMissing) {
+  TfrEditor* editor = openFile(writeRunFiles());
+  ASSERT_TRUE(editor);
+  Form1->smExternalBrowsers->SetText("/usr/bin/chromium\r\n/no/such/jdk/bin/java");
+  EXPECT_EQ(editor->FindJavaPath(), "/no/such/jdk/bin/java");
+  EXPECT_EQ(editor->ExecSaxonTransformation(runPath("doc.xml").toStdString(), runPath("style.xsl").toStdString()), "");
+  EXPECT_EQ(editor->smXSLErrors->Text(), "Java.exe not found: /no/such/jdk/bin/java");
+  // A jar in the program folder is Saxon when there is one.
+  writeProgramFile("saxon-he-10.3.jar", "not a jar");
+  Form1->smExternalBrowsers->SetText("");
+  if (haveJava()) {
+    EXPECT_EQ(editor->ExecSaxonTransformation(runPath("doc.xml").toStdString(), runPath("style.xsl").toStdString()),
+              "");
+    EXPECT_NE(editor->smXSLErrors->Text().find("exit code"), std::string::npos) << editor->smXSLErrors->Text();
+  }
+}
+
+TEST_F(XsltRuns, TheCompleteTransformNeedsAPageAStylesheetReferenceAndAStylesheet) {
+  TfrEditor* editor = openFile(writeRunFiles());
+  ASSERT_TRUE(editor);
+  editor->DoCompleteTransform(nullptr);
+  EXPECT_EQ(dialogs.lastMessage(), "You haven't entered the editor yet.");
+
+  editor->smXSL->SetText("");
+  editor->DoCompleteTransform(editor->GetEditor(0));
+  EXPECT_EQ(dialogs.lastMessage(), "No XSLT data");
+
+  editor->GetEditor(0)->Lines().Delete(1);
+  editor->DoCompleteTransform(editor->GetEditor(0));
+  EXPECT_EQ(dialogs.lastMessage(), "There is no XSLT filename");
+  EXPECT_TRUE(currentIs(editor->PageControl1, editor->tsXSL));
+  EXPECT_FALSE(QFileInfo::exists(runPath("doc.html")));
+  editor->SetChangedStatus(false);
+  editor->smXSLChanged = false;
+}
+
+TEST_F(XsltRuns, AnEmptyStylesheetFieldTakesTheReferencedStylesheetBeforeTheRun) {
+  TfrEditor* editor = openFile(writeRunFiles());
+  ASSERT_TRUE(editor);
+  editor->edXSLFN->setText("");
+  editor->smXSL->SetText("");
+  editor->smXSLChanged = false;
+  editor->DoCompleteTransform(caretOn(editor, "amo"));
+  EXPECT_EQ(editor->edXSLFN->text(), runPath("style.xsl"));
+  EXPECT_NE(html().find("amo"), std::string::npos);
+}
+
+TEST_F(XsltRuns, APartialTransformShowsTheFragmentAroundTheCaret) {
+  TfrEditor* editor = openFile(writeRunFiles());
+  ASSERT_TRUE(editor);
+  Form1->edFragmentElements->setText("entry");
+  Form1->edMaxBeforeAfter->setText("0");
+  editor->DoPartialTransform(caretOn(editor, "bellum"));
+  EXPECT_NE(html().find("bellum"), std::string::npos);
+  EXPECT_EQ(html().find("amo"), std::string::npos);
+  EXPECT_TRUE(editor->edBrowseFN->text().endsWith("#e3"));
+
+  Form1->edMaxBeforeAfter->setText("1");
+  editor->DoPartialTransform(caretOn(editor, "bellum"));
+  EXPECT_NE(html().find("کتاب"), std::string::npos);
+  EXPECT_EQ(html().find("amo"), std::string::npos);
+}
+
+TEST_F(XsltRuns, ApplyXsltToTheEditorAsksAboutUnsavedEditsAndIsOneUndoStep) {
+  if (!haveJava()) GTEST_SKIP() << "no java";
+  TfrEditor* editor = openFile(writeRunFiles());
+  ASSERT_TRUE(editor);
+  // A stylesheet that writes the lemmas as a list.
+  const std::string toList =
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+      "xmlns:tei=\"http://www.tei-c.org/ns/1.0\"><xsl:template match=\"/\"><list>"
+      "<xsl:for-each select=\"//tei:orth\"><item><xsl:value-of select=\".\"/></item></xsl:for-each>"
+      "</list></xsl:template></xsl:stylesheet>";
+  writeProgramFile("docs/list.xsl", QByteArray::fromStdString(toList));
+  editor->SetSideFileField(editor->edXSLFN, runPath("list.xsl").toStdString());
+  editor->rbReturnToEditor->setChecked(true);
+  TSynEdit* page = editor->GetEditor(0);
+  page->Lines().SetString(6, "<form><orth>edited</orth></form>");
+  editor->SetChangedStatus(true);
+  const std::string edited = page->Text();
+
+  dialogs.answerAbort();
+  editor->buttonApplyXSLT->click();
+  EXPECT_EQ(page->Text(), edited);
+
+  dialogs.answerNo();
+  editor->buttonApplyXSLT->click();
+  ASSERT_EQ(dialogs.questions.size(), 2);
+  // The saved file went through Saxon, not the edit.
+  EXPECT_NE(page->Text().find("<item>amo</item><item>کتاب</item>"), std::string::npos) << page->Text();
+  EXPECT_EQ(page->Text().find("edited"), std::string::npos);
+  QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(page->Text(), edited);
+  editor->SetChangedStatus(false);
+}
+
+TEST_F(XsltRuns, RetransformWritesAnHtmlFileBesideEveryListedFileButNeverOverAListedOutput) {
+  TfrEditor* editor = openFile(writeRunFiles());
+  ASSERT_TRUE(editor);
+  Form1->lbFileList->clear();
+  for (const QString& name : {"a.xml", "b.xml", "c.xml"}) {
+    writeProgramFile("list/" + name, QByteArray::fromStdString(XsltDocument()));
+    Form1->lbFileList->addItem(programPath("list/" + name));
+  }
+  const QString listedHtml = writeProgramFile("list/d.html", "<html>mine</html>");
+  Form1->lbFileList->addItem(listedHtml);
+  editor->RetransformAllInDirectory();
+  for (const QString& name : {"a.html", "b.html", "c.html"})
+    EXPECT_NE(gs::test::ReadFile(programPath("list/" + name)).indexOf("bellum"), -1) << name.toStdString();
+  EXPECT_EQ(gs::test::ReadFile(listedHtml), "<html>mine</html>");
+  EXPECT_EQ(editor->pb1->value(), 3);
+}
+
+}  // namespace
