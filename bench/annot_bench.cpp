@@ -68,11 +68,8 @@ int create(TfrEditor* editor, int rounds) {
 
 int rule(TfrEditor* editor, int rounds) {
   const std::string original = editor->GetFullText(false, true);
-  // The first word's text followed by a blank: a rule that matches often.
-  const size_t w = original.find("<w ");
-  const size_t start = original.find('>', w) + 1;
-  const std::string word = original.substr(start, original.find('<', start) - start);
-  const std::string line = word + ",\\b\xCB\x83x_B,x_I";
+  // Every blank between words: a rule that matches often.
+  const std::string line = "\\b\xCB\x83x_B";
   std::vector<double> ours, refs;
   QElapsedTimer timer;
   for (int i = 0; i < rounds; ++i) {

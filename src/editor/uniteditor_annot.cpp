@@ -274,6 +274,7 @@ void TfrEditor::CreateAnnotations() {
 
 void TfrEditor::MoveToTokenLine(TSynEdit* Page, int Line, QObject* Sender) {
   Page->SetCaretXY(1, Line + 1);
+  DisplayCaretPos(Page);
   CheckForAnnotationLink(Page, true);
   DisplayTokensInBrowser(Page);
   // A feature edit keeps the focus, so that Up and Down go on stepping.

@@ -86,13 +86,6 @@ bool insertBefore(std::string& text, const std::string& marker, const std::strin
   return true;
 }
 
-std::string rawText(const gs::XmlNode& node) {
-  xmlChar* content = xmlNodeGetContent(node.raw());
-  std::string text = content ? reinterpret_cast<const char*>(content) : "";
-  xmlFree(content);
-  return text;
-}
-
 std::vector<std::string> splitAt(const std::string& s, char sep) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -382,15 +375,33 @@ std::string ApplyRule(const std::string& Text, const Rule& R, std::string& Error
     Error = e.reason + KCrLf + "Line: " + std::to_string(e.line) + KCrLf + "Linepos: " + std::to_string(e.linepos);
     return {};
   }
-  const gs::XmlNodeList tokens = doc.selectNodes("//tei:w | //tei:pc | //tei:seg");
-  const int count = tokens.length();
+  // The w, pc and seg elements of the TEI namespace in document order, as
+  // "//tei:w | //tei:pc | //tei:seg" selects them, found in one walk.
+  std::vector<xmlNode*> tokens;
+  for (xmlNode* n = xmlDocGetRootElement(doc.rawDoc()); n;) {
+    if (n->type == XML_ELEMENT_NODE && n->ns && TEI_NAMESPACE == reinterpret_cast<const char*>(n->ns->href)) {
+      const std::string_view name = reinterpret_cast<const char*>(n->name);
+      if (name == "w" || name == "pc" || name == "seg") tokens.push_back(n);
+    }
+    if (n->children && n->type == XML_ELEMENT_NODE) {
+      n = n->children;
+      continue;
+    }
+    while (n && !n->next) n = n->parent && n->parent->type == XML_ELEMENT_NODE ? n->parent : nullptr;
+    if (n) n = n->next;
+  }
+  const int count = static_cast<int>(tokens.size());
   if (count == 0) {
     Error = "No tei:w elements found";
     return {};
   }
   std::vector<std::string> texts;
-  texts.reserve(static_cast<size_t>(count));
-  for (const gs::XmlNode& t : tokens) texts.push_back(rawText(t));
+  texts.reserve(tokens.size());
+  for (xmlNode* t : tokens) {
+    xmlChar* content = xmlNodeGetContent(t);
+    texts.emplace_back(content ? reinterpret_cast<const char*>(content) : "");
+    xmlFree(content);
+  }
   const int n = static_cast<int>(R.patterns.size());
   bool changed = false;
   for (int i = 0; i + n <= count; ++i) {
@@ -398,7 +409,8 @@ std::string ApplyRule(const std::string& Text, const Rule& R, std::string& Error
     for (int k = 0; k < n && match; ++k) match = texts[static_cast<size_t>(i + k)] == R.patterns[static_cast<size_t>(k)];
     if (match) {
       for (size_t k = 0; k < R.values.size() && i + static_cast<int>(k) < count; ++k) {
-        tokens.item(i + static_cast<int>(k)).setAttribute("ana", R.values[k]);
+        xmlSetProp(tokens[static_cast<size_t>(i) + k], reinterpret_cast<const xmlChar*>("ana"),
+                   reinterpret_cast<const xmlChar*>(R.values[k].c_str()));
         changed = true;
       }
     }
