@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 
 #include "lz_doctext.h"
@@ -395,12 +396,23 @@ std::string ApplyRule(const std::string& Text, const Rule& R, std::string& Error
     Error = "No tei:w elements found";
     return {};
   }
-  std::vector<std::string> texts;
+  // A token holding one text node is read in place; only the others (inner
+  // elements, entities) have their text gathered into a string of their own
+  // (a deque: the strings stay where they are as it grows).
+  std::vector<std::string_view> texts;
+  std::deque<std::string> gathered;
   texts.reserve(tokens.size());
   for (xmlNode* t : tokens) {
-    xmlChar* content = xmlNodeGetContent(t);
-    texts.emplace_back(content ? reinterpret_cast<const char*>(content) : "");
-    xmlFree(content);
+    const xmlNode* only = t->children;
+    if (only == nullptr) {
+      texts.emplace_back();
+    } else if (only->next == nullptr && only->type == XML_TEXT_NODE && only->content != nullptr) {
+      texts.emplace_back(reinterpret_cast<const char*>(only->content));
+    } else {
+      xmlChar* content = xmlNodeGetContent(t);
+      texts.emplace_back(gathered.emplace_back(content ? reinterpret_cast<const char*>(content) : ""));
+      xmlFree(content);
+    }
   }
   const int n = static_cast<int>(R.patterns.size());
   bool changed = false;
