@@ -109,7 +109,7 @@ int CompleteTransform(const QTemporaryDir& folder, TfrEditor* editor, bool saxon
     return 1;
   }
   if (saxon) printf("%.3f %lld\n", seconds, static_cast<long long>(size));
-  else printf("%.3f %lld %s\n", seconds, static_cast<long long>(size), status.isEmpty() ? "-" : "\"" + status.toStdString() + "\"");
+  else printf("%.3f %lld \"%s\"\n", seconds, static_cast<long long>(size), status.toStdString().c_str());
   return 0;
 }
 
@@ -178,11 +178,11 @@ int Navig(TfrEditor* editor, const std::string& id) {
   editor->NavigToID(id);
   const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   const int line = editor->GetCurrAbsoluteLineNumber(editor->GetEditor(editor->FindActiveEditorNumber()));
-  if (editor->GetAbsoluteLine(line).find("xml:id=\"" + id + "\"") == std::string::npos) {
+  if (editor->GetAbsoluteLine(line - 1).find("xml:id=\"" + id + "\"") == std::string::npos) {
     fprintf(stderr, "the caret is not on the identifier's line\n");
     return 1;
   }
-  printf("%.4f %d\n", seconds, line + 1);
+  printf("%.4f %d\n", seconds, line);
   return 0;
 }
 
@@ -195,8 +195,8 @@ int Diff(const QTemporaryDir& folder, TfrEditor* editor, const char* other, Kept
   TfrEditor* second = Form1->EditorForm(slot);
   if (!second || second == editor) return 1;
   editor->cbSynchronisedForm->setEditText(second->Caption());
-  editor->GotoAbsoluteLine(0);
-  second->GotoAbsoluteLine(0);
+  editor->GotoAbsoluteLine(1);
+  second->GotoAbsoluteLine(1);
   QCoreApplication::processEvents();
   messages.last.clear();
   QElapsedTimer timer;
@@ -204,7 +204,7 @@ int Diff(const QTemporaryDir& folder, TfrEditor* editor, const char* other, Kept
   editor->FindNextDifferentLine();
   const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   const int line = editor->GetCurrAbsoluteLineNumber(editor->GetEditor(editor->FindActiveEditorNumber()));
-  printf("%.4f %d\n", seconds, line + 1);
+  printf("%.4f %d\n", seconds, line);
   second->SetChangedStatus(false);
   return messages.last.isEmpty() ? 1 : 0;
 }

@@ -35,10 +35,13 @@ spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; end=$(date +%s.%N); awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'; }
 
-# A copy of a dictionary that names the stylesheet by xml-stylesheet.
+# A copy of a dictionary that names the stylesheet by xml-stylesheet. Its
+# document type goes: lat-deu.tei names a DTD that is not beside it, which
+# stops Saxon (ours and java -jar alike) and which libxslt does not read.
 with_stylesheet() {
   local copy=$data/xslrun_$(basename "$1")
-  sed "1a <?xml-stylesheet type=\"text/xsl\" href=\"$xsl\"?>" "$1" >"$copy"
+  sed "1a <?xml-stylesheet type=\"text/xsl\" href=\"$xsl\"?>
+/^<!DOCTYPE [^>]*>\$/d" "$1" >"$copy"
   echo "$copy"
 }
 
