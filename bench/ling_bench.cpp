@@ -14,13 +14,15 @@
 // ling_bench export FILE ROUNDS: the NoSketchEngine export against xsltproc
 // with the same stylesheet, writing its file.
 // Each prints "<median s> <fastest> <slowest>" for ours, then the same for
-// the reference, then the number of token lines (w, seg, pc) of the document.
+// the reference, then the number of token lines (w, seg, pc) of the document (for
+// tokenise: of the tokenised document).
 // Opening the document is not timed. Exits 1 when the document did not open
 // or a command did not do its work.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -82,9 +84,10 @@ long tokenLines(TfrEditor* editor) {
 }
 
 // Rounds of Ours and Reference in turn; each returns false when it did not
-// do its work. Restore puts the document back after each of them.
+// do its work. Restore puts the document back after each of them. Lines is
+// read once the rounds are done.
 int alternate(int rounds, const std::function<bool()>& Ours, const std::function<bool()>& Reference,
-              const std::function<void()>& Restore, long Lines) {
+              const std::function<void()>& Restore, const long& Lines) {
   std::vector<double> ours, refs;
   QElapsedTimer timer;
   for (int i = 0; i < rounds; ++i) {
@@ -108,7 +111,8 @@ int tokenise(TfrEditor* editor, Messages& messages, int rounds) {
   editor->edPCEleName->setText("pc");
   editor->edPunctuations->setText(QString::fromUtf8(gs::ling::KDefaultPunctuations));
   const std::string original = editor->GetFullText(true);
-  const long lines = tokenLines(editor);
+  // The token lines the command writes, counted after its first run.
+  long lines = 0;
   return alternate(
       rounds,
       [&] {
@@ -122,7 +126,11 @@ int tokenise(TfrEditor* editor, Messages& messages, int rounds) {
                                  nullptr)
                    .find("<w ") != std::string::npos;
       },
-      [&] { editor->SetFullText(original, std::string(), true); }, lines);
+      [&] {
+        if (lines == 0) lines = tokenLines(editor);
+        editor->SetFullText(original, std::string(), true);
+      },
+      lines);
 }
 
 int ids(TfrEditor* editor, Messages& messages, int rounds) {
@@ -183,8 +191,10 @@ int exportVertical(TfrEditor* editor, Messages& messages, const QTemporaryDir& f
       },
       [&] {
         QFile::remove(theirs);
-        return QProcess::execute("xsltproc", {"-o", theirs, "--", stylesheet, QString::fromLocal8Bit(file)}) == 0 &&
-               QFile(theirs).size() > 0;
+        QProcess xsltproc;
+        xsltproc.start("xsltproc", {"-o", theirs, stylesheet, QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath()});
+        return xsltproc.waitForFinished(-1) && xsltproc.exitStatus() == QProcess::NormalExit &&
+               xsltproc.exitCode() == 0 && QFile(theirs).size() > 0;
       },
       [] {}, tokenLines(editor));
 }
