@@ -19,6 +19,8 @@ cmake --build "$GS_BENCH_BUILD" --target ling_bench make_tei_corpus >/dev/null
 bin=$GS_BENCH_BIN
 data=$GS_BENCH_DATA
 runs=${GS_BENCH_RUNS:-5}
+# xsltproc needs minutes for the large corpus: fewer rounds of the export.
+export_runs=${GS_BENCH_EXPORT_RUNS:-3}
 export GS_SHARED_DATA
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
@@ -39,10 +41,10 @@ tokenised=$data/corpus_1m.xml
 [ -s "$tokenised" ] || "$bin/make_tei_corpus" 1000000 "$tokenised" --tokenised
 
 # One line of figures: ling_bench MODE FILE, its name and the reference's,
-# the goal; sets $ours to our median.
+# the goal, the rounds (default GS_BENCH_RUNS); sets $ours to our median.
 measure() {
-  local mode=$1 file=$2 name=$3 reference=$4 goal=$5 o omin omax r rmin rmax lines
-  read -r o omin omax r rmin rmax lines < <("$bin/ling_bench" "$mode" "$file" "$runs" 2>/dev/null) ||
+  local mode=$1 file=$2 name=$3 reference=$4 goal=$5 rounds=${6:-$runs} o omin omax r rmin rmax lines
+  read -r o omin omax r rmin rmax lines < <("$bin/ling_bench" "$mode" "$file" "$rounds" 2>/dev/null) ||
     { echo "$name $(basename "$file"): FAILED"; exit 1; }
   printf '%s %s (%s lines): ours %.3f (%.3f..%.3f) s, %s %.3f (%.3f..%.3f) s, ratio %s (goal <= %s)\n' \
     "$name" "$(basename "$file")" "$lines" "$o" "$omin" "$omax" "$reference" "$r" "$rmin" "$rmax" \
@@ -62,4 +64,4 @@ small=$ours
 measure phrases "$phrases_large" "phrase annotation, 1000 entries," "page round trip" 3
 echo "phrase annotation 1m lines against 100k lines: ratio $(ratio "$ours" "$small") (goal <= 11)"
 
-measure export "$tokenised" "NoSketchEngine export" "xsltproc" 1.3
+measure export "$tokenised" "NoSketchEngine export" "xsltproc" 1.3 "$export_runs"
