@@ -69,11 +69,14 @@ void TfrEditor::smXSLKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift)
     switch (id) {
       case 56: ChooseColour(smXSL); break;
       case 57: CloseDocument(); break;
+      case 61: GoToCSSEditor(); break;
+      case 62: GoToJSEditor(); break;
       case 63: GotoMacros(); break;
       case 66: GotoSnippets(); break;
       case 67: GoToXMLEditor(); break;
       case 70: OpenEmptyEditor(); break;
       case 71: DoPartialTransform(smXSL); break;
+      case 72: PlayAudioFromAnchor(); break;
       case 74:
         if (DocType == 0 || DocType == 1) {
           if (CreateDictProfile()) SaveDictProfile();

@@ -215,19 +215,9 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
 
 // The break the text uses most; LF when it has none.
 std::string mostUsedLineBreak(const std::string& text, bool& finalLineBreak) {
-  size_t crlf = 0, lf = 0, cr = 0;
-  const char* data = text.data();
-  const char* end = data + text.size();
-  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p))));
-       ++p)
-    (p > data && p[-1] == '\r') ? ++crlf : ++lf;
-  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(end - p))));
-       ++p)
-    if (p + 1 == end || p[1] != '\n') ++cr;
   finalLineBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
-  if (crlf >= lf && crlf >= cr && crlf > 0) return "\r\n";
-  if (cr > lf) return "\r";
-  return "\n";
+  const std::string lineBreak = MostUsedLineBreak(text);
+  return lineBreak.empty() ? "\n" : lineBreak;
 }
 
 std::string byteOrderMark(const std::string& encoding) {
@@ -325,6 +315,21 @@ std::string WithLineBreaks(std::string_view Text, std::string_view Break) {
     out.append(Break);
   }
   return out;
+}
+
+std::string MostUsedLineBreak(std::string_view Text) {
+  size_t crlf = 0, lf = 0, cr = 0;
+  const char* data = Text.data();
+  const char* end = data + Text.size();
+  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p))));
+       ++p)
+    (p > data && p[-1] == '\r') ? ++crlf : ++lf;
+  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(end - p))));
+       ++p)
+    if (p + 1 == end || p[1] != '\n') ++cr;
+  if (crlf >= lf && crlf >= cr && crlf > 0) return "\r\n";
+  if (cr > lf) return "\r";
+  return lf > 0 ? "\n" : "";
 }
 
 std::string DeclaredXmlEncoding(const std::string& text) {

@@ -25,6 +25,9 @@ struct DocumentFormat {
 std::vector<std::string_view> TextLines(std::string_view Text);
 // Text with every line break (CR LF, CR or LF) written as Break.
 std::string WithLineBreaks(std::string_view Text, std::string_view Break);
+// The line break Text uses most ("\r\n", "\n" or "\r"); empty when it has
+// none.
+std::string MostUsedLineBreak(std::string_view Text);
 
 // The encoding an XML declaration at the start of UTF-8 (or other
 // ASCII-compatible) text names; empty when there is none.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <vector>
 
+#include "lz_doctext.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
 #include "lz_xml.h"
@@ -154,10 +155,11 @@ std::string ContentOf(const gs::XmlNode& node, std::string& startTag, std::strin
 // The element texts are parsed in batches, one document for many elements
 // rather than one each; a batch that does not parse element for element
 // falls back to one parse per element, so an element whose new form is not
-// well-formed stays as it was without holding up the others.
+// well-formed stays as it was without holding up the others. Whitespace-only
+// text in the new elements is kept.
 class ElementReplacer {
  public:
-  explicit ElementReplacer(bool keepWhitespace) : keepWhitespace_(keepWhitespace) {}
+  ElementReplacer() = default;
   ElementReplacer(const ElementReplacer&) = delete;
   ElementReplacer& operator=(const ElementReplacer&) = delete;
 
@@ -182,7 +184,7 @@ class ElementReplacer {
   // The document element of prefix + text + suffix, or a null node.
   gs::XmlNode Parse(const std::string& prefix, const std::string& text, const std::string& suffix) const {
     const gs::XmlDocument doc = X_CreateDoc();
-    doc.setPreserveWhiteSpace(keepWhitespace_);
+    doc.setPreserveWhiteSpace(true);
     return doc.loadXML(prefix + text + suffix) ? doc.documentElement() : gs::XmlNode();
   }
 
@@ -204,9 +206,27 @@ class ElementReplacer {
     if (!element.isNull() && !parent.isNull()) parent.replaceChild(element, node);
   }
 
-  const bool keepWhitespace_;
   std::vector<Pending> pending_;
 };
+
+// Txt parsed with the tei prefix bound and its whitespace-only text kept,
+// so that the document comes back with its own layout around the elements
+// a run changes.
+gs::XmlDocument DocumentKeepingLayout(const std::string& Txt) {
+  const gs::XmlDocument doc = X_CreateDoc();
+  doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+  doc.setPreserveWhiteSpace(true);
+  doc.loadXML(Txt);
+  return doc;
+}
+
+// The parser turns every line end into LF and the new markup brings CR LF;
+// a document with line ends of its own gets them throughout again. A
+// document without any keeps the markup's own.
+std::string WithLineEndsOf(const std::string& Txt, std::string result) {
+  const std::string lineBreak = gs::MostUsedLineBreak(Txt);
+  return lineBreak.empty() ? result : gs::WithLineBreaks(result, lineBreak);
+}
 
 std::string WithoutEmptyDefaultNamespace(const std::string& xml) { return R_(" xmlns=\"\"", "", xml); }
 
@@ -287,12 +307,12 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
                               const std::string& Punctuations, bool Join, bool XmlSpacePreserve, QObject* CntPanel) {
   std::string xml;
   {
-    const gs::XmlDocument doc = X_CreateDoc_TX(Txt, true);
+    const gs::XmlDocument doc = DocumentKeepingLayout(Txt);
     if (!X_IsLoaded(doc)) return {};
     const gs::XmlNodeList nodes = doc.selectNodes(XPath);
     // The blank of a whitespace element and the line breaks between the
     // tokens are kept.
-    ElementReplacer replacer(true);
+    ElementReplacer replacer;
     for (int i = 0; i < nodes.length(); ++i) {
       ShowProgress(CntPanel, i + 1, nodes.length());
       const gs::XmlNode node = nodes.item(i);
@@ -306,13 +326,13 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
     replacer.Flush();
     xml = doc.xml();
   }  // The document, the bulk of the memory, is gone before the text is finished.
-  return FinishTokenisedText(xml, {EleName, WhitespaceEle, PcEleName});
+  return WithLineEndsOf(Txt, FinishTokenisedText(xml, {EleName, WhitespaceEle, PcEleName}));
 }
 
 std::string ChunkSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
                            std::string& Msg, const TStringList* Seps, QObject* CntPan) {
   Msg.clear();
-  const gs::XmlDocument doc = X_CreateDoc_TX(Txt, true);
+  const gs::XmlDocument doc = DocumentKeepingLayout(Txt);
   if (!X_IsLoaded(doc)) {
     Msg = "Document might not be wellformed";
     return {};
@@ -320,7 +340,9 @@ std::string ChunkSentences(const std::string& Txt, const std::string& XPath, con
   std::string separators;
   for (int i = 0; Seps && i < Seps->Count(); ++i) separators += Seps->Strings(i);
   const gs::XmlNodeList nodes = doc.selectNodes(XPath);
-  ElementReplacer replacer(false);
+  // Sentences follow each other without whitespace between them; the
+  // whitespace inside a sentence (blanks between inline elements) stays.
+  ElementReplacer replacer;
   for (int i = 0; i < nodes.length(); ++i) {
     ShowProgress(CntPan, i + 1, nodes.length());
     const gs::XmlNode node = nodes.item(i);
@@ -332,11 +354,11 @@ std::string ChunkSentences(const std::string& Txt, const std::string& XPath, con
     if (pieces == nullptr) continue;
     std::string sentences;
     for (int p = 0; p < pieces->Count(); ++p)
-      sentences += L1 + "<" + EleName + ">" + gs::TrimBlanks(RestoreContents(guard.Restore(pieces->Strings(p)))) +
-                   "</" + EleName + ">";
+      sentences += "<" + EleName + ">" + gs::TrimBlanks(RestoreContents(guard.Restore(pieces->Strings(p)))) + "</" +
+                   EleName + ">";
     DestroyStringList(pieces);
-    replacer.Add(node, startTag + gs::TrimBlanks(sentences) + endTag);
+    replacer.Add(node, startTag + sentences + endTag);
   }
   replacer.Flush();
-  return WithoutEmptyDefaultNamespace(doc.xml());
+  return WithLineEndsOf(Txt, WithoutEmptyDefaultNamespace(doc.xml()));
 }

@@ -30,6 +30,10 @@ std::string TokenizeTeiString(const std::string& S, const std::string& TokenName
 std::string TokenizeTeiString_Join(const std::string& S, const std::string& TokenName, const std::string& PcName,
                                    const std::string& Punctuations, bool Preserve);
 
+// Both whole-document runs keep the document's layout outside the elements
+// they change (whitespace-only text, line ends); markup they add takes the
+// document's line ends, or CR LF in a document without any.
+
 // Txt (parsed with the tei prefix bound) with the content of every element
 // XPath selects tokenised; EleName names the word elements. An element
 // whose tokenised form is not well-formed stays as it was. Empty when Txt

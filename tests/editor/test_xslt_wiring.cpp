@@ -149,6 +149,13 @@ TEST_F(XsltWiring, PaneKeys) {
   EXPECT_EQ(editor->smLoadItems->Lines().Count(), 2);
   EXPECT_EQ(editor->smLoadItems->Lines().Strings(0), "about:blank");
 
+  // Keys of the stylesheet pane move to the CSS and script panes.
+  setTable("CTRL+1=goToCSSEditor\r\nCTRL+2=goToJSEditor");
+  QTest::keyClick(editor->smXSL, Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(editor->PageControl1->currentWidget(), editor->tsCSS);
+  QTest::keyClick(editor->smXSL, Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(editor->PageControl1->currentWidget(), editor->tsJS);
+
   // Ctrl+S in the attribute assignments reports a failed save.
   editor->smAttributeValues->SetText("<a/>");
   editor->edAttributeValuesFN->setText("/proc/no/such/dir/a.xml");

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include "lz_doctext.h"
 #include "lz_ling_tokenise.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
@@ -147,4 +148,57 @@ TEST(Tokenise, ChunkSentences) {
 
   // Without separators the whole content is one sentence.
   EXPECT_EQ(Body(ChunkSentences(Tei("<p>a. b</p>"), "//tei:p", "s", msg, nullptr, nullptr)), "<p><s>a. b</s></p>");
+}
+
+// The whole-document runs change the selected paragraphs only: the header,
+// the indentation and the line ends around them come back as they were, and
+// the markup they add takes the document's line ends. Inside a sentence the
+// blank between two inline elements stays.
+TEST(Tokenise, WholeDocumentRunsKeepTheLayoutAroundWhatTheyChange) {
+  const std::vector<std::string> lines = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+      "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">",
+      "  <teiHeader>",
+      "    <fileDesc>",
+      "      <titleStmt><title>كليلة و دمنة</title></titleStmt>",
+      "    </fileDesc>",
+      "  </teiHeader>",
+      "  <text>",
+      "    <body>",
+      "      <p>كليلة و دمنة. Second one.</p>",
+      "",
+      "      <p>Tom <hi>and</hi> <hi>Jerry</hi>.</p>",
+      "    </body>",
+      "  </text>",
+      "</TEI>",
+  };
+  // From the root on (the editor puts the document's own declaration back),
+  // every paragraph as one placeholder: what must stay byte for byte.
+  auto outsideParagraphs = [](const std::string& text) {
+    std::string out;
+    size_t from = text.find("<TEI");
+    for (size_t at = text.find("<p>"); at != std::string::npos; at = text.find("<p>", from)) {
+      out.append(text, from, at - from).append("<p/>");
+      from = text.find("</p>", at) + 4;
+    }
+    return out + text.substr(from);
+  };
+  TStringList* seps = Separators({"."});
+  for (const std::string lineBreak : {"\n", "\r\n"}) {
+    std::string doc;
+    for (const std::string& line : lines) doc += line + lineBreak;
+    std::string msg;
+    const std::string chunked = ChunkSentences(doc, "//tei:p", "s", msg, seps, nullptr);
+    const std::string tokenised = TokeniseSentences(doc, "//tei:p", "w", "seg", "pc", " .", false, false, nullptr);
+    for (const std::string& result : {chunked, tokenised}) {
+      ASSERT_FALSE(result.empty()) << msg;
+      EXPECT_EQ(outsideParagraphs(result), outsideParagraphs(doc)) << result;
+      EXPECT_EQ(gs::WithLineBreaks(result, lineBreak), result) << result;
+    }
+    EXPECT_NE(chunked.find("<p><s>كليلة و دمنة.</s><s>Second one.</s></p>" + lineBreak), std::string::npos) << chunked;
+    EXPECT_NE(chunked.find("<p><s>Tom <hi>and</hi> <hi>Jerry</hi>.</s></p>"), std::string::npos) << chunked;
+    EXPECT_NE(tokenised.find("<p>" + lineBreak + W + "كليلة</w>" + lineBreak + SEG + lineBreak), std::string::npos)
+        << tokenised;
+  }
+  DestroyStringList(seps);
 }
