@@ -1,4 +1,4 @@
-// make_tei_corpus TOKENS FILE [--tokenised] [--standoff] [--persian] [--data DIR]
+// make_tei_corpus TOKENS FILE [--tokenised] [--standoff] [--phrases N] [--persian] [--data DIR]
 //
 // Writes a TEI text of TOKENS word and punctuation tokens made of the quote
 // texts of the dictionaries in DIR (default: $GS_SHARED_DATA/tei, else
@@ -7,7 +7,10 @@
 // its own as the program's tokeniser writes them (w, pc and seg, with
 // xml:id filled in); --standoff (with --tokenised) links every word to a
 // feature structure of its text (ana="#anid_N") and adds the standOff
-// block after the text. --persian writes the words in Persian script
+// block after the text; --phrases N (with --tokenised) adds N feature
+// structures to that block whose texts are runs of two or three words that
+// follow each other in the sentences (the phrases a phrase annotation
+// finds). --persian writes the words in Persian script
 // (from a reading of the Latin words as a Persian transliteration), some of
 // them with a suffix joined by a zero-width non-joiner (U+200C). The same
 // arguments always give the same file.
@@ -66,6 +69,24 @@ int countTokens(const std::string& lines) {
   return n;
 }
 
+// Runs of two and three words joined by single blanks in the token lines
+// of a sentence, added to Phrases (in order, each once) until it holds
+// Wanted of them.
+void collectPhrases(const std::string& Tokens, size_t Wanted, std::vector<std::string>& Phrases,
+                    std::map<std::string, int>& Known) {
+  std::vector<std::string> texts;
+  for (const QString& line : QString::fromStdString(Tokens).split("\r\n")) texts.push_back(DelAllTags(line.toStdString()));
+  const auto word = [&](size_t k) { return k < texts.size() && !texts[k].empty() && texts[k] != " "; };
+  const auto blank = [&](size_t k) { return k < texts.size() && texts[k] == " "; };
+  for (size_t k = 0; k + 2 < texts.size() && Phrases.size() < Wanted; k += 2) {
+    if (!word(k) || !blank(k + 1) || !word(k + 2)) continue;
+    std::string phrase = texts[k] + " " + texts[k + 2];
+    // Every other run is three words long where the sentence allows it.
+    if (Phrases.size() % 2 == 1 && blank(k + 3) && word(k + 4)) phrase += " " + texts[k + 4];
+    if (Known.try_emplace(phrase, 0).second) Phrases.push_back(phrase);
+  }
+}
+
 struct Counters {
   long w = 0, pc = 0, seg = 0;
 };
@@ -103,13 +124,17 @@ int main(int argc, char** argv) {
   const long target = atol(argv[1]);
   const std::string path = argv[2];
   bool tokenised = false, standoff = false, persian = false;
+  size_t phraseCount = 0;
   const char* shared = getenv("GS_SHARED_DATA");
   QString data = shared ? QString(shared) + "/tei" : QString("/work/shared/data/tei");
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--tokenised") tokenised = true;
     else if (a == "--standoff") standoff = tokenised = true;
-    else if (a == "--persian") persian = true;
+    else if (a == "--phrases" && i + 1 < argc) {
+      phraseCount = static_cast<size_t>(atol(argv[++i]));
+      tokenised = true;
+    } else if (a == "--persian") persian = true;
     else if (a == "--data" && i + 1 < argc) data = argv[++i];
   }
   const std::vector<std::string> quotes = readQuotes(data);
@@ -126,6 +151,8 @@ int main(int argc, char** argv) {
   Counters counters;
   std::map<std::string, int> structures;
   std::vector<std::string> texts;
+  std::vector<std::string> phrases;
+  std::map<std::string, int> knownPhrases;
   body += "      <p>\n";
   while (tokens < target) {
     std::string s = quotes[q++ % quotes.size()];
@@ -133,6 +160,7 @@ int main(int argc, char** argv) {
     if (s.empty()) continue;
     const std::string lines = TokenizeTeiString(s, "w", "seg", "pc", kPunctuations, false);
     tokens += countTokens(lines);
+    if (phrases.size() < phraseCount) collectPhrases(lines, phraseCount, phrases, knownPhrases);
     if (sentence > 0 && sentence % 10 == 0) body += "      </p>\n      <p>\n";
     ++sentence;
     if (tokenised)
@@ -148,8 +176,11 @@ int main(int argc, char** argv) {
          "      </publicationStmt>\n      <sourceDesc>\n        <p>quote texts of TEI dictionaries</p>\n"
          "      </sourceDesc>\n    </fileDesc>\n  </teiHeader>\n";
   doc += "  <text>\n    <body>\n    <div>\n" + body + "    </div>\n    </body>\n  </text>\n";
-  if (standoff) {
+  if (standoff || !phrases.empty()) {
     doc += "<standOff>\n";
+    for (size_t i = 0; i < phrases.size(); ++i)
+      doc += "<fs xml:id=\"phrase_" + std::to_string(i + 1) + "\">\n   <f name=\"trans\">\n      <string>" + phrases[i] +
+             "</string>\n   </f>\n</fs>\n";
     for (size_t i = 0; i < texts.size(); ++i)
       doc += "<fs xml:id=\"anid_" + std::to_string(i + 1) + "\">\n   <f name=\"trans\">\n      <string>" + texts[i] +
              "</string>\n   </f>\n   <f name=\"pos\">\n      <string>" + (i % 3 == 0 ? "N" : i % 3 == 1 ? "V" : "ADJ") +

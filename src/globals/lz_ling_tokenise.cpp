@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -131,8 +132,13 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return gs::TrimBlanks(out);
 }
 
+// Shows done of total on panel and lets the window repaint, once per
+// hundredth of the run and at its end: a document of many short sentences
+// would otherwise spend more time repainting than tokenising.
 void ShowProgress(QObject* panel, int done, int total) {
   if (panel == nullptr) return;
+  const int step = std::max(1, total / 100);
+  if (done != total && done % step != 0) return;
   SetText(panel, done, total);
   QCoreApplication::processEvents();
 }
