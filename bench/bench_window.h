@@ -4,6 +4,11 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -34,6 +39,24 @@ inline TfrEditor* OpenInEditor(const QTemporaryDir& folder, const char* file) {
   const int slot = Form1->FindFreeEditor();
   Form1->OpenFileFromFN(link.toStdString(), std::string(), std::string());
   return Form1->EditorForm(slot);
+}
+
+// Runs work with a 1 ms ticker; returns seconds and, in longestPause, the
+// longest time in milliseconds the event loop went without a tick.
+inline double Timed(const std::function<void()>& work, qint64& longestPause) {
+  QElapsedTimer sinceTick;
+  longestPause = 0;
+  QTimer ticker;
+  ticker.setInterval(1);
+  QObject::connect(&ticker, &QTimer::timeout, [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
+  ticker.start();
+  sinceTick.start();
+  QElapsedTimer clock;
+  clock.start();
+  work();
+  const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  longestPause = std::max(longestPause, sinceTick.elapsed());
+  return seconds;
 }
 
 }  // namespace gs::bench

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_window.h"
 #include "lz_globals.h"
 #include "lz_lbs_shell.h"
 #include "lz_widgets_app.h"
@@ -42,6 +43,8 @@
 #include "tei_entries.h"
 
 namespace {
+
+using gs::bench::Timed;
 
 using bench::entriesOf;
 using bench::readFile;
@@ -97,23 +100,6 @@ void CloseAll() {
   frPreview = nullptr;
   frProt = nullptr;
   Form1 = nullptr;
-}
-
-// Runs work with a 1 ms ticker; returns seconds and the longest pause.
-double Timed(const std::function<void()>& work, qint64& longestPause) {
-  QElapsedTimer sinceTick;
-  longestPause = 0;
-  QTimer ticker;
-  ticker.setInterval(1);
-  QObject::connect(&ticker, &QTimer::timeout, [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
-  ticker.start();
-  sinceTick.start();
-  QElapsedTimer clock;
-  clock.start();
-  work();
-  const double seconds = clock.nsecsElapsed() / 1e9;
-  longestPause = std::max(longestPause, sinceTick.elapsed());
-  return seconds;
 }
 
 }  // namespace

@@ -58,6 +58,8 @@
 
 namespace {
 
+using gs::bench::Timed;
+
 // Messages are kept (the difference found, a failure) instead of shown.
 class KeptMessages : public gs::DialogPort {
  public:
@@ -70,23 +72,6 @@ class KeptMessages : public gs::DialogPort {
   QString saveFileName(const gs::FileDialogRequest&) override { return {}; }
   QString directory(const gs::FileDialogRequest&) override { return {}; }
 };
-
-// Runs work with a 1 ms ticker; returns seconds and the longest pause.
-double Timed(const std::function<void()>& work, qint64& longestPause) {
-  QElapsedTimer sinceTick;
-  longestPause = 0;
-  QTimer ticker;
-  ticker.setInterval(1);
-  QObject::connect(&ticker, &QTimer::timeout, [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
-  ticker.start();
-  sinceTick.start();
-  QElapsedTimer clock;
-  clock.start();
-  work();
-  const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  longestPause = std::max(longestPause, sinceTick.elapsed());
-  return seconds;
-}
 
 qint64 FileSize(const QString& path) { return QFileInfo(path).size(); }
 
