@@ -245,6 +245,17 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+// Writes all bytes to fd; 0, or the system's error code.
+int writeAll(int fd, std::string_view bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 bool fail(QString* error, int code) {
   if (error) *error = QString::fromLocal8Bit(strerror(code));
   return false;
@@ -268,12 +279,7 @@ bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* e
     ::unlink(temporary.c_str());
     return fail(error, code);
   };
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return abandon(errno);
-    done += static_cast<size_t>(n);
-  }
+  if (const int code = writeAll(fd, bytes)) return abandon(code);
   // The replacement keeps the old file's permission bits and, where the
   // system lets us, its owner.
   if (exists) {
@@ -294,6 +300,17 @@ bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* e
     return fail(error, code);
   }
   return true;
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes) {
+  // O_EXCL refuses an existing name, a symbolic link included; the mode is
+  // the one the file-creation mask gives any new file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = writeAll(fd, bytes) == 0;
+  if (::close(fd) == 0 && written) return true;
+  ::unlink(path.c_str());
+  return false;
 }
 
 }  // namespace gs

@@ -55,6 +55,12 @@ bool ReadFileBytes(const QString& path, std::string& bytes, QString* error = nul
 // Writes bytes to a temporary file in the same folder and renames it over
 // path, so a failed or interrupted write never leaves a half-written file.
 bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error = nullptr);
+// Creates path as a new file holding bytes. No file of that name (not even
+// a symbolic link) may exist: nothing earlier can be lost, so the bytes go
+// straight into the file, without a temporary copy or a flush to disk.
+// False when the file exists or the write fails; a partly written file is
+// removed again.
+bool WriteNewFile(const std::string& path, std::string_view bytes);
 }  // namespace gs
 
 // When From is an existing file: makes the folder of To and copies From

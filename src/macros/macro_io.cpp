@@ -367,6 +367,10 @@ std::string OutputPath(const std::string& Path) {
 }
 
 void WriteExportFile(const std::string& FN, const std::string& Bytes) {
+  // Most exports make new files (one per entry, per corpus file): those need
+  // neither a temporary copy nor a flush. Anything else (an existing file, a
+  // missing folder, a failed write) takes the careful way below.
+  if (WriteNewFile(FN, Bytes)) return;
   EnsureDirectories(FN);
   QString error;
   if (!WriteFileAtomically(QString::fromStdString(FN), Bytes, &error))

@@ -102,8 +102,9 @@ std::string EscapeXml(const std::string& Text);
 // A path an operation writes to: as ScriptPath gives it, and a relative
 // one under the program folder (never the process's working folder).
 std::string OutputPath(const std::string& Path);
-// Writes the bytes as they are, making the folder first; a failed write
-// throws gs::Error naming the system's reason.
+// Writes the bytes as they are, making the folder first; a new file is
+// written directly, an existing one replaced through a temporary file. A
+// failed write throws gs::Error naming the system's reason.
 void WriteExportFile(const std::string& FN, const std::string& Bytes);
 
 // Writes XML text to a file in the format the file already has (a new

@@ -251,8 +251,13 @@ void TeiDict2Entr(MacroEngine& engine, const std::string& argText) {
     engine.LogFor(fn + ": not well-formed: " + TrimBlanks(doc.parseError().reason));
     return;
   }
-  const XmlNodeList elements =
-      doc.selectNodes("//tei:div[@type=\"entries\"]/tei:entry | //tei:div[@type=\"examples\"]/tei:cit");
+  // The entries of "entries" divisions and the examples of "examples"
+  // divisions, in document order. One path with a predicate rather than a
+  // union of two: libxml2 merges a union by comparing every node of one
+  // side with every node of the other (half a minute for 100,000 elements).
+  const XmlNodeList elements = doc.selectNodes(
+      "//tei:div[@type=\"entries\" or @type=\"examples\"]/*"
+      "[(self::tei:entry and ../@type=\"entries\") or (self::tei:cit and ../@type=\"examples\")]");
   std::set<std::string> written;
   for (int k = 0; k < elements.length(); ++k) {
     engine.Host().ShowProgress(ProgressText(k, elements.length()));

@@ -1,9 +1,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "gs_test.h"
 #include "lz_files.h"
@@ -180,6 +182,32 @@ TEST_F(FilesTest, RenameNeverReplacesAnExistingFile) {
   EXPECT_EQ(ReadFile(programPath("c\nd.txt")), "a");
   EXPECT_FALSE(QFile::exists(programPath("a.txt")));
   EXPECT_FALSE(RenameFile_(path("missing.txt"), path("e.txt")));
+}
+
+TEST_F(FilesTest, WriteNewFileNeverTouchesAnExistingName) {
+  write("d/old.xml", "old");
+  write("elsewhere/target.xml", "target");
+  ASSERT_TRUE(QFile::link(programPath("elsewhere/target.xml"), programPath("d/link.xml")));
+  ASSERT_TRUE(QFile::link(programPath("elsewhere/none.xml"), programPath("d/dangling.xml")));
+  // Every name that already stands in the folder is refused and left as it was.
+  for (const char* name : {"d/old.xml", "d/link.xml", "d/dangling.xml"})
+    EXPECT_FALSE(gs::WriteNewFile(path(name), "new")) << name;
+  EXPECT_EQ(ReadFile(programPath("d/old.xml")), "old");
+  EXPECT_EQ(ReadFile(programPath("elsewhere/target.xml")), "target");
+  EXPECT_FALSE(QFile::exists(programPath("elsewhere/none.xml")));
+  // A folder that does not exist is not made.
+  EXPECT_FALSE(gs::WriteNewFile(path("missing/a.xml"), "new"));
+  EXPECT_FALSE(QFileInfo::exists(programPath("missing")));
+
+  const std::string bytes = "<e>\r\n  \xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A</e>\n";
+  ASSERT_TRUE(gs::WriteNewFile(path("d/\xD8\xB9.xml"), bytes));
+  EXPECT_EQ(ReadFile(programPath("d/\u0639.xml")).toStdString(), bytes);
+  // The permission bits a new file gets from the file-creation mask.
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct stat info {};
+  ASSERT_EQ(stat(path("d/\xD8\xB9.xml").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 }
 
 TEST_F(FilesTest, ReadDirListsFilesSkipsDotFoldersAndFolderLinks) {

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "fake_host.h"
 #include "lz_synedit_xml.h"
@@ -121,4 +122,32 @@ TEST_F(MacroTest, EntryFilesWithSafeNames) {
   EXPECT_TRUE(host.loggedContaining("\"../evil\" is no safe file name"));
   EXPECT_TRUE(host.loggedContaining("\"e1\" occurs again"));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path("out/evil.xml"))));
+}
+
+TEST_F(MacroTest, EntryFilesInDocumentOrderReplaceExistingFiles) {
+  // An examples division inside an entries division: its example comes
+  // between the two entries, so it is the first of the two "x1" and wins.
+  // A cit of the entries division and an entry of the examples division
+  // are neither written.
+  const std::string dict = file(
+      "d/dict.xml", kTei + "<text><body><div type=\"entries\"><entry xml:id=\"e1\"/>"
+                           "<div type=\"examples\"><cit xml:id=\"x1\"><quote>first</quote></cit>"
+                           "<entry xml:id=\"e2\"/></div><cit xml:id=\"c1\"/>"
+                           "<entry xml:id=\"x1\"><form>second</form></entry></div></body></text></TEI>");
+  const std::string old = file("out/e1.xml", "old");
+  ASSERT_EQ(chmod(old.c_str(), 0600), 0);
+  run("teiDict2Entries(" + dict + ", out, );");
+  QStringList names = QDir(QString::fromStdString(path("out"))).entryList(QDir::Files);
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"e1.xml", "x1.xml"}));
+  EXPECT_EQ(gs::test::ReadFile(QString::fromStdString(path("out/x1.xml"))).toStdString(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cit xmlns=\"http://www.tei-c.org/ns/1.0\" xml:id=\"x1\">"
+            "<quote>first</quote></cit>\n");
+  EXPECT_TRUE(host.loggedContaining("\"x1\" occurs again"));
+  // The file that stood there is replaced and keeps its permission bits.
+  EXPECT_EQ(gs::test::ReadFile(QString::fromStdString(old)).toStdString(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<entry xmlns=\"http://www.tei-c.org/ns/1.0\" xml:id=\"e1\"/>\n");
+  struct stat info {};
+  ASSERT_EQ(stat(old.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
