@@ -310,14 +310,18 @@ bool replacedLineComesBack(const std::vector<std::string_view>& before, const st
   std::vector<size_t> replaced;
   for (size_t i = head; i < end; ++i)
     if (before[i] != after[i]) replaced.push_back(i);
-  // Hashes mark the old lines in a bit table; only new lines that hit a
-  // mark, and the old lines that share their marks, are compared as text.
-  constexpr size_t kBits = size_t{1} << 24;
+  // Hashes mark the old lines in a bit table (about 16 bits a line); only
+  // new lines that hit a mark, and the old lines that share their marks,
+  // are compared as text.
+  size_t bits = 1024;
+  while (bits < replaced.size() * 16) bits *= 2;
   const std::hash<std::string_view> hash;
-  std::vector<uint64_t> oldMarks(kBits / 64), hitMarks(kBits / 64);
-  const auto mark = [](std::vector<uint64_t>& marks, size_t h) { marks[(h % kBits) / 64] |= uint64_t{1} << (h % 64); };
-  const auto marked = [](const std::vector<uint64_t>& marks, size_t h) {
-    return (marks[(h % kBits) / 64] >> (h % 64) & 1) != 0;
+  std::vector<uint64_t> oldMarks(bits / 64), hitMarks(bits / 64);
+  const auto mark = [bits](std::vector<uint64_t>& marks, size_t h) {
+    marks[(h & (bits - 1)) / 64] |= uint64_t{1} << (h % 64);
+  };
+  const auto marked = [bits](const std::vector<uint64_t>& marks, size_t h) {
+    return (marks[(h & (bits - 1)) / 64] >> (h % 64) & 1) != 0;
   };
   for (const size_t i : replaced) mark(oldMarks, hash(before[i]));
   std::vector<size_t> hits;
