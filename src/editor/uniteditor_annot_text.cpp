@@ -7,6 +7,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "annot_plain_tokens.h"
 #include "lz_doctext.h"
 #include "lz_strings.h"
 #include "lz_types.h"
@@ -365,9 +366,35 @@ Rule ParseRule(const std::string& Line) {
   return rule;
 }
 
-std::string ApplyRule(const std::string& Text, const Rule& R, std::string& Error,
-                      const std::function<void(int, int)>& Progress) {
-  Error.clear();
+namespace {
+
+// The value each token ends with when the rule is applied to tokens of
+// these texts (null: untouched). Windows overlap; a later match overwrites
+// an earlier value.
+std::vector<const std::string*> ruleValues(const std::vector<std::string_view>& texts, const Rule& R,
+                                           const std::function<void(int, int)>& Progress) {
+  const int count = static_cast<int>(texts.size());
+  const int n = static_cast<int>(R.patterns.size());
+  std::vector<const std::string*> values(texts.size(), nullptr);
+  for (int i = 0; i + n <= count; ++i) {
+    bool match = true;
+    for (int k = 0; k < n && match; ++k) match = texts[static_cast<size_t>(i + k)] == R.patterns[static_cast<size_t>(k)];
+    if (match)
+      for (size_t k = 0; k < R.values.size() && i + static_cast<int>(k) < count; ++k)
+        values[static_cast<size_t>(i) + k] = &R.values[k];
+    if (Progress) Progress(i, count);
+  }
+  return values;
+}
+
+bool anyValue(const std::vector<const std::string*>& values) {
+  return std::any_of(values.begin(), values.end(), [](const std::string* v) { return v != nullptr; });
+}
+
+// The rule applied through a document tree that keeps whitespace: for any
+// well-formed text, and for the parser's error on any other.
+std::string applyRuleToTree(const std::string& Text, const Rule& R, std::string& Error,
+                            const std::function<void(int, int)>& Progress) {
   const gs::XmlDocument doc = gs::XmlDocument::create();
   doc.setPreserveWhiteSpace(true);
   doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
@@ -391,8 +418,7 @@ std::string ApplyRule(const std::string& Text, const Rule& R, std::string& Error
     while (n && !n->next) n = n->parent && n->parent->type == XML_ELEMENT_NODE ? n->parent : nullptr;
     if (n) n = n->next;
   }
-  const int count = static_cast<int>(tokens.size());
-  if (count == 0) {
+  if (tokens.empty()) {
     Error = "No tei:w elements found";
     return {};
   }
@@ -414,21 +440,11 @@ std::string ApplyRule(const std::string& Text, const Rule& R, std::string& Error
       xmlFree(content);
     }
   }
-  const int n = static_cast<int>(R.patterns.size());
-  bool changed = false;
-  for (int i = 0; i + n <= count; ++i) {
-    bool match = true;
-    for (int k = 0; k < n && match; ++k) match = texts[static_cast<size_t>(i + k)] == R.patterns[static_cast<size_t>(k)];
-    if (match) {
-      for (size_t k = 0; k < R.values.size() && i + static_cast<int>(k) < count; ++k) {
-        xmlSetProp(tokens[static_cast<size_t>(i) + k], reinterpret_cast<const xmlChar*>("ana"),
-                   reinterpret_cast<const xmlChar*>(R.values[k].c_str()));
-        changed = true;
-      }
-    }
-    if (Progress) Progress(i, count);
-  }
-  if (!changed) return Text;
+  const std::vector<const std::string*> values = ruleValues(texts, R, Progress);
+  if (!anyValue(values)) return Text;
+  for (size_t k = 0; k < tokens.size(); ++k)
+    if (values[k])
+      xmlSetProp(tokens[k], reinterpret_cast<const xmlChar*>("ana"), reinterpret_cast<const xmlChar*>(values[k]->c_str()));
   std::string xml = doc.xml();
   // The document keeps its own declaration (its encoding named as before).
   if (startsWith(Text, "<?xml") && startsWith(xml, "<?xml")) {
@@ -436,6 +452,32 @@ std::string ApplyRule(const std::string& Text, const Rule& R, std::string& Error
     if (ownEnd != std::string::npos && newEnd != std::string::npos) xml.replace(0, newEnd + 2, Text.substr(0, ownEnd + 2));
   }
   return xml;
+}
+
+}  // namespace
+
+std::string ApplyRule(const std::string& Text, const Rule& R, std::string& Error,
+                      const std::function<void(int, int)>& Progress) {
+  Error.clear();
+  // A text already in the serialiser's form gets its ana values in place:
+  // the same document, without building, writing and freeing a tree.
+  PlainTokens plain;
+  if (!ReadPlainTokens(Text, plain) || gs::CheckWellFormedText(Text).errorCode != 0)
+    return applyRuleToTree(Text, R, Error, Progress);
+  if (plain.tokens.empty()) {
+    Error = "No tei:w elements found";
+    return {};
+  }
+  std::vector<std::string_view> texts;
+  texts.reserve(plain.tokens.size());
+  for (const PlainToken& token : plain.tokens) texts.push_back(token.text);
+  const std::vector<const std::string*> values = ruleValues(texts, R, Progress);
+  return anyValue(values) ? WithAnaValues(Text, plain.tokens, values) : Text;
+}
+
+std::string ApplyRuleThroughTree(const std::string& Text, const Rule& R, std::string& Error) {
+  Error.clear();
+  return applyRuleToTree(Text, R, Error, {});
 }
 
 std::string TokenDisplayFragment(const std::vector<std::string>& Lines, int Caret) {

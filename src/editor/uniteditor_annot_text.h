@@ -113,15 +113,19 @@ struct Rule {
   std::vector<std::string> patterns, values;
 };
 Rule ParseRule(const std::string& Line);
-// The document with the rule applied: every run of consecutive w, pc and
-// seg elements whose texts equal the patterns gets the values as ana.
-// Whitespace, processing instructions and the declaration are kept.
-// Error holds the parser's reason with line and column when Text does not
-// parse, or "No tei:w elements found" when there are no tokens to look at
-// (then the result is empty). Progress is called with the window's start
-// and the token count.
+// The document with the rule applied, as the XML layer's serialiser writes
+// it (line breaks aside): every run of consecutive w, pc and seg elements
+// whose texts equal the patterns gets the values as ana. Whitespace,
+// processing instructions and the declaration are kept. The text itself
+// when nothing matched. Error holds the parser's reason with line and
+// column when Text does not parse, or "No tei:w elements found" when there
+// are no tokens to look at (then the result is empty). Progress is called
+// with the window's start and the token count.
 std::string ApplyRule(const std::string& Text, const Rule& R, std::string& Error,
                       const std::function<void(int, int)>& Progress = {});
+// The same always through a document tree that is serialised; ApplyRule
+// takes this road for texts not in the serialiser's form.
+std::string ApplyRuleThroughTree(const std::string& Text, const Rule& R, std::string& Error);
 
 // The token lines around line Caret (20 before and after) for the token
 // display: the caret's token marked with class="high", end tags of u and

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "lz_doctext.h"
 #include "lz_files.h"
@@ -300,6 +301,43 @@ std::vector<std::pair<size_t, size_t>> uniqueLineAnchors(const std::vector<std::
   return anchors;
 }
 
+// For two texts of as many lines: whether a line the rewrite replaced
+// comes back as the replacement of another line in [head, end). Without
+// that, a line that stands once in each text stands at the same index in
+// both, so every page boundary stays where it was.
+bool replacedLineComesBack(const std::vector<std::string_view>& before, const std::vector<std::string_view>& after,
+                           size_t head, size_t end) {
+  std::vector<size_t> replaced;
+  for (size_t i = head; i < end; ++i)
+    if (before[i] != after[i]) replaced.push_back(i);
+  // Hashes mark the old lines in a bit table (about 16 bits a line); only
+  // new lines that hit a mark, and the old lines that share their marks,
+  // are compared as text.
+  size_t bits = 1024;
+  while (bits < replaced.size() * 16) bits *= 2;
+  const std::hash<std::string_view> hash;
+  std::vector<uint64_t> oldMarks(bits / 64), hitMarks(bits / 64);
+  const auto mark = [bits](std::vector<uint64_t>& marks, size_t h) {
+    marks[(h & (bits - 1)) / 64] |= uint64_t{1} << (h % 64);
+  };
+  const auto marked = [bits](const std::vector<uint64_t>& marks, size_t h) {
+    return (marks[(h & (bits - 1)) / 64] >> (h % 64) & 1) != 0;
+  };
+  for (const size_t i : replaced) mark(oldMarks, hash(before[i]));
+  std::vector<size_t> hits;
+  for (const size_t i : replaced) {
+    const size_t h = hash(after[i]);
+    if (!marked(oldMarks, h)) continue;
+    hits.push_back(i);
+    mark(hitMarks, h);
+  }
+  if (hits.empty()) return false;
+  std::unordered_set<std::string_view> candidates;
+  for (const size_t i : replaced)
+    if (marked(hitMarks, hash(before[i]))) candidates.insert(before[i]);
+  return std::any_of(hits.begin(), hits.end(), [&](size_t i) { return candidates.count(after[i]) > 0; });
+}
+
 // Line counts of the pages after a rewrite that moves no line between
 // pages: lines before and after the changed ones stay on their pages, and
 // a page boundary inside the changed lines follows the nearest line that
@@ -313,6 +351,9 @@ std::vector<size_t> keptPageCounts(const std::vector<size_t>& counts, const std:
   size_t tail = 0;
   while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
   const size_t oldEnd = before.size() - tail, newEnd = after.size() - tail;
+  // Lines rewritten in place (a command that edits inside lines): the
+  // boundaries the anchors below would find are the old ones.
+  if (before.size() == after.size() && !replacedLineComesBack(before, after, head, oldEnd)) return counts;
   const std::vector<std::pair<size_t, size_t>> anchors = uniqueLineAnchors(before, after, head, oldEnd, newEnd);
 
   // Where an old boundary (the index of a page's first line) falls in the

@@ -1,5 +1,7 @@
 #include "lz_doctext.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -289,7 +291,10 @@ std::string codeName(uint32_t code, const std::string& character) {
 
 std::vector<std::string_view> TextLines(std::string_view Text) {
   std::vector<std::string_view> lines;
-  lines.reserve(Text.size() / 40 + 1);
+  // Room for every line at once: a list of millions of lines is never
+  // copied to grow. (A CR LF counts twice here; reserved room that is never
+  // written costs nothing.)
+  lines.reserve(static_cast<size_t>(std::count(Text.begin(), Text.end(), '\n') + std::count(Text.begin(), Text.end(), '\r')) + 1);
   size_t start = 0;
   for (size_t i = 0; i < Text.size(); ++i) {
     const char c = Text[i];

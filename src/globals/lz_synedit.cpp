@@ -329,11 +329,13 @@ bool TSynEdit::ReplaceWholeText(const std::string& joined) {
                       text[text.size() - tail] == '\n'))
     --tail;
   const long end = static_cast<long>(old.size() - tail);
-  const std::string middle(text.substr(head, text.size() - tail - head));
+  const std::string_view middle = text.substr(head, text.size() - tail - head);
   const QPoint caret = CaretXY();
   const int top = TopLine();
   BeginUndoBlock();
-  ReplaceByteRange(static_cast<long>(head), end, middle);
+  // The new part goes in from where it stands (it may be megabytes long).
+  sci(SCI_SETTARGETRANGE, head, end);
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(middle.size()), middle.data());
   EndUndoBlock();
   SetCaretXY(caret);
   SetTopLine(top);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "annot_plain_tokens.h"
 #include "lz_doctext.h"
 #include "uniteditor_annot_text.h"
 
@@ -238,6 +239,71 @@ TEST(AnnotText, ApplyRuleSetsAnaOnRuns) {
   EXPECT_EQ(ApplyRule("<TEI xmlns=\"" + TEI + "\"><p/></TEI>", ParseRule("a\xCB\x83x"), error), "");
   EXPECT_EQ(error, "No tei:w elements found");
   ApplyRule("<TEI>\n<w>a</x>", ParseRule("a\xCB\x83x"), error);
+  EXPECT_NE(error.find("Line: 2"), std::string::npos) << error;
+}
+
+// A text already in the serialiser's form gets its ana values in place;
+// any other goes through the tree. Both roads give the same document, line
+// for line, for every text.
+TEST(AnnotText, RuleInPlaceGivesWhatTheTreeWrites) {
+  const std::string ns = "xmlns=\"" + TEI + "\"";
+  struct Case {
+    const char* name;
+    std::string doc;
+    bool inPlace;
+  };
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  const std::string body =
+      "<w xml:id=\"w1\">New</w>\r\n<seg type=\"ws\" xml:space=\"preserve\"> </seg>\r\n<w ana=\"old\">York</w>\r\n"
+      "<pc>,</pc>\r\n<w/>\r\n<w>\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xB1\xD9\x88\xD9\x85</w>\r\n<w>a&amp;b</w>\r\n";
+  const Case cases[] = {
+      {"plain, with declaration, instruction, comments and CR LF",
+       decl + "<?xml-model href=\"a.rng\"?>\r\n<!-- c -->\r\n<TEI " + ns + " n=\"a&amp;b &quot;c&quot;\">\r\n<text><p>\r\n" +
+           body + "<lb/></p><!--x--><![CDATA[<w>]]><?pi?></text>\r\n</TEI>\r\n<!-- end -->",
+       true},
+      {"prefixed, LF, no declaration, no final break",
+       "<tei:TEI xmlns:tei=\"" + TEI + "\"><tei:p>\n<tei:w>New</tei:w>\n<tei:seg> </tei:seg>\n<tei:w>York</tei:w>\n"
+       "<w>York</w>\n</tei:p></tei:TEI>",
+       true},
+      {"single quotes", "<TEI " + ns + "><w n='1'>New</w><seg> </seg><w>York</w></TEI>", false},
+      {"opened and closed at once", "<TEI " + ns + "><p></p><w>New</w><seg> </seg><w>York</w></TEI>", false},
+      {"'>' in text", "<TEI " + ns + "><p>a>b</p><w>New</w><seg> </seg><w>York</w></TEI>", false},
+      {"character reference", "<TEI " + ns + "><w>N&#101;w</w><seg> </seg><w>York</w></TEI>", false},
+      {"&quot; in text", "<TEI " + ns + "><p>&quot;</p><w>New</w><seg> </seg><w>York</w></TEI>", false},
+      {"document type", "<!DOCTYPE TEI>\n<TEI " + ns + "><w>New</w><seg> </seg><w>York</w></TEI>", false},
+      {"blank before '>'", "<TEI " + ns + "><w n=\"1\" >New</w><seg> </seg><w>York</w></TEI>", false},
+      {"two blanks in a tag", "<TEI " + ns + "><w  n=\"1\">New</w><seg> </seg><w>York</w></TEI>", false},
+      {"declaration after an attribute", "<TEI n=\"1\" " + ns + "><w>New</w><seg> </seg><w>York</w></TEI>", false},
+      {"line break in a value", "<TEI " + ns + "><w n=\"a\nb\">New</w><seg> </seg><w>York</w></TEI>", false},
+      {"instruction with two blanks", "<?pi  a?>\n<TEI " + ns + "><w>New</w><seg> </seg><w>York</w></TEI>", false},
+      {"blank line after the declaration", decl + "\r\n<TEI " + ns + "><w>New</w><seg> </seg><w>York</w></TEI>", false},
+      {"token with an element inside", "<TEI " + ns + "><w>N<c/>ew</w><seg> </seg><w>York</w></TEI>", false},
+      {"CDATA sections in a row", "<TEI " + ns + "><p><![CDATA[a]]><![CDATA[b]]></p><w>New</w></TEI>", false},
+  };
+  const Rule rule = ParseRule("New,\\b,York\xCB\x83" "a&\"<b>,,c\td");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlainTokens plain;
+    EXPECT_EQ(ReadPlainTokens(c.doc, plain), c.inPlace);
+    std::string error, treeError;
+    const std::string out = ApplyRule(c.doc, rule, error);
+    const std::string tree = ApplyRuleThroughTree(c.doc, rule, treeError);
+    EXPECT_EQ(error, treeError);
+    EXPECT_EQ(gs::TextLines(out), gs::TextLines(tree)) << out << "\n----\n" << tree;
+    if (c.inPlace) EXPECT_NE(out.find("ana=\"a&amp;&quot;&lt;b&gt;\""), std::string::npos) << out;
+  }
+  // The tokens read in place: their texts (references decoded) and where
+  // their ana values go.
+  PlainTokens plain;
+  ASSERT_TRUE(ReadPlainTokens(cases[0].doc, plain));
+  std::vector<std::string> texts;
+  for (const PlainToken& t : plain.tokens) texts.emplace_back(t.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"New", " ", "York", ",", "", "\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xB1\xD9\x88\xD9\x85", "a&b"}));
+  EXPECT_EQ(plain.tokens[2].anaValue, cases[0].doc.find("old\">York"));
+  EXPECT_EQ(plain.tokens[0].anaValue, PlainToken::kNoAna);
+  // A text that does not parse is reported by the tree's parser.
+  std::string error;
+  ApplyRule("<TEI " + ns + ">\n<w>a</x></TEI>", rule, error);
   EXPECT_NE(error.find("Line: 2"), std::string::npos) << error;
 }
 

@@ -397,6 +397,9 @@ TEST_F(TextModel, RewriteInsideOnePageChangesThatPageOnly) {
       {"end of a page's last line", "line 5", "line 5 and more", {3, 3, 3}, {0, 2}},
       {"first line of a page", "line 6", "six", {3, 3, 3}, {0, 1}},
       {"over a page end", "line 5\r\nline 6", "five\r\nsix", {3, 3, 3}, {0}},
+      // As many lines as before, but shifted: line 2 stays on the first page.
+      {"lines shifted, count kept", "line 0\r\nline 1\r\nline 2\r\nline 3\r\n",
+       "X\r\nline 0\r\nline 1\r\nline 2\r\n", {4, 2, 3}, {2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
