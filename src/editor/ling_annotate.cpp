@@ -1,7 +1,11 @@
 #include "ling_annotate.h"
 
+#include <QByteArrayView>
 #include <QDir>
+#include <QString>
 #include <QUrl>
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "lz_strings.h"
@@ -15,7 +19,52 @@ namespace {
 // How often a long walk reports its position.
 constexpr int64_t KReportEvery = 2000;
 
-QString folded(const std::string& S) { return QString::fromStdString(S).toCaseFolded(); }
+// Text case-folded, as UTF-8.
+std::string folded(std::string_view Text) {
+  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())).toCaseFolded().toStdString();
+}
+
+// The lines of a text as SplitLines cuts them, one after the other.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view Text) : text_(Text) {}
+  bool AtEnd() const { return at_ >= text_.size(); }
+  std::string_view Next() {
+    size_t end = text_.find('\n', at_);
+    const size_t next = end == std::string_view::npos ? text_.size() : end + 1;
+    if (end == std::string_view::npos) end = text_.size();
+    if (end > at_ && text_[end - 1] == '\r') --end;
+    const std::string_view line = text_.substr(at_, end - at_);
+    at_ = next;
+    return line;
+  }
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+};
+
+// The number of lines SplitLines finds.
+int64_t lineCount(std::string_view Text) {
+  int64_t count = 0;
+  for (const char* at = Text.data(); (at = static_cast<const char*>(memchr(at, '\n', Text.data() + Text.size() - at)));
+       ++at)
+    ++count;
+  return count + (!Text.empty() && Text.back() != '\n' ? 1 : 0);
+}
+
+// Appends the reduced line of Line to Out (nothing for a line that is no
+// token line).
+void appendReducedLine(std::string_view Line, std::string& Out) {
+  const std::string_view trimmed = TrimmedView(Line);
+  if (trimmed.empty() || trimmed.front() != '<') return;
+  const std::string name = ElementName(trimmed);
+  for (const std::string_view part : {"w", "pc", "seg"})
+    if (name.find(part) != std::string::npos) {
+      AppendWithoutTags(trimmed, Out);
+      return;
+    }
+}
 
 // The value of attribute Name (written Name="...") in Tag: its offset and
 // length; npos when the tag has none. Name must stand after a blank, so
@@ -38,28 +87,37 @@ std::string attributeText(std::string_view Tag, std::string_view Name) {
 }  // namespace
 
 void AnnotationLookup::Add(const std::string& DisplayText, const std::string& Identifier) {
-  const QString key = folded(DisplayText);
-  if (!ids_.contains(key)) ids_.insert(key, Identifier);
+  std::string key = folded(DisplayText);
+  longest_ = std::max(longest_, key.size());
+  ids_.try_emplace(std::move(key), Identifier);
 }
 
 std::string AnnotationLookup::Reference(const std::string& Text) const {
   if (Text.empty()) return {};
-  const auto found = ids_.constFind(folded(Text));
-  return found == ids_.constEnd() ? std::string() : "#" + *found;
+  const std::string* id = FindFolded(folded(Text));
+  return id ? "#" + *id : std::string();
+}
+
+const std::string* AnnotationLookup::FindFolded(std::string_view Folded) const {
+  const auto found = ids_.find(Folded);
+  return found == ids_.end() ? nullptr : &found->second;
+}
+
+bool AppendFolded(std::string_view Text, std::string& Out) {
+  // Plain ASCII folds byte by byte; anything else goes through the same
+  // folding as the display texts.
+  if (std::all_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (const char c : Text) Out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    return true;
+  }
+  if (!QByteArrayView(Text.data(), static_cast<qsizetype>(Text.size())).isValidUtf8()) return false;
+  Out += folded(Text);
+  return true;
 }
 
 std::vector<std::string> SplitLines(const std::string& Text) {
   std::vector<std::string> lines;
-  const std::string_view text(Text);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    const size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start && text[end - 1] == '\r') --end;
-    lines.emplace_back(text.substr(start, end - start));
-    start = next;
-  }
+  for (LineCursor cursor(Text); !cursor.AtEnd();) lines.emplace_back(cursor.Next());
   return lines;
 }
 
@@ -97,45 +155,90 @@ int AnnotateWords(std::vector<std::string>& Lines, const AnnotationLookup& Entri
 }
 
 std::string ReducedLine(const std::string& Line) {
-  const std::string trimmed = TrimBlanks(Line);
-  if (trimmed.empty() || trimmed.front() != '<') return {};
-  if (!SCSS__(ElementName(trimmed), {"w", "pc", "seg"})) return {};
-  return DelAllTags(trimmed);
+  std::string reduced;
+  appendReducedLine(Line, reduced);
+  return reduced;
 }
 
-void AnnotatePhrases(std::vector<std::string>& Lines, const AnnotationLookup& Entries,
-                     std::vector<std::string>& Reduced, const Progress& Report) {
-  const int64_t total = static_cast<int64_t>(Lines.size());
-  Reduced.clear();
-  for (int64_t k = 0; k <= total - 6; ++k) Reduced.push_back(ReducedLine(Lines[static_cast<size_t>(k)]));
-  const int64_t reduced = static_cast<int64_t>(Reduced.size());
-  // The joined text of Length reduced lines from From; empty when one of
-  // them is empty.
-  const auto span = [&](int64_t From, int64_t Length) -> std::string {
-    std::string joined;
-    for (int64_t k = From; k < From + Length; ++k) {
-      if (k >= reduced || Reduced[static_cast<size_t>(k)].empty()) return {};
-      joined += Reduced[static_cast<size_t>(k)];
-    }
-    return joined;
+std::vector<PhraseRun> FindPhraseRuns(std::string_view Text, const AnnotationLookup& Entries, std::string& Reduced,
+                                      const Progress& Report) {
+  // The reduced lines of all but the last five lines go into Reduced, and
+  // case-folded and joined without separators into folded, so that the
+  // span of any run is a piece of it. Where a reduced line is not valid
+  // UTF-8 the spans are joined and folded whole instead.
+  const int64_t count = std::max<int64_t>(lineCount(Text) - 5, 0);
+  struct Ends {
+    size_t reduced = 0, folded = 0;  // where the line ends in Reduced and in folded
   };
+  std::vector<Ends> ends(static_cast<size_t>(count));
+  std::string folded;
+  bool foldedByLine = true;
+  Reduced.clear();
+  LineCursor lines(Text);
+  for (int64_t k = 0; k < count; ++k) {
+    const size_t start = Reduced.size();
+    appendReducedLine(lines.Next(), Reduced);
+    if (foldedByLine) foldedByLine = AppendFolded(std::string_view(Reduced).substr(start), folded);
+    ends[static_cast<size_t>(k)] = {Reduced.size(), folded.size()};
+    Reduced += "\r\n";
+  }
+  const auto endOf = [&](int64_t k) { return ends[static_cast<size_t>(k)]; };
+  const auto startOf = [&](int64_t k) { return k == 0 ? Ends{} : Ends{endOf(k - 1).reduced + 2, endOf(k - 1).folded}; };
+  const auto empty = [&](int64_t k) { return endOf(k).reduced == startOf(k).reduced; };
+  // The reference to the entry of the span of lines From to Last.
+  const auto entryOf = [&](int64_t From, int64_t Last) -> std::string {
+    if (foldedByLine) {
+      const size_t start = startOf(From).folded;
+      const std::string* id = Entries.FindFolded(std::string_view(folded).substr(start, endOf(Last).folded - start));
+      return id ? "#" + *id : std::string();
+    }
+    std::string span;
+    for (int64_t k = From; k <= Last; ++k)
+      span.append(Reduced, startOf(k).reduced, endOf(k).reduced - startOf(k).reduced);
+    return Entries.Reference(span);
+  };
+
+  std::vector<PhraseRun> runs;
   int64_t i = 0;
   do {
-    if (i < reduced && !Reduced[static_cast<size_t>(i)].empty()) {
-      for (int64_t length = 3; length <= 6; ++length) {
-        const std::string reference = Entries.Reference(span(i, length));
+    if (i < count && !empty(i)) {
+      for (int length = 3; length <= 6; ++length) {
+        const int64_t last = i + length - 1;
+        // A span past the reduced lines, over an empty one or longer than
+        // every display text never counts, nor does any longer span.
+        if (last >= count || empty(i + 1) || empty(last)) break;
+        if (foldedByLine && endOf(last).folded - startOf(i).folded > Entries.LongestFolded()) break;
+        std::string reference = entryOf(i, last);
         if (reference.empty()) continue;
-        std::string& first = Lines[static_cast<size_t>(i)];
-        std::string& end = Lines[static_cast<size_t>(i + length - 1)];
-        first = "<phr ana=\"" + reference + "\" xml:id=\"{id}\">\r\n" + first;
-        end += length == 3 ? "\r\n</phr>" : "\r\n\r\n</phr>";
-        i += length - 1;
+        runs.push_back({i, length, std::move(reference)});
+        i = last;
         break;
       }
     }
     ++i;
-    if (Report && i % KReportEvery == 0) Report(i, reduced - 6);
-  } while (i <= reduced - 6);
+    if (Report && i % KReportEvery == 0) Report(i, count - 6);
+  } while (i <= count - 6);
+  return runs;
+}
+
+std::string WrapPhraseRuns(std::string_view Text, const std::vector<PhraseRun>& Runs) {
+  std::string out;
+  // Room for a CR before every line break and for the wrappers; what is
+  // reserved but never written costs no memory.
+  out.reserve(Text.size() + Text.size() / 4 + Runs.size() * 64 + 2);
+  auto run = Runs.begin();
+  int64_t at = 0;
+  for (LineCursor lines(Text); !lines.AtEnd(); ++at) {
+    const std::string_view line = lines.Next();
+    if (run != Runs.end() && run->line == at) out.append("<phr ana=\"").append(run->reference).append("\" xml:id=\"{id}\">\r\n");
+    out += line;
+    if (run != Runs.end() && at == run->line + run->length - 1) {
+      out += run->length == 3 ? "\r\n</phr>" : "\r\n\r\n</phr>";
+      ++run;
+    }
+    out += "\r\n";
+  }
+  return out;
 }
 
 std::string AudioAnchorBefore(const std::string& Text, size_t Offset) {

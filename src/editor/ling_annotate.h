@@ -5,11 +5,11 @@
 // uniteditor_phrases.cpp).
 #pragma once
 
-#include <QHash>
-#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace gs::ling {
@@ -22,10 +22,25 @@ class AnnotationLookup {
   // "#" + the identifier of the entry whose display text is Text; empty
   // when Text is empty or no entry has it.
   std::string Reference(const std::string& Text) const;
+  // The identifier of the entry whose case-folded display text (UTF-8) is
+  // Folded; null when none has it.
+  const std::string* FindFolded(std::string_view Folded) const;
+  // The length in bytes of the longest case-folded display text.
+  size_t LongestFolded() const { return longest_; }
 
  private:
-  QHash<QString, std::string> ids_;
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view Text) const { return std::hash<std::string_view>{}(Text); }
+  };
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> ids_;
+  size_t longest_ = 0;
 };
+
+// Appends Text case-folded as the lookup folds display texts (UTF-8);
+// false, with nothing appended, when Text is not valid UTF-8 (its folded
+// form could then depend on the text around it).
+bool AppendFolded(std::string_view Text, std::string& Out);
 
 // Called with the position reached and the total; may let the window paint.
 using Progress = std::function<void(int64_t, int64_t)>;
@@ -45,15 +60,26 @@ int AnnotateWords(std::vector<std::string>& Lines, const AnnotationLookup& Entri
 // contains "w", "pc" or "seg"; empty for any other line.
 std::string ReducedLine(const std::string& Line);
 
-// Wraps every run of three to six consecutive token lines whose joined texts
-// are an entry's display text in a phr element pointing to that entry, with
-// the placeholder identifier "{id}"; shorter runs win and runs never
-// overlap. The phr start tag gets a line of its own before the run, its end
-// tag one after it (with an empty line before it for runs of four to six).
-// The last five lines never take part. Reduced receives the reduced lines
-// that were compared.
-void AnnotatePhrases(std::vector<std::string>& Lines, const AnnotationLookup& Entries,
-                     std::vector<std::string>& Reduced, const Progress& Report);
+// A run of three to six consecutive token lines whose joined texts are an
+// annotation entry's display text.
+struct PhraseRun {
+  int64_t line = 0;       // the index of its first line
+  int length = 0;         // its number of lines
+  std::string reference;  // "#" + the entry's identifier
+};
+
+// The runs of Text's lines: shorter runs win and runs never overlap; the
+// last five lines never take part. Reduced receives the reduced lines that
+// were compared, each ended by CR LF. Text is read before Report is first
+// called and never after.
+std::vector<PhraseRun> FindPhraseRuns(std::string_view Text, const AnnotationLookup& Entries, std::string& Reduced,
+                                      const Progress& Report);
+
+// The lines of Text, each ended by CR LF, with every run wrapped in a phr
+// element pointing to its entry, with the placeholder identifier "{id}":
+// the start tag on a line of its own before the run, the end tag on one
+// after it (with an empty line before it for runs of four to six).
+std::string WrapPhraseRuns(std::string_view Text, const std::vector<PhraseRun>& Runs);
 
 // The identifier of the time anchor (anchor or annotationBlock, its start or
 // else its synch value without "#") whose start tag comes last before

@@ -2,16 +2,21 @@
 // annotation entry's display text become phr elements pointing to that
 // entry. The reduced lines the runs were compared by stay in the parallel
 // pane.
+#include <QScopedValueRollback>
+
 #include "ling_annotate.h"
 #include "lz_synedit.h"
 #include "uniteditor.h"
 
 void TfrEditor::MenuItem56Click() {
-  std::vector<std::string> lines = gs::ling::SplitLines(GetFullText(false));
-  std::vector<std::string> reduced;
-  gs::ling::AnnotatePhrases(lines, AnnotationEntries(), reduced,
-                            [this](int64_t at, int64_t total) { ShowLineProgress(at, total); });
-  smParallelEditor->ReplaceWholeText(gs::ling::JoinLines(reduced));
-  SetFullText(gs::ling::JoinLines(lines), std::string(), false);
+  // The walk lets the window repaint; no command may change the pages
+  // meanwhile, so the text fetched again afterwards is the text walked.
+  const QScopedValueRollback<bool> busy(commandRunning_, true);
+  std::string reduced;
+  const std::vector<gs::ling::PhraseRun> runs =
+      gs::ling::FindPhraseRuns(GetFullText(false), AnnotationEntries(), reduced,
+                               [this](int64_t at, int64_t total) { ShowLineProgress(at, total); });
+  smParallelEditor->ReplaceWholeText(reduced);
+  SetFullText(gs::ling::WrapPhraseRuns(GetFullText(false), runs), std::string(), false);
   ShowLineProgress(0, 0);
 }

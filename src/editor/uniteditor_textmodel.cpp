@@ -17,10 +17,11 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "lz_doctext.h"
@@ -254,34 +255,94 @@ std::vector<size_t> fixedPageCounts(size_t lines, size_t pageSize, int pages) {
   return counts;
 }
 
+// How often each old line of a rewrite occurs in the old and in the new
+// range, and where. One flat table of line hashes with open addressing: a
+// document of a million lines needs no allocation per line, and a lookup
+// touches one slot of 16 bytes. Line indices fit 32 bits (page line
+// numbers are ints).
+class LineOccurrences {
+ public:
+  LineOccurrences(const std::vector<std::string_view>& before, size_t head, size_t oldEnd)
+      : before_(before), head_(head) {
+    size_t capacity = 16;
+    while (capacity < (oldEnd - head) + (oldEnd - head) / 2) capacity *= 2;
+    slots_.resize(capacity);
+    mask_ = capacity - 1;
+    slotOfOld_.resize(oldEnd - head);
+    for (size_t i = head; i < oldEnd; ++i) {
+      const uint32_t hash = hashOf(before[i]);
+      const size_t at = find(before[i], hash);
+      Slot& slot = slots_[at];
+      if (slot.inOld == 0) {
+        slot.hash = hash;
+        slot.oldAt = static_cast<uint32_t>(i);
+      }
+      slot.inOld = static_cast<uint8_t>(std::min(slot.inOld + 1, 2));
+      slotOfOld_[i - head] = static_cast<uint32_t>(at);
+    }
+  }
+
+  // Counts an occurrence of line at index i of the new range.
+  void CountNew(std::string_view line, size_t i) {
+    Slot& slot = slots_[find(line, hashOf(line))];
+    if (slot.inOld == 0) return;
+    slot.inNew = static_cast<uint8_t>(std::min(slot.inNew + 1, 2));
+    slot.newAt = static_cast<uint32_t>(i);
+  }
+
+  // The new index of old line i when that line occurs once in each range.
+  std::optional<size_t> UniqueMatch(size_t i) const {
+    const Slot& slot = slots_[slotOfOld_[i - head_]];
+    if (slot.inOld != 1 || slot.inNew != 1) return std::nullopt;
+    return slot.newAt;
+  }
+
+ private:
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t oldAt = 0, newAt = 0;  // the first old occurrence, the last new one
+    uint8_t inOld = 0, inNew = 0;   // 0, 1 or 2 for "more than once"
+  };
+
+  static uint32_t hashOf(std::string_view line) {
+    const size_t hash = std::hash<std::string_view>{}(line);
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+  }
+
+  // The slot that holds line, or the empty slot where it would go.
+  size_t find(std::string_view line, uint32_t hash) const {
+    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const Slot& slot = slots_[at];
+      if (slot.inOld == 0 || (slot.hash == hash && before_[slot.oldAt] == line)) return at;
+    }
+  }
+
+  const std::vector<std::string_view>& before_;
+  const size_t head_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> slotOfOld_;
+  size_t mask_ = 0;
+};
+
 // Pairs of lines (old index, new index) that occur once in each range and
 // stand in the same order in both: the fixed points of a rewrite.
 std::vector<std::pair<size_t, size_t>> uniqueLineAnchors(const std::vector<std::string_view>& before,
                                                          const std::vector<std::string_view>& after, size_t head,
                                                          size_t oldEnd, size_t newEnd) {
-  struct Seen {
-    int inOld = 0, inNew = 0;
-    size_t oldAt = 0, newAt = 0;
-  };
-  std::unordered_map<std::string_view, Seen> lines;
-  lines.reserve((oldEnd - head) + (newEnd - head));
-  for (size_t i = head; i < oldEnd; ++i) {
-    Seen& seen = lines[before[i]];
-    ++seen.inOld;
-    seen.oldAt = i;
-  }
-  for (size_t i = head; i < newEnd; ++i) {
-    const auto found = lines.find(after[i]);
-    if (found == lines.end()) continue;
-    ++found->second.inNew;
-    found->second.newAt = i;
-  }
+  LineOccurrences occurrences(before, head, oldEnd);
+  for (size_t i = head; i < newEnd; ++i) occurrences.CountNew(after[i], i);
+  // Reserved room that is never written costs no memory.
   std::vector<std::pair<size_t, size_t>> pairs;
-  for (const auto& [line, seen] : lines)
-    if (seen.inOld == 1 && seen.inNew == 1) pairs.emplace_back(seen.oldAt, seen.newAt);
-  std::sort(pairs.begin(), pairs.end());
+  pairs.reserve(oldEnd - head);
+  for (size_t i = head; i < oldEnd; ++i)
+    if (const std::optional<size_t> newAt = occurrences.UniqueMatch(i)) pairs.emplace_back(i, *newAt);
+  // Most rewrites keep the order of the lines: then every pair counts.
+  if (std::is_sorted(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.second < b.second; }))
+    return pairs;
   // The longest run of pairs whose new places rise as well.
   std::vector<size_t> tails, tailIndex, previous(pairs.size(), SIZE_MAX);
+  tails.reserve(pairs.size());
+  tailIndex.reserve(pairs.size());
   for (size_t i = 0; i < pairs.size(); ++i) {
     const size_t at = static_cast<size_t>(
         std::lower_bound(tails.begin(), tails.end(), pairs[i].second) - tails.begin());
@@ -295,6 +356,7 @@ std::vector<std::pair<size_t, size_t>> uniqueLineAnchors(const std::vector<std::
     }
   }
   std::vector<std::pair<size_t, size_t>> anchors;
+  anchors.reserve(tails.size());
   for (size_t i = tailIndex.empty() ? SIZE_MAX : tailIndex.back(); i != SIZE_MAX; i = previous[i])
     anchors.push_back(pairs[i]);
   std::reverse(anchors.begin(), anchors.end());

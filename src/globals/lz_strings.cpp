@@ -225,12 +225,14 @@ size_t gs::CommonSuffixLength(std::string_view A, std::string_view B, size_t Lim
   return n;
 }
 
-std::string gs::TrimBlanks(std::string_view S) {
+std::string_view gs::TrimmedView(std::string_view S) {
   size_t from = 0, to = S.size();
   while (from < to && static_cast<unsigned char>(S[from]) <= 32) ++from;
   while (to > from && static_cast<unsigned char>(S[to - 1]) <= 32) --to;
-  return std::string(S.substr(from, to - from));
+  return S.substr(from, to - from);
 }
+
+std::string gs::TrimBlanks(std::string_view S) { return std::string(TrimmedView(S)); }
 
 QString gs::TrimBlanks(const QString& S) {
   qsizetype from = 0, to = S.size();

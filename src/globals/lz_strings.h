@@ -52,6 +52,8 @@ namespace gs {
 // (blanks, line breaks and the other control characters): the blanks that
 // StrExists passes over.
 std::string TrimBlanks(std::string_view S);
+// The same as a view into S.
+std::string_view TrimmedView(std::string_view S);
 QString TrimBlanks(const QString& S);
 
 // UTF-8 text measured as the text panes and QString count it, in UTF-16

@@ -213,7 +213,7 @@ std::string TagFromPos(const std::string& S, int J, int16_t& Type) {
 
 std::string GetTagFromInitialPos(const std::string& S, int J) { return ReadTagAt(S, J); }
 
-std::string ElementName(const std::string& S) { return ElementNameOf(S); }
+std::string ElementName(std::string_view S) { return ElementNameOf(S); }
 
 bool IsTag(const std::string& S, int Type) {
   if (S.size() < 2 || S.front() != '<' || S.back() != '>') return false;
@@ -405,9 +405,7 @@ std::string MakeReplaceSafe(const std::string& S) {
 
 std::string RestoreContents(const std::string& Cont) { return R_("#2dot#", ":", R_("#dot#", ".", Cont)); }
 
-std::string DelAllTags(const std::string& S) {
-  std::string out;
-  out.reserve(S.size());
+void AppendWithoutTags(std::string_view S, std::string& Out) {
   bool inTag = false;
   for (char c : S) {
     if (inTag) {
@@ -415,9 +413,15 @@ std::string DelAllTags(const std::string& S) {
     } else if (c == '<') {
       inTag = true;
     } else {
-      out += c;
+      Out += c;
     }
   }
+}
+
+std::string DelAllTags(const std::string& S) {
+  std::string out;
+  out.reserve(S.size());
+  AppendWithoutTags(S, out);
   return out;
 }
 

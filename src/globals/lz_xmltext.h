@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Tags and names
 
@@ -29,7 +30,7 @@ std::string TagFromPos(const std::string& S, int J, int16_t& Type);
 std::string GetTagFromInitialPos(const std::string& S, int J);
 // The element name of a tag text (also of its end and empty tags); the
 // target of a processing instruction.
-std::string ElementName(const std::string& S);
+std::string ElementName(std::string_view S);
 // S begins with "<" and ends with ">"; for Type KEndTag, KEmptyTag or
 // KStartTag it must also be of that kind.
 bool IsTag(const std::string& S, int Type);
@@ -82,6 +83,8 @@ std::string RestoreContents(const std::string& Cont);
 // S without every stretch from a "<" through the next ">" (a "<" with no
 // ">" after it drops the rest).
 std::string DelAllTags(const std::string& S);
+// The same appended to Out.
+void AppendWithoutTags(std::string_view S, std::string& Out);
 // S without the tags of the comma-separated element names in Tags (names
 // compared exactly, not trimmed); the elements' content stays.
 std::string DelTags(const std::string& S, const std::string& Tags);

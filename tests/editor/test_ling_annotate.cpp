@@ -25,6 +25,11 @@ AnnotationLookup entries() {
   return lookup;
 }
 
+// Text with its phrase runs wrapped; Reduced receives the compared lines.
+std::string annotated(const std::string& Text, const AnnotationLookup& Entries, std::string& Reduced) {
+  return gs::ling::WrapPhraseRuns(Text, gs::ling::FindPhraseRuns(Text, Entries, Reduced, {}));
+}
+
 }  // namespace
 
 TEST(LingAnnotate, WordsGetTheirAnnotation) {
@@ -69,19 +74,18 @@ TEST(LingAnnotate, PhrasesAreWrapped) {
       "<w>x</w>",
       "<w>y</w>",
   });
-  std::vector<std::string> reduced;
-  gs::ling::AnnotatePhrases(lines, entries(), reduced, {});
-  EXPECT_EQ(lines[1], "<phr ana=\"#anid_1\" xml:id=\"{id}\">\r\n<w>new</w>");
-  EXPECT_EQ(lines[3], "<w>YORK</w>\r\n</phr>");
   // A run of seven lines is too long; the six-line run "a big red" is not
-  // an entry, so the inner words stay as they were.
-  EXPECT_EQ(lines[5], "<w>a</w>");
-  EXPECT_EQ(lines[11], "<w>house</w>");
-  // A real line-break element stays.
-  EXPECT_EQ(lines[13], "<lb/>");
-  EXPECT_EQ(reduced.size(), lines.size() - 5);
-  EXPECT_EQ(reduced[2], " ");
-  EXPECT_EQ(reduced[4], "");
+  // an entry, so the inner words stay as they were. A real line-break
+  // element stays.
+  std::vector<std::string> expected = lines;
+  expected[1] = "<phr ana=\"#anid_1\" xml:id=\"{id}\">\r\n<w>new</w>";
+  expected[3] = "<w>YORK</w>\r\n</phr>";
+  std::string reduced;
+  EXPECT_EQ(annotated(gs::ling::JoinLines(lines), entries(), reduced), gs::ling::JoinLines(expected));
+  const std::vector<std::string> compared = gs::ling::SplitLines(reduced);
+  EXPECT_EQ(compared.size(), lines.size() - 5);
+  EXPECT_EQ(compared[2], " ");
+  EXPECT_EQ(compared[4], "");
 }
 
 TEST(LingAnnotate, LongerRunsEndWithAnEmptyLine) {
@@ -89,10 +93,41 @@ TEST(LingAnnotate, LongerRunsEndWithAnEmptyLine) {
   lookup.Add("a big house", "anid_5");
   std::vector<std::string> lines = withTail(
       {"<w>a</w>", SEG, "<w>big</w>", SEG, "<w>house</w>", "<p>", "<p>", "<p>", "<p>", "<p>", "<p>"});
-  std::vector<std::string> reduced;
-  gs::ling::AnnotatePhrases(lines, lookup, reduced, {});
-  EXPECT_EQ(lines[0], "<phr ana=\"#anid_5\" xml:id=\"{id}\">\r\n<w>a</w>");
-  EXPECT_EQ(lines[4], "<w>house</w>\r\n\r\n</phr>");
+  std::vector<std::string> expected = lines;
+  expected[0] = "<phr ana=\"#anid_5\" xml:id=\"{id}\">\r\n<w>a</w>";
+  expected[4] = "<w>house</w>\r\n\r\n</phr>";
+  std::string reduced;
+  EXPECT_EQ(annotated(gs::ling::JoinLines(lines), lookup, reduced), gs::ling::JoinLines(expected));
+}
+
+TEST(LingAnnotate, PhraseTextsAreComparedAsWholeSpans) {
+  AnnotationLookup lookup;
+  lookup.Add("\u00C9COLE NORMALE", "anid_1");                               // folded beyond ASCII
+  lookup.Add("\u06A9\u062A\u0627\u0628\u200C\u0647\u0627 \u062E\u0648\u0628", "anid_2");  // Persian, ZWNJ inside
+  lookup.Add("\u20AC", "anid_3");                                            // whole only when joined
+  const std::string tail = "</s>\n</p>\n</body>\n</text>\n</TEI>";
+  const struct {
+    const char* name;
+    std::string text, expected;
+  } cases[] = {
+      {"letter case beyond ASCII",
+       "<w>\u00E9cole</w>\n" + SEG + "\n<w>Normale</w>\n<p>\n<p>\n<p>\n" + tail,
+       "<phr ana=\"#anid_1\" xml:id=\"{id}\">\r\n<w>\u00E9cole</w>\r\n" + SEG + "\r\n<w>Normale</w>\r\n</phr>\r\n"},
+      {"Persian with a zero-width non-joiner",
+       "<w>\u06A9\u062A\u0627\u0628\u200C\u0647\u0627</w>\n" + SEG + "\n<w>\u062E\u0648\u0628</w>\n<p>\n<p>\n<p>\n" + tail,
+       "<phr ana=\"#anid_2\" xml:id=\"{id}\">\r\n<w>\u06A9\u062A\u0627\u0628\u200C\u0647\u0627</w>\r\n" + SEG +
+           "\r\n<w>\u062E\u0648\u0628</w>\r\n</phr>\r\n"},
+      // Bytes that are no text on their own line still join into one
+      // character.
+      {"a character split over three lines", "<w>\xE2</w>\n<w>\x82</w>\n<w>\xAC</w>\n<p>\n<p>\n<p>\n" + tail,
+       "<phr ana=\"#anid_3\" xml:id=\"{id}\">\r\n<w>\xE2</w>\r\n<w>\x82</w>\r\n<w>\xAC</w>\r\n</phr>\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::string reduced;
+    // Line feeds and a last line without a break come back as CR LF lines.
+    EXPECT_EQ(annotated(c.text, lookup, reduced), c.expected + "<p>\r\n<p>\r\n<p>\r\n" + gs::ling::JoinLines(gs::ling::SplitLines(tail)))
+        << c.name;
+  }
 }
 
 TEST(LingAnnotate, TheAnchorBeforeTheCaret) {

@@ -421,3 +421,26 @@ TEST_F(TextModel, RewriteInsideOnePageChangesThatPageOnly) {
   editor->SetFullText(editor->GetFullText(false), "", false);
   EXPECT_FALSE(editor->bXMLEditorChanged);
 }
+
+// Lines that change places: the lines that kept their order stay on their
+// pages, and a moved line goes with the lines around its new place.
+TEST_F(TextModel, MovedLineGoesWithTheLinesAroundItsNewPlace) {
+  const struct {
+    const char* name;
+    std::vector<int> order;  // the old lines in their new order
+    std::vector<int> pages;
+  } cases[] = {
+      {"down to a later page", {0, 2, 3, 4, 5, 6, 7, 1, 8}, {2, 3, 4}},
+      {"a page's first line up to the page before", {0, 1, 2, 6, 3, 4, 5, 7, 8}, {3, 4, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->LoadFullText(numberedLines(9), "3", false);
+    std::string rewritten;
+    for (const int line : c.order) rewritten += "line " + std::to_string(line) + "\r\n";
+    editor->SetFullText(rewritten, "", false);
+    EXPECT_EQ(pagesText(editor), rewritten);
+    const std::vector<int> lines = pageLines(editor);
+    EXPECT_EQ(std::vector<int>(lines.begin(), lines.begin() + 3), c.pages);
+  }
+}
