@@ -31,6 +31,7 @@
 #include "uniteditor.h"
 #include "unitmain.h"
 #include "unitquery.h"
+#include "lz_globals.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ int caret(TfrEditor* editor, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
+  gs::RestartWithLargePages(argv);
   if (argc != 4 || (strcmp(argv[1], "create") != 0 && strcmp(argv[1], "rule") != 0 && strcmp(argv[1], "caret") != 0)) {
     fprintf(stderr, "usage: annot_bench create|rule|caret FILE ROUNDS\n");
     return 2;

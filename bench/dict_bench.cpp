@@ -102,6 +102,8 @@ std::string remoteAnswer(int results) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
+  gs::RestartWithLargePages(argv);
   const bool openQuery = argc == 4 && strcmp(argv[1], "openquery") == 0;
   const bool listAll = argc == 3 && strcmp(argv[1], "listall") == 0;
   const bool remote = argc == 3 && strcmp(argv[1], "remote") == 0;

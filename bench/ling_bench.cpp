@@ -43,6 +43,7 @@
 #include "lz_widgets_app.h"
 #include "uniteditor.h"
 #include "unitmain.h"
+#include "lz_globals.h"
 
 namespace {
 
@@ -202,6 +203,8 @@ int exportVertical(TfrEditor* editor, Messages& messages, const QTemporaryDir& f
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
+  gs::RestartWithLargePages(argv);
   const std::vector<std::string> modes = {"tokenise", "ids", "phrases", "export"};
   if (argc != 4 || std::find(modes.begin(), modes.end(), argv[1]) == modes.end()) {
     fprintf(stderr, "usage: ling_bench tokenise|ids|phrases|export FILE ROUNDS\n");

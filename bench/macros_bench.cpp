@@ -130,6 +130,8 @@ QStringList xmlFiles(const QString& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
+  gs::RestartWithLargePages(argv);
   if (argc < 3) return 2;
   const std::string mode = argv[1];
   if (mode == "gen-tei" && argc == 5) return genTei(argv[2], argv[3], atoi(argv[4]));

@@ -105,6 +105,8 @@ void CloseAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
+  gs::RestartWithLargePages(argv);
   if (argc >= 5 && strcmp(argv[1], "split") == 0) return Split(atoi(argv[2]), argv[3], argc - 4, argv + 4);
   const bool files = argc == 4 && strcmp(argv[1], "files") == 0;
   const bool replace = argc == 6 && strcmp(argv[1], "replace") == 0;

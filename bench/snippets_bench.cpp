@@ -119,6 +119,8 @@ int elements(TfrEditor* editor, const char* xsd) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
+  gs::RestartWithLargePages(argv);
   const std::string mode = argc > 1 ? argv[1] : "";
   if (!((mode == "keyup" && argc == 4) || (mode == "append" && argc == 4) || (mode == "elements" && argc == 3))) {
     fprintf(stderr, "usage: snippets_bench keyup FILE KEYS | append FILE RUNS | elements XSD\n");
