@@ -101,11 +101,18 @@ int CompleteTransform(const QTemporaryDir& folder, TfrEditor* editor, bool saxon
 int CancelSaxon(TfrEditor* editor, int delayMs) {
   editor->rbSaxon->setChecked(true);
   editor->EnsureChromium1();
+  // A user can press Cancel only once it shows (the document is written
+  // for Saxon first); on a loaded machine that can be after the delay.
   QElapsedTimer sinceCancel;
-  QTimer::singleShot(delayMs, [&] {
+  QTimer press;
+  press.setInterval(10);
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    if (editor->btCancelTransform->isHidden()) return;
+    press.stop();
     sinceCancel.start();
     editor->btCancelTransform->click();
   });
+  QTimer::singleShot(delayMs, [&] { press.start(); });
   editor->DoCompleteTransform(editor->GetEditor(0));
   if (!sinceCancel.isValid()) return 1;
   const double seconds = static_cast<double>(sinceCancel.nsecsElapsed()) / 1e9;

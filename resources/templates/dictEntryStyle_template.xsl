@@ -1,7 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <xsl:stylesheet xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:tei="http://www.tei-c.org/ns/1.0" exclude-result-prefixes="tei" version="1.0">
    <!-- The display of one dictionary entry (with the examples its pointers
-        were replaced by) or of one example in the dictionary window's browser page. -->
+        were replaced by) or of one example in the dictionary window's browser page.
+        Translations may be typed "translation" or "trans", the part of speech
+        a typed gram or a pos in gramGrp, as dictionaries write them. -->
    <xsl:output method="html" encoding="UTF-8" indent="no"/>
 
    <xsl:template match="/">
@@ -28,9 +30,10 @@
    <xsl:template match="tei:entry">
       <div class="entry" id="{@xml:id}">
          <span class="lemma"><xsl:value-of select="tei:form[1]/tei:orth[1]"/></span>
-         <xsl:if test=".//tei:gram[@type='pos']">
+         <xsl:variable name="pos" select="(.//tei:gram[@type='pos'] | .//tei:gramGrp/tei:pos)[1]"/>
+         <xsl:if test="$pos">
             <xsl:text> </xsl:text>
-            <span class="pos"><xsl:value-of select=".//tei:gram[@type='pos']"/></span>
+            <span class="pos"><xsl:value-of select="$pos"/></span>
          </xsl:if>
          <xsl:if test=".//tei:symbol[@value='released']">
             <span class="released"> &#x2713;</span>
@@ -42,7 +45,7 @@
    <xsl:template match="tei:sense">
       <div class="sense">
          <span class="num"><xsl:number count="tei:sense" level="multiple" format="1.1"/></span>
-         <xsl:for-each select="tei:cit[@type='translation']">
+         <xsl:for-each select="tei:cit[@type='translation' or @type='trans']">
             <xsl:if test="position() &gt; 1">, </xsl:if>
             <span class="tr"><xsl:value-of select="tei:quote"/></span>
          </xsl:for-each>
@@ -54,7 +57,7 @@
    <xsl:template match="tei:cit[@type='example'] | tei:sense/tei:entry">
       <div class="ex" id="{@xml:id}">
          <xsl:value-of select="tei:quote"/>
-         <xsl:for-each select="tei:cit[@type='translation']">
+         <xsl:for-each select="tei:cit[@type='translation' or @type='trans']">
             <xsl:text> – </xsl:text>
             <span class="tr"><xsl:value-of select="tei:quote"/></span>
          </xsl:for-each>

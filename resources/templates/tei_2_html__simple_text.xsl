@@ -17,15 +17,14 @@
 
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
 
-  <xsl:param name="cssPath" select="'../css/basic__001.css'"/>
-
   <xsl:template match="/">
     <html>
       <head>
         <title>
           <xsl:value-of select="normalize-space((//tei:titleStmt/tei:title)[1])"/>
         </title>
-        <link rel="stylesheet" type="text/css" href="{$cssPath}"/>
+        <link rel="stylesheet" type="text/css" href="../css/basic__001.css"/>
+        <script type="text/javascript" src="../js/jsfuncs.js"></script>
       </head>
       <body>
         <xsl:apply-templates select="tei:TEI/tei:teiHeader/tei:fileDesc/tei:titleStmt"/>

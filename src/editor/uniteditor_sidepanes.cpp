@@ -49,7 +49,7 @@ void caretToLine(TSynEdit* pane, int line) {
 // The file a side file field names, resolved against another file's folder
 // when it is relative.
 std::string besides(const std::string& path, const std::string& file) {
-  return path.empty() || path[0] == '/' ? path : MkPath({ExtractFileDirectory_(file), path});
+  return path.empty() || path[0] == '/' ? path : MkPath_({ExtractFileDirectory_(file), path});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The X_ routines: documents from files and text, well-formedness tests,
 // selections, node edits and namespace clean-up. Routines that start from
 // text parse it anew on every call and keep nothing.
+#include <libxml/tree.h>
+
 #include <string>
 
 #include "lz_clipboard.h"
@@ -17,6 +19,32 @@ using gs::XmlParseError;
 namespace {
 
 const std::string kDocumentElement = "{documentElement}";
+
+// Points the element Node, its attributes and its descendants that use From
+// at To instead.
+void RebindNamespace(xmlNodePtr node, xmlNsPtr from, xmlNsPtr to) {
+  if (node->ns == from) node->ns = to;
+  for (xmlAttrPtr a = node->properties; a != nullptr; a = a->next)
+    if (a->ns == from) a->ns = to;
+  for (xmlNodePtr child = node->children; child != nullptr; child = child->next)
+    if (child->type == XML_ELEMENT_NODE) RebindNamespace(child, from, to);
+}
+
+// Removes Node's own default-namespace declaration when the same default
+// namespace is in scope at its parent.
+void DropRepeatedDefaultNamespace(xmlNodePtr node) {
+  if (node == nullptr || node->type != XML_ELEMENT_NODE || node->parent == nullptr) return;
+  xmlNsPtr* link = &node->nsDef;
+  while (*link != nullptr && (*link)->prefix != nullptr) link = &(*link)->next;
+  xmlNsPtr own = *link;
+  if (own == nullptr || own->href == nullptr) return;
+  xmlNsPtr inScope = xmlSearchNs(node->doc, node->parent, nullptr);
+  if (inScope == nullptr || inScope->href == nullptr || !xmlStrEqual(inScope->href, own->href)) return;
+  *link = own->next;
+  own->next = nullptr;
+  RebindNamespace(node, own, inScope);
+  xmlFreeNs(own);
+}
 
 // A parsed document with a root element; a document that parsed is
 // well-formed as a whole, its root element included.
@@ -241,6 +269,10 @@ void X_ReplaceNode(const XmlNode& NoOld, const XmlNode& NoNew) {
   if (parent.isNull()) return;
   parent.insertBefore(NoNew, NoOld);
   parent.removeChild(NoOld);
+  // A record parsed on its own declares the namespace its new place already
+  // has in scope; written back as it is, every edited record of a
+  // dictionary would carry that declaration again.
+  DropRepeatedDefaultNamespace(NoNew.raw());
 }
 
 XmlDocument X_ReplaceNode_Text(const XmlDocument& Doc, const XmlNode& No, const std::string& Text) {

@@ -134,6 +134,8 @@ TEST_F(NewDocument, TraditionalEnvironmentInAnEmptyFolder) {
   EXPECT_EQ(editor->edCSSFN->text(), project + "/css/basic__001.css");
   EXPECT_EQ(editor->edJSFN->text(), project + "/js/jsfuncs.js");
   EXPECT_EQ(editor->edXSLFN->text(), project + "/xsl/tei_2_html__simple_text.xsl");
+  // The copied stylesheet's own CSS and script links name the copies.
+  EXPECT_TRUE(dialogs.messages.filter("Could not find").isEmpty()) << dialogs.messages.join("\n").toStdString();
   EXPECT_EQ(editor->edXMLFN->text(), project + "/texts/template.xml");
   EXPECT_EQ(dialogs.lastMessage(), "Change file name and save (CTRL+S)");
   EXPECT_TRUE(editor->bLoadXSLT);
@@ -188,7 +190,7 @@ TEST_F(NewDocument, NumberedEnvironmentPointsItsFilesToItsFolders) {
 
   // The HTML stylesheet links into 650_css and still parses.
   const QByteArray html = gs::test::ReadFile(editor->edXSLFN->text());
-  EXPECT_TRUE(html.contains("'../650_css/basic__001.css'"));
+  EXPECT_TRUE(html.contains("\"../650_css/basic__001.css\""));
   EXPECT_FALSE(html.contains("/css/"));
   std::string message;
   int32_t line = 0, pos = 0;

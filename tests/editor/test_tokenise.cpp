@@ -238,6 +238,13 @@ TEST_F(LingTools, SynchronisationBoxesNameEachOther) {
   b->cbSynchronisedForm->setCurrentText("other");
   a->cbSynchronisedFormChange();
   EXPECT_EQ(b->cbSynchronisedForm->currentText(), a->Caption());
+  // F2 in the box fills it with the other windows' captions.
+  b->cbSynchronisedForm->clear();
+  b->show();
+  b->cbSynchronisedForm->lineEdit()->setFocus();
+  QTest::keyClick(b->cbSynchronisedForm->lineEdit(), Qt::Key_F2);
+  ASSERT_EQ(b->cbSynchronisedForm->count(), 1);
+  EXPECT_EQ(b->cbSynchronisedForm->currentText(), a->Caption());
   // "Update" refreshes the items and keeps the text.
   a->cbSynchronisedForm->setCurrentText("typed");
   a->MenuItem49->trigger();

@@ -194,4 +194,26 @@ TEST_F(XsltDictionary, BrowseEntryShowsTheEntryThroughTheDisplayStylesheet) {
   EXPECT_EQ(dialogs.lastMessage(), "No style to transform");
 }
 
+TEST_F(XsltDictionary, ShippedDisplayStyleShowsTranslationsAndPartOfSpeechAsDictionariesWriteThem) {
+  // The display style the profile template names, on entries written the
+  // way the real dictionaries write them and the way new ones are made.
+  const std::string freeDict =
+      "<entry xml:id=\"ab\"><form><orth>ab</orth></form><gramGrp><pos>prep</pos></gramGrp>"
+      "<sense><cit type=\"trans\"><quote>von</quote></cit><cit type=\"trans\"><quote>aus</quote></cit></sense></entry>";
+  TfrEditor* editor = openLocal(Dictionary(freeDict + "\n" + Entry("kt", "کتاب")));
+  ASSERT_TRUE(editor);
+  ASSERT_NE(editor->smXSL->Text().find("dictionary entry"), std::string::npos);
+  const struct {
+    const char* query;
+    std::vector<std::string> shown;
+  } cases[] = {{"ab", {">ab<", ">prep<", ">von<", ">aus<"}}, {"کتاب", {">کتاب<", ">n<", ">tr_کتاب<"}}};
+  for (const auto& c : cases) {
+    query(editor, "lemma", c.query);
+    editor->smHTML->SetText("");
+    editor->btBrowseDictEntry->click();
+    for (const std::string& part : c.shown)
+      EXPECT_NE(editor->smHTML->Text().find(part), std::string::npos) << c.query << ": " << part;
+  }
+}
+
 }  // namespace

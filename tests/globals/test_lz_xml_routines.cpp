@@ -246,6 +246,13 @@ TEST(XmlRoutines, ReplacingNodes) {
   X_AssignText(doc, "//tei:superEntry", "a&amp;b");
   EXPECT_EQ(doc.selectSingleNode("//tei:superEntry").xml(), "<superEntry " + kTeiDecl + ">a&amp;amp;b</superEntry>");
   X_AssignText(doc, "//tei:nothing", "x");
+
+  // A record that declares the namespace already in scope does not repeat
+  // the declaration in the document; one that declares another keeps it.
+  X_ReplaceNode_Text(doc, "//tei:superEntry", "<superEntry " + kTeiDecl + " n=\"3\"><sense/></superEntry>");
+  EXPECT_NE(doc.xml().find("<superEntry n=\"3\"><sense/></superEntry>"), std::string::npos) << doc.xml();
+  X_ReplaceNode_Text(doc, "//entry[@n='new']", "<entry xmlns=\"urn:other\"/>");
+  EXPECT_NE(doc.xml().find("<entry xmlns=\"urn:other\"/>"), std::string::npos) << doc.xml();
 }
 
 TEST(XmlRoutines, XmlSpaceOnTheRootOrOnElements) {
