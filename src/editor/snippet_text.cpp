@@ -1,12 +1,14 @@
 #include "snippet_text.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "element_path.h"
+#include "lz_doctext.h"
 #include "lz_files.h"
 #include "lz_strings.h"
 #include "lz_types.h"
 #include "lz_xml.h"
+#include "lz_xml_stream.h"
 #include "lz_xslt.h"
 
 namespace gs {
@@ -21,59 +23,14 @@ XmlDocument keepingDocument() {
   return doc;
 }
 
-bool startsWith(const std::string& text, size_t at, const char* prefix) {
-  return text.compare(at, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-// Where the root element's start tag begins in well-formed Text: after the
-// declaration, comments, instructions and the DOCTYPE (with its internal
-// subset).
-size_t rootStart(const std::string& text) {
-  size_t at = 0;
-  while ((at = text.find('<', at)) != std::string::npos) {
-    if (startsWith(text, at, "<!--")) {
-      at = text.find("-->", at + 4);
-      if (at == std::string::npos) return std::string::npos;
-      at += 3;
-    } else if (startsWith(text, at, "<?")) {
-      at = text.find("?>", at + 2);
-      if (at == std::string::npos) return std::string::npos;
-      at += 2;
-    } else if (startsWith(text, at, "<!")) {
-      // A DOCTYPE: its internal subset in brackets may hold ">".
-      int depth = 0;
-      size_t j = at + 2;
-      for (; j < text.size(); ++j) {
-        if (text[j] == '[') ++depth;
-        if (text[j] == ']') --depth;
-        if (text[j] == '>' && depth <= 0) break;
-      }
-      at = j + 1;
-    } else {
-      return at;
-    }
-  }
-  return std::string::npos;
-}
-
-// Where the text after the root element begins in well-formed Text: only
-// blanks, comments and instructions may follow the root.
-size_t rootEnd(const std::string& text) {
-  size_t end = text.size();
-  for (;;) {
-    while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    if (end >= 3 && text.compare(end - 3, 3, "-->") == 0) {
-      const size_t open = text.rfind("<!--", end - 3);
-      if (open == std::string::npos) return end;
-      end = open;
-    } else if (end >= 2 && text.compare(end - 2, 2, "?>") == 0) {
-      const size_t open = text.rfind("<?", end - 2);
-      if (open == std::string::npos) return end;
-      end = open;
-    } else {
-      return end;
-    }
-  }
+// The line break of the line that ends before `at` (else the first after
+// it): what lines inserted there end with. "\n" in a text without breaks.
+std::string lineBreakNear(const std::string& text, size_t at) {
+  size_t brk = at == 0 ? std::string::npos : text.find_last_of("\r\n", at - 1);
+  if (brk == std::string::npos) brk = text.find_first_of("\r\n", at);
+  if (brk == std::string::npos) return "\n";
+  if (text[brk] == '\n') return brk > 0 && text[brk - 1] == '\r' ? "\r\n" : "\n";
+  return brk + 1 < text.size() && text[brk + 1] == '\n' ? "\r\n" : "\r";
 }
 
 bool isBlankText(const XmlNode& node) {
@@ -151,19 +108,165 @@ std::string InstructionPath(const std::string& Name, const std::string& Folder, 
   return MkPath_({NotStrExists(folder) ? DocFolder : folder, name});
 }
 
+namespace {
+
+// The element a snippet is appended to, as the splice needs it.
+struct AppendTarget {
+  size_t end = 0;  // just past its end tag in the document
+  std::string qualifiedName;
+  // The namespace the snippet's unprefixed elements take: the element's
+  // default one, none for a prefixed element.
+  std::string snippetNamespace;
+  // The whitespace-only text its content ends with, if it does.
+  std::optional<std::string> closingBlank;
+  // The element itself, or one standing in for it with the same namespaces
+  // in scope: where the snippet is written as the document would write it.
+  XmlNode place;
+};
+
+// How looking for the element went: found, nothing to append to (the text
+// does not parse or nothing is selected; silently), or a message to show.
+enum class Search { Found, Nothing, Message };
+
+// Looks in the document's tree, kept with its whitespace, for the first
+// element XPath selects.
+Search targetInTree(const std::string& Document, const std::string& XPath, AppendTarget& target,
+                    std::string& message) {
+  const XmlDocument doc = keepingDocument();
+  doc.setRecordElementEnds(true);
+  if (!doc.loadXML(Document)) return Search::Nothing;
+  XmlNode element;
+  try {
+    element = doc.selectSingleNode(XPath);
+  } catch (const Error& e) {
+    message = e.what();
+    return Search::Message;
+  }
+  if (element.isNull() || element.nodeType() != XmlNodeType::Element) return Search::Nothing;
+  // Only an element of the text itself can take the snippet (not one of an
+  // entity's replacement text).
+  target.end = doc.elementEndInText(element);
+  if (target.end == std::string::npos) return Search::Nothing;
+  target.qualifiedName = element.nodeName();
+  target.snippetNamespace = element.prefix().empty() ? element.namespaceURI() : std::string();
+  if (isBlankText(element.lastChild())) target.closingBlank = element.lastChild().nodeValue();
+  target.place = element;
+  return Search::Found;
+}
+
+// Follows a text as it streams past for the first element a simple path
+// selects: where it ends, how its content ends, and the start tags of it and
+// its ancestors with their namespace declarations, which stand in for its
+// place. No tree is built.
+class StreamedTarget : public XmlTextEvents {
+ public:
+  explicit StreamedTarget(const ElementPath& path) : path_(path) { states_.push_back(path.Start()); }
+
+  void ElementStarts(std::string_view uri, std::string_view prefix, std::string_view localName,
+                     const Declarations& declarations) override {
+    if (InTargetContent()) lastIsText_ = false;
+    const size_t depth = states_.size();
+    if (tags_.size() < depth) tags_.resize(depth);
+    std::string& tag = tags_[depth - 1];
+    tag.assign(prefix);
+    if (!prefix.empty()) tag += ':';
+    tag.append(localName);
+    for (const auto& [declared, name] : declarations) {
+      // A namespace name holding markup characters is left to the tree.
+      if (name.find_first_of("&<\"") != std::string_view::npos) plainNamespaces_ = false;
+      tag += declared.empty() ? " xmlns=\"" : " xmlns:";
+      if (!declared.empty()) tag.append(declared).append("=\"");
+      tag.append(name).append("\"");
+    }
+    states_.push_back(path_.Enter(states_.back(), uri, localName));
+    if (targetDepth_ != 0 || !path_.Selects(states_.back())) return;
+    targetDepth_ = depth;
+    qualifiedName_.assign(prefix.empty() ? std::string() : std::string(prefix) + ":").append(localName);
+    snippetNamespace_ = prefix.empty() ? std::string(uri) : std::string();
+    startTags_.assign(tags_.begin(), tags_.begin() + static_cast<long>(depth));
+  }
+
+  void ElementEnds(size_t End) override {
+    states_.pop_back();
+    if (targetDepth_ == 0 || ended_ || states_.size() != targetDepth_) return;
+    ended_ = true;
+    end_ = End;
+    if (lastIsText_ && NotStrExists(run_)) closingBlank_ = run_;
+  }
+
+  void Characters(std::string_view chars) override {
+    if (!InTargetContent()) return;
+    if (!lastIsText_) run_.clear();
+    lastIsText_ = true;
+    run_.append(chars);
+  }
+
+  void OtherContent() override {
+    if (InTargetContent()) lastIsText_ = false;
+  }
+
+  // Found, or nothing found; none when the tree must decide.
+  std::optional<Search> Outcome(AppendTarget& target) const {
+    if (!plainNamespaces_) return std::nullopt;
+    if (!ended_) return Search::Nothing;
+    // The start tags, closed again, make a document in which the innermost
+    // element has the target's namespaces in scope, declared where the
+    // document declares them.
+    std::string stand;
+    for (const std::string& tag : startTags_) stand += "<" + tag + ">";
+    for (auto tag = startTags_.rbegin(); tag != startTags_.rend(); ++tag)
+      stand += "</" + tag->substr(0, tag->find(' ')) + ">";
+    const XmlDocument doc = keepingDocument();
+    if (!doc.loadXML(stand)) return std::nullopt;
+    XmlNode place = doc.documentElement();
+    for (size_t i = 1; i < startTags_.size(); ++i) place = place.firstChild();
+    target.end = end_;
+    target.qualifiedName = qualifiedName_;
+    target.snippetNamespace = snippetNamespace_;
+    target.closingBlank = closingBlank_;
+    target.place = place;
+    return Search::Found;
+  }
+
+ private:
+  // Whether the parse stands in the target's own content (not deeper).
+  bool InTargetContent() const { return targetDepth_ != 0 && !ended_ && states_.size() == targetDepth_ + 1; }
+
+  const ElementPath& path_;
+  std::vector<ElementPath::State> states_;  // the document's, then one per open element
+  std::vector<std::string> tags_;           // start tags (name and declarations) of the open elements
+  bool plainNamespaces_ = true;
+  size_t targetDepth_ = 0;  // elements open with the target, 0 until found
+  bool ended_ = false;
+  size_t end_ = 0;
+  std::string qualifiedName_, snippetNamespace_;
+  std::vector<std::string> startTags_;
+  bool lastIsText_ = false;
+  std::string run_;  // the text the target's content holds last
+  std::optional<std::string> closingBlank_;
+};
+
+// The element by a simple path, read from the streaming text; none when the
+// path is not simple or the tree must decide.
+std::optional<Search> targetByStreaming(const std::string& Document, const std::string& XPath, AppendTarget& target) {
+  const std::optional<ElementPath> path = ElementPath::Parse(XPath, {{"tei", TEI_NAMESPACE}});
+  if (!path) return std::nullopt;
+  StreamedTarget streamed(*path);
+  if (StreamXmlText(Document, streamed).errorCode != 0) return Search::Nothing;
+  return streamed.Outcome(target);
+}
+
+}  // namespace
+
 SnippetAppend AppendSnippet(const std::string& Document, const std::string& XPath, const std::string& Snippet,
                             bool Indent) {
   SnippetAppend outcome;
-  const XmlDocument doc = keepingDocument();
-  if (!doc.loadXML(Document)) return outcome;
-  XmlNode target;
-  try {
-    target = doc.selectSingleNode(XPath);
-  } catch (const Error& e) {
-    outcome.message = e.what();
-    return outcome;
-  }
-  if (target.isNull() || target.nodeType() != XmlNodeType::Element) return outcome;
+  AppendTarget target;
+  // A simple path is followed through the text as it streams past; any
+  // other XPath is evaluated on the tree.
+  std::optional<Search> search = targetByStreaming(Document, XPath, target);
+  if (!search) search = targetInTree(Document, XPath, target, outcome.message);
+  if (*search != Search::Found) return outcome;
   const XmlParseError alone = CheckWellFormedText(Snippet);
   if (alone.errorCode != 0) {
     outcome.message = alone.reason;
@@ -171,9 +274,8 @@ SnippetAppend AppendSnippet(const std::string& Document, const std::string& XPat
   }
   // Parsed where it will stand: the snippet's unprefixed elements take the
   // element's default namespace instead of being marked xmlns="".
-  const std::string ns = target.prefix().empty() ? target.namespaceURI() : std::string();
   const XmlDocument fragment = keepingDocument();
-  if (!fragment.loadXML("<_ xmlns=\"" + ns + "\">" + Snippet + "</_>")) {
+  if (!fragment.loadXML("<_ xmlns=\"" + target.snippetNamespace + "\">" + Snippet + "</_>")) {
     outcome.message = fragment.parseError().reason;
     return outcome;
   }
@@ -181,19 +283,24 @@ SnippetAppend AppendSnippet(const std::string& Document, const std::string& XPat
   while (!element.isNull() && element.nodeType() != XmlNodeType::Element) element = element.nextSibling();
   if (element.isNull()) return outcome;
 
-  // On a line of its own: before the whitespace that ends the element,
-  // after a copy of it.
-  const XmlNode closing = target.lastChild();
-  if (isBlankText(closing)) {
-    target.insertBefore(doc.createTextNode(closing.nodeValue()), closing);
-    target.insertBefore(element, closing);
-  } else {
-    target.appendChild(element);
-  }
-  const size_t start = rootStart(Document);
-  const size_t end = rootEnd(Document);
-  if (start == std::string::npos || end < start) return outcome;
-  std::string text = Document.substr(0, start) + doc.documentElement().xml() + Document.substr(end);
+  // The snippet goes on a line of its own when the element ends with
+  // whitespace: after it comes a copy of that whitespace, so that the end
+  // tag keeps its own line and indent.
+  std::string inserted = target.place.appendChild(element).xmlInPlace();
+  if (target.closingBlank) inserted += *target.closingBlank;
+  // Only the inserted text is new: the document's own bytes stay as they
+  // are on either side of it. An empty element written <a/> opens and
+  // closes around the snippet; any other gets it before its end tag.
+  const size_t end = target.end;
+  const bool selfClosed = Document.compare(end - 2, 2, "/>") == 0;
+  const size_t cut = selfClosed ? end - 2 : Document.rfind('<', end - 1);
+  inserted = WithLineBreaks(inserted, lineBreakNear(Document, cut));
+  if (selfClosed) inserted = ">" + inserted + "</" + target.qualifiedName + ">";
+  std::string text;
+  text.reserve(Document.size() + inserted.size());
+  text.append(Document, 0, cut);
+  text += inserted;
+  text.append(Document, selfClosed ? end : cut, std::string::npos);
   if (Indent) text = IndentXML(text);
   outcome.text = std::move(text);
   return outcome;

@@ -57,11 +57,13 @@ struct SnippetAppend {
 };
 // Appends Snippet as the last element child of the first node XPath
 // selects in Document (tei prefix bound), on a line of its own before the
-// element's closing whitespace, in the element's default namespace. The
-// document keeps its whitespace, and its text before and after the root
-// element (declaration, instructions, DOCTYPE) stays as written; Indent
-// re-indents the result. A document that does not parse or an XPath that
-// selects no element changes nothing silently.
+// element's closing whitespace, in the element's default namespace. Only
+// the snippet's text (and the line break and indent that keep the end tag
+// on its own line) is new: every byte of Document stays as written around
+// it, an empty element <a/> becoming <a>...</a>. The inserted lines end
+// with the line break of the place they go to. Indent re-indents the
+// result. A document that does not parse or an XPath that selects no
+// element of the text changes nothing silently.
 SnippetAppend AppendSnippet(const std::string& Document, const std::string& XPath, const std::string& Snippet,
                             bool Indent);
 

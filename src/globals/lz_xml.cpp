@@ -312,6 +312,12 @@ std::string XmlNode::xml() const {
   return out;
 }
 
+std::string XmlNode::xmlInPlace() const {
+  std::string out;
+  if (raw() != nullptr) detail::AppendNodeXmlInPlace(out, raw());
+  return out;
+}
+
 std::string XmlNode::text() const { return raw() != nullptr ? detail::NodeText(raw()) : std::string(); }
 
 void XmlNode::setText(const std::string& value) const {
@@ -589,6 +595,7 @@ bool TakeParse(DocState* state, detail::ParseResult&& parsed) {
   state->parseError = std::move(parsed.error);
   state->declaredEncoding = ok ? std::move(parsed.declaredEncoding) : std::string();
   state->sourceSize = ok ? parsed.sourceSize : 0;
+  state->elementEnds = std::move(parsed.elementEnds);
   return ok;
 }
 
@@ -601,7 +608,7 @@ bool XmlDocument::load(const std::string& path) const {
 
 bool XmlDocument::loadXML(const std::string& text) const {
   if (doc_ == nullptr) detail::Fail("XML: loadXML on an empty document handle");
-  return TakeParse(doc_, detail::ParseMemory(text, doc_->preserveWhiteSpace));
+  return TakeParse(doc_, detail::ParseMemory(text, doc_->preserveWhiteSpace, doc_->recordElementEnds));
 }
 
 XmlParseError XmlDocument::parseError() const { return doc_ != nullptr ? doc_->parseError : XmlParseError(); }
@@ -637,6 +644,18 @@ void XmlDocument::setPreserveWhiteSpace(bool preserve) const {
 }
 
 bool XmlDocument::preserveWhiteSpace() const { return doc_ != nullptr && doc_->preserveWhiteSpace; }
+
+void XmlDocument::setRecordElementEnds(bool record) const {
+  if (doc_ != nullptr) doc_->recordElementEnds = record;
+}
+
+size_t XmlDocument::elementEndInText(const XmlNode& element) const {
+  const xmlNodePtr n = element.raw();
+  if (doc_ == nullptr || n == nullptr || n->doc != doc_->doc()) return std::string::npos;
+  for (const auto& [recorded, end] : doc_->elementEnds)
+    if (recorded == n) return end;
+  return std::string::npos;
+}
 
 namespace {
 

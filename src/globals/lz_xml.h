@@ -103,6 +103,9 @@ class XmlNode {
   std::string namespaceURI() const;
 
   std::string xml() const;
+  // The xml as the document's xml writes this node where it stands: without
+  // the namespace declarations its ancestors write.
+  std::string xmlInPlace() const;
   std::string text() const;
   // Element: replaces the content by one text node (none for an empty
   // text). Attribute, text, comment, CDATA, processing instruction: the
@@ -198,6 +201,14 @@ class XmlDocument : public XmlNode {
   // Keeps whitespace-only text nodes on the next load; off by default.
   void setPreserveWhiteSpace(bool preserve) const;
   bool preserveWhiteSpace() const;
+  // Records, on the next loadXML, where each element ends in the text; off
+  // by default.
+  void setRecordElementEnds(bool record) const;
+  // The byte offset in the text last given to loadXML (with the record on)
+  // just past the element's end tag: after the ">" of "</a>", or of "<a/>".
+  // npos for any node that did not stand in that text (made or moved in by
+  // code, read from an entity's replacement text) or when not recorded.
+  size_t elementEndInText(const XmlNode& element) const;
 
   // New nodes belong to the document but stand outside its tree until
   // inserted. A prefixed element name needs its namespace: createNode.

@@ -13,6 +13,10 @@
 
 namespace gs::detail {
 
+// Elements of a parsed text with the byte offset just past each one's end
+// tag, in the order the end tags stand.
+using ElementEnds = std::vector<std::pair<xmlNodePtr, size_t>>;
+
 // One document handle's state: its libxml2 documents (the last is the
 // current one; a reload keeps the earlier ones for the nodes still held
 // from them) and its properties.
@@ -22,9 +26,11 @@ struct DocState {
   std::string selectionNamespacesText;
   bool allowDocumentFunction = false;
   bool preserveWhiteSpace = false;
+  bool recordElementEnds = false;
   XmlParseError parseError;
   std::string declaredEncoding;  // as the last parsed declaration named it
   size_t sourceSize = 0;         // bytes of the last parse
+  ElementEnds elementEnds;       // of the current document, when recorded
 
   xmlDocPtr doc() const { return docs.back(); }
 };
@@ -64,9 +70,12 @@ struct ParseResult {
   XmlParseError error;
   std::string declaredEncoding;
   size_t sourceSize = 0;  // bytes parsed: a good guess at the size of the xml
+  ElementEnds elementEnds;  // when asked for
 };
 
-ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace);
+// With recordEnds, the result lists where each element of the text ends
+// (not those read from an entity's replacement text).
+ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace, bool recordEnds);
 ParseResult ParseFile(const std::string& path, bool preserveWhiteSpace);
 
 // A namespace declaration that code added only to give a new element its
@@ -76,6 +85,9 @@ void MarkImplied(xmlNsPtr ns);
 // Serialising (lz_xml_write.cpp)
 enum class DeclarationMode { AsParsed, WithEncoding };
 void AppendNodeXml(std::string& out, xmlNodePtr node);
+// The node as its document's xml writes it where it stands: the namespace
+// declarations its ancestors write are not repeated.
+void AppendNodeXmlInPlace(std::string& out, xmlNodePtr node);
 void AppendDocumentXml(std::string& out, xmlDocPtr doc, DeclarationMode mode, const std::string& encoding);
 std::string NodeText(xmlNodePtr node);
 std::string NodeValue(xmlNodePtr node);

@@ -24,6 +24,7 @@
 #include "lz_doctext.h"
 #include "lz_xml_internal.h"
 #include "lz_xml_loader.h"
+#include "lz_xml_stream.h"
 
 namespace gs::detail {
 namespace {
@@ -108,29 +109,59 @@ struct ParseState {
   uint64_t expansionCap = kExpansionFloor;
   uint64_t expanded = 0;
   std::unordered_map<const xmlEntity*, uint64_t> entityLengths;  // 0 while being measured
-  // The text being parsed, where the parser's input starts in it, and the
-  // context that parses it.
+  // The text being parsed, where the parser's input starts in it, the
+  // places (in what the parser reads) of the LFs that stand for a CR LF of
+  // the text, and the context that parses it.
   const std::string* wholeText = nullptr;
   size_t inputStart = 0;
+  const std::vector<size_t>* joinedBreaks = nullptr;
   xmlParserCtxtPtr owner = nullptr;
+  // Where each element of the text ends, when asked for, and the end
+  // handler that recording stands in front of.
+  ElementEnds* elementEnds = nullptr;
+  endElementNsSAX2Func endElementBeforeRecord = nullptr;
+  // Who hears a streaming parse, and the declarations of the start tag it
+  // hears of (kept to spare an allocation per element).
+  XmlTextEvents* events = nullptr;
+  XmlTextEvents::Declarations declarations;
 };
 
 ParseState* StateOf(void* userData) {
   return static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(userData)->_private);
 }
 
-// The source line at the parser's position. libxml2 drops what it has read
-// from its buffer as it goes, so for a text the line is taken from the
+// Whether the parser reads the caller's whole text itself (not a file, not
+// an entity's replacement text).
+bool ReadsWholeText(xmlParserCtxtPtr ctxt) {
+  const ParseState* state = StateOf(ctxt);
+  const xmlParserInputPtr in = ctxt->input;
+  return state->wholeText != nullptr && ctxt == state->owner && ctxt->inputNr == 1 && in != nullptr &&
+         in->base != nullptr && in->cur != nullptr;
+}
+
+// The parser's position as a byte offset in the caller's whole text.
+// libxml2 drops what it has read from its buffer as it goes and counts the
+// dropped bytes; the text is parsed as UTF-8 without conversion, so bytes
+// of the buffer are bytes of the text, but for the CR of each CR LF, which
+// the parser never saw.
+size_t OffsetInWholeText(xmlParserCtxtPtr ctxt) {
+  const ParseState* state = StateOf(ctxt);
+  const xmlParserInputPtr in = ctxt->input;
+  const size_t read = in->consumed + static_cast<size_t>(in->cur - in->base);
+  const std::vector<size_t>& joined = *state->joinedBreaks;
+  const auto crs = static_cast<size_t>(std::lower_bound(joined.begin(), joined.end(), read) - joined.begin());
+  return std::min(state->inputStart + read + crs, state->wholeText->size());
+}
+
+// The source line at the parser's position: for a text taken from the
 // caller's whole text; for a file (or an entity's content) from the buffer.
 std::string SourceLine(xmlParserCtxtPtr ctxt) {
   xmlParserInputPtr in = ctxt->input;
   if (in == nullptr || in->base == nullptr || in->cur == nullptr) return {};
   const ParseState* state = StateOf(ctxt);
-  if (state->wholeText != nullptr && ctxt == state->owner && ctxt->inputNr == 1) {
+  if (ReadsWholeText(ctxt)) {
     const auto* base = reinterpret_cast<const xmlChar*>(state->wholeText->data());
-    const size_t offset = std::min(state->inputStart + in->consumed + static_cast<size_t>(in->cur - in->base),
-                                   state->wholeText->size());
-    return LineAround(base, base + state->wholeText->size(), base + offset);
+    return LineAround(base, base + state->wholeText->size(), base + OffsetInWholeText(ctxt));
   }
   const xmlChar* end = in->end != nullptr ? in->end : in->cur + strlen(reinterpret_cast<const char*>(in->cur));
   return LineAround(in->base, end, in->cur);
@@ -368,6 +399,23 @@ void StartDocumentWithoutIdentifiers(void* ctx) {
   StateOf(ctx)->original.startDocument(ctx);
 }
 
+// libxml2 calls the end handler right after the end tag's ">" (or the
+// "/>" of an empty element), while the element is still the current node.
+void RecordingEndElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  ParseState* state = StateOf(ctx);
+  xmlNodePtr element = ctxt->node;
+  state->endElementBeforeRecord(ctx, localname, prefix, uri);
+  if (element != nullptr && element->type == XML_ELEMENT_NODE && ReadsWholeText(ctxt))
+    state->elementEnds->emplace_back(element, OffsetInWholeText(ctxt));
+}
+
+void InstallEndRecorder(ParseState& state, xmlSAXHandlerPtr sax, ElementEnds& ends) {
+  state.elementEnds = &ends;
+  state.endElementBeforeRecord = sax->endElementNs;
+  sax->endElementNs = RecordingEndElement;
+}
+
 void InstallBlankFilter(ParseState& state, xmlSAXHandlerPtr sax) {
   state.dropBlanks = true;
   sax->characters = FilteredCharacters;
@@ -382,7 +430,7 @@ void InstallBlankFilter(ParseState& state, xmlSAXHandlerPtr sax) {
 // What a parse builds: the document tree (dropping whitespace-only text or
 // keeping it), or nothing but the entity declarations a well-formedness
 // check needs to follow references.
-enum class ParseMode { TreeDroppingBlanks, TreeKeepingBlanks, CheckOnly };
+enum class ParseMode { TreeDroppingBlanks, TreeKeepingBlanks, CheckOnly, Stream };
 
 // libxml2's tree builder without the external subset and the entity lookups
 // counted.
@@ -419,6 +467,56 @@ void SetUpCheckOnly(xmlParserCtxtPtr ctxt) {
   sax->comment = IgnoreComment;
 }
 
+// ---- streaming -------------------------------------------------------------
+// A check-only parse whose content callbacks tell the caller's events what
+// the text's own markup holds.
+
+std::string_view View(const xmlChar* s) { return s != nullptr ? reinterpret_cast<const char*>(s) : ""; }
+
+void StreamStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                        int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
+                        const xmlChar** attributes) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  ParseState* state = StateOf(ctx);
+  StartElement(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted, attributes);
+  if (state->refused || !ReadsWholeText(ctxt)) return;
+  state->declarations.clear();
+  for (int i = 0; i < nbNamespaces; ++i)
+    state->declarations.emplace_back(View(namespaces[2 * i]), View(namespaces[2 * i + 1]));
+  state->events->ElementStarts(View(uri), View(prefix), View(localname), state->declarations);
+}
+
+void StreamEndElement(void* ctx, const xmlChar* /*localname*/, const xmlChar* /*prefix*/, const xmlChar* /*uri*/) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  if (ReadsWholeText(ctxt)) StateOf(ctx)->events->ElementEnds(OffsetInWholeText(ctxt));
+}
+
+void StreamCharacters(void* ctx, const xmlChar* ch, int len) {
+  if (ReadsWholeText(static_cast<xmlParserCtxtPtr>(ctx)))
+    StateOf(ctx)->events->Characters(std::string_view(reinterpret_cast<const char*>(ch), static_cast<size_t>(len)));
+}
+
+void StreamOther(void* ctx) {
+  if (ReadsWholeText(static_cast<xmlParserCtxtPtr>(ctx))) StateOf(ctx)->events->OtherContent();
+}
+void StreamCData(void* ctx, const xmlChar* /*value*/, int /*len*/) { StreamOther(ctx); }
+void StreamComment(void* ctx, const xmlChar* /*value*/) { StreamOther(ctx); }
+void StreamPI(void* ctx, const xmlChar* /*target*/, const xmlChar* /*data*/) { StreamOther(ctx); }
+void StreamReference(void* ctx, const xmlChar* /*name*/) { StreamOther(ctx); }
+
+void SetUpStream(xmlParserCtxtPtr ctxt) {
+  SetUpCheckOnly(ctxt);
+  xmlSAXHandlerPtr sax = ctxt->sax;
+  sax->startElementNs = StreamStartElement;
+  sax->endElementNs = StreamEndElement;
+  sax->characters = StreamCharacters;
+  sax->ignorableWhitespace = StreamCharacters;
+  sax->cdataBlock = StreamCData;
+  sax->comment = StreamComment;
+  sax->processingInstruction = StreamPI;
+  sax->reference = StreamReference;
+}
+
 class ParserContext {
  public:
   ParserContext(ParseMode mode, size_t inputSize) {
@@ -428,7 +526,9 @@ class ParserContext {
     ctxt_->_private = &state_;
     state_.expansionCap =
         std::max(kExpansionFloor, std::min<uint64_t>(inputSize, kHugeLength / kExpansionFactor) * kExpansionFactor);
-    if (mode == ParseMode::CheckOnly) {
+    if (mode == ParseMode::Stream) {
+      SetUpStream(ctxt_);
+    } else if (mode == ParseMode::CheckOnly) {
       SetUpCheckOnly(ctxt_);
     } else {
       ctxt_->sax->serror = CollectError;
@@ -444,9 +544,14 @@ class ParserContext {
   ParserContext& operator=(const ParserContext&) = delete;
 
   xmlParserCtxtPtr get() const { return ctxt_; }
-  void ParsesText(const std::string& text, size_t inputStart) {
+  // Who hears a streaming parse; call before parsing a text.
+  void Streams(XmlTextEvents& events) { state_.events = &events; }
+  // Lists where each element of the text ends; call before parsing a text.
+  void RecordsElementEnds(ElementEnds& ends) { InstallEndRecorder(state_, ctxt_->sax, ends); }
+  void ParsesText(const std::string& text, size_t inputStart, const std::vector<size_t>& joinedBreaks) {
     state_.wholeText = &text;
     state_.inputStart = inputStart;
+    state_.joinedBreaks = &joinedBreaks;
     state_.owner = ctxt_;
   }
 
@@ -491,18 +596,36 @@ int ReadFromFile(void* context, char* buffer, int len) {
   }
 }
 
-// A text handed to the parser in pieces.
+// A text handed to the parser in pieces, its line breaks made LF on the
+// way, as the parser's own end-of-line handling makes every CR LF and every
+// lone CR: it then reads them on its fast paths. Where a CR LF became one
+// LF is kept, so that places in what the parser read map back to the text.
 struct TextReader {
   const char* next;
   const char* end;
+  size_t delivered = 0;               // bytes handed to the parser so far
+  std::vector<size_t> joinedBreaks;  // where, in them, the LF of a CR LF stands
 };
 
 int ReadFromText(void* context, char* buffer, int len) {
   auto* reader = static_cast<TextReader*>(context);
-  const int n = static_cast<int>(std::min<ptrdiff_t>(len, reader->end - reader->next));
-  memcpy(buffer, reader->next, static_cast<size_t>(n));
-  reader->next += n;
-  return n;
+  char* out = buffer;
+  char* const full = buffer + len;
+  while (out < full && reader->next < reader->end) {
+    const size_t room = static_cast<size_t>(std::min(full - out, reader->end - reader->next));
+    const auto* cr = static_cast<const char*>(memchr(reader->next, '\r', room));
+    const size_t plain = cr != nullptr ? static_cast<size_t>(cr - reader->next) : room;
+    memcpy(out, reader->next, plain);
+    out += plain;
+    reader->next += plain;
+    if (cr == nullptr) continue;
+    const bool pair = reader->next + 1 < reader->end && reader->next[1] == '\n';
+    if (pair) reader->joinedBreaks.push_back(reader->delivered + static_cast<size_t>(out - buffer));
+    *out++ = '\n';
+    reader->next += pair ? 2 : 1;
+  }
+  reader->delivered += static_cast<size_t>(out - buffer);
+  return static_cast<int>(out - buffer);
 }
 
 int CloseFile(void* context) { return close(static_cast<int>(reinterpret_cast<intptr_t>(context))) == 0 ? 0 : -1; }
@@ -521,18 +644,21 @@ ParseResult IoFailure(const std::string& reason) {
 // skipped here; libxml2 would miss it in a text read in pieces.
 xmlDocPtr ParseText(ParserContext& pc, const std::string& text) {
   const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  TextReader reader{text.data() + start, text.data() + text.size()};
-  pc.ParsesText(text, start);
+  TextReader reader{text.data() + start, text.data() + text.size(), 0, {}};
+  pc.ParsesText(text, start, reader.joinedBreaks);
   return xmlCtxtReadIO(pc.get(), ReadFromText, nullptr, &reader, nullptr, "UTF-8",
                        kParseOptions | XML_PARSE_IGNORE_ENC);
 }
 
 }  // namespace
 
-ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace) {
+ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace, bool recordEnds) {
   if (text.size() > static_cast<size_t>(INT_MAX)) return IoFailure("The text is too large to parse");
   ParserContext pc(TreeMode(preserveWhiteSpace), text.size());
+  ElementEnds ends;
+  if (recordEnds) pc.RecordsElementEnds(ends);
   ParseResult r = pc.Finish(ParseText(pc, text));
+  if (r.doc != nullptr) r.elementEnds = std::move(ends);
   r.sourceSize = text.size();
   r.declaredEncoding = DeclaredXmlEncoding(text);
   return r;
@@ -574,6 +700,15 @@ XmlParseError CheckWellFormedText(const std::string& utf8) {
   if (utf8.size() > static_cast<size_t>(INT_MAX)) return detail::IoFailure("The text is too large to parse").error;
   detail::ParserContext pc(detail::ParseMode::CheckOnly, utf8.size());
   // The document holds nothing but the declarations; it goes at once.
+  const detail::ParseResult r = pc.Finish(detail::ParseText(pc, utf8));
+  if (r.doc != nullptr) xmlFreeDoc(r.doc);
+  return r.error;
+}
+
+XmlParseError StreamXmlText(const std::string& utf8, XmlTextEvents& Events) {
+  if (utf8.size() > static_cast<size_t>(INT_MAX)) return detail::IoFailure("The text is too large to parse").error;
+  detail::ParserContext pc(detail::ParseMode::Stream, utf8.size());
+  pc.Streams(Events);
   const detail::ParseResult r = pc.Finish(detail::ParseText(pc, utf8));
   if (r.doc != nullptr) xmlFreeDoc(r.doc);
   return r.error;

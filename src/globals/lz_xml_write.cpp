@@ -135,6 +135,17 @@ class Writer {
     }
   }
 
+  // Takes in the declarations the ancestors of node write, as a writer of
+  // the whole document has them in scope when it reaches node.
+  void StandAt(xmlNodePtr node) {
+    std::vector<xmlNodePtr> ancestors;
+    for (xmlNodePtr a = node->parent; a != nullptr && a->type == XML_ELEMENT_NODE; a = a->parent)
+      ancestors.push_back(a);
+    const size_t written = out_.size();
+    for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a) OpenTag(*a);
+    out_.resize(written);
+  }
+
  private:
   struct Binding {
     const xmlChar* prefix;  // null: the default namespace
@@ -292,6 +303,12 @@ void AppendNodeXml(std::string& out, xmlNodePtr node) {
     return;
   }
   Writer(out).Node(node);
+}
+
+void AppendNodeXmlInPlace(std::string& out, xmlNodePtr node) {
+  Writer writer(out);
+  writer.StandAt(node);
+  writer.Node(node);
 }
 
 void AppendDocumentXml(std::string& out, xmlDocPtr doc, DeclarationMode mode, const std::string& encoding) {

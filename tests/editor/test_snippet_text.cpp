@@ -123,6 +123,87 @@ TEST(SnippetText, AppendedAndIndented) {
   EXPECT_EQ(*indented.text, IndentXML(*plain.text));
 }
 
+// Whatever the document's markup, only the snippet's own text comes in:
+// the bytes on either side stay as written, however the XML layer would
+// write them (quotes, references, empty elements, line ends).
+TEST(SnippetText, AppendedTextIsSplicedBeforeTheEndTag) {
+  const std::string tei = " xmlns=\"" + kTei + "\"";
+  const std::string teiPrefix = " xmlns:tei=\"" + kTei + "\"";
+  struct Case {
+    std::string document, xpath, expected;
+  };
+  const Case cases[] = {
+      // The root, and markup the layer would write otherwise before it.
+      {"<TEI" + tei + " n='1'>\r\n  <p a=\"x\r\ny\">&#x41;<q></q></p>\r\n</TEI>\r\n<!-- tail -->", "/tei:TEI",
+       "<TEI" + tei + " n='1'>\r\n  <p a=\"x\r\ny\">&#x41;<q></q></p>\r\n<entry/>\r\n</TEI>\r\n<!-- tail -->"},
+      // Empty elements open and close around the snippet.
+      {"<TEI" + tei + "><text><body />\n</text></TEI>", "//tei:body",
+       "<TEI" + tei + "><text><body ><entry/></body>\n</text></TEI>"},
+      {"<TEI" + tei + "><text><body/></text></TEI>", "//tei:body",
+       "<TEI" + tei + "><text><body><entry/></body></text></TEI>"},
+      {"<TEI" + tei + "><text><body></body></text></TEI>", "//tei:body",
+       "<TEI" + tei + "><text><body><entry/></body></text></TEI>"},
+      // "</" inside CDATA and a comment just before the end tag.
+      {"<TEI" + tei + "><body><![CDATA[</body>]]><!-- </body> --></body></TEI>", "//tei:body",
+       "<TEI" + tei + "><body><![CDATA[</body>]]><!-- </body> --><entry/></body></TEI>"},
+      // A prefixed element: the snippet keeps no namespace there.
+      {"<r" + tei + teiPrefix + "><tei:body></tei:body></r>", "//tei:body",
+       "<r" + tei + teiPrefix + "><tei:body><entry xmlns=\"\"/></tei:body></r>"},
+      {"<r" + teiPrefix + "><tei:body/></r>", "//tei:body", "<r" + teiPrefix + "><tei:body><entry/></tei:body></r>"},
+      // A byte-order mark; the line ends of the place, LF or a lone CR.
+      {"\xEF\xBB\xBF<TEI" + tei + ">\n <body>\n  <p/>\n </body>\n</TEI>", "//tei:body",
+       "\xEF\xBB\xBF<TEI" + tei + ">\n <body>\n  <p/>\n <entry/>\n </body>\n</TEI>"},
+      {"<TEI" + tei + ">\r <body>\r  <p/>\r </body>\r</TEI>", "//tei:body",
+       "<TEI" + tei + ">\r <body>\r  <p/>\r <entry/>\r </body>\r</TEI>"},
+  };
+  for (const Case& c : cases) {
+    // A simple path streams; with a predicate the same element comes from the tree.
+    for (const std::string& xpath : {c.xpath, c.xpath + "[true()]"}) {
+      const gs::SnippetAppend done = gs::AppendSnippet(c.document, xpath, "<entry/>", false);
+      ASSERT_TRUE(done.text) << xpath << " in " << c.document;
+      EXPECT_EQ(*done.text, c.expected) << xpath;
+    }
+  }
+}
+
+// The paths followed through the streaming text pick the element XPath
+// picks on the tree (a predicate that keeps every node sends the same
+// path to the tree).
+TEST(SnippetText, SimplePathsPickWhatXPathPicks) {
+  const std::string document =
+      "<TEI xmlns=\"" + kTei + "\" xmlns:x=\"urn:x\"><teiHeader><p>h</p></teiHeader>\n<text>"
+      "<div><p>a</p><div><p>b</p><x:p/><p xmlns=\"\"/></div></div><body/></text></TEI>";
+  const char* const paths[] = {"//tei:p",   "/tei:TEI/tei:text//tei:p", "//tei:div//tei:div/tei:p", "//*",
+                               "//tei:*",   "/tei:TEI/*/tei:body",      "/*/tei:text/*",             "//p",
+                               "/tei:text", "//tei:div/tei:div",        "//tei:nothing"};
+  for (const std::string path : paths) {
+    const gs::SnippetAppend streamed = gs::AppendSnippet(document, path, "<n/>", false);
+    const gs::SnippetAppend tree = gs::AppendSnippet(document, path + "[true()]", "<n/>", false);
+    EXPECT_EQ(streamed.text, tree.text) << path;
+    EXPECT_EQ(streamed.message, tree.message) << path;
+  }
+  // What no simple path is: each still works, through the tree.
+  for (const std::string path : {"//tei:body[1]", "(//tei:p)[2]", "//tei:p | //tei:body", "// tei:body",
+                                 "//tei:div/..", "/descendant::tei:body", "tei:TEI/tei:text/tei:body"}) {
+    const gs::SnippetAppend done = gs::AppendSnippet(document, path, "<n/>", false);
+    ASSERT_TRUE(done.text) << path;
+    EXPECT_NE(done.text->find("<n/>"), std::string::npos) << path;
+  }
+}
+
+// Persian text before the element, beyond the parser's first buffers: byte
+// and character offsets differ all the way.
+TEST(SnippetText, AppendedAfterMuchNonLatinText) {
+  std::string entries;
+  for (int i = 0; i < 2000; ++i) entries += "      <entry><form><orth>کتاب‌خانه</orth></form></entry>\r\n";
+  const std::string before = "<?xml version=\"1.0\"?>\r\n<TEI xmlns=\"" + kTei + "\">\r\n   <body>\r\n" + entries + "   ";
+  const std::string after = "</body>\r\n   <back><p>پایان</p></back>\r\n</TEI>\r\n";
+  const std::string snippet = "<entry xml:id=\"e1\">\r\n   <form><orth>فارسی</orth></form>\r\n</entry>";
+  const gs::SnippetAppend done = gs::AppendSnippet(before + after, "//tei:body", snippet, false);
+  ASSERT_TRUE(done.text);
+  EXPECT_EQ(*done.text, before + snippet + "\r\n   " + after);
+}
+
 TEST(SnippetText, AppendRefusals) {
   struct Case {
     std::string doc, xpath, snippet;

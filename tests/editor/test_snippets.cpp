@@ -212,6 +212,23 @@ TEST_F(Snippets, CodeSnippetAppendedByXPathWithAFreshIdentifier) {
   EXPECT_EQ(editor->GetFullText(false), before);
 }
 
+// Without re-indenting, the snippet is the only change: every other line
+// stays as written, markup the XML layer would write otherwise included.
+TEST_F(Snippets, CodeSnippetAppendedByXPathLeavesEveryOtherLineAsWritten) {
+  TfrEditor* editor = open("", "<p rend='x'>فارسی<q></q> &#x41;</p>\r\n");
+  ASSERT_TRUE(editor);
+  const std::string before = editor->GetFullText(false);
+  caretAt("فارسی", 2);
+  const QPoint caret = page->CaretXY();
+  editor->InsertCodeSnippet("#ar#", "//tei:body", "", "", "createID");
+  const size_t end = before.find("</body>");
+  EXPECT_EQ(editor->GetFullText(false),
+            before.substr(0, end) + "<seg xml:lang=\"ar\">سلام عليكم</seg>\r\n" + before.substr(end));
+  EXPECT_EQ(page->CaretXY(), caret);
+  EXPECT_TRUE(editor->UndoDocumentStep(page));
+  EXPECT_EQ(editor->GetFullText(false), before);
+}
+
 TEST_F(Snippets, CodeSnippetRefusals) {
   TfrEditor* editor = open("", "<p>x</p>\r\n");
   ASSERT_TRUE(editor);

@@ -71,6 +71,10 @@ TEST(XmlParse, PreserveWhiteSpaceSwitchKeepsEveryTextNode) {
   doc.setPreserveWhiteSpace(true);
   ASSERT_TRUE(doc.loadXML("<a>\n <b> </b>\n</a>"));
   EXPECT_EQ(doc.xml(), "<a>\n <b> </b>\n</a>\r\n");
+  // CR LF and a lone CR read as LF, in text and attribute values alike; a
+  // CR written as a reference stays.
+  ASSERT_TRUE(doc.loadXML("<a>\r\n <b c=\"x\r\ny\ry\"> </b>\r&#13;\r\n</a>"));
+  EXPECT_EQ(doc.xml(), "<a>\n <b c=\"x y y\"> </b>\n&#13;\n</a>\r\n");
 }
 
 TEST(XmlParse, ErrorsCarryReasonLinePositionAndSourceLine) {
@@ -86,6 +90,11 @@ TEST(XmlParse, ErrorsCarryReasonLinePositionAndSourceLine) {
       {"<a>\xC3</a>", 1, ""},  // broken UTF-8; its line is not valid text either
       {"", 1, ""},
       {"text", 1, "text"},
+      // Line ends of every kind, the error far past the parser's first reads.
+      {"<a>\r\n" + std::string(3000, ' ') + "\r\n<b>x</c>\r\n</a>", 3, "<b>x</c>"},
+      {"<a>\r\n" + [] { std::string s; for (int i = 0; i < 3000; ++i) s += "<p/>\r\n"; return s; }() + "<b>x</c>\r</a>",
+       3002, "<b>x</c>"},
+      {"<a>\r<b>x</c>\r</a>", 2, "<b>x</c>"},
   };
   for (const Case& c : cases) {
     const XmlDocument doc = X_CreateDoc_TX(c.in);
