@@ -621,6 +621,11 @@ class TForm1 : public TForm {
   void PumpBatchEvents();
   static constexpr int KBatchPumpMs = 25;
   QElapsedTimer BatchPumpClock;
+  // Runs Work on a helper thread while this one pumps as above, so that a
+  // step that waits for the disk (a write and its sync) or computes long
+  // (a schema compile, checking a big document) leaves the windows
+  // answering. Work must not touch widgets.
+  void RunBesideBatch(const std::function<void()>& Work);
   // pb2 made ready for a run over Count files.
   void StartBatchProgress(size_t Count);
   // The stylesheet file edGlobalXSLT names; empty, after saying so, when

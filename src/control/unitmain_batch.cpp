@@ -15,6 +15,7 @@
 
 #include "batch_xml.h"
 #include "control_hooks.h"
+#include "lz_background.h"
 #include "lz_doctext.h"
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -115,6 +116,10 @@ void TForm1::PumpBatchEvents() {
   if (BatchPumpClock.isValid() && BatchPumpClock.elapsed() < KBatchPumpMs) return;
   QCoreApplication::processEvents();
   BatchPumpClock.start();
+}
+
+void TForm1::RunBesideBatch(const std::function<void()>& Work) {
+  gs::RunBesidePump(Work, [this] { PumpBatchEvents(); });
 }
 
 void TForm1::ShowBatchBusy() {
@@ -319,7 +324,7 @@ void TForm1::MenuItem3Click() {
       } else {
         try {
           const std::string output = X_Transform_Text(text, xsl, true);
-          reason = gs::batch::WriteXmlText(output, OutputFormat(output), outPath, std::nullopt);
+          RunBesideBatch([&] { reason = gs::batch::WriteXmlText(output, OutputFormat(output), outPath, std::nullopt); });
         } catch (const gs::Error& e) {
           reason = e.what();
         }

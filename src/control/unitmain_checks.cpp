@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "batch_xml.h"
+#include "schema_guidance.h"
 #include "lz_clipboard.h"
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -63,11 +64,17 @@ void TForm1::BulkValidate() {
   LogBatchStep("Validation started: " + Int2Str(files.size()) + " to be done");
   raise();
   activateWindow();
-  XsdTei = LoadTEISchema(XsdTei, edSchemaPath->text().toStdString(), true);
-  // Compiled once for the whole run.
+  const std::string schemaPath = edSchemaPath->text().toStdString();
+  XsdTei = LoadTEISchema(XsdTei, schemaPath, true);
+  // Compiled once for the whole run, beside the window: compiling a schema
+  // like tei_all.xsd takes a while.
+  if (gs::HoldsSchemaFile(XsdTei, schemaPath, true)) RunBesideBatch([&] { gs::CompileSchemaFile(schemaPath); });
   const gs::SchemaValidator validator(XsdTei);
   if (!validator.Usable()) LogBatchStep("No usable schema: only well-formedness is checked");
-  for (size_t i = 0; i < files.size() && GlobalGo; ++i) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    // STOP ends the run after the file being checked; one clicked while
+    // the schema compiled ends it after the first.
+    if (i > 0 && !GlobalGo) break;
     ShellListShowWorkProgress(static_cast<int>(i));
     gs::XmlParseError error;
     if (!validator.CheckFile(files[i], error)) {

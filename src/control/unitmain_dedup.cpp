@@ -106,7 +106,11 @@ void TForm1::DeduplicateFiles(const std::string& FN_) {
   PumpBatchEvents();
   if (removed == 0) return;
 
-  const std::string reason = gs::batch::WriteXmlText(WithOwnDeclaration(doc.xml(), text), format, FN_,
-                                                      edBackupPath->text().toStdString());
+  const std::string changed = WithOwnDeclaration(doc.xml(), text);
+  const std::string backupFolder = edBackupPath->text().toStdString();
+  std::string reason;
+  // The backup, the write and its sync wait for the disk: beside the
+  // window, which keeps answering (STOP ends the run after this file).
+  RunBesideBatch([&] { reason = gs::batch::WriteXmlText(changed, format, FN_, backupFolder); });
   if (!reason.empty()) LogBatchStep("Not saved: " + ExtractFileName_(FN_) + ": " + reason);
 }

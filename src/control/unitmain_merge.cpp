@@ -34,6 +34,8 @@ std::string ListedFileAt(const std::string& Path, const std::vector<std::string>
   return {};
 }
 
+enum class MergeOutcome { Written, ListedFile, NotWellFormed, NotWritten };
+
 }  // namespace
 
 void TForm1::ConnectMergeHandlers() {
@@ -88,20 +90,37 @@ void TForm1::Button23Click() {
   }
 
   const std::string outPath = MkPath_({base, s(edMergedOutFN->text())});
-  if (const std::string listed = ListedFileAt(outPath, files); !listed.empty()) {
-    MessBox("Nothing written: the output " + outPath + " is one of the listed files");
-    return;
-  }
-  std::string result = R_("{text}", content, templ);
-  result = R_("{base}", gs::batch::EscapeXml(base), result);
-  if (gs::CheckWellFormedText(result).errorCode != 0) {
-    MessBox("Input is not wellformed.");
-    return;
-  }
-  const std::string reason = gs::batch::WriteXmlText(result, format, outPath, s(edBackupPath->text()));
-  if (!reason.empty()) {
-    MessBox("Could not write " + outPath + ": " + reason);
-    return;
+  const std::string backupFolder = s(edBackupPath->text());
+  // Looking through the listed files, checking the merged document and
+  // writing it take long for thousands of pages: beside the window.
+  MergeOutcome outcome = MergeOutcome::Written;
+  std::string reason;
+  RunBesideBatch([&] {
+    if (!ListedFileAt(outPath, files).empty()) {
+      outcome = MergeOutcome::ListedFile;
+      return;
+    }
+    std::string result = R_("{text}", content, templ);
+    result = R_("{base}", gs::batch::EscapeXml(base), result);
+    if (gs::CheckWellFormedText(result).errorCode != 0) {
+      outcome = MergeOutcome::NotWellFormed;
+      return;
+    }
+    reason = gs::batch::WriteXmlText(result, format, outPath, backupFolder);
+    if (!reason.empty()) outcome = MergeOutcome::NotWritten;
+  });
+  switch (outcome) {
+    case MergeOutcome::ListedFile:
+      MessBox("Nothing written: the output " + outPath + " is one of the listed files");
+      return;
+    case MergeOutcome::NotWellFormed:
+      MessBox("Input is not wellformed.");
+      return;
+    case MergeOutcome::NotWritten:
+      MessBox("Could not write " + outPath + ": " + reason);
+      return;
+    case MergeOutcome::Written:
+      break;
   }
   LogBatchStep("Saved to " + outPath);
   MessBox("Saved to " + outPath);

@@ -130,7 +130,8 @@ void TForm1::RenameCopyFiles() {
         // A relative name would land wherever the program was started.
         reason = "not a full path";
       } else if (copy) {
-        reason = CopyToNewPlace(from, to, backupFolder);
+        // A copy waits for the disk: beside the window.
+        RunBesideBatch([&] { reason = CopyToNewPlace(from, to, backupFolder); });
       } else if (!RenameFile_(from, to)) {
         reason = RenameFailure(from, to, errno);
       }

@@ -1,7 +1,11 @@
 #include "lz_background.h"
 
 #include <QEventLoop>
+#include <QThreadPool>
+#include <chrono>
 #include <exception>
+#include <future>
+#include <memory>
 #include <thread>
 
 namespace gs {
@@ -21,6 +25,22 @@ void RunBesideEventLoop(const std::function<void()>& Work) {
   waiting.exec();
   worker.join();
   if (failure) std::rethrow_exception(failure);
+}
+
+void RunBesidePump(const std::function<void()>& Work, const std::function<void()>& Pump) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  // Work is only read while this call waits for it.
+  QThreadPool::globalInstance()->start([&Work, done] {
+    try {
+      Work();
+      done->set_value();
+    } catch (...) {
+      done->set_exception(std::current_exception());
+    }
+  });
+  while (finished.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) Pump();
+  finished.get();
 }
 
 }  // namespace gs

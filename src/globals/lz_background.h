@@ -12,4 +12,11 @@ namespace gs {
 // widgets.
 void RunBesideEventLoop(const std::function<void()>& Work);
 
+// Runs Work on a pooled helper thread and returns when it is done; while
+// it goes on, the calling thread calls Pump every few milliseconds (Pump
+// decides whether events are handled then). Work that ends within the
+// first few milliseconds costs no pump. An exception Work throws is thrown
+// here. Work must not touch widgets.
+void RunBesidePump(const std::function<void()>& Work, const std::function<void()>& Pump);
+
 }  // namespace gs

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "lz_dialogs.h"
 #include "lz_globals.h"
@@ -238,11 +240,17 @@ std::string writeTarget(const std::string& path) {
   return target;
 }
 
-// The mode a new file gets from the process's file-creation mask.
-mode_t newFileMode() {
+// The process's file-creation mask, read without changing it: setting it
+// to read it back would, for a moment, give files that another thread
+// creates no mask at all. Where the system does not tell, it is set and
+// put back.
+mode_t fileCreationMask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
   const mode_t mask = umask(0);
   umask(mask);
-  return 0666 & ~mask;
+  return mask;
 }
 
 // Writes all bytes to fd; 0, or the system's error code.
@@ -255,6 +263,9 @@ int writeAll(int fd, std::string_view bytes) {
   }
   return 0;
 }
+
+// The mode a new file gets from the process's file-creation mask.
+mode_t newFileMode() { return 0666 & ~fileCreationMask(); }
 
 bool fail(QString* error, int code) {
   if (error) *error = QString::fromLocal8Bit(strerror(code));

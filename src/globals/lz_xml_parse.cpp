@@ -23,6 +23,7 @@
 
 #include "lz_doctext.h"
 #include "lz_xml_internal.h"
+#include "lz_xml_loader.h"
 #include "lz_xml_stream.h"
 
 namespace gs::detail {
@@ -68,15 +69,10 @@ xmlParserInputPtr RefuseExternalResource(const char* /*url*/, const char* /*id*/
 
 class ExternalResourcesRefused {
  public:
-  ExternalResourcesRefused() : previous_(xmlGetExternalEntityLoader()) {
-    xmlSetExternalEntityLoader(RefuseExternalResource);
-  }
-  ~ExternalResourcesRefused() { xmlSetExternalEntityLoader(previous_); }
-  ExternalResourcesRefused(const ExternalResourcesRefused&) = delete;
-  ExternalResourcesRefused& operator=(const ExternalResourcesRefused&) = delete;
+  ExternalResourcesRefused() : refused_(RefuseExternalResource) {}
 
  private:
-  xmlExternalEntityLoader previous_;
+  ThreadEntityLoader refused_;
 };
 
 // Cuts back to the start of a UTF-8 sequence.

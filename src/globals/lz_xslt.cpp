@@ -19,6 +19,7 @@
 
 #include <cstdarg>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "lz_globals.h"
 #include "lz_strings.h"
 #include "lz_types.h"
+#include "lz_xml_loader.h"
 #include "lz_xmltext.h"
 
 namespace {
@@ -90,6 +92,36 @@ class ErrorCollector {
   void* prevStructuredCtx_;
 };
 
+// While it lives, libxml2 reports nothing of the calling thread's work to
+// standard error. libxml2 keeps these handlers per thread; libxslt's one
+// handler for the whole process is left alone, so that this may be used
+// beside the user-interface thread.
+class ThreadErrorsQuiet {
+ public:
+  ThreadErrorsQuiet()
+      : prevGeneric_(xmlGenericError),
+        prevGenericCtx_(xmlGenericErrorContext),
+        prevStructured_(xmlStructuredError),
+        prevStructuredCtx_(xmlStructuredErrorContext) {
+    xmlSetGenericErrorFunc(nullptr, &Ignore);
+    xmlSetStructuredErrorFunc(nullptr, &IgnoreStructured);
+  }
+  ~ThreadErrorsQuiet() {
+    xmlSetGenericErrorFunc(prevGenericCtx_, prevGeneric_);
+    xmlSetStructuredErrorFunc(prevStructuredCtx_, prevStructured_);
+  }
+  ThreadErrorsQuiet(const ThreadErrorsQuiet&) = delete;
+  ThreadErrorsQuiet& operator=(const ThreadErrorsQuiet&) = delete;
+
+ private:
+  static void Ignore(void*, const char*, ...) {}
+  static void IgnoreStructured(void*, xmlErrorPtr) {}
+  xmlGenericErrorFunc prevGeneric_;
+  void* prevGenericCtx_;
+  xmlStructuredErrorFunc prevStructured_;
+  void* prevStructuredCtx_;
+};
+
 // ---- the XSLT processor -------------------------------------------------
 
 xsltDocLoaderFunc LibxsltLoader = nullptr;
@@ -100,7 +132,9 @@ struct DocumentBeingLoaded {
   xmlExternalEntityLoader loaderBefore = nullptr;
   const char* uri = nullptr;
   bool read = false;
-} Loading;
+};
+// Per thread: each thread loads its own documents.
+thread_local DocumentBeingLoaded Loading;
 
 xmlParserInputPtr DocumentItselfOnly(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
   if (Loading.read || url == nullptr || Loading.uri == nullptr || strcmp(url, Loading.uri) != 0) return nullptr;
@@ -113,11 +147,13 @@ xmlParserInputPtr DocumentItselfOnly(const char* url, const char* id, xmlParserC
 // or external entities, local files included.
 xmlDocPtr LoadWithoutNetwork(const xmlChar* uri, xmlDictPtr dict, int options, void* ctxt, xsltLoadType type) {
   const DocumentBeingLoaded outer = Loading;
-  Loading = {xmlGetExternalEntityLoader(), reinterpret_cast<const char*>(uri), false};
-  xmlSetExternalEntityLoader(DocumentItselfOnly);
-  const int own = (options | XML_PARSE_NONET) & ~(XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
-  xmlDocPtr doc = LibxsltLoader(uri, dict, own, ctxt, type);
-  xmlSetExternalEntityLoader(Loading.loaderBefore);
+  Loading = {gs::ThreadEntityLoader::Current(), reinterpret_cast<const char*>(uri), false};
+  xmlDocPtr doc = nullptr;
+  {
+    const gs::ThreadEntityLoader itselfOnly(DocumentItselfOnly);
+    const int own = (options | XML_PARSE_NONET) & ~(XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+    doc = LibxsltLoader(uri, dict, own, ctxt, type);
+  }
   Loading = outer;
   return doc;
 }
@@ -257,29 +293,20 @@ void KeepFirstError(void* ctx, xmlErrorPtr error) {
 
 void IgnoreError(void*, xmlErrorPtr) {}
 
-// The schema, compiled from the file the document was loaded from (so that
-// its imports resolve against that folder), or from a copy of a document
-// made from text. Imports are never fetched from the network.
+// The schema, compiled from its file (so that its imports resolve against
+// that folder), or from a copy of a document made from text. Imports are
+// never fetched from the network.
 class CompiledSchema {
  public:
-  explicit CompiledSchema(const gs::XmlDocument& xsd) {
-    xmlDocPtr doc = xsd.isNull() ? nullptr : xsd.rawDoc();
+  explicit CompiledSchema(const std::string& path) {
+    const gs::ThreadEntityLoader noNetwork(xmlNoNetExternalEntityLoader);
+    Compile(xmlSchemaNewParserCtxt(path.c_str()));
+  }
+  explicit CompiledSchema(xmlDocPtr doc) {
     if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) return;
-    const xmlExternalEntityLoader previousLoader = xmlGetExternalEntityLoader();
-    xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-    xmlSchemaParserCtxtPtr parser = nullptr;
-    if (doc->URL) {
-      parser = xmlSchemaNewParserCtxt(reinterpret_cast<const char*>(doc->URL));
-    } else {
-      copy_ = xmlCopyDoc(doc, 1);
-      parser = copy_ ? xmlSchemaNewDocParserCtxt(copy_) : nullptr;
-    }
-    if (parser) {
-      xmlSchemaSetParserStructuredErrors(parser, &IgnoreError, nullptr);
-      schema_ = xmlSchemaParse(parser);
-      xmlSchemaFreeParserCtxt(parser);
-    }
-    xmlSetExternalEntityLoader(previousLoader);
+    const gs::ThreadEntityLoader noNetwork(xmlNoNetExternalEntityLoader);
+    copy_ = xmlCopyDoc(doc, 1);
+    if (copy_) Compile(xmlSchemaNewDocParserCtxt(copy_));
   }
   ~CompiledSchema() {
     if (schema_) xmlSchemaFree(schema_);
@@ -291,6 +318,13 @@ class CompiledSchema {
   xmlSchemaPtr get() const { return schema_; }
 
  private:
+  void Compile(xmlSchemaParserCtxtPtr parser) {
+    if (!parser) return;
+    xmlSchemaSetParserStructuredErrors(parser, &IgnoreError, nullptr);
+    schema_ = xmlSchemaParse(parser);
+    xmlSchemaFreeParserCtxt(parser);
+  }
+
   xmlSchemaPtr schema_ = nullptr;
   xmlDocPtr copy_ = nullptr;
 };
@@ -310,29 +344,37 @@ std::optional<FileStamp> StampOf(const char* path) {
   return FileStamp{info.st_size, info.st_mtim};
 }
 
-// The compiled form of a schema document. Compiling a schema the size of
+// The compiled form of a schema file. Compiling a schema the size of
 // tei_all.xsd costs far more than validating an entry against it, so the
 // schema of a file is compiled once and reused while the file keeps its
 // path, size and modification time; a schema that failed to compile is
-// tried again next time. A schema document made from text is compiled for
-// each call.
-std::shared_ptr<const CompiledSchema> CompiledSchemaOf(const gs::XmlDocument& xsd) {
+// tried again next time. Any thread may ask (a batch run compiles beside
+// the user-interface thread); two that ask at once may both compile.
+std::shared_ptr<const CompiledSchema> CompiledSchemaOfFile(const std::string& path) {
+  static std::mutex guard;
   static std::map<std::string, std::pair<FileStamp, std::shared_ptr<const CompiledSchema>>> byFile;
-  const xmlDocPtr doc = xsd.isNull() ? nullptr : xsd.rawDoc();
-  const char* path = doc != nullptr && doc->URL != nullptr ? reinterpret_cast<const char*>(doc->URL) : nullptr;
-  const std::optional<FileStamp> stamp = path ? StampOf(path) : std::nullopt;
-  if (!stamp) {
-    if (path) byFile.erase(path);
-    return std::make_shared<const CompiledSchema>(xsd);
-  }
-  const auto known = byFile.find(path);
-  if (known != byFile.end() && known->second.first == *stamp) return known->second.second;
-  auto compiled = std::make_shared<const CompiledSchema>(xsd);
-  if (compiled->get() != nullptr)
-    byFile[path] = {*stamp, compiled};
-  else
+  const std::optional<FileStamp> stamp = StampOf(path.c_str());
+  {
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto known = byFile.find(path);
+    if (known != byFile.end() && stamp && known->second.first == *stamp) return known->second.second;
     byFile.erase(path);
+  }
+  auto compiled = std::make_shared<const CompiledSchema>(path);
+  if (stamp && compiled->get() != nullptr) {
+    const std::lock_guard<std::mutex> lock(guard);
+    byFile[path] = {*stamp, compiled};
+  }
   return compiled;
+}
+
+// The compiled form of a schema document: of the file it was loaded from,
+// or, for a document made from text, compiled for each call.
+std::shared_ptr<const CompiledSchema> CompiledSchemaOf(const gs::XmlDocument& xsd) {
+  const xmlDocPtr doc = xsd.isNull() ? nullptr : xsd.rawDoc();
+  if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) return std::make_shared<const CompiledSchema>(static_cast<xmlDocPtr>(nullptr));
+  if (doc->URL != nullptr) return CompiledSchemaOfFile(reinterpret_cast<const char*>(doc->URL));
+  return std::make_shared<const CompiledSchema>(doc);
 }
 
 // Line n (from 1) of text, without its line break.
@@ -556,6 +598,11 @@ SchemaValidator::SchemaValidator(const XmlDocument& XSD) {
 }
 
 SchemaValidator::~SchemaValidator() = default;
+
+void CompileSchemaFile(const std::string& Path) {
+  const ThreadErrorsQuiet quiet;
+  CompiledSchemaOfFile(Path);
+}
 
 bool SchemaValidator::Usable() const { return compiled_->validator != nullptr; }
 

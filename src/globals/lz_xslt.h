@@ -68,6 +68,15 @@ class SchemaValidator {
 
 }  // namespace gs
 
+namespace gs {
+
+// Compiles the schema file Path ahead of its use, so that SchemaValidator
+// and X_ValidTei find it compiled while the file is unchanged. Any thread
+// may call it: a long compile can run beside the user-interface thread.
+void CompileSchemaFile(const std::string& Path);
+
+}  // namespace gs
+
 // S re-indented line by line (XmlLineIndenter with three blanks a level).
 // Every line ends with CR LF.
 std::string IndentXML(const std::string& S);

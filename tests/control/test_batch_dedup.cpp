@@ -99,6 +99,42 @@ TEST_F(Dedup, StopEndsTheRunAfterTheFileBeingProcessed) {
   EXPECT_EQ(read(files[1]), twice(2));
 }
 
+// The writes go on beside the window, which keeps answering meanwhile: a
+// close is refused, STOP ends the run after the file being written, every
+// file is whole (de-duplicated or as it was) and no temporary file is left.
+TEST_F(Dedup, CloseAndStopWhileFilesAreWrittenLeaveEveryFileWhole) {
+  // Files big enough that writing one takes a while.
+  auto body = [](int i, bool repeated) {
+    QByteArray sentences;
+    for (int n = 0; n < 3000; ++n) sentences += QString("<s>file %1 sentence %2</s>\n").arg(i).arg(n).toUtf8();
+    return tei("<p>" + sentences + (repeated ? "<s>file " + QByteArray::number(i) + " sentence 7</s>\n" : "") + "</p>");
+  };
+  QStringList files;
+  for (int i = 1; i <= 4; ++i) files << write(QString("f%1.xml").arg(i), body(i, true));
+  setList1(files);
+  QObject::connect(frProt->lbProt->model(), &QAbstractItemModel::rowsInserted, Form1, [&] {
+    if (frProt->lbProt->item(0)->text().endsWith(" Loading: f2.xml")) Form1->btGlobalStop->click();
+  });
+  int closeTries = 0;
+  QTimer closer;
+  closer.setInterval(0);
+  QObject::connect(&closer, &QTimer::timeout, Form1, [&] {
+    if (!Form1->BatchRunning()) return;
+    ++closeTries;
+    EXPECT_FALSE(Form1->close());
+  });
+  closer.start();
+  run();
+  closer.stop();
+  EXPECT_GT(closeTries, 0);
+  for (int i = 1; i <= 2; ++i) EXPECT_EQ(read(files[i - 1]), body(i, false)) << i;
+  for (int i = 3; i <= 4; ++i) EXPECT_EQ(read(files[i - 1]), body(i, true)) << i;
+  EXPECT_EQ(QDir(work).entryList({"*.gs-*"}, QDir::Files | QDir::Hidden), QStringList());
+  EXPECT_EQ(backups().size(), 2);
+  EXPECT_EQ(logged().last(), "   Deduplication done ");
+  EXPECT_FALSE(Form1->BatchRunning());
+}
+
 TEST_F(Dedup, BadInputIsSkippedAndAFailedSaveIsLogged) {
   const QString good = write("a.xml", tei("<p><s>one</s><s>one</s></p>"));
   const QString broken = write("b.xml", "<TEI><s>one</s>");

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "gs_test.h"
@@ -34,6 +35,34 @@ TEST(RunBesideEventLoop, QuickWorkAndItsExceptionsReachTheCaller) {
   gs::RunBesideEventLoop([&] { ++runs; });
   EXPECT_EQ(runs, 1) << "work done before the loop starts still ends it";
   EXPECT_THROW(gs::RunBesideEventLoop([] { throw std::runtime_error("disk full"); }), std::runtime_error);
+}
+
+// The work ends only when the caller has pumped three times meanwhile (or
+// after 5 s, which fails the test).
+TEST(RunBesidePump, TheCallerPumpsWhileTheWorkGoesOnAndGetsItsResultOrException) {
+  std::atomic<int> pumps{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id ranOn;
+  int pumpsSeenByWork = 0;
+  gs::RunBesidePump(
+      [&] {
+        ranOn = std::this_thread::get_id();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (pumps < 3 && std::chrono::steady_clock::now() < limit)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pumpsSeenByWork = pumps;
+      },
+      [&] {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        ++pumps;
+      });
+  EXPECT_GE(pumpsSeenByWork, 3);
+  EXPECT_NE(ranOn, caller);
+
+  std::string result;
+  gs::RunBesidePump([&] { result = "written"; }, [] {});
+  EXPECT_EQ(result, "written");
+  EXPECT_THROW(gs::RunBesidePump([] { throw std::runtime_error("disk full"); }, [] {}), std::runtime_error);
 }
 
 }  // namespace

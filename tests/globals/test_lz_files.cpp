@@ -172,6 +172,18 @@ TEST_F(FilesTest, CopyFileAsksBeforeOverwriting) {
   EXPECT_EQ(ReadFile(programPath("c.xml")), "new");
 }
 
+// A new file gets the mode the process's file-creation mask leaves, and
+// the mask stays as it was.
+TEST_F(FilesTest, AnAtomicallyWrittenNewFileFollowsTheCreationMask) {
+  const mode_t before = umask(027);
+  const QString file = programPath("masked.txt");
+  ASSERT_TRUE(gs::WriteFileAtomically(file, "text"));
+  struct stat info {};
+  ASSERT_EQ(stat(file.toLocal8Bit().constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(umask(before), 027u);
+}
+
 TEST_F(FilesTest, RenameNeverReplacesAnExistingFile) {
   const std::string a = write("a.txt", "a");
   const std::string b = write("b.txt", "b");

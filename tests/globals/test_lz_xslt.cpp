@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "gs_test.h"
 #include "lz_xml.h"
+#include "lz_xml_loader.h"
 #include "lz_xslt.h"
 
 namespace {
@@ -250,6 +253,32 @@ TEST(ValidTei, ChangedSchemaFileIsCompiledAgain) {
   // The file gone: nothing compiled is used.
   ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
   EXPECT_EQ(X_ValidTei("<entry/>", schema, line, pos), "Problem with schema");
+}
+
+// A schema compiled on a helper thread reads its import, whatever loader
+// the user-interface thread has in force meanwhile, and the loader of each
+// thread stays its own.
+TEST(ValidTei, ASchemaCompiledBesideAnotherThreadsParseReadsItsImports) {
+  QTemporaryDir dir;
+  for (const char* name : {"mini_tei.xsd", "mini_xml.xsd"})
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Fixture(name)), dir.filePath(name))) << name;
+  const std::string path = dir.filePath("mini_tei.xsd").toStdString();
+  const xmlExternalEntityLoader refuseAll = [](const char*, const char*, xmlParserCtxtPtr) -> xmlParserInputPtr {
+    return nullptr;
+  };
+  const gs::ThreadEntityLoader refusing(refuseAll);
+  std::string result;
+  xmlExternalEntityLoader besideLoader = nullptr;
+  std::thread beside([&] {
+    besideLoader = gs::ThreadEntityLoader::Current();
+    gs::CompileSchemaFile(path);
+    int32_t line = 0, pos = 0;
+    result = X_ValidTei("<entry xml:id=\"e1\"><form><orth>a</orth></form></entry>", X_CreateDoc_FN(path), line, pos);
+  });
+  beside.join();
+  EXPECT_EQ(result, "Valid");
+  EXPECT_NE(besideLoader, refuseAll);
+  EXPECT_EQ(gs::ThreadEntityLoader::Current(), refuseAll);
 }
 
 // The real TEI schema compiles, and the first error of each dictionary
