@@ -19,19 +19,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +41,7 @@
 #include "lz_widgets_app.h"
 #include "unitmain.h"
 #include "unitprot.h"
+#include "bench_window.h"
 
 namespace {
 
@@ -136,57 +136,58 @@ int Run(int argc, char** argv, const std::string& run, const QString& dir, const
   Form1->lbFileList->addItems(files);
   Form1->pcFileLists->setCurrentWidget(Form1->tsFileList2);
 
-  QElapsedTimer sinceTick;
-  qint64 longestPause = 0;
-  QTimer ticker;
-  ticker.setInterval(1);
-  QObject::connect(&ticker, &QTimer::timeout, [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
-  ticker.start();
-  sinceTick.start();
-  QElapsedTimer clock;
-  clock.start();
   long long count = 0;
+  std::function<void()> work;
   if (run == "extract") {
     Form1->edExtract->setText("//tei:entry");
     Form1->edContentNodesTempl->setText("{@xml:id} = {tei:form/tei:orth}");
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    Form1->edExtractKeyDown(&enter);
-    count = Form1->smTransformResults->Lines().Count();
+    work = [&] {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      Form1->edExtractKeyDown(&enter);
+      count = Form1->smTransformResults->Lines().Count();
+    };
   } else if (run == "apply") {
     Form1->edGlobalXSLT->setText(arg);
-    Form1->MenuItem3Click();
-    count = static_cast<long long>(frProt->lbProt->findItems("Writing: ", Qt::MatchContains).size());
+    work = [&] {
+      Form1->MenuItem3Click();
+      count = static_cast<long long>(frProt->lbProt->findItems("Writing: ", Qt::MatchContains).size());
+    };
   } else if (run == "dedup") {
     Form1->cbDeduplElement->setCurrentText("//tei:quote");
-    Form1->StartDeduplcation();
-    count = Form1->DeduplRemoved;
+    work = [&] {
+      Form1->StartDeduplcation();
+      count = Form1->DeduplRemoved;
+    };
   } else if (run == "validate") {
     Form1->edSchemaPath->setText(arg);
     Form1->FilterComboBox1->setCurrentText("*.xml");
     Form1->ShellTreeView1->SetPath(dir + "/");
-    sinceTick.restart();
-    clock.restart();
-    Form1->BulkValidate();
-    count = frProt->lbProt->count();
+    work = [&] {
+      Form1->BulkValidate();
+      count = frProt->lbProt->count();
+    };
   } else if (run == "merge") {
     Form1->edMergeTemplate->setText(arg);
     Form1->edMergedOutFN->setText("../merged.xml");
     Form1->edFacsExtension->setText("jpg");
-    Form1->Button23Click();
-    count = QFile(dir + "/../merged.xml").size();
+    work = [&] {
+      Form1->Button23Click();
+      count = QFile(dir + "/../merged.xml").size();
+    };
   } else if (run == "rename") {
     Form1->edRenameTempl->setText("{fd}_renamed/img_{rn}.xml");
     Form1->edDigits->setText("5");
-    Form1->CreateNewFilenames();
-    Form1->RenameCopyFiles();
-    count = static_cast<long long>(XmlFiles(dir + "_renamed").size());
+    work = [&] {
+      Form1->CreateNewFilenames();
+      Form1->RenameCopyFiles();
+      count = static_cast<long long>(XmlFiles(dir + "_renamed").size());
+    };
   } else {
     fprintf(stderr, "unknown run %s\n", run.c_str());
     return 2;
   }
-  const double seconds = clock.nsecsElapsed() / 1e9;
-  longestPause = std::max(longestPause, sinceTick.elapsed());
-  ticker.stop();
+  qint64 longestPause = 0;
+  const double seconds = gs::bench::Timed(work, longestPause);
   printf("%.3f %lld %lld\n", seconds, static_cast<long long>(longestPause), count);
   delete frProt;
   frProt = nullptr;
