@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <atomic>
 
 #include "batch_xml.h"
+#include "lz_background.h"
 #include "schema_guidance.h"
 #include "lz_clipboard.h"
 #include "lz_files.h"
@@ -71,17 +73,44 @@ void TForm1::BulkValidate() {
   if (gs::HoldsSchemaFile(XsdTei, schemaPath, true)) RunBesideBatch([&] { gs::CompileSchemaFile(schemaPath); });
   const gs::SchemaValidator validator(XsdTei);
   if (!validator.Usable()) LogBatchStep("No usable schema: only well-formedness is checked");
-  for (size_t i = 0; i < files.size(); ++i) {
-    // STOP ends the run after the file being checked; one clicked while
-    // the schema compiled ends it after the first.
-    if (i > 0 && !GlobalGo) break;
-    ShellListShowWorkProgress(static_cast<int>(i));
+
+  // The files are checked on a helper thread while this one shows each
+  // file's progress and logs its report, so the two go on at once. STOP
+  // ends the checks after the file being checked; one clicked while the
+  // schema compiled (seen as the first file's progress shows) ends them
+  // after the first.
+  if (!files.empty()) ShellListShowWorkProgress(0);
+  struct FileCheck {
+    bool valid = true;
     gs::XmlParseError error;
-    if (!validator.CheckFile(files[i], error)) {
-      LogBatchStep(gs::batch::ValidationReportLine(files[i], error));
-      PumpBatchEvents();
+  };
+  std::vector<FileCheck> checks(files.size());
+  std::atomic<size_t> checked{0};
+  std::atomic<bool> stop{!GlobalGo};
+  size_t shown = 0;
+  const auto showChecked = [&] {
+    for (const size_t upTo = checked.load(std::memory_order_acquire); shown < upTo; ++shown) {
+      ShellListShowWorkProgress(static_cast<int>(shown));
+      if (!checks[shown].valid) {
+        LogBatchStep(gs::batch::ValidationReportLine(files[shown], checks[shown].error));
+        PumpBatchEvents();
+      }
+      if (!GlobalGo) stop = true;
     }
-  }
+  };
+  gs::RunBesidePump(
+      [&] {
+        for (size_t i = 0; i < files.size() && (i == 0 || !stop); ++i) {
+          checks[i].valid = validator.CheckFile(files[i], checks[i].error);
+          checked.store(i + 1, std::memory_order_release);
+        }
+      },
+      [&] {
+        showChecked();
+        PumpBatchEvents();
+        if (!GlobalGo) stop = true;
+      });
+  showChecked();
   LogBatchStep(validator.Usable() ? "Validation done" : "Validation done: only well-formedness was checked");
   if (frProt) frProt->Panel1->setFixedHeight(1);
 }

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 #include "control_hooks.h"
@@ -21,6 +22,25 @@
 #include "unitmain.h"
 
 TfrProt* frProt = nullptr;
+
+namespace {
+
+// The log list. Its lines differ in length, so the view measures each; a
+// line put at the top would make it measure every line again (a batch run
+// logging a thousand long report lines spent a third of its time there).
+// Each line is measured once, as it is added.
+class LogLines : public QListWidget {
+ public:
+  void AddAtTop(const QString& Line) {
+    auto* item = new QListWidgetItem(Line);
+    insertItem(0, item);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    item->setSizeHint(itemDelegate()->sizeHint(option, model()->index(0, 0)));
+  }
+};
+
+}  // namespace
 
 TfrProt::TfrProt() : TForm("frProt", "Logs") {
   auto* central = new QWidget(this);
@@ -40,7 +60,7 @@ TfrProt::TfrProt() : TForm("frProt", "Logs") {
   buttons->addStretch();
   column->addWidget(Panel1);
 
-  lbProt = new QListWidget;
+  lbProt = new LogLines;
   lbProt->setObjectName("lbProt");
   lbProt->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbProt->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -77,7 +97,7 @@ void TfrProt::FormCreate() {
 void TfrProt::AddItem(const QString& S) {
   if (NotStrExists(S)) return;
   const QString stamp = QString::fromStdString(R_("T", " ", NormalizedNow_ISO()));
-  lbProt->insertItem(0, stamp + ": " + S);
+  static_cast<LogLines*>(lbProt)->AddAtTop(stamp + ": " + S);
 }
 
 QString TfrProt::LoggedFilePath(const QString& Line) {
