@@ -221,24 +221,14 @@ std::vector<PhraseRun> FindPhraseRuns(std::string_view Text, const AnnotationLoo
   return runs;
 }
 
-std::string WrapPhraseRuns(std::string_view Text, const std::vector<PhraseRun>& Runs) {
-  std::string out;
-  // Room for a CR before every line break and for the wrappers; what is
-  // reserved but never written costs no memory.
-  out.reserve(Text.size() + Text.size() / 4 + Runs.size() * 64 + 2);
-  auto run = Runs.begin();
-  int64_t at = 0;
-  for (LineCursor lines(Text); !lines.AtEnd(); ++at) {
-    const std::string_view line = lines.Next();
-    if (run != Runs.end() && run->line == at) out.append("<phr ana=\"").append(run->reference).append("\" xml:id=\"{id}\">\r\n");
-    out += line;
-    if (run != Runs.end() && at == run->line + run->length - 1) {
-      out += run->length == 3 ? "\r\n</phr>" : "\r\n\r\n</phr>";
-      ++run;
-    }
-    out += "\r\n";
+std::vector<LineInsertion> PhraseMarks(const std::vector<PhraseRun>& Runs) {
+  std::vector<LineInsertion> marks;
+  marks.reserve(Runs.size() * 2);
+  for (const PhraseRun& run : Runs) {
+    marks.push_back({run.line, false, "<phr ana=\"" + run.reference + "\" xml:id=\"{id}\">\r\n"});
+    marks.push_back({run.line + run.length - 1, true, run.length == 3 ? "\r\n</phr>" : "\r\n\r\n</phr>"});
   }
-  return out;
+  return marks;
 }
 
 std::string AudioAnchorBefore(const std::string& Text, size_t Offset) {

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lz_doctext.h"
+
 namespace gs::ling {
 
 // Annotation entries found by their display text without regard to case;
@@ -75,11 +77,11 @@ struct PhraseRun {
 std::vector<PhraseRun> FindPhraseRuns(std::string_view Text, const AnnotationLookup& Entries, std::string& Reduced,
                                       const Progress& Report);
 
-// The lines of Text, each ended by CR LF, with every run wrapped in a phr
-// element pointing to its entry, with the placeholder identifier "{id}":
-// the start tag on a line of its own before the run, the end tag on one
-// after it (with an empty line before it for runs of four to six).
-std::string WrapPhraseRuns(std::string_view Text, const std::vector<PhraseRun>& Runs);
+// What wraps every run in a phr element pointing to its entry, with the
+// placeholder identifier "{id}": the start tag on a line of its own before
+// the run, the end tag on one after it (with an empty line before it for
+// runs of four to six). In the order of their places.
+std::vector<LineInsertion> PhraseMarks(const std::vector<PhraseRun>& Runs);
 
 // The identifier of the time anchor (anchor or annotationBlock, its start or
 // else its synch value without "#") whose start tag comes last before

@@ -139,6 +139,10 @@ class TfrEditor : public TForm,
   // was edited since), false for the page's own undo.
   bool UndoDocumentStep(TSynEdit* Page);
   bool RedoDocumentStep(TSynEdit* Page);
+  // Puts the insertions in at lines of the whole text (GetFullText's line
+  // numbers; in the order of their places) as one step over the pages they
+  // touch. Every line stays on its page.
+  void InsertAtDocumentLines(std::vector<gs::LineInsertion> Insertions);
 
   // ---- text model: absolute lines (0-based unless said otherwise)
   void GetEditorAndLineFromAbsLine(int AbsLine, int& EditorNum, int& EditorLine) const;

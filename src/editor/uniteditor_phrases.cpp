@@ -17,6 +17,7 @@ void TfrEditor::MenuItem56Click() {
       gs::ling::FindPhraseRuns(GetFullText(false), AnnotationEntries(), reduced,
                                [this](int64_t at, int64_t total) { ShowLineProgress(at, total); });
   smParallelEditor->ReplaceWholeText(reduced);
-  SetFullText(gs::ling::WrapPhraseRuns(GetFullText(false), runs), std::string(), false);
+  // Only the wrapping lines go in: the pages keep the rest as it stands.
+  InsertAtDocumentLines(gs::ling::PhraseMarks(runs));
   ShowLineProgress(0, 0);
 }

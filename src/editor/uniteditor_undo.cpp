@@ -53,6 +53,24 @@ void TfrEditor::RunDocumentStep(const std::vector<int>& Pages, const std::functi
   RecordDocumentStep(std::move(changes));
 }
 
+void TfrEditor::InsertAtDocumentLines(std::vector<gs::LineInsertion> Insertions) {
+  std::vector<std::vector<gs::LineInsertion>> byPage(static_cast<size_t>(KPageCount));
+  std::vector<int> pages;
+  int page = 0;
+  int64_t firstLine = 0;
+  for (gs::LineInsertion& insertion : Insertions) {
+    while (page < MaxEditors && insertion.line >= firstLine + smEditor[page]->Lines().Count())
+      firstLine += smEditor[page++]->Lines().Count();
+    if (page == MaxEditors) break;
+    insertion.line -= firstLine;
+    if (pages.empty() || pages.back() != page) pages.push_back(page);
+    byPage[static_cast<size_t>(page)].push_back(std::move(insertion));
+  }
+  RunDocumentStep(pages, [&] {
+    for (const int p : pages) smEditor[p]->InsertAtLines(byPage[static_cast<size_t>(p)]);
+  });
+}
+
 bool TfrEditor::TakeDocumentStep(TSynEdit* Page, bool Undo) {
   std::vector<DocumentStep>& from = Undo ? undoSteps_ : redoSteps_;
   std::vector<DocumentStep>& to = Undo ? redoSteps_ : undoSteps_;

@@ -3,6 +3,7 @@
 // user's own edits changes the file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,14 @@ struct DocumentFormat {
   std::string lineBreak = "\n";
   // Whether the last line ends with a line break.
   bool finalLineBreak = true;
+};
+
+// A text (CR LF breaks) to put in at the start of a line (its index from
+// 0) or at its end, before its break.
+struct LineInsertion {
+  int64_t line = 0;
+  bool atEnd = false;
+  std::string text;
 };
 
 // The lines of a text: CR LF, LF and CR each end one; a break at the very

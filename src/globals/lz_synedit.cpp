@@ -342,6 +342,22 @@ bool TSynEdit::ReplaceWholeText(const std::string& joined) {
   return true;
 }
 
+void TSynEdit::InsertAtLines(const std::vector<gs::LineInsertion>& Insertions) {
+  if (Insertions.empty()) return;
+  const QPoint caret = CaretXY();
+  const int top = TopLine();
+  BeginUndoBlock();
+  // From the last place back: the places before stay where they are.
+  for (auto at = Insertions.rbegin(); at != Insertions.rend(); ++at) {
+    const int line = static_cast<int>(at->line);
+    const long place = at->atEnd ? LineEndByte(line) : LineStartByte(line);
+    SendScintilla(SCI_INSERTTEXT, static_cast<uintptr_t>(place), at->text.c_str());
+  }
+  EndUndoBlock();
+  SetCaretXY(caret);
+  SetTopLine(top);
+}
+
 int TSynEdit::RowColToCharPos(const QPoint& colLine) const {
   const int line = std::clamp(colLine.y(), 1, SciLineCount()) - 1;
   return CharPosFromBytePos(BytePosInLine(line, std::max(colLine.x(), 1) - 1));

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lz_doctext.h"
 #include "lz_keys.h"
@@ -132,6 +133,12 @@ class TSynEdit : public QsciScintilla {
   // (within the new text). False, changing nothing, when the text is the
   // same.
   bool ReplaceWholeText(const std::string& joined);
+
+  // Puts every insertion in as one undo step; they come in the order of
+  // their places. The caret's column and line and the top line stay. Many
+  // small insertions into a large text cost what they insert, not the
+  // whole text.
+  void InsertAtLines(const std::vector<gs::LineInsertion>& Insertions);
 
   // Whole-text position (from 1) <-> caret column and line (from 1).
   int RowColToCharPos(const QPoint& colLine) const;

@@ -27,7 +27,12 @@ AnnotationLookup entries() {
 
 // Text with its phrase runs wrapped; Reduced receives the compared lines.
 std::string annotated(const std::string& Text, const AnnotationLookup& Entries, std::string& Reduced) {
-  return gs::ling::WrapPhraseRuns(Text, gs::ling::FindPhraseRuns(Text, Entries, Reduced, {}));
+  std::vector<std::string> lines = gs::ling::SplitLines(Text);
+  for (const gs::LineInsertion& mark : gs::ling::PhraseMarks(gs::ling::FindPhraseRuns(Text, Entries, Reduced, {}))) {
+    std::string& line = lines.at(static_cast<size_t>(mark.line));
+    line = mark.atEnd ? line + mark.text : mark.text + line;
+  }
+  return gs::ling::JoinLines(lines);
 }
 
 }  // namespace

@@ -444,3 +444,29 @@ TEST_F(TextModel, MovedLineGoesWithTheLinesAroundItsNewPlace) {
     EXPECT_EQ(std::vector<int>(lines.begin(), lines.begin() + 3), c.pages);
   }
 }
+
+TEST_F(TextModel, InsertionsAtDocumentLinesKeepEveryLineOnItsPageAndUndoAsOneStep) {
+  editor->LoadFullText(numberedLines(10), "4", false);
+  editor->GetEditor(1)->SetCaretXY(3, 2);
+  // Places at both ends of page ends, inside a page and at the last line.
+  editor->InsertAtDocumentLines({{0, false, "A\r\n"},
+                                 {3, true, "\r\nB"},
+                                 {4, false, "C\r\n"},
+                                 {5, false, "D\r\n"},
+                                 {5, true, "\r\n\r\nE"},
+                                 {9, true, "\r\nF"}});
+  EXPECT_EQ(pagesText(editor),
+            "A\r\nline 0\r\nline 1\r\nline 2\r\nline 3\r\nB\r\nC\r\nline 4\r\nD\r\nline 5\r\n\r\nE\r\nline 6\r\n"
+            "line 7\r\nline 8\r\nline 9\r\nF\r\n");
+  EXPECT_EQ(pageLines(editor), (std::vector<int>{6, 8, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(editor->GetEditor(1)->CaretXY(), QPoint(3, 2));
+  EXPECT_TRUE(editor->bXMLEditorChanged);
+  // Ctrl+Z on any page takes the whole step back.
+  EXPECT_TRUE(editor->UndoDocumentStep(editor->GetEditor(2)));
+  EXPECT_EQ(pagesText(editor), numberedLines(10));
+  EXPECT_EQ(pageLines(editor)[0], 4);
+
+  // Places past the text are left out.
+  editor->InsertAtDocumentLines({{9, false, "G\r\n"}, {10, false, "H\r\n"}});
+  EXPECT_EQ(pagesText(editor), R_("line 9", "G\r\nline 9", numberedLines(10)));
+}
