@@ -20,6 +20,7 @@
 # - merging page files against xmllint --xpath '//p' per file, on 1,000
 #   and 10,000 pages; renaming by copying 10,000 files into a new folder
 #   against cp per file.
+# A growth line (10,000 against 1,000) runs ours on both sizes in turn.
 # Ours is timed inside the program (the run only, its start-up excluded);
 # the reference as the whole loop. The pause is the longest time the
 # window went without handling its events during the run.
@@ -37,6 +38,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f..%.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 maximum() { printf '%s\n' "$@" | sort -g | tail -1; }
+minimum() { printf '%s\n' "$@" | sort -g | head -1; }
 wall() {
   local start end
   start=$(date +%s.%N)
@@ -92,6 +94,20 @@ compare() {
   last=$(median "${ours[@]}")
   echo "$name: ours $(spread "${ours[@]}") s, reference $(spread "${refs[@]}") s, ratio $(ratio "$last" "$(median "${refs[@]}")") (goal <= $goal); longest pause $(maximum "${pauses[@]}") ms; result $(median "${counts[@]}")"
 }
+# growth NAME RUN SMALL LARGE ARG: ours on both sizes in turn in each round,
+# so that both meet the machine in the same state; the ratio of medians.
+growth() {
+  local name=$1 run=$2 small=$3 large=$4 arg=$5 smalls=() larges=() seconds rest
+  for ((i = 0; i < runs; i++)); do
+    read -r seconds rest < <("$bin/batch_bench" "$run" "$small" "$arg" 2>/dev/null)
+    smalls+=("$seconds")
+    read -r seconds rest < <("$bin/batch_bench" "$run" "$large" "$arg" 2>/dev/null)
+    larges+=("$seconds")
+  done
+  # The fastest pair as well: on a shared machine a slow spell hits the
+  # longer runs more often.
+  echo "$name: ours $(spread "${larges[@]}") s against $(spread "${smalls[@]}") s, ratio $(ratio "$(median "${larges[@]}")" "$(median "${smalls[@]}")"), fastest $(ratio "$(minimum "${larges[@]}")" "$(minimum "${smalls[@]}")") (goal <= 11)"
+}
 work_dir() { if [ "$prepare_copy" = 1 ]; then echo "$data/work"; else echo "$1"; fi; }
 prepare_copy=0
 nothing() { :; }
@@ -99,18 +115,16 @@ fresh_copy() { rm -rf "$data/work" "$data/work_renamed" "$data/work_ref"; cp -r 
 clean_outputs() { rm -rf "$1_renamed" "$1_ref"; find "$1" -name '*.html' -delete; }
 
 compare "extraction, 1,000 files" 1.0 extract "$data/split_1000" "" nothing ref_extract
-e1=$last
 compare "extraction, 10,000 files" 1.0 extract "$data/split_10000" "" nothing ref_extract
-echo "extraction 1,000 -> 10,000 files: ours $last s against $e1 s, ratio $(ratio "$last" "$e1") (goal <= 11)"
+growth "extraction 1,000 -> 10,000 files" extract "$data/split_1000" "$data/split_10000" ""
 compare "Apply XSLT, 1,000 files" 1.0 apply "$data/split_1000" "$xsl" clean_outputs ref_apply
 prepare_copy=1
 compare "de-duplication of //tei:quote, 1,000 files" 1.5 dedup "$data/split_1000" "" fresh_copy ref_quotes
 prepare_copy=0
 compare "validation against tei_all.xsd, 1,000 files" 1.3 validate "$data/split_1000" "$xsd" nothing ref_validate
 compare "merge, 1,000 pages" 1.0 merge "$data/pages_1000" "$template" nothing ref_paragraphs
-m1=$last
 compare "merge, 10,000 pages" 1.0 merge "$data/pages_10000" "$template" nothing ref_paragraphs
-echo "merge 1,000 -> 10,000 pages: ours $last s against $m1 s, ratio $(ratio "$last" "$m1") (goal <= 11)"
+growth "merge 1,000 -> 10,000 pages" merge "$data/pages_1000" "$data/pages_10000" "$template"
 prepare_copy=1
 compare "rename by copying, 10,000 files" 1.0 rename "$data/split_10000" "" fresh_copy ref_copy
 rm -rf "$data/work" "$data/work_renamed" "$data/work_ref"

@@ -218,26 +218,40 @@ void TForm1::RunExtraction() {
   const std::string templ = s(edContentNodesTempl->text());
   const std::vector<std::string> placeholders = gs::batch::TemplatePlaceholders(templ);
   StartBatchProgress(files.size());
-  try {
-    for (size_t i = 0; i < files.size(); ++i) {
-      const gs::XmlDocument doc = X_CreateDoc();
-      doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
-      // The values are shown: the blanks between inline elements stay.
-      doc.setPreserveWhiteSpace(true);
-      if (doc.load(files[i])) {
+  // Each file is read and its values filled in on a helper thread while
+  // this one shows the lines of the file before. An XPath the processor
+  // rejects ends the run: one message, the lines so far stay.
+  std::vector<std::vector<std::string>> values(files.size());
+  std::string failure;
+  gs::RunItemsBesidePump(
+      files.size(),
+      [&](size_t i) {
+        const gs::XmlDocument doc = X_CreateDoc();
+        doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+        // The values are shown: the blanks between inline elements stay.
+        doc.setPreserveWhiteSpace(true);
+        try {
+          if (doc.load(files[i]))
+            for (const gs::XmlNode& node : doc.selectNodes(xpath))
+              values[i].push_back(gs::batch::FillLineTemplate(templ, placeholders, node));
+        } catch (const gs::Error& e) {
+          failure = e.what();
+          return false;
+        }
+        return true;
+      },
+      [&](size_t i) {
         std::vector<TSynEditLineItems::Line> lines;
-        for (const gs::XmlNode& node : doc.selectNodes(xpath))
-          lines.push_back({gs::batch::FillLineTemplate(templ, placeholders, node),
-                           std::make_unique<tListItem>(files[i], "", "", static_cast<int32_t>(i), -1)});
+        lines.reserve(values[i].size());
+        for (std::string& value : values[i])
+          lines.push_back({std::move(value), std::make_unique<tListItem>(files[i], "", "", static_cast<int32_t>(i), -1)});
+        values[i] = {};
         TransformResultItems->Append(lines);
-      }
-      pb2->setValue(static_cast<int>(i));
-      PumpBatchEvents();
-    }
-  } catch (const gs::Error& e) {
-    // An XPath the processor rejects ends the run; the lines so far stay.
-    MessBox(std::string(e.what()));
-  }
+        pb2->setValue(static_cast<int>(i));
+        PumpBatchEvents();
+      },
+      [this] { PumpBatchEvents(); });
+  if (!failure.empty()) MessBox(failure);
 }
 
 // ---------------------------------------------------------------- stylesheets

@@ -85,32 +85,25 @@ void TForm1::BulkValidate() {
     gs::XmlParseError error;
   };
   std::vector<FileCheck> checks(files.size());
-  std::atomic<size_t> checked{0};
   std::atomic<bool> stop{!GlobalGo};
-  size_t shown = 0;
-  const auto showChecked = [&] {
-    for (const size_t upTo = checked.load(std::memory_order_acquire); shown < upTo; ++shown) {
-      ShellListShowWorkProgress(static_cast<int>(shown));
-      if (!checks[shown].valid) {
-        LogBatchStep(gs::batch::ValidationReportLine(files[shown], checks[shown].error));
-        PumpBatchEvents();
-      }
-      if (!GlobalGo) stop = true;
-    }
-  };
-  gs::RunBesidePump(
-      [&] {
-        for (size_t i = 0; i < files.size() && (i == 0 || !stop); ++i) {
-          checks[i].valid = validator.CheckFile(files[i], checks[i].error);
-          checked.store(i + 1, std::memory_order_release);
+  gs::RunItemsBesidePump(
+      files.size(),
+      [&](size_t i) {
+        checks[i].valid = validator.CheckFile(files[i], checks[i].error);
+        return !stop;
+      },
+      [&](size_t i) {
+        ShellListShowWorkProgress(static_cast<int>(i));
+        if (!checks[i].valid) {
+          LogBatchStep(gs::batch::ValidationReportLine(files[i], checks[i].error));
+          PumpBatchEvents();
         }
+        if (!GlobalGo) stop = true;
       },
       [&] {
-        showChecked();
         PumpBatchEvents();
         if (!GlobalGo) stop = true;
       });
-  showChecked();
   LogBatchStep(validator.Usable() ? "Validation done" : "Validation done: only well-formedness was checked");
   if (frProt) frProt->Panel1->setFixedHeight(1);
 }

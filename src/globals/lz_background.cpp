@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QThreadPool>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <future>
@@ -41,6 +42,28 @@ void RunBesidePump(const std::function<void()>& Work, const std::function<void()
   });
   while (finished.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) Pump();
   finished.get();
+}
+
+void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, const std::function<void(size_t)>& Take,
+                        const std::function<void()>& Pump) {
+  std::atomic<size_t> done{0};
+  size_t taken = 0;
+  const auto takeDone = [&] {
+    for (const size_t upTo = done.load(std::memory_order_acquire); taken < upTo; ++taken) Take(taken);
+  };
+  RunBesidePump(
+      [&] {
+        for (size_t i = 0; i < Count; ++i) {
+          const bool goOn = Work(i);
+          done.store(i + 1, std::memory_order_release);
+          if (!goOn) break;
+        }
+      },
+      [&] {
+        takeDone();
+        Pump();
+      });
+  takeDone();
 }
 
 }  // namespace gs

@@ -2,6 +2,7 @@
 // done beside the user-interface thread, which keeps answering meanwhile.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace gs {
@@ -18,5 +19,14 @@ void RunBesideEventLoop(const std::function<void()>& Work);
 // first few milliseconds costs no pump. An exception Work throws is thrown
 // here. Work must not touch widgets.
 void RunBesidePump(const std::function<void()>& Work, const std::function<void()>& Pump);
+
+// Runs Work for the items 0 to Count - 1, one after another, on a pooled
+// helper thread; the calling thread hands each finished item to Take, in
+// their order, and calls Pump between, as RunBesidePump does. So the
+// caller shows one item's result while the next is worked on. Work
+// returning false ends the run after that item (it is still taken). Work
+// must not touch widgets.
+void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, const std::function<void(size_t)>& Take,
+                        const std::function<void()>& Pump);
 
 }  // namespace gs

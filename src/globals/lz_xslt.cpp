@@ -615,7 +615,7 @@ bool SchemaValidator::CheckFile(const std::string& Path, XmlParseError& Error) c
     return false;
   }
   if (!Usable()) return true;
-  ErrorCollector quiet;
+  const ThreadErrorsQuiet quiet;
   FirstError first;
   xmlSchemaSetValidStructuredErrors(compiled_->validator, &KeepFirstError, &first);
   const int rc = xmlSchemaValidateDoc(compiled_->validator, doc.rawDoc());

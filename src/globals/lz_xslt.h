@@ -58,7 +58,8 @@ class SchemaValidator {
   // the first problem: a missing, unreadable or ill-formed file gives its
   // parse error; an invalid one the validity error with the reason
   // without "{TEI namespace}", its line and its position (UTF-16 code
-  // units from 1).
+  // units from 1). Any thread may call it, one call at a time: a batch
+  // run checks its files beside the user-interface thread.
   bool CheckFile(const std::string& Path, XmlParseError& Error) const;
 
  private:

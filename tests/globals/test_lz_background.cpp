@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "gs_test.h"
 #include "lz_background.h"
@@ -63,6 +64,43 @@ TEST(RunBesidePump, TheCallerPumpsWhileTheWorkGoesOnAndGetsItsResultOrException)
   gs::RunBesidePump([&] { result = "written"; }, [] {});
   EXPECT_EQ(result, "written");
   EXPECT_THROW(gs::RunBesidePump([] { throw std::runtime_error("disk full"); }, [] {}), std::runtime_error);
+}
+
+// The items are taken on the calling thread in their order while later
+// ones are worked on; Work saying stop ends the run after its item.
+TEST(RunItemsBesidePump, ItemsAreTakenInOrderOnTheCallerWhileTheNextAreWorkedOn) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<size_t> worked, taken;
+  std::atomic<size_t> takenCount{0};
+  bool overlapped = false;
+  gs::RunItemsBesidePump(
+      4,
+      [&](size_t i) {
+        EXPECT_NE(std::this_thread::get_id(), caller);
+        // Item 2 waits until item 1 was taken: the caller takes while the
+        // helper works (or 5 s pass, which fails the test).
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (i == 2 && takenCount < 2 && std::chrono::steady_clock::now() < limit)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (i == 2) overlapped = takenCount >= 2;
+        worked.push_back(i);
+        return true;
+      },
+      [&](size_t i) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        taken.push_back(i);
+        ++takenCount;
+      },
+      [] {});
+  EXPECT_TRUE(overlapped);
+  EXPECT_EQ(worked, (std::vector<size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(taken, (std::vector<size_t>{0, 1, 2, 3}));
+
+  taken.clear();
+  gs::RunItemsBesidePump(5, [](size_t i) { return i < 1; }, [&](size_t i) { taken.push_back(i); }, [] {});
+  EXPECT_EQ(taken, (std::vector<size_t>{0, 1}));
+  gs::RunItemsBesidePump(0, [](size_t) { return true; }, [&](size_t i) { taken.push_back(i); }, [] {});
+  EXPECT_EQ(taken.size(), 2u);
 }
 
 }  // namespace
