@@ -94,11 +94,7 @@ void TForm1::BulkValidate() {
       },
       [&](size_t i) {
         ShellListShowWorkProgress(static_cast<int>(i));
-        if (!checks[i].valid) {
-          LogBatchStep(gs::batch::ValidationReportLine(files[i], checks[i].error));
-          PumpBatchEvents();
-        }
-        if (!GlobalGo) stop = true;
+        if (!checks[i].valid) LogBatchStep(gs::batch::ValidationReportLine(files[i], checks[i].error));
       },
       [&] {
         PumpBatchEvents();

@@ -259,21 +259,6 @@ class Reader {
   std::vector<OpenElement> open_;
 };
 
-void appendEscapedValue(std::string& out, const std::string& value) {
-  for (const char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += c;
-    }
-  }
-}
-
 }  // namespace
 
 bool ReadPlainTokens(std::string_view Text, PlainTokens& Out) {
@@ -295,12 +280,12 @@ std::string WithAnaValues(std::string_view Text, const std::vector<PlainToken>& 
     const PlainToken& token = Tokens[k];
     if (token.anaValue != PlainToken::kNoAna) {
       out.append(Text.substr(copied, token.anaValue - copied));
-      appendEscapedValue(out, *Values[k]);
+      gs::AppendXmlAttributeValue(out, *Values[k]);
       copied = Text.find('"', token.anaValue);
     } else {
       out.append(Text.substr(copied, token.tagEnd - copied));
       out += " ana=\"";
-      appendEscapedValue(out, *Values[k]);
+      gs::AppendXmlAttributeValue(out, *Values[k]);
       out += '"';
       copied = token.tagEnd;
     }

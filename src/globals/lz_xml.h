@@ -87,6 +87,11 @@ struct XmlParseError {
 // parser and limits of loadXML, building no tree. errorCode 0: well-formed.
 XmlParseError CheckWellFormedText(const std::string& utf8);
 
+// Appends Value escaped as the document writer escapes an attribute value
+// it writes in double quotes, so that text edited in place matches what a
+// serialised document would hold.
+void AppendXmlAttributeValue(std::string& Out, const std::string& Value);
+
 class XmlNode {
  public:
   XmlNode() = default;

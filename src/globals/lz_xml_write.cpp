@@ -387,3 +387,11 @@ std::string NodeValue(xmlNodePtr node) {
 }
 
 }  // namespace gs::detail
+
+namespace gs {
+
+void AppendXmlAttributeValue(std::string& Out, const std::string& Value) {
+  detail::AppendEscapedAttribute(Out, reinterpret_cast<const xmlChar*>(Value.c_str()));
+}
+
+}  // namespace gs
