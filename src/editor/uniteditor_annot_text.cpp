@@ -149,7 +149,10 @@ std::vector<FsEntry> ReadFeatureStructures(const std::string& Text, const std::s
   if (!Parsed) return entries;
   for (const gs::XmlNode& node : doc.selectNodes(XPath)) {
     FsEntry entry;
-    entry.xml = node.xml();
+    // As the document writes it: a structure that inherits the TEI
+    // namespace gets no declaration of its own, so the block written back
+    // holds what the file held.
+    entry.xml = node.xmlInPlace();
     entry.id = ExtractStrBetween(entry.xml, "xml:id=\"", "\"", false);
     entry.display = X_SelectSingleNode(node, DisplayXPath, KTxt);
     if (entry.display.empty()) entry.display = entry.id;

@@ -99,6 +99,13 @@ TEST(AnnotText, FeatureStructuresOfAText) {
   EXPECT_EQ(entries[2].id, "inner");
   // Whitespace of a value is kept in the structure's XML.
   EXPECT_NE(entries[2].xml.find("<string> </string>"), std::string::npos);
+  // Each keeps the declarations it had: none repeats the TEI root's.
+  EXPECT_EQ(entries[1].xml, "<fs xml:id=\"anid_2\"><f name=\"trans\"><string/></f></fs>");
+  const std::vector<FsEntry> own = ReadFeatureStructures(
+      "<TEI xmlns=\"" + TEI + "\"><standOff><fs xmlns=\"" + TEI + "\" xml:id=\"a\"/></standOff></TEI>", "//tei:fs",
+      ".//tei:string", parsed);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(own[0].xml, "<fs xmlns=\"" + TEI + "\" xml:id=\"a\"/>");
 
   ReadFeatureStructures("<TEI><standOff>", "//tei:fs", ".//tei:string", parsed);
   EXPECT_FALSE(parsed);
