@@ -595,6 +595,10 @@ class TfrEditor : public TForm,
   void GoToQueryList(const std::string& SelText, const std::string& Form);
   void QueryInList(const std::string& SelText, const std::string& Form, const std::string& QueryType);
   void SetReturnForm(const QString& Caption);
+  // The main panel is the document with its side texts (PageControl1);
+  // Splitter2 between it and the side pages raises Splitter1Moved.
+  void Splitter1Moved();
+  void edPanelWidthChange();
   void Splitter7Moved();
 
   // ---- CSS and debug panes (uniteditor_csspanes.cpp)
