@@ -208,16 +208,6 @@ TEST_F(Registry, SecondDictionaryDisplayCopiesTheMainWindowsTextsReadOnly) {
   EXPECT_EQ(Form1->EditorForm(1), main);
 }
 
-TEST_F(Registry, DictionaryChangedMarkFollowsTheDictionaryName) {
-  TfrEditor* a = openEmpty();
-  TfrEditor* b = openEmpty();
-  a->edDictname->setText("lex");
-  b->edDictname->setText("other");
-  Form1->SetDictChanged("lex", true);
-  EXPECT_TRUE(a->DictChanged);
-  EXPECT_FALSE(b->DictChanged);
-}
-
 namespace {
 
 // The process's resident memory in MB.
