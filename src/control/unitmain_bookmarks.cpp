@@ -167,7 +167,7 @@ void TForm1::bbHelpClick() {
   frBrowser->raise();
   QCoreApplication::processEvents();
   const std::string help = MakeApplicationPath({"docu", "html", "folioquest_docu.html"});
-  if (FileExists_(help)) frBrowser->Chromium7->load(QUrl::fromLocalFile(QString::fromStdString(help)));
+  if (FileExists_(help)) frBrowser->LoadAddress(QString::fromStdString(help));
 }
 
 std::string TForm1::FindExternalBrowserPath(const std::string& ID, bool IgnoreCase) {

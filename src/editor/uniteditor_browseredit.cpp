@@ -109,7 +109,8 @@ void TfrEditor::ConnectEmbeddedBrowser(QWebEngineView* View) {
     if (self) self->Chromium1ConsoleMessage(View, message.toStdString());
   };
   connect(page, &QWebEnginePage::loadStarted, this, [this] { Chromium1LoadStarted(); });
-  connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { SetText(sb1->Panel(0), url.toString()); });
+  connect(page, &QWebEnginePage::urlChanged, this,
+          [this](const QUrl& url) { SetText(sb1->Panel(0), gs::BrowserPage::ShownUrl(url).toString()); });
   connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& link) { SetText(sb1->Panel(0), link); });
 }
 

@@ -105,7 +105,7 @@ QWebEngineView* TfrEditor::EnsureChromium1() {
 void TfrEditor::ChromiumLoad(const std::string& URL) {
   const QString address = QString::fromStdString(URL).trimmed();
   const QUrl url = address.startsWith('/') ? QUrl::fromLocalFile(address) : QUrl::fromUserInput(address);
-  EnsureChromium1()->load(url);
+  static_cast<gs::BrowserPage*>(EnsureChromium1()->page())->LoadAddress(url);
   smLoadItems->Lines().Insert(0, URL);
 }
 

@@ -2,14 +2,21 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMimeDatabase>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -26,11 +33,10 @@ namespace {
 // The engine takes custom schemes only before the application object
 // exists; this runs while the program is loaded, before main().
 const bool kSchemesRegistered = [] {
-  QWebEngineUrlScheme scheme(BrowserPage::KHtmlScheme);
+  // No local scheme: a page shown through it cannot reach file addresses;
+  // what it reads of the disk its handler serves (the page's own folder).
+  QWebEngineUrlScheme scheme(BrowserPage::KPageScheme);
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-  // Pages shown this way are the program's own output: like local files,
-  // they may show pictures and style sheets from the disk.
-  scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
   QWebEngineUrlScheme::registerScheme(scheme);
   QWebEngineUrlScheme source(BrowserPage::KSourceScheme);
   source.setSyntax(QWebEngineUrlScheme::Syntax::Host);
@@ -41,31 +47,79 @@ const bool kSchemesRegistered = [] {
   return true;
 }();
 
-// The HTML texts served through the scheme, by key; a page keeps one.
-QHash<QString, QByteArray>& largeHtmlTexts() {
-  static QHash<QString, QByteArray> texts;
-  return texts;
+// What one page shows through the scheme: the files of its folder (a
+// canonical path; empty for none) and, for HTML text, that text as the page
+// at pagePath, with what its content may do. Its addresses are
+// "gs-html:/<key><path>".
+struct Served {
+  QString folder;
+  QString pagePath;
+  QByteArray html;
+  QUrl shownBase;
+  BrowserPage::Content content = BrowserPage::Content::Generated;
+  // Files outside the folder the page may read as well (canonical paths).
+  QStringList alsoFiles;
+};
+
+QHash<QString, Served>& servedPages() {
+  static QHash<QString, Served> pages;
+  return pages;
 }
 
-class LargeHtmlHandler : public QWebEngineUrlSchemeHandler {
+// The key and the path after it of an address of the scheme.
+bool splitServed(const QUrl& url, QString& key, QString& path) {
+  const QString whole = url.path();
+  if (!whole.startsWith('/')) return false;
+  const qsizetype slash = whole.indexOf('/', 1);
+  key = whole.mid(1, slash < 0 ? -1 : slash - 1);
+  path = slash < 0 ? QString() : whole.mid(slash);
+  return servedPages().contains(key);
+}
+
+bool insideFolder(const QString& path, const QString& folder) {
+  if (folder.isEmpty() || path.isEmpty()) return false;
+  return folder == "/" ? path.startsWith('/') : path.startsWith(folder + "/");
+}
+
+class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
   using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
   void requestStarted(QWebEngineUrlRequestJob* job) override {
-    const auto text = largeHtmlTexts().constFind(job->requestUrl().path());
-    if (text == largeHtmlTexts().constEnd()) {
+    QString key, path;
+    if (!splitServed(job->requestUrl(), key, path)) {
       job->fail(QWebEngineUrlRequestJob::UrlNotFound);
       return;
     }
-    auto* body = new QBuffer(job);
-    body->setData(*text);
-    job->reply("text/html;charset=utf-8", body);
+    const Served& served = servedPages()[key];
+    if (!served.html.isNull() && path == served.pagePath) {
+      auto* body = new QBuffer(job);
+      body->setData(served.html);
+      job->reply("text/html;charset=utf-8", body);
+      return;
+    }
+    // A file of the page's folder (a symbolic link that leads out of it
+    // does not count) or one it was given, nothing else.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (!(insideFolder(file, served.folder) || served.alsoFiles.contains(file)) || !QFileInfo(file).isFile()) {
+      job->fail(QWebEngineUrlRequestJob::RequestDenied);
+      return;
+    }
+    QByteArray type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toUtf8();
+    auto* body = new QFile(file, job);
+    if (!body->open(QIODevice::ReadOnly)) {
+      job->fail(QWebEngineUrlRequestJob::RequestFailed);
+      return;
+    }
+    // A text file in UTF-8 is read as such, as the engine reads local files.
+    if (type.startsWith("text/") || type.endsWith("javascript") || type.endsWith("xml")) {
+      const QByteArray head = body->peek(1 << 20);
+      QStringDecoder utf8(QStringDecoder::Utf8);
+      (void)utf8.decode(head.size() == body->size() ? head : head.left(head.size() - 4));
+      if (!utf8.hasError()) type += ";charset=utf-8";
+    }
+    job->reply(type, body);
   }
 };
-
-void installLargeHtmlHandler(QWebEngineProfile* profile) {
-  if (profile->urlSchemeHandler(BrowserPage::KHtmlScheme)) return;
-  profile->installUrlSchemeHandler(BrowserPage::KHtmlScheme, new LargeHtmlHandler(profile));
-}
 
 // The program's own addresses are taken over before the engine would load
 // them (the engine asks the page about them only when a handler exists);
@@ -77,6 +131,8 @@ class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
 };
 
 void installProgramSchemeHandlers(QWebEngineProfile* profile) {
+  if (!profile->urlSchemeHandler(BrowserPage::KPageScheme))
+    profile->installUrlSchemeHandler(BrowserPage::KPageScheme, new PageSchemeHandler(profile));
   for (const char* scheme : {BrowserPage::KSourceScheme, BrowserPage::KGotoScheme})
     if (!profile->urlSchemeHandler(scheme)) profile->installUrlSchemeHandler(scheme, new RefusingSchemeHandler(profile));
 }
@@ -90,60 +146,233 @@ void nameProgramInUserAgent(QWebEngineProfile* profile) {
   if (!agent.contains(" glossmith")) profile->setHttpUserAgent(agent + " " + name);
 }
 
+bool isNetworkScheme(const QString& scheme) {
+  static const QStringList network = {"http", "https", "ws", "wss", "ftp"};
+  return network.contains(scheme.toLower());
+}
+
+// A page that does not show the web reaches no network: every request it
+// makes for the web is blocked (its own leaving for the web is decided
+// where the engine asks about navigations).
+class NetworkForWebOnly : public QWebEngineUrlRequestInterceptor {
+ public:
+  explicit NetworkForWebOnly(BrowserPage* page) : QWebEngineUrlRequestInterceptor(page), page_(page) {}
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    if (page_->ShownContent() == BrowserPage::Content::Generated && isNetworkScheme(info.requestUrl().scheme()))
+      info.block(true);
+  }
+
+ private:
+  BrowserPage* page_;
+};
+
+QElapsedTimer& programClock() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer c;
+    c.start();
+    return c;
+  }();
+  return clock;
+}
+
 }  // namespace
+
+// Notes when the user clicks or types in an embedded view: only the user's
+// own action lets generated content leave for the web.
+class UserInputWatch : public QObject {
+ public:
+  static void Install() {
+    static UserInputWatch* watch = [] {
+      auto* w = new UserInputWatch;
+      QCoreApplication::instance()->installEventFilter(w);
+      return w;
+    }();
+    (void)watch;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::KeyPress && type != QEvent::TouchBegin) return false;
+    for (auto* widget = qobject_cast<QWidget*>(watched); widget; widget = widget->parentWidget())
+      if (auto* view = qobject_cast<QWebEngineView*>(widget)) {
+        if (auto* page = qobject_cast<BrowserPage*>(view->page())) page->lastUserInput_ = programClock().elapsed();
+        break;
+      }
+    return false;
+  }
+};
 
 BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent) {
   (void)kSchemesRegistered;
   installProgramSchemeHandlers(profile());
   nameProgramInUserAgent(profile());
+  UserInputWatch::Install();
+  setUrlRequestInterceptor(new NetworkForWebOnly(this));
+  ApplyContentSettings(content_);
 }
 
 BrowserPage::~BrowserPage() {
-  if (!largeHtmlKey_.isEmpty()) largeHtmlTexts().remove(largeHtmlKey_);
+  if (!servedKey_.isEmpty()) servedPages().remove(servedKey_);
+}
+
+void BrowserPage::ApplyContentSettings(Content Shown) {
+  content_ = Shown;
+  QWebEngineSettings* s = settings();
+  // Local content reads no file address and no web address by script;
+  // the files beside a local page come through KPageScheme.
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+  s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, opensWindows_);
+  // The browser window's own view lets web pages use the clipboard; no
+  // page the program makes or reads from the disk does.
+  s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, opensWindows_ && Shown == Content::Web);
 }
 
 void BrowserPage::AllowScriptWindowsAndClipboard() {
   opensWindows_ = true;
-  settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-  settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-  settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+  ApplyContentSettings(content_);
+}
+
+QUrl BrowserPage::Serve(const QString& Folder, const QString& FilePath, const QByteArray* Html, const QUrl& ShownBase,
+                        const QStringList& AlsoFiles) {
+  static int counter = 0;
+  // A text page goes with the next one the page shows; the folders of
+  // local files stay served, so the history's addresses keep working.
+  if (!servedKey_.isEmpty() && !servedPages()[servedKey_].html.isNull()) servedPages().remove(servedKey_);
+  servedKey_.clear();
+  const QString folder = Folder.isEmpty() ? QString() : QFileInfo(Folder).canonicalFilePath();
+  QStringList also;
+  for (const QString& file : AlsoFiles) also << QFileInfo(file).canonicalFilePath();
+  if (!Html)
+    for (auto it = servedPages().cbegin(); it != servedPages().cend(); ++it)
+      if (it->html.isNull() && it->folder == folder && it->content == content_ && it->alsoFiles == also)
+        servedKey_ = it.key();
+  if (servedKey_.isEmpty()) {
+    servedKey_ = QString::number(++counter);
+    Served served;
+    served.folder = folder;
+    served.shownBase = ShownBase;
+    served.content = content_;
+    served.alsoFiles = also;
+    if (Html) {
+      const QString prefix = Folder == "/" ? QString() : QDir::cleanPath(Folder);
+      served.pagePath = prefix + "/glossmith-page-" + servedKey_ + ".html";
+      served.html = *Html;
+    }
+    servedPages().insert(servedKey_, served);
+  }
+  QUrl address;
+  address.setScheme(KPageScheme);
+  address.setPath("/" + servedKey_ + (Html ? servedPages()[servedKey_].pagePath : FilePath));
+  return address;
 }
 
 void BrowserPage::LoadHtml(const QString& Html, const QUrl& Base) {
-  QByteArray bytes = Html.toUtf8();
-  if (bytes.size() <= KMaxInMemoryHtml) {
+  ApplyContentSettings(Content::Generated);
+  const QByteArray bytes = Html.toUtf8();
+  const bool folder = Base.isLocalFile() && QFileInfo(Base.toLocalFile()).isDir();
+  if (!folder && bytes.size() <= KMaxInMemoryHtml) {
     setHtml(Html, Base);
     return;
   }
-  static int counter = 0;
-  installLargeHtmlHandler(profile());
-  if (!largeHtmlKey_.isEmpty()) largeHtmlTexts().remove(largeHtmlKey_);
-  largeHtmlKey_ = QString::number(++counter);
-  largeHtmlTexts().insert(largeHtmlKey_, std::move(bytes));
-  load(QUrl(QString(KHtmlScheme) + ":" + largeHtmlKey_));
+  // A page beside files, or one too large for the engine's in-memory HTML.
+  QUrl address = Serve(folder ? QDir::cleanPath(Base.toLocalFile()) : QString(), QString(), &bytes, Base, {});
+  address.setFragment(Base.fragment());
+  load(address);
 }
 
-bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
-  // HTML text shown by LoadHtml arrives as a "data:" address that holds the
-  // text itself: its links are no navigation of their own.
-  if (!OnNavigation || url.scheme() == "data" || url.scheme() == KHtmlScheme) return true;
-  NavigationDecision decision = OnNavigation(NavigationAddress(url), isMainFrame);
-  if (decision.After) RunAfterEngine(this, std::move(decision.After));
+void BrowserPage::LoadAddress(const QUrl& Url, Content LocalContent, const QStringList& AlsoFiles) {
+  if (!Url.isLocalFile()) {
+    ApplyContentSettings(Content::Web);
+    load(Url);
+    return;
+  }
+  ApplyContentSettings(LocalContent);
+  const QString file = QDir::cleanPath(Url.toLocalFile());
+  QUrl address = Serve(QFileInfo(file).absolutePath(), file, nullptr, QUrl(), AlsoFiles);
+  address.setQuery(Url.query());
+  address.setFragment(Url.fragment());
+  load(address);
+}
+
+QUrl BrowserPage::ShownUrl(const QUrl& Url) {
+  QString key, path;
+  if (Url.scheme() != KPageScheme || !splitServed(Url, key, path)) return Url;
+  const Served& served = servedPages()[key];
+  if (!served.html.isNull() && path == served.pagePath) {
+    QUrl base = served.shownBase;
+    if (Url.hasFragment()) base.setFragment(Url.fragment());
+    return base;
+  }
+  QUrl file = QUrl::fromLocalFile(path);
+  file.setQuery(Url.query());
+  file.setFragment(Url.fragment());
+  return file;
+}
+
+bool BrowserPage::UserJustActed() const {
+  return lastUserInput_ >= 0 && programClock().elapsed() - lastUserInput_ <= KUserActionMs;
+}
+
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+  QString key, path;
+  const bool served = url.scheme() == KPageScheme && splitServed(url, key, path);
+  // HTML text shown by LoadHtml arrives as a "data:" address or as its
+  // page of the scheme: its links are no navigation of their own.
+  const bool ownText =
+      url.scheme() == "data" || (served && !servedPages()[key].html.isNull() && path == servedPages()[key].pagePath);
+  if (OnNavigation && !ownText) {
+    NavigationDecision decision = OnNavigation(NavigationAddress(ShownUrl(url)), isMainFrame);
+    if (decision.After) RunAfterEngine(this, std::move(decision.After));
+    if (!decision.Accept) return false;
+  }
   // An address of a kind the engine does not show itself is never handed
   // to the desktop's programs: a page could start any of them.
-  return decision.Accept && IsShownScheme(url.scheme());
+  if (!IsShownScheme(url.scheme())) return false;
+  if (!isMainFrame) return true;
+  // A local file is shown through the program's scheme, beside its folder;
+  // a link to another folder's file serves that folder.
+  const QUrl shown = ShownUrl(url);
+  if (url.isLocalFile() ||
+      (served && shown.isLocalFile() && type != NavigationTypeTyped && type != NavigationTypeBackForward &&
+       !insideFolder(QFileInfo(shown.toLocalFile()).canonicalFilePath(), servedPages()[key].folder))) {
+    const Content local = served ? servedPages()[key].content : Content::Generated;
+    RunAfterEngine(this, [this, shown, local] { LoadAddress(shown, local); });
+    return false;
+  }
+  if (isNetworkScheme(url.scheme())) {
+    // Generated content leaves for the web only by the user's own hand: a
+    // page's script cannot send what it holds out in an address.
+    const bool userAsked = content_ == Content::Web || type == NavigationTypeTyped ||
+                           type == NavigationTypeBackForward || type == NavigationTypeReload || UserJustActed();
+    if (!userAsked) {
+      if (frProt) frProt->AddItem("A page's own navigation to " + url.toString(QUrl::RemoveQuery) + " was refused");
+      return false;
+    }
+    ApplyContentSettings(Content::Web);
+  } else if (served) {
+    ApplyContentSettings(servedPages()[key].content);
+  } else if (url.scheme() == "data" || url.scheme() == "about" || url.scheme() == KSourceScheme) {
+    ApplyContentSettings(Content::Generated);
+  }
+  return true;
 }
 
 bool BrowserPage::IsShownScheme(const QString& Scheme) {
-  static const QStringList shown = {"http", "https", "file", "about", "data", "blob", KSourceScheme, KHtmlScheme};
+  static const QStringList shown = {"http", "https", "file", "about", "data", "blob", KSourceScheme, KPageScheme};
   return shown.contains(Scheme.toLower());
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
                                            const QString& sourceID) {
   if (!OnConsoleMessage) return;
-  RunAfterEngine(this, [this, message, sourceID] {
-    if (OnConsoleMessage) OnConsoleMessage(message, sourceID);
+  // A script of a local page is named by its file.
+  const QUrl source(sourceID);
+  const QString shownSource = source.scheme() == KPageScheme ? ShownUrl(source).toString() : sourceID;
+  RunAfterEngine(this, [this, message, shownSource] {
+    if (OnConsoleMessage) OnConsoleMessage(message, shownSource);
   });
 }
 

@@ -31,8 +31,23 @@ struct NavigationDecision {
 class BrowserPage : public QWebEnginePage {
   Q_OBJECT
  public:
-  // The scheme of pages too large for the engine's in-memory HTML loads.
-  static constexpr const char* KHtmlScheme = "gs-html";
+  // What a page shows decides what its content may do.
+  enum class Content {
+    // HTML the program made, or a local file: it reads the files beside it
+    // (through KPageScheme) and nothing else, reaches no network, and
+    // leaves for the web only when the user follows a link.
+    Generated,
+    // The program's own map page: the files beside it, and the web for its
+    // map tiles.
+    LocalWithWeb,
+    // A web address: the engine's rules for the web.
+    Web
+  };
+
+  // The scheme through which local files and HTML text are shown: a page
+  // reads the files of its own folder through it. It is no local scheme,
+  // so a page shown through it reads no other file.
+  static constexpr const char* KPageScheme = "gs-html";
   // The program's own addresses: "source://html" names a page shown from
   // memory, "goto:" followed by an xml:id a link from generated HTML back
   // into a document. The engine knows them, so it never hands them to the
@@ -45,20 +60,28 @@ class BrowserPage : public QWebEnginePage {
 
   // Asked for every navigation but the showing of HTML text, with its
   // address as text (percent escapes decoded, the scheme as the engine
-  // spells it: lower case).
+  // spells it: lower case; a local file as its file address).
   std::function<NavigationDecision(const QString& Address, bool IsMainFrame)> OnNavigation;
   // Every console message with the address of the script that wrote it;
   // called after the engine's call has returned.
   std::function<void(const QString& Message, const QString& Source)> OnConsoleMessage;
 
-  // Scripts may open windows (shown in this page) and use the clipboard.
+  // Scripts of web pages may open windows (shown in this page) and use the
+  // clipboard, as the browser window's own view allows.
   void AllowScriptWindowsAndClipboard();
   // True for the kinds of address the engine shows itself: web pages,
   // local files, pages made in memory and the program's own pages.
   static bool IsShownScheme(const QString& Scheme);
-  // Shows HTML text as a page under Base; a text above the engine's limit
-  // for in-memory HTML is served through KHtmlScheme instead.
+  // Shows HTML text as a generated page under Base; with a local folder
+  // as Base the page reads the files of that folder.
   void LoadHtml(const QString& Html, const QUrl& Base);
+  // Loads an address: a local file as LocalContent (which reads the files
+  // of its folder and AlsoFiles), anything else as a web page.
+  void LoadAddress(const QUrl& Url, Content LocalContent = Content::Generated, const QStringList& AlsoFiles = {});
+  // The address as the user reads it: a page shown through KPageScheme
+  // reads as its file (or as the base its HTML text was shown under).
+  static QUrl ShownUrl(const QUrl& Url);
+  Content ShownContent() const { return content_; }
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -67,8 +90,21 @@ class BrowserPage : public QWebEnginePage {
   QWebEnginePage* createWindow(WebWindowType type) override;
 
  private:
+  friend class UserInputWatch;
+  // The one settings routine of every embedded view: what the content
+  // now shown may do.
+  void ApplyContentSettings(Content Shown);
+  // Serves Folder (may be empty) and, when Html is given, that text as the
+  // page at PagePath; the address of the page or of the file FilePath.
+  QUrl Serve(const QString& Folder, const QString& FilePath, const QByteArray* Html, const QUrl& ShownBase,
+             const QStringList& AlsoFiles);
+  // Whether the user clicked or typed in this page's view a moment ago.
+  bool UserJustActed() const;
+
   bool opensWindows_ = false;
-  QString largeHtmlKey_;
+  Content content_ = Content::Generated;
+  QString servedKey_;
+  qint64 lastUserInput_ = -1;
 };
 
 // Runs Action after the current engine call (or event) has returned, unless
@@ -80,6 +116,9 @@ QString NavigationAddress(const QUrl& Url);
 
 // The engine's largest in-memory HTML text, in bytes of its UTF-8 form.
 constexpr qsizetype KMaxInMemoryHtml = 2 * 1024 * 1024 - 64 * 1024;
+// How long after the user's own click or key press a page may leave
+// generated content for the web.
+constexpr qint64 KUserActionMs = 1500;
 
 // The source of the page the view shows (its document as it stands now).
 // Waits for the engine while the application's events run, at most

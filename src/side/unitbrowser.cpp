@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -300,7 +301,8 @@ void TfrBrowser::ConnectBrowserHandlers() {
     if (marker < 0) return {};
     return {false, [this, id = address.mid(marker + 7)] { GotoID(id); }};
   };
-  connect(Chromium7, &QWebEngineView::urlChanged, this, [this](const QUrl& url) { edURL->setText(url.toString()); });
+  connect(Chromium7, &QWebEngineView::urlChanged, this,
+          [this](const QUrl& url) { edURL->setText(gs::BrowserPage::ShownUrl(url).toString()); });
   connect(Chromium7, &QWebEngineView::titleChanged, this, [this](const QString& title) { SetText(sb1->Panel(0), title); });
   connect(Chromium7, &QWebEngineView::loadStarted, this, [] {
     if (frProt) frProt->AddItem("lsc: true");
@@ -373,7 +375,7 @@ void TfrBrowser::WriteApiTemplates() {
 void TfrBrowser::LoadStartTemplate(bool Show) {
   const std::string path = programFile({"templates", "initial.xhtml"});
   if (FileExists_(path)) {
-    Chromium7->load(QUrl::fromLocalFile(q(path)));
+    page7_->LoadAddress(QUrl::fromLocalFile(q(path)));
     FirstLoaded = true;
     if (Show) show();
   } else {
@@ -382,7 +384,12 @@ void TfrBrowser::LoadStartTemplate(bool Show) {
   QCoreApplication::processEvents();
 }
 
-void TfrBrowser::LoadAddress(const QString& Address) { Chromium7->load(gs::AddressToUrl(Address)); }
+void TfrBrowser::LoadAddress(const QString& Address) {
+  const QUrl url = gs::AddressToUrl(Address);
+  // The map page reaches the web for its tiles; other local pages do not.
+  const bool mapPage = url.isLocalFile() && QFileInfo(url.toLocalFile()) == QFileInfo(MapPagePath());
+  page7_->LoadAddress(url, mapPage ? gs::BrowserPage::Content::LocalWithWeb : gs::BrowserPage::Content::Generated);
+}
 
 void TfrBrowser::URL2Browser(const QString& URL, bool Show) {
   if (Show) {
@@ -432,7 +439,7 @@ void TfrBrowser::smBookmarksKeyDown(uint16_t& Key, TShiftState Shift) {
     const QString line = q(smBookmarks->LineText()).replace("{appl}", StartDir());
     if (line.contains("geonames")) {
       ShowTabs(tsGeonames);
-      Chromium5->load(gs::AddressToUrl(line));
+      page5_->LoadAddress(gs::AddressToUrl(line));
     } else {
       PageControl1->setCurrentWidget(tsChrome);
       edURL->setText(line);

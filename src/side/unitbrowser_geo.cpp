@@ -337,7 +337,7 @@ void TfrBrowser::SpeedButton2Click() {
     SetGeoPanel(GeoPanel::Strip);
 }
 
-void TfrBrowser::LoadGeonamesSite() { Chromium5->load(QUrl::fromUserInput(edGeonamesSite->text())); }
+void TfrBrowser::LoadGeonamesSite() { page5_->LoadAddress(QUrl::fromUserInput(edGeonamesSite->text())); }
 
 // ---------------------------------------------------------------- map
 

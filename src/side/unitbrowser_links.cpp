@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QProcess>
@@ -11,8 +12,10 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QUrl>
 #include <QWebEngineView>
 
+#include "lz_browser.h"
 #include "lz_clipboard.h"
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -68,10 +71,18 @@ std::string seriesPage(const SeriesName& s, int64_t n) {
 
 // A media address for a page: web and file addresses as they are, a path
 // as a "file:" URL.
-QString mediaAddress(const std::string& fn) {
-  const QString text = q(fn);
-  if (QRegularExpression("^[A-Za-z][A-Za-z0-9+.-]+:").match(text).hasMatch()) return text;
-  return QUrl::fromLocalFile(text).toString(QUrl::FullyEncoded);
+bool isWebAddress(const std::string& fn) {
+  return QRegularExpression("^[A-Za-z][A-Za-z0-9+.-]+:").match(q(fn)).hasMatch();
+}
+
+// The recording as the audio page in Folder names it: a web address as it
+// stands, a file by its way from the page's folder (the page reads it
+// through the program's scheme, which serves no file address).
+QString mediaAddress(const std::string& fn, const QString& folder) {
+  if (isWebAddress(fn)) return q(fn);
+  QUrl relative;
+  relative.setPath("./" + QDir(folder).relativeFilePath(q(fn)));
+  return relative.toString(QUrl::FullyEncoded);
 }
 
 bool isSeconds(const std::string& text) {
@@ -211,12 +222,12 @@ void TfrBrowser::PlayAudio(const std::string& FN, const std::string& Seconds) {
       MessBox("Template not found");
       return;
     }
-    QString media = mediaAddress(FN);
+    const QString target = q(MakeApplicationPath({"audio_temp.html"}));
+    QString media = mediaAddress(FN, QFileInfo(target).absolutePath());
     // A time that is not a number plays from the start.
     const std::string whole = Seconds.substr(0, Seconds.find('.'));
     if (isSeconds(Seconds)) media += q("#t=" + whole + "," + std::to_string(STI(whole) + 10));
     page = R_("{soundPath}", media.toHtmlEscaped().toStdString(), page);
-    const QString target = q(MakeApplicationPath({"audio_temp.html"}));
     QString error;
     if (!gs::WriteFileAtomically(target, page, &error)) {
       MessBox("Could not write " + target + ": " + error);
@@ -224,7 +235,10 @@ void TfrBrowser::PlayAudio(const std::string& FN, const std::string& Seconds) {
     }
     show();
     raise();
-    LoadAddress(target);
+    // The page reads the recording it names, or the web for a web address.
+    page7_->LoadAddress(QUrl::fromLocalFile(target),
+                        isWebAddress(FN) ? gs::BrowserPage::Content::LocalWithWeb : gs::BrowserPage::Content::Generated,
+                        isWebAddress(FN) ? QStringList() : QStringList{q(FN)});
   }
 }
 

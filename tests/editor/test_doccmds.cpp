@@ -16,6 +16,7 @@
 #include <QWebEngineView>
 
 #include "editor_fixture.h"
+#include "lz_browser.h"
 #include "lz_clipboard.h"
 #include "lz_strings.h"
 #include "lz_xml.h"
@@ -189,7 +190,7 @@ TEST_F(DocCommands, BrowserAndHelpButtonsReachTheBrowserWindow) {
       writeProgramFile("docu/html/folioquest_docu.html", "<title>Hilfe \u2013 \u0631\u0627\u0647\u0646\u0645\u0627</title>");
   editor->bbHelp->click();
   EXPECT_TRUE(frBrowser->isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frBrowser->Chromium7->url() == QUrl::fromLocalFile(help); }, 10000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()) == QUrl::fromLocalFile(help); }, 10000))
       << frBrowser->Chromium7->url().toString().toStdString();
   delete frBrowser;
   frBrowser = nullptr;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "gs_test.h"
+#include "lz_browser.h"
 #include "lz_globals.h"
 #include "lz_lbs_shell.h"
 #include "lz_synedit.h"
@@ -289,7 +290,7 @@ TEST_F(MacroWindow, NavigBrowserLoadsAProgramFileIntoTheBrowserWindow) {
   frMacros->ExecMacros("navigBrowser({appPath}docu\\html\\index.html, );", 0);
   while (loads.isEmpty() || !loads.last().at(0).toBool()) ASSERT_TRUE(loads.wait(20000));
   EXPECT_TRUE(frBrowser->isVisible());
-  EXPECT_EQ(frBrowser->Chromium7->url().toLocalFile(), page);
+  EXPECT_EQ(gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()).toLocalFile(), page);
   EXPECT_TRUE(frMacros->isVisible());
   delete frBrowser;
   frBrowser = nullptr;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "browser_fixture.h"
+#include "dict_test_server.h"
 #include "lz_globals.h"
 #include "lz_ling_translit.h"
 #include "lz_synedit.h"
@@ -110,7 +111,69 @@ TEST_F(Browser, HtmlAboveTheEnginesLimitShowsWhole) {
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
   EXPECT_EQ(js(frBrowser->Chromium7, "document.getElementById('last').textContent").toString(), "پایان");
   EXPECT_EQ(js(frBrowser->Chromium7, "document.getElementById('first').textContent").toString(), "آغاز");
-  EXPECT_EQ(frBrowser->Chromium7->url().scheme(), gs::BrowserPage::KHtmlScheme);
+  EXPECT_EQ(frBrowser->Chromium7->url().scheme(), gs::BrowserPage::KPageScheme);
+}
+
+// A local page (a preview written beside its document, a page typed into
+// the URL bar) reads its own CSS and script, but no other file and nothing
+// of the network: its fetch and XHR of a file fail, its image and fetch of
+// a web address never leave, and its script cannot send the page away.
+// HTML text shown by the program reaches no network either; an address the
+// user types does.
+TEST_F(Browser, LocalAndGeneratedPagesReadNoOtherFileAndReachNoNetwork) {
+  gs::test::DictTestServer server;
+  server.SetPage("/leak", "<html><title>reached</title></html>", "text/html");
+  const QString base = QString::fromStdString(server.BaseUrl());
+  writeProgramFile("docs/style.css", "body { color: rgb(1, 2, 3); }");
+  writeProgramFile("docs/s.js", "window.scriptLoaded = true;");
+  const QString page = writeProgramFile(
+      "docs/page.html",
+      QString("<html><head><link rel='stylesheet' href='style.css'><script src='s.js'></script></head>"
+              "<body><p>نص</p><img src='%1/leak?img'><script>"
+              "window.probe = {};"
+              "fetch('file:///etc/hostname').then(r => r.text()).then(t => probe.fetch = 'read')"
+              "  .catch(e => probe.fetch = 'refused');"
+              "var x = new XMLHttpRequest();"
+              "try { x.open('GET', 'file:///etc/hostname', false); x.send(); probe.xhr = 'read ' + x.responseText; }"
+              "catch (e) { probe.xhr = 'refused'; }"
+              "fetch('%1/leak?fetch').then(r => probe.net = 'reached').catch(e => probe.net = 'refused');"
+              "setTimeout(() => { location.href = '%1/leak?nav=' + encodeURIComponent(document.body.innerText); }, 100);"
+              "</script></body></html>")
+          .arg(base)
+          .toUtf8());
+  frBrowser->edURL->setText(page);
+  pressEnter(frBrowser->edURL);
+  ASSERT_TRUE(loaded(frBrowser->Chromium7));
+  QWebEngineView* view = frBrowser->Chromium7;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return js(view, "probe.fetch && probe.net ? 1 : 0").toInt() == 1; }, 5000));
+  EXPECT_EQ(js(view, "probe.fetch").toString(), "refused");
+  EXPECT_EQ(js(view, "probe.xhr").toString(), "refused");
+  EXPECT_EQ(js(view, "probe.net").toString(), "refused");
+  EXPECT_EQ(js(view, "getComputedStyle(document.body).color").toString(), "rgb(1, 2, 3)");
+  EXPECT_TRUE(js(view, "window.scriptLoaded === true").toBool());
+  QTest::qWait(500);
+  EXPECT_EQ(gs::BrowserPage::ShownUrl(view->url()), QUrl::fromLocalFile(page)) << "the page stayed";
+
+  frBrowser->HTML2Browser("<html><body><img src='" + base + "/leak?generated'></body></html>", false);
+  ASSERT_TRUE(loaded(view));
+  QTest::qWait(300);
+  EXPECT_TRUE(server.Requests().empty()) << server.Requests().front().target;
+
+  // A link the user clicks leaves for the web.
+  frBrowser->show();
+  frBrowser->HTML2Browser("<html><body style='margin:0'><a href='" + base +
+                              "/leak?clicked' style='display:block;height:300px'>Lyon</a></body></html>",
+                          false);
+  ASSERT_TRUE(loaded(view));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->focusProxy() != nullptr; }, 5000));
+  QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Requests().empty(); }, 5000));
+  EXPECT_EQ(server.Requests().front().target, "/leak?clicked");
+
+  frBrowser->edURL->setText(base + "/leak?typed");
+  pressEnter(frBrowser->edURL);
+  ASSERT_TRUE(loaded(view));
+  EXPECT_EQ(server.Requests().back().target, "/leak?typed");
 }
 
 TEST_F(Browser, UrlBarLoadsAddressesAndRunsScripts) {

@@ -72,12 +72,12 @@ TEST_F(BrowserLinks, PreviousAndNextFollowTheAddressShown) {
 
   frBrowser->btNextFile->click();
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
-  EXPECT_EQ(frBrowser->Chromium7->url(), QUrl::fromLocalFile(programPath("scans/page_010.jpg")));
+  EXPECT_EQ(gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()), QUrl::fromLocalFile(programPath("scans/page_010.jpg")));
   EXPECT_TRUE(frBrowser->btNextFile->isHidden()) << "no page 011";
   EXPECT_EQ(sNextFile, "");
   frBrowser->btPrevFile->click();
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
-  EXPECT_EQ(frBrowser->Chromium7->url(), QUrl::fromLocalFile(programPath("scans/page_009.jpg")));
+  EXPECT_EQ(gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()), QUrl::fromLocalFile(programPath("scans/page_009.jpg")));
 
   // Page 001 without a page 000: the bar stays hidden though page 002 exists.
   pages("book", "page_%1.jpg", {1, 2});
@@ -112,7 +112,7 @@ TEST_F(BrowserLinks, PageListOfASeries) {
   frBrowser->cbPages->setCurrentIndex(5);
   emit frBrowser->cbPages->activated(5);
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
-  EXPECT_EQ(frBrowser->Chromium7->url(), QUrl::fromLocalFile(programPath("gaps/book__005.jpg")));
+  EXPECT_EQ(gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()), QUrl::fromLocalFile(programPath("gaps/book__005.jpg")));
 }
 
 TEST_F(BrowserLinks, LinkToThePageShown) {
@@ -189,10 +189,11 @@ TEST_F(BrowserMedia, TheAudioPagePlaysTenSecondsFromTheSecond) {
   Form1->rbChrome->setChecked(true);
   frBrowser->PlayAudio(wav.toStdString(), "12.7");
   const QString page = QString::fromUtf8(gs::test::ReadFile(programPath("audio_temp.html")));
-  const QString address = QUrl::fromLocalFile(wav).toString(QUrl::FullyEncoded) + "#t=12,22";
+  // Named from the page's folder: the page reads it through the program's scheme.
+  const QString address = "./rec/Lied%20&%20%22Tanz%22.wav#t=12,22";
   EXPECT_TRUE(page.contains("src=\"" + address.toHtmlEscaped() + "\"")) << page.toStdString();
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
-  EXPECT_EQ(frBrowser->Chromium7->url(), QUrl::fromLocalFile(programPath("audio_temp.html")));
+  EXPECT_EQ(gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()), QUrl::fromLocalFile(programPath("audio_temp.html")));
   // The engine reads the recording.
   EXPECT_TRUE(QTest::qWaitFor(
       [] { return js(frBrowser->Chromium7, "document.getElementById('player').readyState").toInt() >= 1; }, 10000));
@@ -231,7 +232,7 @@ TEST_F(BrowserMedia, EditorCommandsReachTheBrowser) {
   QTest::keyClick(page, Qt::Key_I, Qt::AltModifier);
   EXPECT_TRUE(frBrowser->isVisible());
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
-  EXPECT_EQ(frBrowser->Chromium7->url(), QUrl::fromLocalFile(programPath("facs/page_007.jpg")));
+  EXPECT_EQ(gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()), QUrl::fromLocalFile(programPath("facs/page_007.jpg")));
   EXPECT_EQ(frBrowser->PageControl1->currentWidget(), frBrowser->tsChrome);
   EXPECT_EQ(sPrevFile, programPath("facs/page_006.jpg").toStdString());
 
@@ -253,7 +254,7 @@ TEST_F(BrowserMedia, HelpAndGeonamesFromTheControlWindow) {
   const QString help = writeProgramFile("docu/html/folioquest_docu.html", "<title>Hilfe – راهنما</title>");
   Form1->bbHelp->click();
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
-  EXPECT_EQ(frBrowser->Chromium7->url(), QUrl::fromLocalFile(help));
+  EXPECT_EQ(gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()), QUrl::fromLocalFile(help));
 
   QAction* geonames = nullptr;
   for (QAction* action : Form1->mnForms->actions())
@@ -263,6 +264,6 @@ TEST_F(BrowserMedia, HelpAndGeonamesFromTheControlWindow) {
   EXPECT_EQ(frBrowser->pos(), QPoint(20, 20));
   EXPECT_EQ(frBrowser->GeoPanelState(), TfrBrowser::GeoPanel::Open);
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
-  EXPECT_EQ(frBrowser->Chromium7->url(), QUrl::fromLocalFile(TfrBrowser::MapPagePath()));
+  EXPECT_EQ(gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()), QUrl::fromLocalFile(TfrBrowser::MapPagePath()));
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
 }
