@@ -195,10 +195,22 @@ bool TForm1::CloseEditorSlot(int N) {
   return true;
 }
 
+QString TForm1::RunningWork() const {
+  if (BatchRunning()) return BatchRunName;
+  if (frMacros && frMacros->Engine().Running()) return "a macro";
+  for (int n = 1; n <= KMaxEditors; ++n)
+    if (const TfrEditor* editor = EditorForm(n); editor && editor->CommandRunning())
+      return "a command of " + editor->windowTitle();
+  return {};
+}
+
 void TForm1::FormCloseQuery(bool& CanClose) {
-  // A batch run works on this window's lists until it ends.
-  if (RefuseWhileBatchRuns()) {
+  // Work under way uses the windows until it ends: closing now would pull
+  // them from under it, so the close is refused and the user told why.
+  if (const QString work = RunningWork(); !work.isEmpty()) {
     CanClose = false;
+    if (BatchRunning()) ShowBatchBusy();
+    MessBox("Not now: " + work + " is running. Close again when it has ended.");
     return;
   }
   CanClose = true;

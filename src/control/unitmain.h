@@ -57,6 +57,10 @@ class TForm1 : public TForm {
   void FormShow();
   void FormActivate();
   void FormCloseQuery(bool& CanClose);
+  // What keeps the program from closing now: the batch run, a macro run or
+  // an editor's command under way ("Validation", "a macro", ...); empty
+  // when nothing runs.
+  QString RunningWork() const;
   void FormDestroy();
   // Restores the bounds of the eleven windows that remember theirs.
   void AdjustFormSizes();

@@ -76,9 +76,9 @@ void TForm1::BulkValidate() {
 
   // The files are checked on a helper thread while this one shows each
   // file's progress and logs its report, so the two go on at once. STOP
-  // ends the checks after the file being checked; one clicked while the
-  // schema compiled (seen as the first file's progress shows) ends them
-  // after the first.
+  // ends the checks after the file being checked and the reports after the
+  // file shown; one clicked while the schema compiled (seen as the first
+  // file's progress shows) ends them after the first.
   if (!files.empty()) ShellListShowWorkProgress(0);
   struct FileCheck {
     bool valid = true;
@@ -86,6 +86,7 @@ void TForm1::BulkValidate() {
   };
   std::vector<FileCheck> checks(files.size());
   std::atomic<bool> stop{!GlobalGo};
+  bool reportsEnded = false;
   gs::RunItemsBesidePump(
       files.size(),
       [&](size_t i) {
@@ -93,8 +94,12 @@ void TForm1::BulkValidate() {
         return !stop;
       },
       [&](size_t i) {
+        // Files the helper checked ahead of a STOP are not reported: the
+        // log ends with the file shown when STOP came.
+        if (reportsEnded) return;
         ShellListShowWorkProgress(static_cast<int>(i));
         if (!checks[i].valid) LogBatchStep(gs::batch::ValidationReportLine(files[i], checks[i].error));
+        reportsEnded = !GlobalGo;
       },
       [&] {
         PumpBatchEvents();

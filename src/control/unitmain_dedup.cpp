@@ -82,35 +82,47 @@ void TForm1::StartDeduplcation() {
   }
   GlobalGo = false;
   LogBatchStep("   Deduplication done ");
-  GlobalMatchList.reset();
+  // Hundreds of thousands of texts take a while to free.
+  RunBesideBatch([this] { GlobalMatchList.reset(); });
 }
 
 void TForm1::DeduplicateFiles(const std::string& FN_) {
   LogBatchStep(" Loading: " + ExtractFileName_(FN_));
   PumpBatchEvents();
   if (!GlobalMatchList || !FileExists_(FN_)) return;
-  // The file is read as it stands, so that writing it back changes only
-  // what was removed.
-  std::string text, error;
+  const std::string xpath = cbDeduplElement->currentText().toStdString();
+  // Reading, parsing and comparing a large file take seconds: beside the
+  // window, which keeps answering (STOP ends the run after this file). The
+  // file is read as it stands, so that writing it back changes only what
+  // was removed.
+  std::string text, changed;
   gs::DocumentFormat format;
-  if (!gs::ReadDocumentText(FN_, true, text, format, error)) return;
-  const gs::XmlDocument doc = X_CreateDoc();
-  doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
-  doc.setPreserveWhiteSpace(true);
-  if (!doc.loadXML(text)) return;
-
-  const int64_t removed = gs::batch::RemoveRepeats(doc, cbDeduplElement->currentText().toStdString(), *GlobalMatchList);
+  int64_t removed = -1;
+  RunBesideBatch([&] {
+    std::string error;
+    if (!gs::ReadDocumentText(FN_, true, text, format, error)) return;
+    const gs::XmlDocument doc = X_CreateDoc();
+    doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+    doc.setPreserveWhiteSpace(true);
+    if (!doc.loadXML(text)) return;
+    removed = gs::batch::RemoveRepeats(doc, xpath, *GlobalMatchList);
+    if (removed > 0) changed = WithOwnDeclaration(doc.xml(), text);
+    // Large texts are freed here too, not on the window's thread.
+    std::string().swap(text);
+  });
+  if (removed < 0) return;
   DeduplRemoved += removed;
   SetText(sb5->Panel(0), QString::fromStdString("    found: " + EIntToStr(DeduplRemoved) + "    global list: " +
                                                 EIntToStr(static_cast<int64_t>(GlobalMatchList->size()))));
   PumpBatchEvents();
   if (removed == 0) return;
 
-  const std::string changed = WithOwnDeclaration(doc.xml(), text);
   const std::string backupFolder = edBackupPath->text().toStdString();
   std::string reason;
-  // The backup, the write and its sync wait for the disk: beside the
-  // window, which keeps answering (STOP ends the run after this file).
-  RunBesideBatch([&] { reason = gs::batch::WriteXmlText(changed, format, FN_, backupFolder); });
+  // The backup, the write and its sync wait for the disk.
+  RunBesideBatch([&] {
+    reason = gs::batch::WriteXmlText(changed, format, FN_, backupFolder);
+    std::string().swap(changed);
+  });
   if (!reason.empty()) LogBatchStep("Not saved: " + ExtractFileName_(FN_) + ": " + reason);
 }

@@ -1,7 +1,11 @@
 #include "unitdictfuncs.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <functional>
+#include <set>
 
+#include "lz_background.h"
 #include "lz_globals.h"
 #include "lz_ling_ids.h"
 #include "lz_strings.h"
@@ -18,16 +22,48 @@ void authorise(gs::HttpClient& http, const std::string& user, const std::string&
   http.AddCustomHeader(KAutho, gs::TrimBlanks(user) + ":" + gs::TrimBlanks(pw));
 }
 
+gs::HttpResult refused(const std::string& why) {
+  gs::HttpResult result;
+  result.error = why;
+  return result;
+}
+
 // Shows a failed request; the result goes back to the caller unchanged.
 gs::HttpResult reported(const std::string& routine, gs::HttpResult result) {
   if (!result.ok) MessBox(gs::dict::RequestErrorMessage(routine, result));
   return result;
 }
 
-gs::HttpResult refused(const std::string& why) {
+// The clients whose request is under way.
+std::set<const gs::HttpClient*>& waitingClients() {
+  static std::set<const gs::HttpClient*> clients;
+  return clients;
+}
+
+// Sends a request of the routine beside the window and shows a failure:
+// Prepare sets the client up (headers, content type), then Request runs
+// on a helper thread while this one keeps handling events, so windows
+// repaint, timers tick and other windows answer until the answer or the
+// client's time-out. A client whose last request is still under way
+// refuses a second one.
+gs::HttpResult sent(const std::string& routine, gs::HttpClient& http, const std::function<void()>& prepare,
+                    const std::function<gs::HttpResult()>& request) {
+  if (waitingClients().count(&http)) return reported(routine, refused("the last request is still under way"));
+  prepare();
+  struct Waiting {
+    explicit Waiting(gs::HttpClient& client) : client_(client) {
+      waitingClients().insert(&client_);
+      if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    ~Waiting() {
+      if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
+      waitingClients().erase(&client_);
+    }
+    gs::HttpClient& client_;
+  } waiting(http);
   gs::HttpResult result;
-  result.error = why;
-  return result;
+  gs::RunBesideEvents([&] { result = request(); });
+  return reported(routine, std::move(result));
 }
 
 }  // namespace
@@ -112,28 +148,38 @@ std::string RequestErrorMessage(const std::string& Routine, const gs::HttpResult
   return "Error:" + Routine + ": " + kind + ": " + Result.error;
 }
 
+bool RequestUnderWay(const gs::HttpClient& Client) { return waitingClients().count(&Client) > 0; }
+
 }  // namespace gs::dict
 
 gs::HttpResult GetKVRRecord(gs::HttpClient& HTTP, const std::string& URL, const std::string& User,
                             const std::string& PW, const std::string& RequestContType,
                             const std::string& TransEncoding) {
-  authorise(HTTP, User, PW);
-  HTTP.SetContentType(RequestContType);
-  HTTP.SetTransferEncoding(TransEncoding);
-  return reported("getKVRRecord", HTTP.Get(URL));
+  return sent(
+      "getKVRRecord", HTTP,
+      [&] {
+        authorise(HTTP, User, PW);
+        HTTP.SetContentType(RequestContType);
+        HTTP.SetTransferEncoding(TransEncoding);
+      },
+      [&] { return HTTP.Get(URL); });
 }
 
 gs::HttpResult GetRemoteTEIHeader(gs::HttpClient& HTTP, const std::string& URL, const std::string& Dict,
                                   const std::string& User, const std::string& PW) {
-  authorise(HTTP, User, PW);
-  return reported("getRemoteTEIHeader", HTTP.Get(gs::dict::HeaderUrl(URL, Dict)));
+  return sent("getRemoteTEIHeader", HTTP, [&] { authorise(HTTP, User, PW); },
+              [&] { return HTTP.Get(gs::dict::HeaderUrl(URL, Dict)); });
 }
 
 gs::HttpResult PutRemoteTEIHeader(gs::HttpClient& HTTP, const std::string& URL, const std::string& Dict,
                                   const std::string& Data, const std::string& User, const std::string& PW) {
-  authorise(HTTP, User, PW);
-  HTTP.SetContentType("application/xml");
-  gs::HttpResult result = reported("putRemoteTEIHeader", HTTP.Put(gs::dict::HeaderUrl(URL, Dict), Data));
+  gs::HttpResult result = sent(
+      "putRemoteTEIHeader", HTTP,
+      [&] {
+        authorise(HTTP, User, PW);
+        HTTP.SetContentType("application/xml");
+      },
+      [&] { return HTTP.Put(gs::dict::HeaderUrl(URL, Dict), Data); });
   if (result.ok) MessBox("Header saved: " + result.body);
   return result;
 }
@@ -147,11 +193,15 @@ gs::HttpResult CreateKVRRecord(gs::HttpClient& HTTP, const std::string& URL, con
     return empty;
   }
   if (NotStrExists(Index)) return reported("createKVRRecord", refused("no record type given"));
-  authorise(HTTP, User, PW);
-  HTTP.SetContentType("text/*");
   const std::string url =
       URL + "/" + Path + "/" + gs::dict::EncodePathSegment(Dict) + "/" + gs::dict::EncodePathSegment(Index);
-  return reported("createKVRRecord", HTTP.Post(url, Data));
+  return sent(
+      "createKVRRecord", HTTP,
+      [&] {
+        authorise(HTTP, User, PW);
+        HTTP.SetContentType("text/*");
+      },
+      [&] { return HTTP.Post(url, Data); });
 }
 
 gs::HttpResult UpdateKVRRecord(gs::HttpClient& HTTP, const std::string& URL, const std::string& Path,
@@ -159,11 +209,15 @@ gs::HttpResult UpdateKVRRecord(gs::HttpClient& HTTP, const std::string& URL, con
                                const std::string& Data, const std::string& User, const std::string& PW) {
   if (NotStrExists(Index) || NotStrExists(ID))
     return reported("updateKVRRecord", refused("no record type or ID given"));
-  authorise(HTTP, User, PW);
-  HTTP.SetContentType("application/xml");
   const std::string url = URL + "/" + Path + "/" + gs::dict::EncodePathSegment(Dict) + "/" +
                           gs::dict::EncodePathSegment(Index) + "/" + gs::dict::EncodePathSegment(ID);
-  return reported("updateKVRRecord", HTTP.Put(url, Data));
+  return sent(
+      "updateKVRRecord", HTTP,
+      [&] {
+        authorise(HTTP, User, PW);
+        HTTP.SetContentType("application/xml");
+      },
+      [&] { return HTTP.Put(url, Data); });
 }
 
 gs::HttpResult DeleteKVRRecord(gs::HttpClient& HTTP, const std::string& URL, const std::string& Path,
@@ -171,22 +225,21 @@ gs::HttpResult DeleteKVRRecord(gs::HttpClient& HTTP, const std::string& URL, con
                                const std::string& User, const std::string& PW) {
   if (NotStrExists(Type) || NotStrExists(ID))
     return reported("deleteKVRRecord", refused("no record type or ID given"));
-  authorise(HTTP, User, PW);
   const std::string url = URL + "/" + Path + "/" + gs::dict::EncodePathSegment(Dict) + "/" +
                           gs::dict::EncodePathSegment(Type) + "/" + gs::dict::EncodePathSegment(ID);
-  return reported("deleteKVRRecord", HTTP.Delete(url));
+  return sent("deleteKVRRecord", HTTP, [&] { authorise(HTTP, User, PW); }, [&] { return HTTP.Delete(url); });
 }
 
 gs::HttpResult GetKVRStatistics(gs::HttpClient& HTTP, const std::string& URL, const std::string& Dict,
                                 const std::string& User, const std::string& PW) {
-  authorise(HTTP, User, PW);
-  return reported("getKVRStatistics", HTTP.Get(gs::dict::StatisticsUrl(URL, Dict)));
+  return sent("getKVRStatistics", HTTP, [&] { authorise(HTTP, User, PW); },
+              [&] { return HTTP.Get(gs::dict::StatisticsUrl(URL, Dict)); });
 }
 
 gs::dict::IdCheck CheckKVRID(gs::HttpClient& HTTP, const std::string& URL, const std::string& ID,
                              const std::string& Dict) {
-  HTTP.ClearCustomHeaders();
-  const gs::HttpResult result = reported("isExistingBaseXID", HTTP.Get(gs::dict::IdCheckUrl(URL, Dict, ID)));
+  const gs::HttpResult result = sent("isExistingBaseXID", HTTP, [&] { HTTP.ClearCustomHeaders(); },
+                                     [&] { return HTTP.Get(gs::dict::IdCheckUrl(URL, Dict, ID)); });
   return result.ok ? gs::dict::ReadIdCheckAnswer(result.body) : gs::dict::IdCheck::CannotVerify;
 }
 

@@ -54,6 +54,10 @@ std::string StatisticsUrl(const std::string& Base, const std::string& Table);
 enum class IdCheck { Free, Taken, CannotVerify };
 IdCheck ReadIdCheckAnswer(const std::string& Answer);
 
+// True while a request of Client is under way (its window waits for the
+// answer and handles events meanwhile).
+bool RequestUnderWay(const gs::HttpClient& Client);
+
 // "Error:" + Routine + ": " + kind + ": " + what went wrong.
 std::string RequestErrorMessage(const std::string& Routine, const gs::HttpResult& Result);
 
@@ -63,6 +67,9 @@ std::string RequestErrorMessage(const std::string& Routine, const gs::HttpResult
 // "autho" = trimmed User + ":" + trimmed PW, sends, and shows a failed
 // request as "Error:<routine>: <kind>: <reason>". The result tells whether
 // the request succeeded; its body is the answer. Bodies go out as UTF-8.
+// The transfer runs beside the window, which handles its events until the
+// answer comes or the client's time-out ends it; a second request on a
+// client that is still waiting is refused.
 
 // GET of URL (already encoded) with the profile's content type and
 // transfer encoding.

@@ -38,6 +38,11 @@ DictOperation::DictOperation(TfrEditor* editor) : editor_(editor) {
   editor->commandRunning_ = true;
 }
 
+bool TfrEditor::CommandRunning() const {
+  return commandRunning_ || gs::dict::RequestUnderWay(*IdHTTP1) || gs::dict::RequestUnderWay(*IdHTTP_checkID) ||
+         gs::dict::RequestUnderWay(*IdHTTP_delete);
+}
+
 DictOperation::~DictOperation() {
   if (!started_ || !editor_) return;
   editor_->DictBusy = false;

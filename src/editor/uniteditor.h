@@ -95,8 +95,9 @@ class TfrEditor : public TForm,
   void PageControl2Change();
   // True once the close query agreed and the window was not shown since.
   bool CloseAgreed() const { return closeAgreed_; }
-  // A keyboard command of the window is running (it may pump messages).
-  bool CommandRunning() const { return commandRunning_; }
+  // A keyboard command of the window is running, or the window waits for
+  // the dictionary service (either may pump messages).
+  bool CommandRunning() const;
 
   // ---- text model: pages
   TSynEdit* GetEditor(int EditorNum) const;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 #include "control_hooks.h"
@@ -101,7 +102,12 @@ void TfrEditor::ConnectCommandControls() {
     if (Form1) Form1->OpenEmptyEditor(std::string(), this);
   });
 
-  const auto structure = [this] { ShowDocumentStructure(this, GetFullText(true)); };
+  // The outline of a large document is made beside the window: the window
+  // counts as busy meanwhile, so it is not closed under the call.
+  const auto structure = [this] {
+    const QScopedValueRollback<bool> busy(commandRunning_, true);
+    ShowDocumentStructure(this, GetFullText(true));
+  };
   connect(btStructure, &QPushButton::clicked, this, structure);
   connect(miShowStructure, &QAction::triggered, this, structure);
   connect(miUseSecEditor, &QAction::triggered, this, [this] { UseSecEditor(); });

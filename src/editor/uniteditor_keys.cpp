@@ -214,7 +214,7 @@ std::optional<StopPoint> readStopPoint(const QString& text) {
 void TfrEditor::smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState Shift) {
   // While a command runs it may let other messages through; a key that
   // arrives meanwhile neither starts a command nor types into the pages.
-  if (commandRunning_) {
+  if (CommandRunning()) {
     Key = 0;
     return;
   }
@@ -296,7 +296,7 @@ void TfrEditor::smEditor001KeyDown(TSynEdit* Sender, uint16_t& Key, TShiftState 
 }
 
 bool TfrEditor::ReactToKeyString(QObject* Sender, const std::string& KeyString, TSynEdit* Page) {
-  if (commandRunning_ || !Form1) return false;
+  if (CommandRunning() || !Form1) return false;
   const TSynEdit* table = nullptr;
   switch (DocType) {
     case 2:

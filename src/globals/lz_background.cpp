@@ -1,5 +1,7 @@
 #include "lz_background.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThreadPool>
 #include <atomic>
@@ -44,6 +46,16 @@ void RunBesidePump(const std::function<void()>& Work, const std::function<void()
   finished.get();
 }
 
+void RunBesideEvents(const std::function<void()>& Work) {
+  QElapsedTimer sincePump;
+  sincePump.start();
+  RunBesidePump(Work, [&sincePump] {
+    if (sincePump.elapsed() < 20) return;
+    QCoreApplication::processEvents();
+    sincePump.restart();
+  });
+}
+
 void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, const std::function<void(size_t)>& Take,
                         const std::function<void()>& Pump) {
   std::atomic<size_t> done{0};
@@ -64,6 +76,26 @@ void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, c
         Pump();
       });
   takeDone();
+}
+
+bool RunBesidePumpUntil(std::function<void()> Work, const std::function<void()>& Pump,
+                        const std::function<bool()>& Stopped) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  // A thread of its own, not the pool's: work that hangs must not hold a
+  // pooled thread that later work waits for.
+  std::thread([Work = std::move(Work), done] {
+    try {
+      Work();
+    } catch (...) {
+    }
+    done->store(true, std::memory_order_release);
+  }).detach();
+  while (!done->load(std::memory_order_acquire)) {
+    if (Stopped()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Pump();
+  }
+  return true;
 }
 
 }  // namespace gs

@@ -20,6 +20,11 @@ void RunBesideEventLoop(const std::function<void()>& Work);
 // here. Work must not touch widgets.
 void RunBesidePump(const std::function<void()>& Work, const std::function<void()>& Pump);
 
+// RunBesidePump with the calling thread handling all its events (input,
+// repaints, timers) at most every 20 ms: the window answers while Work
+// goes on. The caller keeps what it started from running twice meanwhile.
+void RunBesideEvents(const std::function<void()>& Work);
+
 // Runs Work for the items 0 to Count - 1, one after another, on a pooled
 // helper thread; the calling thread hands each finished item to Take, in
 // their order, and calls Pump between, as RunBesidePump does. So the
@@ -28,5 +33,13 @@ void RunBesidePump(const std::function<void()>& Work, const std::function<void()
 // must not touch widgets.
 void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, const std::function<void(size_t)>& Take,
                         const std::function<void()>& Pump);
+
+// Runs Work on a helper thread of its own while the calling thread calls
+// Pump every few milliseconds, as RunBesidePump does, but stops waiting as
+// soon as Stopped() is true: false then, and Work runs on to its end
+// unwatched. Work must own what it uses (capture by value), touch no
+// widget and throw nothing (what it throws is dropped).
+bool RunBesidePumpUntil(std::function<void()> Work, const std::function<void()>& Pump,
+                        const std::function<bool()>& Stopped);
 
 }  // namespace gs

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <QString>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -37,10 +39,14 @@ size_t collectStatusLine(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
-long numberOr(const std::string& text, long fallback) {
-  const int64_t value = STI(text);
-  return value > 0 ? static_cast<long>(value) : fallback;
+// A positive number of seconds ("0.5" too); anything else gives fallback.
+double secondsOr(const std::string& text, double fallback) {
+  bool ok = false;
+  const double value = QString::fromStdString(TrimBlanks(text)).toDouble(&ok);
+  return ok && value > 0 ? value : fallback;
 }
+
+long milliseconds(double seconds) { return std::max(1L, static_cast<long>(seconds * 1000)); }
 
 bool isTlsError(CURLcode code) {
   switch (code) {
@@ -80,8 +86,8 @@ std::string HttpErrorKindName(HttpErrorKind Kind) {
 
 HttpSettings HttpSettingsFromStore() {
   HttpSettings settings;
-  settings.connectTimeoutSeconds = numberOr(GetConfVal(KHttpConnectTimeoutKey), settings.connectTimeoutSeconds);
-  settings.totalTimeoutSeconds = numberOr(GetConfVal(KHttpTimeoutKey), settings.totalTimeoutSeconds);
+  settings.connectTimeoutSeconds = secondsOr(GetConfVal(KHttpConnectTimeoutKey), settings.connectTimeoutSeconds);
+  settings.totalTimeoutSeconds = secondsOr(GetConfVal(KHttpTimeoutKey), settings.totalTimeoutSeconds);
   settings.caFile = TrimBlanks(GetConfVal(KHttpCAFileKey));
   return settings;
 }
@@ -135,8 +141,8 @@ HttpResult HttpClient::Perform(const char* Method, const std::string& Url, const
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_USERAGENT, userAgent_.empty() ? KUserAgent : userAgent_.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, settings.totalTimeoutSeconds);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(settings.connectTimeoutSeconds));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, milliseconds(settings.totalTimeoutSeconds));
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));

@@ -10,7 +10,7 @@
 //   the given number, to http and https addresses only): a 3xx answer is
 //   an HTTP error;
 // - no cookies are kept; the connect and total time-outs come from the
-//   settings store (15 and 120 seconds when unset);
+//   settings store in seconds, fractions allowed (15 and 120 when unset);
 // - nothing is logged: header values (which may carry credentials) never
 //   leave the client.
 //
@@ -42,8 +42,8 @@ struct HttpResult {
 };
 
 struct HttpSettings {
-  long connectTimeoutSeconds = 15;
-  long totalTimeoutSeconds = 120;
+  double connectTimeoutSeconds = 15;
+  double totalTimeoutSeconds = 120;
   // A PEM file of certificate authorities to trust instead of the
   // system's; empty for the system's.
   std::string caFile;

@@ -149,6 +149,12 @@ void RegisterFileOperations(MacroOperationTable& Table);
 void RegisterWindowOperations(MacroOperationTable& Table);
 void RegisterEditingOperations(MacroOperationTable& Table);
 
+// How long an outside program of a script (runCommandLine, tidyFile) may
+// run before it is stopped: the settings store's key, in seconds
+// (fractions allowed), and its value when unset.
+inline constexpr const char* KMacroProgramTimeoutKey = "macros.programTimeoutSeconds";
+inline constexpr double KMacroProgramTimeoutSeconds = 60;
+
 // The namespace of the project's language-description format (feature-value
 // observations), unless the settings store names another under
 // "frMacros.LanguageDescriptionNamespace".

@@ -4,14 +4,23 @@
 //
 // Outside programs run from argument lists, never through a shell: a
 // quote in a script's text cannot add an argument or a command.
+//
+// Programs, web requests and pauses that run to their end keep the window
+// answering: they wait in short slices and let the window handle its
+// events between them, so it repaints and its Stop button is seen at once.
+// Stop, and for programs a time-out, kill the program with a log line.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
+#include "lz_background.h"
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_http.h"
@@ -23,6 +32,52 @@ namespace gs {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The longest wait between two looks at the window's events.
+constexpr int KSliceMs = 20;
+
+// How long an outside program may run, in milliseconds.
+qint64 programTimeoutMs() {
+  bool ok = false;
+  const double seconds = QString::fromStdString(TrimBlanks(GetConfVal(KMacroProgramTimeoutKey))).toDouble(&ok);
+  return static_cast<qint64>((ok && seconds > 0 ? seconds : KMacroProgramTimeoutSeconds) * 1000);
+}
+
+std::string secondsText(qint64 ms) { return QString::number(static_cast<double>(ms) / 1000, 'g', 6).toStdString(); }
+
+enum class ProgramEnd { Finished, NotStarted, Stopped, TimedOut };
+
+// Starts Process (set up by the caller) and waits for its end in slices,
+// the window handling its events between them. Stop or the time-out kills
+// the program, with a log line naming it by What.
+ProgramEnd runToEnd(MacroEngine& engine, QProcess& process, const std::string& what) {
+  process.start();
+  if (!process.waitForStarted(-1)) return ProgramEnd::NotStarted;
+  const qint64 limit = programTimeoutMs();
+  QElapsedTimer clock;
+  clock.start();
+  while (process.state() != QProcess::NotRunning && !process.waitForFinished(KSliceMs)) {
+    if (process.state() == QProcess::NotRunning) break;
+    engine.Host().Pump();
+    const bool stopped = engine.State().globalStop;
+    if (!stopped && clock.elapsed() < limit) continue;
+    process.kill();
+    process.waitForFinished(-1);
+    if (stopped) {
+      engine.LogFor("stopped " + what);
+      return ProgramEnd::Stopped;
+    }
+    engine.LogFor(what + " ran past the time-out of " + secondsText(limit) + " s and was stopped");
+    return ProgramEnd::TimedOut;
+  }
+  return ProgramEnd::Finished;
+}
+
+// A program that ran past its time-out ends the run: what follows may
+// need its work.
+void endRunAfterTimeOut(MacroEngine& engine, ProgramEnd end) {
+  if (end == ProgramEnd::TimedOut) engine.State().globalStop = true;
+}
 
 void setRootPath(MacroEngine& engine, const std::string& argText) {
   const MacroArgs a = ReadAttributes(argText);
@@ -97,13 +152,24 @@ constexpr long KMacroMaxRedirects = 10;
 
 void getUrl(MacroEngine& engine, const std::string& argText) {
   const MacroArgs a = ReadAttributes(argText);
-  HttpClient client;
-  client.SetFollowRedirects(KMacroMaxRedirects);
-  client.SetUserAgent(KMacroUserAgent);
-  const HttpResult result = client.Get(a[0]);
+  // The transfer owns what it uses: after a Stop it may go on until the
+  // client's time-out, unwatched.
+  auto result = std::make_shared<HttpResult>();
+  const bool finished = RunBesidePumpUntil(
+      [result, url = a[0]] {
+        HttpClient client;
+        client.SetFollowRedirects(KMacroMaxRedirects);
+        client.SetUserAgent(KMacroUserAgent);
+        *result = client.Get(url);
+      },
+      [&engine] { engine.Host().Pump(); }, [&engine] { return engine.State().globalStop; });
+  if (!finished) {
+    engine.LogFor("stopped " + a[0]);
+    return;
+  }
   // A failed request ends the run with the client's reason.
-  if (!result.ok) throw Error("getUrl " + a[0] + ": " + result.error);
-  Res2Target(engine, result.body, a[1], a[2], std::string());
+  if (!result->ok) throw Error("getUrl " + a[0] + ": " + result->error);
+  Res2Target(engine, result->body, a[1], a[2], std::string());
 }
 
 void runCommandLine(MacroEngine& engine, const std::string& argText) {
@@ -114,8 +180,18 @@ void runCommandLine(MacroEngine& engine, const std::string& argText) {
     return;
   }
   const std::string folder = ScriptPath(a[1]);
-  if (!RunCom(command.first().toStdString(), command.mid(1), folder))
+  QProcess process;
+  process.setProgram(command.first());
+  process.setArguments(command.mid(1));
+  if (!folder.empty()) process.setWorkingDirectory(q(folder));
+  // Its output is not used.
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  const ProgramEnd end = runToEnd(engine, process, command.join(' ').toStdString());
+  if (end == ProgramEnd::NotStarted)
     engine.LogFor("could not run " + command.first().toStdString() + (folder.empty() ? "" : " in " + folder));
+  endRunAfterTimeOut(engine, end);
 }
 
 // A program file, or a program found on the PATH by a bare name.
@@ -162,9 +238,14 @@ void DoTidy(MacroEngine& engine, const std::string& Src, const std::string& Trg,
   input.close();
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(q(tidy), QProcess::splitCommand(q(TidyArgs)) << input.fileName());
-  if (!process.waitForStarted(-1)) throw Error("tidyFile: could not start " + tidy + ": " + process.errorString().toStdString());
-  process.waitForFinished(-1);
+  process.setProgram(q(tidy));
+  process.setArguments(QProcess::splitCommand(q(TidyArgs)) << input.fileName());
+  const ProgramEnd end = runToEnd(engine, process, tidy);
+  if (end == ProgramEnd::NotStarted)
+    throw Error("tidyFile: could not start " + tidy + ": " + process.errorString().toStdString());
+  // A stopped Tidy leaves the target as it was.
+  endRunAfterTimeOut(engine, end);
+  if (end != ProgramEnd::Finished) return;
   const std::string output = process.readAll().toStdString();
   Res2Target(engine, JoinLinesCrLf(TextLines(output)), Trg, std::string(), std::string());
 }
@@ -174,10 +255,16 @@ void tidyFile(MacroEngine& engine, const std::string& argText) {
   DoTidy(engine, a[0], a[1], a[2]);
 }
 
-void wait(MacroEngine&, const std::string& argText) {
+void wait(MacroEngine& engine, const std::string& argText) {
   const int64_t interval = STI(ReadAttributes(argText)[0]);
-  // The windows do not repaint while the thread sleeps.
-  if (interval >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(interval));
+  if (interval < 0) return;
+  // In slices, so that the window repaints and Stop ends the pause.
+  QElapsedTimer clock;
+  clock.start();
+  for (qint64 left = interval; left > 0 && !engine.State().globalStop; left = interval - clock.elapsed()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(left, KSliceMs)));
+    engine.Host().Pump();
+  }
 }
 
 }  // namespace

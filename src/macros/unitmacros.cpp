@@ -235,6 +235,7 @@ void TfrMacros::smMacrosKeyDown(uint16_t& Key, TShiftState Shift) {
       break;
     case kF7:
       Key = 0;
+      ShowStopButton();
       RunOverFileList();
       break;
     case kF8:

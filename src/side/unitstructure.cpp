@@ -6,10 +6,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include "lz_background.h"
 #include "lz_browser.h"
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -126,17 +129,33 @@ void TfrStructure::LoadXSLT(bool Report) {
 void TfrStructure::ShowStructure(const std::string& XML) {
   show();
   raise();
+  // An outline is being made: the call that asked for it shows it.
+  if (working_) return;
   smXML->SetText(XML);
   const std::string xsl = smXSL->Text();
   if (NotStrExists(xsl)) {
     MessBox("I need an XSLT path");
     return;
   }
-  std::string out;
-  try {
-    out = X_Transform_Text(XML, xsl);
-  } catch (const gs::Error& e) {
-    MessBox(e.what());
+  // A large dictionary takes seconds: the stylesheet runs beside the
+  // window, which answers meanwhile and says what it waits for.
+  std::string out, failure;
+  {
+    const QScopedValueRollback<bool> working(working_, true);
+    statusBar()->showMessage("Making the outline ...");
+    setCursor(Qt::BusyCursor);
+    gs::RunBesideEvents([&] {
+      try {
+        out = X_Transform_Text(XML, xsl);
+      } catch (const gs::Error& e) {
+        failure = e.what();
+      }
+    });
+    unsetCursor();
+    statusBar()->clearMessage();
+  }
+  if (!failure.empty()) {
+    MessBox(failure);
     return;
   }
   if (SSOS("<html", out, false))

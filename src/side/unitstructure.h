@@ -67,6 +67,9 @@ class TfrStructure : public TForm {
  private:
   void BuildDesign();
   TSynEdit* AddPane(QWidget* Page, const char* Name);
+
+  // An outline is being made beside the window.
+  bool working_ = false;
 };
 
 extern TfrStructure* frStructure;

@@ -11,12 +11,14 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
 
+#include "lz_background.h"
 #include "lz_globals.h"
 #include "lz_lbs.h"
 #include "lz_sls.h"
@@ -164,25 +166,31 @@ std::string TfrSuggest::FillExplanation(const gs::XmlNode& Node, const std::stri
   return R_("\\n", "\n", R_("\\r", "\r", explanation));
 }
 
-bool TfrSuggest::LoadSuggestList(int Slot, const std::string& FN, const std::string& XML,
-                                 const std::string& ElementXPath, const std::string& Value,
-                                 const std::string& AlternateXPath, const std::string& ExplanationXPath,
-                                 const std::string& Prefix) {
-  if (Slot < 0 || Slot >= KSlots) return false;
-  SetCaption(kValueCaption);
-  Log("loadSugList (fn): " + FN);
-  Log("loadSugList (xPath): " + ElementXPath);
+namespace {
 
+// One value list as it is built: its entries, its rows sorted as the list
+// box shows them, and which entry each row is; or why it could not be
+// built.
+struct BuiltList {
+  TStringList* entries = nullptr;
+  std::vector<int> order;
+  QStringList rows;
+  std::string error;
+};
+
+BuiltList BuildValueList(const std::string& FN, const std::string& XML, const std::string& ElementXPath,
+                         const std::string& Value, const std::string& AlternateXPath,
+                         const std::string& ExplanationXPath, const std::string& Prefix) {
+  BuiltList built;
   const gs::XmlDocument doc = X_CreateDoc();
   doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
   const bool fromFile = FileExists_(FN);
   if (!(fromFile ? doc.load(FN) : doc.loadXML(XML))) {
     const gs::XmlParseError error = doc.parseError();
-    MessBox((fromFile ? FN : std::string("The document")) + " is not wellformed.\r\n" + error.reason +
-            ": line=" + Int2Str(error.line) + "  pos=" + Int2Str(error.linepos));
-    return false;
+    built.error = (fromFile ? FN : std::string("The document")) + " is not wellformed.\r\n" + error.reason +
+                  ": line=" + Int2Str(error.line) + "  pos=" + Int2Str(error.linepos);
+    return built;
   }
-
   TStringList* entries = CreateStringList(false, true);
   try {
     for (const gs::XmlNode& node : doc.selectNodes(ElementXPath)) {
@@ -190,36 +198,63 @@ bool TfrSuggest::LoadSuggestList(int Slot, const std::string& FN, const std::str
       if (NotStrExists(value)) continue;
       const std::string alternate =
           StrExists(AlternateXPath) ? X_SelectSingleNode(node, AlternateXPath, int32_t{KTxt}) : std::string();
-      entries->AddObject(value, new tListItem(value, alternate, FillExplanation(node, ExplanationXPath), Prefix,
-                                              std::string(), -1, -1, -1, -1, -1));
+      entries->AddObject(value, new tListItem(value, alternate, TfrSuggest::FillExplanation(node, ExplanationXPath),
+                                              Prefix, std::string(), -1, -1, -1, -1, -1));
     }
   } catch (const gs::Error& e) {
     DestroyStringList(entries);
-    MessBox(e.what());
+    built.error = e.what();
+    return built;
+  }
+  // The list box shows the values sorted without regard to case; the order
+  // is worked out once per build.
+  std::vector<QString> texts(entries->Count());
+  for (int i = 0; i < entries->Count(); ++i) texts[i] = q(entries->Strings(i));
+  built.order.resize(texts.size());
+  std::iota(built.order.begin(), built.order.end(), 0);
+  std::stable_sort(built.order.begin(), built.order.end(),
+                   [&](int a, int b) { return TSortedListBox::Before(texts[a], texts[b]); });
+  built.rows.reserve(static_cast<qsizetype>(built.order.size()));
+  for (int i : built.order) built.rows.append(texts[i]);
+  built.entries = entries;
+  return built;
+}
+
+}  // namespace
+
+bool TfrSuggest::LoadSuggestList(int Slot, const std::string& FN, const std::string& XML,
+                                 const std::string& ElementXPath, const std::string& Value,
+                                 const std::string& AlternateXPath, const std::string& ExplanationXPath,
+                                 const std::string& Prefix) {
+  if (Slot < 0 || Slot >= KSlots || building_) return false;
+  SetCaption(kValueCaption);
+  Log("loadSugList (fn): " + FN);
+  Log("loadSugList (xPath): " + ElementXPath);
+
+  // A large dictionary takes seconds: the list is built beside the window,
+  // which answers meanwhile; a second list asked for then is refused.
+  BuiltList built;
+  {
+    const QScopedValueRollback<bool> building(building_, true);
+    gs::RunBesideEvents([&] {
+      built = BuildValueList(FN, XML, ElementXPath, Value, AlternateXPath, ExplanationXPath, Prefix);
+    });
+  }
+  if (!built.entries) {
+    MessBox(built.error);
     return false;
   }
 
   DestroyStringList(SuggestLists[Slot]);
-  SuggestLists[Slot] = entries;
+  SuggestLists[Slot] = built.entries;
   SuggestListsFNs[Slot] = FN;
   XPathDisplayList[Slot] = ElementXPath;
   XPathValue[Slot] = Value;
   XPath2[Slot] = AlternateXPath;
   XPathExplain[Slot] = ExplanationXPath;
   SlotPrefix[Slot] = Prefix;
-
-  // The list box shows the values sorted without regard to case; the order
-  // is worked out once per build.
-  std::vector<QString> texts(entries->Count());
-  for (int i = 0; i < entries->Count(); ++i) texts[i] = q(entries->Strings(i));
-  std::vector<int>& order = sortedOrder_[Slot];
-  order.resize(texts.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return TSortedListBox::Before(texts[a], texts[b]); });
-  QStringList& rows = sortedTexts_[Slot];
-  rows.clear();
-  rows.reserve(static_cast<qsizetype>(order.size()));
-  for (int i : order) rows.append(texts[i]);
+  sortedOrder_[Slot] = std::move(built.order);
+  sortedTexts_[Slot] = std::move(built.rows);
   if (shownSlot_ == Slot) shownSlot_ = -1;
   return true;
 }
@@ -266,6 +301,8 @@ void TfrSuggest::ShowSuggestList(const std::string& FN, const std::string& XML, 
                                  const std::string& Value, const std::string& AlternateList,
                                  const std::string& ExplanationXPath, const std::string& Prefix,
                                  const std::string& EnsureHash, const std::string& AttrValue) {
+  // A list is being built: the call that asked for it shows it.
+  if (building_) return;
   show();
   raise();
   // The key that opened the pop-up came from the editor: the next keys
@@ -283,7 +320,6 @@ void TfrSuggest::ShowSuggestList(const std::string& FN, const std::string& XML, 
   if (build) {
     ClearList();
     SetText(sb1->Panel(0), "LOADING");
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   if (slot < 0) {
     slot = FindFreeSlot();

@@ -138,6 +138,8 @@ class TfrSuggest : public TForm {
   std::array<std::vector<int>, KSlots> sortedOrder_;
   std::array<QStringList, KSlots> sortedTexts_;
   bool filling_ = false;
+  // A value list is being built beside the window.
+  bool building_ = false;
 };
 
 extern TfrSuggest* frSuggest;

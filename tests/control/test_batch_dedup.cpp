@@ -175,6 +175,9 @@ TEST_F(Dedup, ASecondRunWhileOnePumpsIsRefused) {
     tried = true;
     action(Form1->pmLBFileList, "Deduplicate")->trigger();
     EXPECT_EQ(panel0(Form1->sb5), "Not now: Deduplication is running");
+    // Closing the program is refused with a message that says why.
+    Form1->BitBtn1->click();
+    EXPECT_EQ(dialogs.lastMessage(), "Not now: Deduplication is running. Close again when it has ended.");
   });
   run();
   ASSERT_TRUE(tried);

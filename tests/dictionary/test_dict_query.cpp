@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "dict_fixture.h"
 #include "lz_clipboard.h"
@@ -213,6 +214,26 @@ TEST_F(DictQuery, RemoteQueryListsAndLoadsRecords) {
   editor->btNextDictRecord->click();
   EXPECT_EQ(panel(editor->sbDictID, 2), "e2");
   EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(DictQuery, QueryToAServiceThatNeverAnswersEndsAtTheTimeOutWithTheWindowAnswering) {
+  TfrEditor* editor = openRemote();
+  editor->smQueryTemplates->SetText("<queryTemplate label=\"lemma\">{subQuery}</queryTemplate>");
+  login(editor);
+  SetConfVal(gs::KHttpTimeoutKey, "0.4", false);
+  server->ScriptNext({200, "", 60000, std::nullopt});
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(20);
+  // A second Enter while the first waits sends nothing.
+  QTimer::singleShot(100, editor, [&] { query(editor, "lemma", "ma"); });
+  query(editor, "lemma", "bo");
+  EXPECT_GE(ticks, 10);
+  EXPECT_TRUE(dialogs.lastMessage().startsWith("Error:getKVRRecord: Timeout: ")) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(server->Requests().size(), 1u);
+  EXPECT_EQ(editor->lbDictResults->count(), 0);
+  EXPECT_FALSE(editor->CommandRunning());
 }
 
 TEST_F(DictQuery, FailingRecordLoadKeepsTheShownRecord) {

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -203,6 +204,35 @@ TEST_F(MacroWindow, FileListRunAndLogLines) {
   EXPECT_EQ(state().v1, "2");
   EXPECT_EQ(frMacros->sb1->Panel(0)->text(), "3:3 (100.00%)");
   EXPECT_EQ(logLines().filter(QRegularExpression("^\\{v1\\}")), (QStringList{"{v1}: 0", "{v1}: 1", "{v1}: 2"}));
+}
+
+TEST_F(MacroWindow, StopOfAFileListRunIsShownAndEndsIt) {
+  for (int i = 0; i < 3; ++i)
+    Form1->lbFileList->addItem(writeProgramFile("tei/" + QString::number(i) + ".xml", "<TEI/>"));
+  Form1->FileListHandedOut = false;
+  // A pause long enough to be stopped: the click comes while it waits.
+  script("setValue(1, {v1}, +, );wait(20000);");
+  bool clicked = false;
+  QTimer::singleShot(100, frMacros, [&] {
+    ASSERT_TRUE(frMacros->btStop->isVisibleTo(frMacros));
+    frMacros->btStop->click();
+    clicked = true;
+  });
+  frMacros->show();
+  key(frMacros->smMacros, kF7);
+  ASSERT_TRUE(clicked);
+  // Only the first file's run began.
+  EXPECT_EQ(state().v1, "0");
+  EXPECT_TRUE(frMacros->btStop->isHidden());
+}
+
+TEST_F(MacroWindow, ClosingTheProgramDuringARunIsRefusedWithAMessage) {
+  script("wait(300);setValue(done, {v1}, =, );");
+  QTimer::singleShot(50, Form1, [] { Form1->BitBtn1->click(); });
+  key(frMacros->smMacros, kF8);
+  EXPECT_EQ(dialogs.messages, QStringList{"Not now: a macro is running. Close again when it has ended."});
+  // The run went on to its end.
+  EXPECT_EQ(state().v1, "done");
 }
 
 TEST_F(MacroWindow, HostWritesRegistersAndEditors) {

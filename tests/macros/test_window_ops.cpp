@@ -143,7 +143,62 @@ TEST_F(MacroTest, WaitSleepsForANumberOnly) {
   const auto start = std::chrono::steady_clock::now();
   run("wait(120);");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
+  // The window is handled while it waits.
+  EXPECT_GE(host.pumps, 3);
   for (const char* statement : {"wait();", "wait(x);", "wait(-5);"}) EXPECT_NO_THROW(run(statement)) << statement;
+}
+
+// Stop pressed a while into a long statement: the statement ends at once
+// and the next one does not run.
+class StoppedStatement : public MacroTest {
+ protected:
+  std::chrono::milliseconds runStoppedAfter(const std::string& script, std::chrono::milliseconds after) {
+    const auto start = std::chrono::steady_clock::now();
+    host.onPump = [&] {
+      if (std::chrono::steady_clock::now() - start >= after) engine.Stop();
+    };
+    run(script);
+    host.onPump = nullptr;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  }
+};
+
+TEST_F(StoppedStatement, StopKillsAnOutsideProgramAndEndsTheRun) {
+  const std::string marker = path("after.txt");
+  const std::chrono::milliseconds took =
+      runStoppedAfter("runCommandLine(sleep 30, );runCommandLine('touch " + marker + "', );", std::chrono::milliseconds(500));
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(host.logged("runCommandLine: stopped sleep 30"));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(marker)));
+}
+
+TEST_F(StoppedStatement, StopEndsAPauseAndAWebRequest) {
+  EXPECT_LT(runStoppedAfter("wait(30000);setValue(x, {v1}, =, );", std::chrono::milliseconds(100)),
+            std::chrono::milliseconds(1000));
+  EXPECT_NE(state.v1, "x");
+
+  gs::test::DictTestServer silent;
+  silent.ScriptNext({200, "", 60000, std::nullopt});
+  EXPECT_LT(runStoppedAfter("getUrl(" + silent.BaseUrl() + "/page, {txt1}, );setValue(x, {v1}, =, );",
+                            std::chrono::milliseconds(100)),
+            std::chrono::milliseconds(1000));
+  EXPECT_TRUE(host.logged("getUrl: stopped " + silent.BaseUrl() + "/page"));
+  EXPECT_NE(state.v1, "x");
+  EXPECT_TRUE(host.registers[1].empty());
+}
+
+TEST_F(MacroTest, OutsideProgramsEndAtTheirTimeOut) {
+  LoadGlobalConf();
+  SetConfVal(gs::KMacroProgramTimeoutKey, "0.2", false);
+  const std::string marker = path("after.txt");
+  run("runCommandLine(sleep 30, );runCommandLine('touch " + marker + "', );");
+  EXPECT_TRUE(host.logged("runCommandLine: sleep 30 ran past the time-out of 0.2 s and was stopped"));
+  // What came after it may need its work: the run ended.
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(marker)));
+  // A program that ends in time runs as before.
+  run("runCommandLine('touch " + marker + "', );");
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(marker)));
+  DestroyGlobalConf();
 }
 
 class GetUrl : public MacroTest {
