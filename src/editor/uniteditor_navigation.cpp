@@ -3,10 +3,12 @@
 // script and CSS editors, look-ups in another window's list, the lemma
 // column's remembered width, and the key commands that run them.
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <string_view>
 
 #include "lz_globals.h"
@@ -51,6 +53,8 @@ class LineWalk {
 }  // namespace
 
 void TfrEditor::ConnectNavigation() {
+  connect(Splitter2, &TSplitter::moved, this, [this] { Splitter1Moved(); });
+  connect(edPanelWidth, &QLineEdit::textChanged, this, [this] { edPanelWidthChange(); });
   connect(Splitter7, &TSplitter::moved, this, [this] { Splitter7Moved(); });
 }
 
@@ -154,6 +158,35 @@ void TfrEditor::QueryInList(const std::string& SelText, const std::string& Form,
 void TfrEditor::SetReturnForm(const QString& Caption) {
   CorrespondingFormCaption = Caption;
   SetText(sbListLength->Panel(1), QString(Caption).remove("EDITOR: "));
+}
+
+namespace {
+
+// "Panel width" resizes the main panel only from this width up.
+constexpr int KMinMainPanelWidth = 200;
+
+// The widths of a window's row of panels as they stand now, also before
+// the window is first shown.
+void settleLayout(QMainWindow* window) {
+  window->layout()->activate();
+  window->centralWidget()->layout()->activate();
+}
+
+}  // namespace
+
+void TfrEditor::Splitter1Moved() {
+  settleLayout(this);
+  edPanelWidth->setText(QString::number(PageControl1->width()));
+}
+
+// The side pages give or take what the main panel gains or loses, so the
+// window keeps its width.
+void TfrEditor::edPanelWidthChange() {
+  const int64_t width = STI(edPanelWidth->text());
+  if (width <= KMinMainPanelWidth) return;
+  settleLayout(this);
+  const int64_t both = PageControl1->width() + PageControl2->width();
+  PageControl2->setFixedWidth(static_cast<int>(std::max<int64_t>(TSplitter::KMinPanelWidth, both - width)));
 }
 
 void TfrEditor::Splitter7Moved() { edLemmaListwidth->setText(QString::number(Panel25->width())); }

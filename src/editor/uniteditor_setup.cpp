@@ -124,6 +124,8 @@ const CaptionRow kTextRows[] = {
     {"goToXMLSnippets", "", {"btDictCodeSnippets", "miGoToXMLSnippets", "tsDictSnippets"}},
     {"insertBrowserLink", "", {"miInsertBrowserLink"}},
     {"partialTransform", "", {"miPartialTransform"}},
+    // "Complete transform" runs the command the main button names.
+    {"transform", "", {"miCompleteTransform"}},
     {"playAudioSnippet", "Play audio (", {"miPlayAudioSnippet"}},
     {"reloadDocument", "Reload (", {"miReloadDocument"}},
     {"saveDocument", "", {"btSave", "miSaveDocument"}},

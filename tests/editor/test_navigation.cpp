@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "editor_fixture.h"
+#include "lz_widgets_splitter.h"
 #include "uniteditor_keys.h"
 
 namespace {
@@ -112,4 +114,46 @@ TEST_F(Navigation, QueryListOpensTheOtherWindowsListWithTheSelection) {
   EXPECT_EQ(other->PageControl2->currentWidget(), other->tsList);
   EXPECT_EQ(other->edManualListQuery->text(), "سلام");
   EXPECT_EQ(other->CorrespondingFormCaption, "EDITOR: a.xml");
+}
+
+// "Panel width" on the Config page is the width of the main panel, the
+// document with its side texts; the side pages beside it take the rest.
+class PanelWidth : public EditorTest {
+ protected:
+  void prepareProgramFolder() override {
+    writeProgramFile("conf/globs/globs.cnf",
+                     "Form1.edSplitPos=4000\r\neditor1.width=1300\r\neditor1.edPanelWidth=700\r\n");
+  }
+};
+
+TEST_F(PanelWidth, TheStoredWidthIsRestoredTypedWidthsApplyAndTheSplitterRecordsIt) {
+  TfrEditor* editor = openEmpty();
+  ASSERT_TRUE(editor);
+  QTest::qWait(0);
+  EXPECT_EQ(editor->PageControl1->width(), 700) << "restored from the settings";
+  const int windowWidth = editor->width();
+
+  editor->PageControl2->setCurrentWidget(editor->tsXMLConfig);
+  ASSERT_TRUE(editor->edPanelWidth->isVisibleTo(editor));
+  const auto type = [&](const char* text) {
+    editor->edPanelWidth->selectAll();
+    QTest::keyClicks(editor->edPanelWidth, text);
+    QTest::qWait(0);
+  };
+  type("600");
+  EXPECT_EQ(editor->PageControl1->width(), 600);
+  for (const char* ignored : {"150", "200", "wide", ""}) {
+    type(ignored);
+    EXPECT_EQ(editor->PageControl1->width(), 600) << ignored;
+  }
+  EXPECT_EQ(editor->width(), windowWidth);
+
+  // Dragging the bar between the main panel and the side pages.
+  const QPoint grip(2, editor->Splitter2->height() / 2);
+  QTest::mousePress(editor->Splitter2, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(editor->Splitter2, grip - QPoint(80, 0));
+  QTest::mouseRelease(editor->Splitter2, Qt::LeftButton, {}, grip - QPoint(80, 0));
+  QTest::qWait(0);
+  EXPECT_EQ(editor->PageControl1->width(), 520);
+  EXPECT_EQ(editor->edPanelWidth->text(), "520");
 }

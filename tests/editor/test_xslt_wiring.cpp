@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -55,6 +56,39 @@ TEST_F(XsltWiring, KeysOfThePagesAndOfTheStylesheetPaneRunTheTransforms) {
   editor->buttonApplyXSLT->click();
   EXPECT_TRUE(editor->edBrowseFN->text().endsWith(".html?" + editor->edBrowseFN->text().section('?', 1).section('#', 0, 0) + "#"))
       << editor->edBrowseFN->text().toStdString();
+}
+
+// A first start takes the shipped key table: the keys that the popup and
+// the main button name run their commands in a page.
+TEST_F(XsltWiring, TheShippedKeyTableBindsTheKeysTheCaptionsName) {
+  frSecEditor = new TfrSecEditor();
+  Form1->smShortCuts->SetText(
+      gs::test::ReadFile(QStringLiteral(GS_SOURCE_DIR) + "/resources/templates/edShortCuts_templ").toStdString());
+  TfrEditor* editor = openFile(writeRunFiles());
+  ASSERT_TRUE(editor);
+  Form1->edFragmentElements->setText("entry");
+  Form1->edMaxBeforeAfter->setText("0");
+  EXPECT_EQ(editor->btTransform->text(), "Transform (F8)");
+  editor->pmSMTextEditor->popup(editor->mapToGlobal(QPoint(20, 20)));
+  editor->pmSMTextEditor->hide();
+  for (const QAction* item : {editor->miCompleteTransform, editor->miPartialTransform, editor->miUseSecEditor})
+    EXPECT_TRUE(item->text().endsWith(item == editor->miPartialTransform ? "(CTRL+F8)"
+                                      : item == editor->miUseSecEditor   ? "(F1)"
+                                                                         : "(F8)"))
+        << item->text().toStdString();
+
+  TSynEdit* page = editor->GetEditor(0);
+  page->SetCaretXY(1, 10);  // inside e2
+  QTest::keyClick(page, Qt::Key_F8, Qt::ControlModifier);
+  EXPECT_EQ(html().find("amo"), std::string::npos);
+  EXPECT_NE(html().find("کتاب"), std::string::npos);
+  QTest::keyClick(page, Qt::Key_F8);
+  EXPECT_NE(html().find("amo"), std::string::npos);
+  EXPECT_NE(html().find("bellum"), std::string::npos);
+  QTest::keyClick(page, Qt::Key_F1);
+  EXPECT_EQ(frSecEditor->smSecEditor->Text(), "<form><orth>کتاب</orth></form>");
+  delete frSecEditor;
+  frSecEditor = nullptr;
 }
 
 TEST_F(XsltWiring, TheSecondEditorsF8AndCtrlF8TransformItsTargetWindow) {
