@@ -199,7 +199,7 @@ std::string TableRows(const std::string& Text) {
 std::string EscapeXml(const std::string& S) { return R_("\"", "&quot;", MakeXmlSafe(S)); }
 
 std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
-                         const std::optional<std::string>& BackupFolder) {
+                         const std::optional<std::string>& BackupFolder, std::string* Backup) {
   const XmlParseError parseError = CheckWellFormedText(Text);
   if (parseError.errorCode != 0)
     return "not well-formed: " + parseError.reason + " (line " + Int2Str(parseError.line) + ", position " +
@@ -207,7 +207,10 @@ std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, 
   std::string bytes, error;
   if (!EncodeDocumentText(Text, Format, true, bytes, error)) return error;
   try {
-    if (BackupFolder && FileExists_(Path)) Syn_Backup(*BackupFolder, Path);
+    if (BackupFolder && FileExists_(Path)) {
+      const std::string backup = Syn_Backup(*BackupFolder, Path);
+      if (Backup) *Backup = backup;
+    }
     EnsureDirectories(Path);
   } catch (const std::exception& e) {
     return e.what();

@@ -71,10 +71,10 @@ std::string EscapeXml(const std::string& S);
 // Writes XML text to Path in Format, through a temporary file. Refused
 // when it is not well-formed or the encoding cannot hold it; an existing
 // file gets a dated backup first when BackupFolder is given (an empty one
-// puts it in a "backup" folder beside the file). Empty when written;
-// otherwise the reason.
+// puts it in a "backup" folder beside the file; its path goes to Backup
+// when given). Empty when written; otherwise the reason.
 std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
-                         const std::optional<std::string>& BackupFolder);
+                         const std::optional<std::string>& BackupFolder, std::string* Backup = nullptr);
 
 // True when the two paths name the same file (also through links); false
 // when either is missing.

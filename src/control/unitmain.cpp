@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 
 #include "lz_globals.h"
 #include "lz_lbs_shell.h"
@@ -160,14 +162,27 @@ void TForm1::FormShow() {
 
 void TForm1::changeEvent(QEvent* event) {
   TForm::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || ActivationPending) return;
+  // The toolkit is still in its activation code, holding this window's
+  // native window. The first bookmark page makes a browser view, which
+  // gives the window a new native window, and the event pump would let
+  // anything else happen meanwhile: both wait until the activation is done.
+  ActivationPending = true;
+  QTimer::singleShot(0, this, [this] {
+    ActivationPending = false;
+    if (isActiveWindow()) FormActivate();
+  });
 }
 
 void TForm1::FormActivate() {
+  // The first bookmark page gives this window a new native window, which
+  // the window system does not take for the active one: it is asked again.
+  const QPointer<QWindow> native = windowHandle();
+  CreateBookmarks();
+  if (!native) activateWindow();
   btLoadLastFile->setFocus();
   QCoreApplication::processEvents();
   STV_ScrollToMiddle(ShellTreeView1);
-  CreateBookmarks();
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {

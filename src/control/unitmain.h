@@ -549,6 +549,8 @@ class TForm1 : public TForm {
 
   // Fields
   bool FirstShow = true;
+  // An activation's work waits for the toolkit to finish the activation.
+  bool ActivationPending = false;
   // The translation-key pane holds edits that are not saved yet.
   bool SmTranslationKeysChanged = false;
   // Registry of open editor windows, slots 1..12 (slot 0 unused). A window

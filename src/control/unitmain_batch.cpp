@@ -3,6 +3,7 @@
 // a stylesheet file to every file, and the result panes that lead back to
 // the files. Also the one guard over all batch runs of the window.
 #include <QComboBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "batch_xml.h"
@@ -320,12 +322,16 @@ void TForm1::MenuItem3Click() {
   for (const std::string& file : files)
     if (QFileInfo::exists(q(file))) inputs.insert(s(QFileInfo(q(file)).canonicalFilePath()));
 
+  // A file that is there is backed up before its output replaces it; an
+  // output this run has written already is not written again.
+  const std::string backupFolder = s(edBackupPath->text());
+  std::unordered_map<std::string, std::string> outputs;
   StartBatchProgress(files.size());
   std::string lastFolder;
-  int written = 0;
+  int written = 0, replaced = 0;
   for (size_t i = 0; i < files.size(); ++i) {
     std::string outPath = ReplExt(files[i], "html");
-    std::string text, reason;
+    std::string text, reason, backup;
     if (ReadFileText(files[i], text, reason)) {
       text = R_(KPreserveAttribute, "", text);
       TStringList head;
@@ -333,12 +339,16 @@ void TForm1::MenuItem3Click() {
       const gs::batch::XsltInstruction pi = gs::batch::ReadXsltInstruction(head);
       if (!pi.inPathSegment.empty()) outPath = R_(pi.inPathSegment, pi.outPathSegment, outPath);
       const QFileInfo out(q(outPath));
+      const auto earlier = outputs.find(s(QDir::cleanPath(q(outPath))));
       if (out.exists() && inputs.count(s(out.canonicalFilePath()))) {
         reason = "it would overwrite the listed file " + outPath;
+      } else if (earlier != outputs.end()) {
+        reason = "the output of " + earlier->second + " has this name";
       } else {
         try {
           const std::string output = X_Transform_Text(text, xsl, true);
-          RunBesideBatch([&] { reason = gs::batch::WriteXmlText(output, OutputFormat(output), outPath, std::nullopt); });
+          RunBesideBatch(
+              [&] { reason = gs::batch::WriteXmlText(output, OutputFormat(output), outPath, backupFolder, &backup); });
         } catch (const gs::Error& e) {
           reason = e.what();
         }
@@ -349,14 +359,20 @@ void TForm1::MenuItem3Click() {
     lastFolder = folder;
     if (reason.empty()) {
       ++written;
-      LogBatchStep("Writing: " + ExtractFileName_(outPath));
+      outputs.emplace(s(QDir::cleanPath(q(outPath))), files[i]);
+      if (!backup.empty()) ++replaced;
+      LogBatchStep("Writing: " + ExtractFileName_(outPath) +
+                   (backup.empty() ? std::string() : " (the file there before is kept as " + backup + ")"));
     } else {
       LogBatchStep("Not written: " + ExtractFileName_(outPath) + ": " + reason);
     }
     pb2->setValue(static_cast<int>(i));
     PumpBatchEvents();
   }
-  const std::string summary = "XSLT applied: " + Int2Str(written) + " of " + Int2Str(files.size()) + " written";
+  std::string summary = "XSLT applied: " + Int2Str(written) + " of " + Int2Str(files.size()) + " written";
+  if (replaced > 0)
+    summary += ", " + Int2Str(replaced) +
+               (replaced == 1 ? " file there before kept as a backup" : " files there before kept as backups");
   LogBatchStep(summary);
   if (written < static_cast<int>(files.size())) MessBox(summary + " (the log says why)");
 }

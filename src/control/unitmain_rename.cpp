@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
 #include "batch_files.h"
 #include "control_hooks.h"
@@ -44,12 +45,13 @@ std::string RenameFailure(const std::string& From, const std::string& To, int Er
   return Errno ? std::strerror(Errno) : "the system refused it";
 }
 
-// Copies From to To (folders made, an existing To backed up first); empty
-// when done, else the reason.
-std::string CopyToNewPlace(const std::string& From, const std::string& To, const std::string& BackupFolder) {
+// Copies From to To (folders made, an existing To backed up first, its
+// backup's path in Backup); empty when done, else the reason.
+std::string CopyToNewPlace(const std::string& From, const std::string& To, const std::string& BackupFolder,
+                           std::string& Backup) {
   if (!FileExists_(From)) return "the file is not there";
   try {
-    if (FileExists_(To)) Syn_Backup(BackupFolder, To);
+    if (FileExists_(To)) Backup = Syn_Backup(BackupFolder, To);
     CopyFile(From, To);
   } catch (const std::exception& e) {
     return e.what();
@@ -117,27 +119,39 @@ void TForm1::RenameCopyFiles() {
   const std::vector<std::string> names = PaneLines(smNewFiles);
   const std::string backupFolder = s(edBackupPath->text());
   std::vector<size_t> failed;
+  // New names given in this run (as clean paths), with the file that got
+  // each: a second file for one of them is a collision and is not written
+  // over the first.
+  std::unordered_map<std::string, std::string> given;
+  int replaced = 0;
   StartBatchProgress(files.size());
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& from = files[i];
     const std::string& to = names[i];
     if (from != to) {
-      std::string reason;
+      std::string reason, backup;
       const bool copy = ExtractFileDirectory_(from) != ExtractFileDirectory_(to);
+      const std::string target = s(QDir::cleanPath(QString::fromStdString(to)));
+      const auto earlier = given.find(target);
       if (NotStrExists(to)) {
         reason = "no new name";
       } else if (!QDir::isAbsolutePath(QString::fromStdString(to))) {
         // A relative name would land wherever the program was started.
         reason = "not a full path";
+      } else if (earlier != given.end()) {
+        reason = "the same new name as " + earlier->second;
       } else if (copy) {
         // A copy waits for the disk: beside the window.
-        RunBesideBatch([&] { reason = CopyToNewPlace(from, to, backupFolder); });
+        RunBesideBatch([&] { reason = CopyToNewPlace(from, to, backupFolder, backup); });
       } else if (!RenameFile_(from, to)) {
         reason = RenameFailure(from, to, errno);
       }
       const std::string step = from + " -> " + to;
       if (reason.empty()) {
-        LogBatchStep((copy ? "Copied: " : "Renamed: ") + step);
+        given.emplace(target, from);
+        if (!backup.empty()) ++replaced;
+        LogBatchStep((copy ? "Copied: " : "Renamed: ") + step +
+                     (backup.empty() ? std::string() : " (the file there before is kept as " + backup + ")"));
       } else {
         LogBatchStep((copy ? "Not copied: " : "Not renamed: ") + step + ": " + reason);
         failed.push_back(i);
@@ -154,12 +168,13 @@ void TForm1::RenameCopyFiles() {
     rest += (n ? L1 : std::string()) + names[failed[n]];
   }
   smNewFiles->SetText(rest);
-  if (failed.empty()) {
-    MessBox("Done");
-  } else {
-    MessBox(Int2Str(files.size() - failed.size()) + " of " + Int2Str(files.size()) +
-            " done; the others are still listed (the log says why)");
-  }
+  std::string report = failed.empty() ? std::string("Done")
+                                      : Int2Str(files.size() - failed.size()) + " of " + Int2Str(files.size()) +
+                                            " done; the others are still listed (the log says why)";
+  if (replaced > 0)
+    report += L1 + Int2Str(replaced) + (replaced == 1 ? " file that was there is" : " files that were there are") +
+              " kept as a backup (the log says where)";
+  MessBox(report);
 }
 
 void TForm1::MenuItem43Click() {

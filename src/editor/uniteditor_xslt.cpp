@@ -320,8 +320,11 @@ void TfrEditor::TransformDisplayText(const std::string& XML, const std::string& 
   smHTML->ReplaceWholeText(output);
   smHTMLChanged = false;
 
-  // A dictionary keeps its records its own way; only a text has a file to save here.
-  if (DocType > 2 && !FileExists_(textOf(edXMLFN)) && YesNoDlg("File has not been saved. Do you want to save?"))
+  // A dictionary keeps its records its own way; only a text has a file to
+  // save here. DocType is read unsigned: a text document's -1 counts as
+  // greater than the dictionary kinds 0 to 2.
+  const bool textDocument = static_cast<uint32_t>(DocType) > 2;
+  if (textDocument && !FileExists_(textOf(edXMLFN)) && YesNoDlg("File has not been saved. Do you want to save?"))
     genericSave();
   // Saxon's temporary document is gone after the run: an unsaved document
   // is shown from memory.
@@ -361,7 +364,7 @@ void TfrEditor::TransformDisplayText(const std::string& XML, const std::string& 
       ChromiumLoad(text.toStdString());
     }
   } else {
-    if (!htmlPath.empty() && DocType > 2) MessBox("Directory (" + folder + ") does not exist");
+    if (!htmlPath.empty() && textDocument) MessBox("Directory (" + folder + ") does not exist");
     ShowHtmlFromMemory(output);
   }
   if (StrExists(gs::TrimBlanks(smXSLErrors->Text()))) showTab(PageControl1, tsXSLErrors);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cctype>
 #include <set>
 
 #include "lz_doctext.h"
@@ -23,6 +24,30 @@ bool startsWith(const std::string& s, const std::string& prefix) { return s.comp
 std::string unquoted(std::string s) {
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
   return s;
+}
+
+// The values of the match attributes written on one line of a stylesheet
+// as the file has them (in double or single quotes, blanks around "=" or
+// not), read as a parser reads them (entities resolved).
+std::vector<std::string> writtenMatchValues(const std::string& Line) {
+  std::vector<std::string> values;
+  for (size_t at = Line.find("match"); at != std::string::npos; at = Line.find("match", at + 5)) {
+    if (at > 0 && !std::isspace(static_cast<unsigned char>(Line[at - 1]))) continue;
+    size_t p = Line.find_first_not_of(" \t", at + 5);
+    if (p == std::string::npos || Line[p] != '=') continue;
+    p = Line.find_first_not_of(" \t", p + 1);
+    if (p == std::string::npos || (Line[p] != '"' && Line[p] != '\'')) continue;
+    const size_t close = Line.find(Line[p], p + 1);
+    if (close == std::string::npos) continue;
+    const std::string written = Line.substr(p, close - p + 1);
+    if (written.find('&') == std::string::npos) {
+      values.push_back(written.substr(1, written.size() - 2));
+    } else {
+      const XmlDocument doc = X_CreateDoc_TX("<a v=" + written + "/>");
+      if (X_IsLoaded(doc)) values.push_back(doc.documentElement().getAttribute("v"));
+    }
+  }
+  return values;
 }
 
 }  // namespace
@@ -193,16 +218,12 @@ std::string WrapFragment(const std::string& Fragment) {
 
 std::vector<std::string> TemplateMatches(const std::string& Xsl) {
   std::vector<std::string> matches;
+  // The first match attribute in the template's XML: its own, else that
+  // of an element inside it; its value as parsed, whichever quotes the
+  // file has.
   for (const XmlNode& node : X_SelectNodes(Xsl, "//node()[local-name()=\"template\"]")) {
-    const std::string xml = node.xml();
-    const size_t at = xml.find("match=\"");
-    if (at == std::string::npos) {
-      matches.emplace_back();
-      continue;
-    }
-    const size_t from = at + 7;
-    const size_t to = xml.find('"', from);
-    matches.push_back(xml.substr(from, to == std::string::npos ? std::string::npos : to - from));
+    const XmlNode match = node.selectSingleNode(".//@match");
+    matches.push_back(match.isNull() ? std::string() : match.nodeValue());
   }
   return matches;
 }
@@ -244,9 +265,9 @@ std::string FindAllClasses(const std::string& S) {
 }
 
 int FindTemplateLine(const std::vector<std::string>& Lines, const std::string& Pattern) {
-  const std::string attribute = "match=\"" + Pattern + "\"";
   for (int i = 0; i < static_cast<int>(Lines.size()); ++i)
-    if (StrHasStr(Lines[i], attribute)) return i;
+    for (const std::string& value : writtenMatchValues(Lines[i]))
+      if (value == Pattern) return i;
   return -1;
 }
 

@@ -78,8 +78,9 @@ std::string ElementsBeforeAfter(const std::function<std::string(int)>& Line, int
 std::string WrapFragment(const std::string& Fragment);
 
 // The match patterns of the stylesheet's templates in document order (the
-// value of the first match="..." written in each template's XML; empty for
-// a template without one). A text that does not parse gives none.
+// value of the first match attribute in each template's XML, in either
+// quotes; empty for a template without one). A text that does not parse
+// gives none.
 std::vector<std::string> TemplateMatches(const std::string& Xsl);
 // For each line holding "{", the text before its first "{" and CR LF.
 std::string ExtractCSSLabels(const std::string& Css);
@@ -97,8 +98,9 @@ std::vector<ScriptEntry> ScriptEntries(const std::vector<std::string>& Lines);
 // S, sorted, one a line (CR LF between them).
 std::string FindAllClasses(const std::string& S);
 
-// The line index (0-based) of the first line holding match="Pattern", -1
-// when none.
+// The line index (0-based) of the first line holding a match attribute
+// whose value is Pattern, written in double or single quotes (entities
+// resolved), -1 when none.
 int FindTemplateLine(const std::vector<std::string>& Lines, const std::string& Pattern);
 // The first line holding Label followed by a blank or by "{", -1 when none.
 int FindCSSLabelLine(const std::vector<std::string>& Lines, const std::string& Label);

@@ -46,11 +46,12 @@ std::string backupTarget(const std::string& BackupFolder, const std::string& Fil
 
 }  // namespace
 
-void Syn_Backup(const std::string& BackupFolder, const std::string& FilePath) {
+std::string Syn_Backup(const std::string& BackupFolder, const std::string& FilePath) {
   const std::string target = backupTarget(BackupFolder, FilePath);
-  if (target.empty()) return;
+  if (target.empty()) return target;
   EnsureDirectories(target);
   CopyFile(FilePath, target);
+  return target;
 }
 
 void Syn_SaveTxt(const TSynEdit* Pane, const std::string& FilePath) { SavePaneFile(Pane, FilePath, false); }

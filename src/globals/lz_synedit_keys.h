@@ -46,9 +46,9 @@ std::string EscapeAmpersandsForXml(const std::string& Text);
 // folder "backup" beside it, with "_" + time stamp put before the name's
 // last "." (before the whole name when it has none). A name that is taken
 // gets "_2", "_3", ... after the stamp: no backup overwrites another, nor
-// the file itself. Folders are made as needed. A failed copy throws
-// gs::Error.
-void Syn_Backup(const std::string& BackupFolder, const std::string& FilePath);
+// the file itself. Folders are made as needed. Gives the backup's path
+// (empty when there was no file to copy). A failed copy throws gs::Error.
+std::string Syn_Backup(const std::string& BackupFolder, const std::string& FilePath);
 // Writes the pane's lines to FilePath as plain text (making its folder),
 // then says "Saved to " + FilePath. A failed write throws gs::Error.
 void Syn_SaveTxt(const TSynEdit* Pane, const std::string& FilePath);

@@ -214,11 +214,53 @@ std::vector<std::pair<std::string, std::string>> ParseSelectionNamespaces(const 
   return result;
 }
 
+// Why libxml2 rejected an XPath: it reports XPath errors by their code,
+// with no message text of its own.
+std::string XPathReason(const xmlError& error) {
+  switch (error.code) {
+    case XML_XPATH_NUMBER_ERROR: return "a number is not written right";
+    case XML_XPATH_UNFINISHED_LITERAL_ERROR: return "a quoted text is not closed";
+    case XML_XPATH_START_LITERAL_ERROR: return "a quoted text was expected";
+    case XML_XPATH_VARIABLE_REF_ERROR: return "a variable must begin with $";
+    case XML_XPATH_UNDEF_VARIABLE_ERROR: return "undefined variable";
+    case XML_XPATH_INVALID_PREDICATE_ERROR: return "invalid predicate";
+    case XML_XPATH_EXPR_ERROR: return "invalid expression";
+    case XML_XPATH_UNCLOSED_ERROR: return "missing closing brace";
+    case XML_XPATH_UNKNOWN_FUNC_ERROR: return "unknown function";
+    case XML_XPATH_INVALID_OPERAND: return "invalid operand";
+    case XML_XPATH_INVALID_TYPE: return "a value of the wrong type";
+    case XML_XPATH_INVALID_ARITY: return "wrong number of arguments";
+    case XML_XPATH_INVALID_CTXT_SIZE: return "invalid context size";
+    case XML_XPATH_INVALID_CTXT_POSITION: return "invalid context position";
+    case XML_XPATH_MEMORY_ERROR: return "out of memory";
+    case XML_XPATH_UNDEF_PREFIX_ERROR: return "undefined namespace prefix";
+    case XML_XPATH_ENCODING_ERROR: return "the text is not UTF-8";
+    case XML_XPATH_INVALID_CHAR_ERROR: return "a character that XML does not allow";
+    default: break;
+  }
+  std::string message = error.message != nullptr ? error.message : "";
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  return message.empty() ? "error " + std::to_string(error.code) : message;
+}
+
+// Where in the expression libxml2 stopped: "at character N" (1-based,
+// counting characters, not bytes) or "at the end".
+std::string XPathErrorPlace(const xmlError& error) {
+  if (error.str1 == nullptr || error.int1 < 0) return {};
+  const std::string expression = error.str1;
+  const size_t stop = static_cast<size_t>(error.int1);
+  if (stop >= expression.size()) return "at the end";
+  // UTF-8 continuation bytes do not start a character.
+  const auto characters = std::count_if(expression.begin(), expression.begin() + static_cast<std::ptrdiff_t>(stop),
+                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return "at character " + std::to_string(characters + 1);
+}
+
 void CollectXPathError(void* userData, xmlErrorPtr error) {
   auto* message = static_cast<std::string*>(userData);
   if (!message->empty() || error == nullptr) return;
-  *message = error->message != nullptr ? error->message : "XPath error";
-  while (!message->empty() && (message->back() == '\n' || message->back() == ' ')) message->pop_back();
+  const std::string place = XPathErrorPlace(*error);
+  *message = XPathReason(*error) + (place.empty() ? std::string() : " " + place);
 }
 
 }  // namespace

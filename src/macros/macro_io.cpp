@@ -49,6 +49,13 @@ MacroSource editorSource(MacroEngine& engine, const std::string& caption, const 
   return source;
 }
 
+// 1..3 for "{txt1}".."{txt3}" (trimmed, any case), else 0.
+int braceRegister(const std::string& Register) {
+  for (int n = 1; n <= 3; ++n)
+    if (UCTrimComp(Register, "{txt" + std::to_string(n) + "}")) return n;
+  return 0;
+}
+
 }  // namespace
 
 MacroSourceKind ClassifySource(const std::string& Source) {
@@ -202,19 +209,24 @@ void Res2Target(MacroEngine& Engine, const std::string& Res, const std::string& 
 
 void SetFN(MacroEngine& Engine, const std::string& FN, const std::string& Register) {
   MacroHost& host = Engine.Host();
-  const int n = UCTrimComp(Register, "{txt1}") ? 1 : UCTrimComp(Register, "{txt2}") ? 2 : UCTrimComp(Register, "{txt3}") ? 3 : 0;
+  const int n = braceRegister(Register);
   if (n == 0) return;
   host.SetRegisterLabel(n, FN);
   // A lower register's file makes the higher ones' names stale.
   for (int higher = n + 1; higher <= 3; ++higher) host.SetRegisterLabel(higher, std::string());
 }
 
+std::string RegisterFN(MacroEngine& Engine, const std::string& Register) {
+  const int n = braceRegister(Register);
+  return n == 0 ? std::string() : Engine.Host().RegisterLabel(n);
+}
+
 std::string GetFN(MacroEngine& Engine, const std::string& Register) {
-  MacroHost& host = Engine.Host();
-  const int n = UCTrimComp(Register, "{txt1}") ? 1 : UCTrimComp(Register, "{txt2}") ? 2 : UCTrimComp(Register, "{txt3}") ? 3 : 0;
+  const int n = braceRegister(Register);
   if (n == 0) return {};
-  const std::string label = host.RegisterLabel(n);
+  const std::string label = RegisterFN(Engine, Register);
   if (StrExists(label)) return label;
+  MacroHost& host = Engine.Host();
   const std::string preview = host.PreviewFileName();
   host.SetRegisterLabel(n, preview);
   return preview;

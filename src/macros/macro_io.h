@@ -61,8 +61,11 @@ void Res2Target(MacroEngine& Engine, const std::string& Res, const std::string& 
                 const std::string& FN, const std::string& SplitSize = {});
 
 // The file names kept with the registers ("{txt1}".."{txt3}" only).
+// GetFN falls back to the inspector's file (and keeps it as the label);
+// RegisterFN gives the register's own label only.
 void SetFN(MacroEngine& Engine, const std::string& FN, const std::string& Register);
 std::string GetFN(MacroEngine& Engine, const std::string& Register);
+std::string RegisterFN(MacroEngine& Engine, const std::string& Register);
 
 // ---- paths and lists
 // "{actfile}", "{v1}", "{v2}", "{dir}", "{globVar}" and "{progDir}"

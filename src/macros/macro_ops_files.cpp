@@ -6,6 +6,7 @@
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_strings.h"
+#include "lz_synedit_keys.h"
 #include "lz_xml.h"
 #include "macro_engine.h"
 #include "macro_io.h"
@@ -46,6 +47,14 @@ void saveFile(MacroEngine& engine, const std::string& argText) {
   const MacroArgs a = ReadAttributes(argText);
   const std::string &src = a[0], &replX = a[2], &replBy = a[3], &fileType = a[4], &opts = a[5];
   std::string path = saveFilePath(engine, a[1]);
+  // Without a path only the source's own file names the output: the file
+  // the inspector happens to show would make the statement write a file
+  // it does not name.
+  if (NotStrExists(path) && NotStrExists(RegisterFN(engine, src))) {
+    engine.LogFor("\"saveFile(" + TrimBlanks(argText) + "\" names no file: its path is empty and \"" + src +
+                  "\" has no file name; nothing is written");
+    return;
+  }
   const std::string ownFile = ScriptPath(GetFN(engine, src));
   std::string out;
   if (StrExists(ownFile)) {
@@ -53,13 +62,10 @@ void saveFile(MacroEngine& engine, const std::string& argText) {
     std::string name = ExtractFileName_(ownFile);
     if (HasOption(opts, "normaliseFN")) name = NormaliseFN(name);
     out = MkPath({path, name});
-  } else if (StrExists(path)) {
+  } else {
     // A source without a file of its own is saved under path itself.
     out = HasOption(opts, "normaliseFN") ? MkPath({ExtractFileDirectory_(path), NormaliseFN(ExtractFileName_(path))})
                                          : path;
-  } else {
-    engine.LogFor("neither \"" + src + "\" nor the path gives a file name; nothing is written");
-    return;
   }
   bool unchanged = false;
   out = replacedName(engine, out, replX, replBy, unchanged);
@@ -108,9 +114,16 @@ bool existingFileAndTarget(MacroEngine& engine, const std::string& argText, std:
   return false;
 }
 
+// Copies Src to Trg; a file already at Trg is backed up first, as every
+// writer of this system does before it replaces a file.
+void copyWithBackup(MacroEngine& engine, const std::string& src, const std::string& trg) {
+  if (FileExists_(trg)) Syn_Backup(engine.Host().BackupFolder(), trg);
+  CopyFile(src, trg);
+}
+
 void copyDocument(MacroEngine& engine, const std::string& argText) {
   std::string src, trg;
-  if (existingFileAndTarget(engine, argText, src, trg)) CopyFile(src, trg);
+  if (existingFileAndTarget(engine, argText, src, trg)) copyWithBackup(engine, src, trg);
 }
 
 // A file name as copyFileToDir's "normaliseFilename" makes it: lower case,
@@ -134,7 +147,7 @@ void copyFileToDir(MacroEngine& engine, const std::string& argText) {
     engine.LogFor("file not found: " + src);
     return;
   }
-  CopyFile(src, target);
+  copyWithBackup(engine, src, target);
   if (HasOption(opts, "fn2v1")) engine.State().v1 = target;
   if (HasOption(opts, "fn2v2")) engine.State().v2 = target;
 }

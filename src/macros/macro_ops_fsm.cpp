@@ -5,6 +5,8 @@
 // reshaped.
 #include <QFile>
 #include <QString>
+#include <cctype>
+#include <string_view>
 
 #include "lz_doctext.h"
 #include "lz_files.h"
@@ -42,6 +44,22 @@ std::string ReadPos(const XmlNode& entry) {
   return X_SelectSingleNode(entry, ".//tei:gram[@type=\"pos\"]", KTxt) == "deficient verb" ? "dv" : "vs";
 }
 
+// Text as a lexc entry spells it: what lexc reads as syntax (white space,
+// "!" comments, ":" between the sides, ";" ending the entry, "<" ">"
+// around expressions, '"' around info texts, "0" the empty string and
+// the escape "%" itself) stands after a "%", so a form "ka khulu" or a
+// class "Cl. 7" stays one symbol string.
+std::string lexcEscaped(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char c : s) {
+    const bool syntax = std::string_view("!:;<>\"0%").find(c) != std::string_view::npos;
+    if (syntax || std::isspace(static_cast<unsigned char>(c))) out += '%';
+    out += c;
+  }
+  return out;
+}
+
 std::string entryClass(const XmlNode& entry) {
   std::string cls = X_SelectSingleNode(entry, ".//tei:gram[@type=\"subc\"]", KTxt);
   if (StrHasStr(cls, "cl.", false)) cls = TrimBlanks(R_("cl.", "", cls));
@@ -60,16 +78,18 @@ bool startsWithAny(const std::string& s, const char* letters) {
 }
 
 // The upper:lower pair of one form, or empty when the form gives no line.
-std::string lexcPair(const std::string& type, const std::string& form, const std::string& pos,
+// Cls and Id come escaped for lexc; the form is escaped here.
+std::string lexcPair(const std::string& type, const std::string& rawForm, const std::string& pos,
                      const std::string& cls, const std::string& id) {
-  const std::string stem = cut(form, 1, 0), root = cut(form, 1, 1);
+  const std::string rawStem = cut(rawForm, 1, 0), rawRoot = cut(rawForm, 1, 1);
+  const std::string form = lexcEscaped(rawForm), stem = lexcEscaped(rawStem), root = lexcEscaped(rawRoot);
   if (type == "vowelVerbs") {
-    if (!startsWithAny(root, "aeio")) return {};
-    const std::string tag = root[0] == 'o' ? "%;uk" : "%;ukw";
+    if (!startsWithAny(rawRoot, "aeio")) return {};
+    const std::string tag = rawRoot[0] == 'o' ? "%;uk" : "%;ukw";
     return root + "(" + pos + tag + stem + "%;" + id + ")%-:" + root;
   }
   if (type == "verbs") {
-    if (root.empty() || startsWithAny(root, "aeiou")) return {};
+    if (rawRoot.empty() || startsWithAny(rawRoot, "aeiou")) return {};
     return root + "(" + pos + "%;uku" + stem + "%;" + id + ")%-:" + root;
   }
   if (type == "relatives") return stem.empty() ? std::string() : stem + "(rl%;" + stem + "%;" + id + "):" + stem;
@@ -113,7 +133,7 @@ void CreateLexcInput(MacroEngine& engine, const std::string& argText) {
         engine.LogFor("an entry without xml:id is left out");
         continue;
       }
-      const std::string id = R_("0", "%0", rawId), pos = ReadPos(entry), cls = entryClass(entry);
+      const std::string id = lexcEscaped(rawId), pos = ReadPos(entry), cls = lexcEscaped(entryClass(entry));
       auto addForms = [&](const char* xpath, const std::string& formClass) {
         for (const XmlNode& orth : entry.selectNodes(xpath)) {
           const std::string form = orth.text();

@@ -231,16 +231,29 @@ void CreateTaggingList(MacroEngine& engine, const std::string& argText) {
     return;
   }
   std::string lines;
-  for (const XmlNode& entry : doc.selectNodes("//tei:entry")) {
+  // Entries without a lemma form are counted and reported in one line: a
+  // dictionary that marks no lemma forms would otherwise log every entry.
+  const XmlNodeList entries = doc.selectNodes("//tei:entry");
+  int skipped = 0;
+  std::string firstSkipped;
+  for (int n = 0; n < entries.length(); ++n) {
+    const XmlNode entry = entries.item(n);
     const std::string pos = X_SelectSingleNode(entry, ".//tei:gram[@type=\"pos\"]", KTxt);
     const XmlNode lemmaForm = entry.selectSingleNode("tei:form[@type=\"lemma\"] | tei:form[@type=\"multiWordUnit\"]");
     if (lemmaForm.isNull()) {
-      engine.LogFor("an entry without a lemma form is left out: " + X_SelectAttribute(entry, "xml:id"));
+      if (++skipped <= 3) {
+        const std::string id = X_SelectAttribute(entry, "xml:id");
+        firstSkipped += (skipped > 1 ? ", " : "") + (id.empty() ? "entry " + Int2Str(n + 1) : id);
+      }
       continue;
     }
     const std::string lemma = lemmaForm.text();
     for (const XmlNode& form : entry.selectNodes(".//tei:form")) lines += form.text() + " " + pos + " " + lemma + "\r\n";
   }
+  if (skipped > 0)
+    engine.LogFor(Int2Str(skipped) + " of " + Int2Str(entries.length()) +
+                  " entries have no lemma form (form type \"lemma\" or \"multiWordUnit\") and are left out" +
+                  (skipped > 3 ? ", the first: " : ": ") + firstSkipped);
   if (NotStrExists(a[1])) return;
   WriteExportFile(OutputPath(a[1]), lines);
 }

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QString>
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include "lz_doctext.h"
 #include "lz_files.h"
@@ -164,6 +166,37 @@ std::string withDocID(const std::string& line, const std::string& id) {
   return out;
 }
 
+// The index of the line that holds the first start tag, past the XML
+// declaration, processing instructions, comments and a document type
+// declaration (which an ordinary transformation output begins with);
+// Lines.size() when there is none.
+size_t firstElementLine(const std::vector<std::string>& Lines) {
+  const char* closing = nullptr;  // the end of the comment or instruction we are in
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    const std::string& line = Lines[i];
+    for (size_t p = 0; p < line.size(); ++p) {
+      if (closing) {
+        const size_t end = line.find(closing, p);
+        if (end == std::string::npos) break;
+        p = end + std::strlen(closing) - 1;
+        closing = nullptr;
+      } else if (line[p] == '<' && p + 1 < line.size()) {
+        const char next = line[p + 1];
+        if (line.compare(p, 4, "<!--") == 0) {
+          closing = "-->";
+          p += 3;
+        } else if (next == '?') {
+          closing = "?>";
+          ++p;
+        } else if (next != '!' && next != '/' && !std::isspace(static_cast<unsigned char>(next))) {
+          return i;
+        }
+      }
+    }
+  }
+  return Lines.size();
+}
+
 void TransformDoc(MacroEngine& engine, const std::string& argText) {
   const MacroArgs a = ReadAttributes(argText);
   const std::string &src = a[0], &trg = a[1], xsltFN = ScriptPath(a[2]), &options = a[3];
@@ -182,10 +215,16 @@ void TransformDoc(MacroEngine& engine, const std::string& argText) {
     state.slGlobal = TextLines(X_Transform_Text(state.actXD.xml(), state.actStyle.xml()));
   }
   std::vector<std::string>& lines = state.slGlobal;
-  if (HasOption(options, "addDocID") && !lines.empty()) lines[0] = withDocID(lines[0], ExtractFileName_(state.actFN));
-  if (HasOption(options, "normaliseKeys") && !lines.empty()) {
-    const std::string keys = ExtractStrBetween(lines[0], "keys=\"", "\"", false);
-    if (StrExists(keys)) lines[0] = R_(keys, NormaliseKeys(keys), lines[0]);
+  // Both act on the document element's start tag, not on the declaration
+  // line before it.
+  const bool addDocID = HasOption(options, "addDocID"), normaliseKeys = HasOption(options, "normaliseKeys");
+  const size_t first = addDocID || normaliseKeys ? firstElementLine(lines) : lines.size();
+  if ((addDocID || normaliseKeys) && first == lines.size() && !lines.empty())
+    engine.LogFor("the result has no element line for addDocID or normaliseKeys");
+  if (addDocID && first < lines.size()) lines[first] = withDocID(lines[first], ExtractFileName_(state.actFN));
+  if (normaliseKeys && first < lines.size()) {
+    const std::string keys = ExtractStrBetween(lines[first], "keys=\"", "\"", false);
+    if (StrExists(keys)) lines[first] = R_(keys, NormaliseKeys(keys), lines[first]);
   }
   if (HasOption(options, "trimLines"))
     for (std::string& line : lines) line = TrimBlanks(line);

@@ -28,6 +28,59 @@ bool isAscii(std::string_view s) {
 
 bool isTokenElement(const std::string& name) { return name == "pc" || name == "w" || name == "seg" || name == "phr"; }
 
+// ---- case folding for case-insensitive search
+//
+// Unicode simple case folding, with "ß" and "ẞ" as "ss" (as full folding
+// has them), and the i letters as both Turkish and other languages read
+// them: dotted i and İ are one letter, dotless ı (with its capital) is
+// another, and the plain capital I, the capital of i in most languages but
+// of ı in Turkish, matches either. So "ingiliz" finds "İngiliz", "ILIK"
+// finds "ılık", and "ılık" does not find "ilik".
+
+// What a plain capital I folds to: a noncharacter, never in a text.
+constexpr char16_t kEitherI = 0xFDD0;
+
+QString searchFolded(QStringView s) {
+  QString out;
+  out.reserve(s.size());
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i].unicode();
+    if (c == u'I') {
+      out += QChar(kEitherI);
+    } else if (c == u'\u0130') {
+      out += QChar(u'i');
+    } else if (c == u'\u00DF' || c == u'\u1E9E') {
+      out += QStringLiteral("ss");
+    } else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+      const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, s[i + 1].unicode()));
+      out += QChar(QChar::highSurrogate(folded));
+      out += QChar(QChar::lowSurrogate(folded));
+      ++i;
+    } else {
+      out += QChar(static_cast<char16_t>(QChar::toCaseFolded(char32_t(c))));
+    }
+  }
+  return out;
+}
+
+bool isILetter(QChar c) { return c == u'i' || c == u'\u0131' || c == kEitherI; }
+
+bool sameFolded(QChar a, QChar b) {
+  return a == b || (a == kEitherI && isILetter(b)) || (b == kEitherI && isILetter(a));
+}
+
+// The first place at or after From where Text holds Query, both folded.
+qsizetype indexOfFolded(QStringView Text, QStringView Query, qsizetype From = 0) {
+  const bool plain = std::none_of(Query.begin(), Query.end(), isILetter);
+  if (plain) return Text.indexOf(Query, From);
+  for (qsizetype at = From; at + Query.size() <= Text.size(); ++at) {
+    qsizetype n = 0;
+    while (n < Query.size() && sameFolded(Query[n], Text[at + n])) ++n;
+    if (n == Query.size()) return at;
+  }
+  return -1;
+}
+
 // One atom as a test of a trimmed, non-blank line.
 class AtomTest {
  public:
@@ -38,7 +91,7 @@ class AtomTest {
         throw Error("\"" + atom + "\" is not a valid regular expression: " + pattern_->errorString().toStdString());
       pattern_->optimize();
     } else if (options.caseInsensitive) {
-      lowered_ = QString::fromStdString(atom).toLower();
+      folded_ = searchFolded(QString::fromStdString(atom));
       asciiAtom_ = isAscii(atom);
       if (asciiAtom_) atom_ = LowerAscii(atom);
     }
@@ -53,16 +106,17 @@ class AtomTest {
       return StrExists(subject) && pattern_->match(QString::fromStdString(subject)).hasMatch();
     }
     if (!options_.caseInsensitive) return line.find(atom_) != std::string_view::npos;
-    // ASCII on both sides needs no Unicode lower-casing.
+    // ASCII on both sides needs no Unicode folding (I and i are one).
     if (asciiAtom_ && isAscii(line)) return LowerAscii(std::string(line)).find(atom_) != std::string::npos;
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).toLower().contains(lowered_);
+    const QString folded = searchFolded(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    return indexOfFolded(folded, folded_) >= 0;
   }
 
  private:
   std::string atom_;
   const BlockQueryOptions& options_;
   std::unique_ptr<QRegularExpression> pattern_;
-  QString lowered_;
+  QString folded_;
   bool asciiAtom_ = false;
 };
 
@@ -120,14 +174,14 @@ std::vector<BlockHit> FindLineBlocks(const std::vector<std::string_view>& Lines,
 
 std::vector<size_t> LinesHoldingQuery(std::string_view Text, const std::string& Query) {
   std::vector<size_t> found;
-  const QString query = QString::fromStdString(Query).toUpper();
+  const QString query = searchFolded(QString::fromStdString(Query));
   if (query.isEmpty()) return found;
-  // Upper-casing may change a text's length (ß gives SS) but never its line
-  // breaks, so lines are counted in the upper-cased text itself.
-  const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())).toUpper();
+  // Folding may change a text's length (ß gives ss) but never its line
+  // breaks, so lines are counted in the folded text itself.
+  const QString text = searchFolded(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
   size_t line = 0;
   qsizetype counted = 0;  // breaks before this position are counted in line
-  qsizetype at = text.indexOf(query);
+  qsizetype at = indexOfFolded(text, query);
   while (at >= 0) {
     for (; counted < at; ++counted) {
       if (!isBreak(text[counted])) continue;
@@ -139,7 +193,7 @@ std::vector<size_t> LinesHoldingQuery(std::string_view Text, const std::string& 
     qsizetype next = at;
     while (next < text.size() && !isBreak(text[next])) ++next;
     if (next >= text.size()) break;
-    at = text.indexOf(query, next);
+    at = indexOfFolded(text, query, next);
   }
   return found;
 }

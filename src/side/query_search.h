@@ -34,15 +34,17 @@ struct BlockHit {
 };
 
 // Every block of Lines.size() - K + 1 possible starts whose lines hold the
-// atoms in order: case-sensitive containment, lower-cased containment with
-// caseInsensitive, or a regular-expression match on token lines. A blank
+// atoms in order: case-sensitive containment, containment after case
+// folding with caseInsensitive (I, ı, İ and i as a Turkish reader sees
+// them, see query_search.cpp), or a regular-expression match on token
+// lines. A blank
 // line holds no atom. No atoms: no hits. In token mode an atom that is no
 // valid regular expression throws gs::Error naming it and the reason.
 std::vector<BlockHit> FindLineBlocks(const std::vector<std::string_view>& Lines,
                                      const std::vector<std::string>& Atoms, const BlockQueryOptions& Options);
 
 // Indexes of the lines of Text (as TextLines counts them) that contain
-// Query, both upper-cased before comparing. An empty Query finds nothing.
+// Query, both case-folded as above. An empty Query finds nothing.
 std::vector<size_t> LinesHoldingQuery(std::string_view Text, const std::string& Query);
 
 // The text of a hit's row: the line trimmed and, with HideTags, without

@@ -113,7 +113,33 @@ TEST_F(Rename, ANewFolderGetsCopiesAndTheSourcesStay) {
   const QStringList kept = QDir(work + "my_pages/backup").entryList(QDir::Files);
   ASSERT_EQ(kept.size(), 1);
   EXPECT_EQ(read(work + "my_pages/backup/" + kept[0]), "older");
-  EXPECT_EQ(dialogs.messages, QStringList{"Done"});
+  EXPECT_EQ(dialogs.messages, QStringList{"Done\r\n1 file that was there is kept as a backup (the log says where)"});
+  EXPECT_EQ(logged().value(1), "Copied: " + b + " -> " + work + "my_pages/p2.txt (the file there before is kept as " +
+                                   work + "my_pages/backup/" + kept[0] + ")");
+}
+
+TEST_F(Rename, TwoFilesForOneNameAreReportedAndNeitherIsLost) {
+  const QString one = write("one/a.txt", "first");
+  const QString two = write("two/a.txt", "second");
+  const QString three = write("one/c.txt", "third");
+  write("out/c.txt", "there before");
+  setList1({one, two, three});
+  build(work + "out/{fn}");
+  rename();
+  EXPECT_EQ(read(work + "out/a.txt"), "first") << "the second file does not replace the first one's copy";
+  EXPECT_EQ(read(work + "out/c.txt"), "third");
+  const QStringList kept = QDir(work + "out/backup").entryList(QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(read(work + "out/backup/" + kept[0]), "there before");
+  EXPECT_EQ(items(Form1->lbFileList), QStringList{two}) << "the collision stays listed, to be renamed again";
+  EXPECT_EQ(pane(), work + "out/a.txt");
+  const QStringList log = logged();
+  EXPECT_EQ(log.value(0), "Copied: " + one + " -> " + work + "out/a.txt");
+  EXPECT_EQ(log.value(1), "Not copied: " + two + " -> " + work + "out/a.txt: the same new name as " + one);
+  EXPECT_TRUE(log.value(2).endsWith("(the file there before is kept as " + work + "out/backup/" + kept[0] + ")"))
+      << log.value(2).toStdString();
+  EXPECT_EQ(dialogs.messages, QStringList{"2 of 3 done; the others are still listed (the log says why)\r\n"
+                                          "1 file that was there is kept as a backup (the log says where)"});
 }
 
 TEST_F(Rename, WhatFailsStaysListedAndIsReported) {

@@ -3,6 +3,7 @@
 // list 1, and the guard that keeps batch runs apart.
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -296,6 +297,24 @@ TEST_F(Stylesheets, ApplyXsltReportsEveryOutputItDoesNotWriteAndNeverReplacesAnI
   action(Form1->pmLBFileList, "Apply XSLT")->trigger();
   EXPECT_TRUE(logged().value(1).startsWith("Not written: a.html: Stylesheet does not parse"))
       << logged().value(1).toStdString();
+}
+
+TEST_F(Stylesheets, ApplyXsltBacksUpWhatItReplacesAndWritesOneOutputNameOnce) {
+  const QString a = write("a.xml", tei("<p>from xml</p>"));
+  const QString aTei = write("a.tei", tei("<p>from tei</p>"));
+  write("a.html", "<html>kept by hand</html>");
+  setList1({a, aTei});
+  action(Form1->pmLBFileList, "Apply XSLT")->trigger();
+
+  EXPECT_EQ(read(work + "a.html"), "<html><body>from xml</body></html>\n") << "the second input does not replace it";
+  const QStringList kept = QDir(work + "backup").entryList(QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(read(work + "backup/" + kept[0]), "<html>kept by hand</html>");
+  const QStringList log = logged();
+  EXPECT_EQ(log.value(1), "Writing: a.html (the file there before is kept as " + work + "backup/" + kept[0] + ")");
+  EXPECT_EQ(log.value(2), "Not written: a.html: the output of " + a + " has this name");
+  EXPECT_EQ(dialogs.messages, QStringList{"XSLT applied: 1 of 2 written, 1 file there before kept as a backup "
+                                          "(the log says why)"});
 }
 
 TEST_F(Stylesheets, ApplyXsltWithoutStylesheetFileChangesNothing) {

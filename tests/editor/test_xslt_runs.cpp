@@ -158,6 +158,35 @@ TEST_F(XsltRuns, AnEmptyStylesheetFieldTakesTheReferencedStylesheetBeforeTheRun)
   EXPECT_NE(html().find("amo"), std::string::npos);
 }
 
+// A text document (DocType -1, read unsigned as "greater than 2") is asked
+// to be saved and told of a missing output folder; a dictionary is not.
+TEST_F(XsltRuns, ATextDocumentIsAskedToSaveAndToldOfAMissingOutputFolder) {
+  TfrEditor* editor = openFile(writeRunFiles());
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->DocType, -1);
+  TSynEdit* page = editor->GetEditor(0);
+  page->Lines().Insert(2, "<?xslt inPathSegment=\"/docs/\" outPathSegment=\"/missing/\"?>");
+  editor->DoCompleteTransform(caretOn(editor, "amo"));
+  EXPECT_EQ(dialogs.messages, QStringList{"Directory (" + programPath("missing") + ") does not exist"});
+  EXPECT_NE(editor->smHTML->Text().find("amo"), std::string::npos) << "the output is shown from memory";
+  EXPECT_FALSE(QDir(programPath("missing")).exists());
+
+  dialogs.messages.clear();
+  editor->DocType = 0;
+  editor->DoCompleteTransform(caretOn(editor, "amo"));
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << "a dictionary is shown silently";
+  editor->DocType = -1;
+
+  // A document whose file is gone has not been saved: the question comes.
+  page->Lines().Delete(2);
+  QFile::remove(runPath("doc.xml"));
+  dialogs.answerNo();
+  editor->DoCompleteTransform(caretOn(editor, "amo"));
+  EXPECT_EQ(dialogs.questions, QStringList{"File has not been saved. Do you want to save?"});
+  EXPECT_NE(editor->smHTML->Text().find("amo"), std::string::npos);
+  editor->SetChangedStatus(false);
+}
+
 TEST_F(XsltRuns, APartialTransformShowsTheFragmentAroundTheCaret) {
   TfrEditor* editor = openFile(writeRunFiles());
   ASSERT_TRUE(editor);

@@ -152,6 +152,19 @@ TEST(XsltText, NavigationListsComeFromTheTexts) {
   EXPECT_EQ(TemplateMatches(xsl), std::vector<std::string>({"tei:p", "inner", ""}));
   EXPECT_TRUE(TemplateMatches("<broken").empty());
   EXPECT_EQ(FindTemplateLine({"a", "<xsl:template match=\"tei:p\">"}, "tei:p"), 1);
+  // A match in single quotes, or holding quotes, is listed as it reads and
+  // found as the file writes it.
+  const std::vector<std::string> written = {
+      "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>",
+      "<xsl:template match='tei:hi[@rend=\"b\"]'><b/></xsl:template>",
+      "<xsl:template match = \"tei:hi[@rend=&quot;i&quot;]\"><i/></xsl:template>",
+      "<xsl:template xmatch='no' match='tei:lb'><br/></xsl:template>", "</xsl:stylesheet>"};
+  std::string joined;
+  for (const std::string& line : written) joined += line + "\n";
+  const std::vector<std::string> matches = TemplateMatches(joined);
+  EXPECT_EQ(matches, std::vector<std::string>({"tei:hi[@rend=\"b\"]", "tei:hi[@rend=\"i\"]", "tei:lb"}));
+  for (size_t n = 0; n < matches.size(); ++n) EXPECT_EQ(FindTemplateLine(written, matches[n]), int(n) + 1) << n;
+  EXPECT_EQ(FindTemplateLine(written, "no"), -1);
 
   EXPECT_EQ(ExtractCSSLabels("h1 { color: red }\r\n  color: blue;\r\n.a,.b{x}"), "h1 \r\n.a,.b\r\n");
   EXPECT_EQ(FindCSSLabelLine({"h1x {", "h1 { color: red }"}, "h1 "), 1);

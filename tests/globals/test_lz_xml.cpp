@@ -230,6 +230,28 @@ TEST(XmlXPath, SelectionNamespacesAndErrors) {
   EXPECT_THROW(X_CreateDoc_TX(tei).selectNodes("//tei:w"), gs::Error);
   for (const char* bad : {"//w[", "", "count(//w)", "//@@x"})
     EXPECT_THROW(X_CreateDoc_TX(tei, true).selectNodes(bad), gs::Error) << bad;
+  // The message gives libxml2's reason and where in the expression it
+  // stopped (characters, not bytes).
+  const struct {
+    const char* xpath;
+    const char* message;
+  } reasons[] = {
+      {"//tei:orth[@x=", "XPath error: invalid expression at the end: //tei:orth[@x="},
+      {"//foo:orth", "XPath error: undefined namespace prefix at the end: //foo:orth"},
+      {"//tei:w]", "XPath error: invalid expression at character 8: //tei:w]"},
+      {"//tei:w[@x=\"ä\" and ]/y", "XPath error: invalid expression at character 20: //tei:w[@x=\"ä\" and ]/y"},
+      {"//tei:w[@x='y", "XPath error: a quoted text is not closed at the end: //tei:w[@x='y"},
+      {"count(//tei:w, 1)", "XPath error: wrong number of arguments at the end: count(//tei:w, 1)"},
+      {"nosuch(//tei:w)", "XPath error: unknown function at the end: nosuch(//tei:w)"},
+  };
+  for (const auto& r : reasons) {
+    try {
+      X_CreateDoc_TX(tei, true).selectNodes(r.xpath);
+      ADD_FAILURE() << r.xpath << " is accepted";
+    } catch (const gs::Error& e) {
+      EXPECT_EQ(std::string(e.what()), r.message);
+    }
+  }
   const XmlDocument doc = X_CreateDoc();
   for (const char* bad : {"xmlns:tei", "xmlns:tei=\"u", "foo=\"u\"", "xmlns:=\"u\""})
     EXPECT_THROW(doc.setProperty("SelectionNamespaces", bad), gs::Error) << bad;

@@ -49,7 +49,7 @@ TEST_F(MacroTest, LexcLinesByType) {
       {"vowelVerbs", pad("enz(dv%;ukwenza%;v_enza_1)%-:enz", 80) + "verbalSuffixes ;\r\n" +
                          pad("os(vs%;ukosa%;v_osa)%-:os", 80) + "verbalSuffixes ;\r\n"},
       {"nouns", pad("nj(c%.9%;inja%;n1%0%0)%-:nj", 90) + "nounSuffixes ;\r\n"},
-      {"toponyms", pad("Thekwin(c%.Cl. 7%;eThekwini%;t1)%-:Thekwin", 90) + "nounSuffixes ;\r\n"},
+      {"toponyms", pad("Thekwin(c%.Cl.% 7%;eThekwini%;t1)%-:Thekwin", 90) + "nounSuffixes ;\r\n"},
       {"relatives", pad("bomvu(rl%;bomvu%;r1):bomvu", 80) + "# ;\r\n"},
       {"adverbs", pad("kahle(adv%;kahle%;a1):kahle", 80) + "# ;\r\n"},
       {"other", ""},
@@ -80,6 +80,43 @@ TEST_F(MacroTest, LexcReportsWhatItCannotUse) {
   EXPECT_EQ(host.clipboard, pad("hal(vs%;ukuhala%;v2)%-:hal", 80) + "verbalSuffixes ;\r\n");
   run("createLexcInput(" + path("dict/none.xml") + ", , verbs);");
   EXPECT_TRUE(host.loggedContaining("source not found"));
+}
+
+// Blanks, colons, semicolons, "0" and the other characters lexc reads as
+// syntax are escaped: foma compiles the lines into the entries as written
+// and looks each form up to its own analysis.
+TEST_F(MacroTest, LexcEscapesWhatLexcReadsAsSyntaxAndFomaLooksTheFormsUp) {
+  const std::string dict = file(
+      "dict/esc.xml",
+      dictionary(entry("a_01", "adverb", lemma("ka khulu")) + entry("a2", "adverb", lemma("x!y:z;&lt;w>\"%0")) +
+                 entry("t1", "toponym", lemma("eThekwini"), "released", "<gram type=\"subc\">Cl. 7</gram>")));
+  run("createLexcInput(" + dict + ", , adverbs);");
+  const std::string adverbs = host.clipboard;
+  EXPECT_TRUE(adverbs.starts_with(pad("ka% khulu(adv%;ka% khulu%;a_%01):ka% khulu", 80) + "# ;\r\n")) << adverbs;
+  run("createLexcInput(" + dict + ", , toponyms);");
+  const std::string toponyms = host.clipboard;
+
+  const std::string lexc = file("lex/esc.lexc", "LEXICON Root\n" + adverbs + toponyms + "LEXICON nounSuffixes\n# ;\n");
+  const std::string fst = path("lex/esc.fst");
+  QProcess foma;
+  foma.start("foma", {"-e", QString::fromStdString("read lexc " + lexc), "-e",
+                      QString::fromStdString("save stack " + fst), "-e", "exit"});
+  ASSERT_TRUE(foma.waitForFinished(30000));
+  const QString compiled = foma.readAll();
+  EXPECT_FALSE(compiled.contains("error", Qt::CaseInsensitive)) << compiled.toStdString();
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(fst))) << compiled.toStdString();
+
+  QProcess flookup;
+  flookup.start("flookup", {QString::fromStdString(fst)});
+  ASSERT_TRUE(flookup.waitForStarted(30000));
+  flookup.write("ka khulu\nx!y:z;<w>\"%0\nThekwin\nka\n");
+  flookup.closeWriteChannel();
+  ASSERT_TRUE(flookup.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(flookup.readAllStandardOutput()).toStdString(),
+            "ka khulu\tka khulu(adv;ka khulu;a_01)\n\n"
+            "x!y:z;<w>\"%0\tx!y:z;<w>\"%0(adv;x!y:z;<w>\"%0;a2)\n\n"
+            "Thekwin\tThekwin(c.Cl. 7;eThekwini;t1)-\n\n"
+            "ka\t+?\n\n");
 }
 
 TEST_F(MacroTest, ModifyLookupOutput) {

@@ -1,5 +1,6 @@
 // File operations: saving under derived names, copying, renaming, the
 // global list and document, and the list of file names.
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,23 @@ TEST_F(MacroTest, SaveFileWithoutAFileOfItsOwnTakesThePathAsTheFileName) {
   EXPECT_TRUE(host.loggedContaining("nothing is written"));
 }
 
+TEST_F(MacroTest, SaveFileWithoutPathOrRegisterFileRefusesAndNamesTheStatement) {
+  // The inspector shows a file of its own; the register has no file name.
+  const std::string shown = file("shown/p.xml", "<shown/>");
+  host.previewFN = shown;
+  host.registers[1] = "<new/>";
+  run("saveFile({txt1}, , , , xml, );");
+  EXPECT_EQ(contents(shown), "<shown/>");
+  EXPECT_TRUE(host.logged("saveFile: \"saveFile({txt1}, , , , xml, );\" names no file: its path is empty and "
+                          "\"{txt1}\" has no file name; nothing is written"))
+      << (host.log.empty() ? std::string() : host.log.back());
+  EXPECT_EQ(host.labels[1], "") << "the register does not take the inspector's file";
+
+  // With a path the inspector's file still gives the name, as before.
+  run("saveFile({txt1}, " + path("out") + ", , , xml, );");
+  EXPECT_EQ(contents(path("out/p.xml")), "<new/>");
+}
+
 TEST_F(MacroTest, SaveFileRefusesMalformedXmlAndWritingOverItsSource) {
   host.registers[1] = "<a><b></a>";
   host.labels[1] = path("in/a.xml");
@@ -83,10 +101,21 @@ TEST_F(MacroTest, CopyOperations) {
   EXPECT_EQ(state.v2, state.v1);
   EXPECT_EQ(contents(state.v1), "<a/>");
 
+  // A file that is there is backed up before it is replaced.
+  file("out/my_file_x.xml", "older");
+  run("copyFileToDir(" + src + ", " + path("out") + ", normaliseFilename);");
+  EXPECT_EQ(contents(path("out/my_file_x.xml")), "<a/>");
+  const QStringList outKept = QDir(QString::fromStdString(path("out/backup"))).entryList(QDir::Files);
+  ASSERT_EQ(outKept.size(), 1);
+  EXPECT_EQ(contents(path("out/backup/") + outKept[0].toStdString()), "older");
+
   state.v1 = "in";
   file("copy/b.xml", "old");
   run("copyDocument({progDir}{v1}/My “File” 'x'?.xml, {progDir}copy/b.xml);");
   EXPECT_EQ(contents(path("copy/b.xml")), "<a/>");
+  const QStringList copyKept = QDir(QString::fromStdString(path("copy/backup"))).entryList(QDir::Files);
+  ASSERT_EQ(copyKept.size(), 1);
+  EXPECT_EQ(contents(path("copy/backup/") + copyKept[0].toStdString()), "old");
   run("copyDocument(" + path("missing.xml") + ", " + path("copy/c.xml") + ");");
   EXPECT_FALSE(exists(path("copy/c.xml")));
   EXPECT_TRUE(host.loggedContaining("file not found"));

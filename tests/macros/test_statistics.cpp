@@ -68,11 +68,15 @@ TEST_F(MacroTest, TaggingListLinesPerForm) {
       "d/dict.xml",
       "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><entry><form type=\"lemma\"><orth>gehen</orth></form>"
       "<gramGrp><gram type=\"pos\">verb</gram></gramGrp><form type=\"inflected\"><orth>ging</orth></form></entry>"
-      "<entry xml:id=\"e2\"><form type=\"variant\"><orth>x</orth></form></entry></TEI>");
+      "<entry xml:id=\"e2\"><form type=\"variant\"><orth>x</orth></form></entry>"
+      "<entry><form><orth>y</orth></form></entry><entry/><entry/></TEI>");
   run("createTaggingList(" + dict + ", " + path("d/tags.txt") + ");");
   EXPECT_EQ(gs::test::ReadFile(QString::fromStdString(path("d/tags.txt"))).toStdString(),
             "gehen verb gehen\r\nging verb gehen\r\n");
-  EXPECT_TRUE(host.loggedContaining("an entry without a lemma form is left out: e2"));
+  // Entries without a lemma form give one summary line, not one each.
+  EXPECT_EQ(host.log, std::vector<std::string>{"createTaggingList: 4 of 5 entries have no lemma form (form type "
+                                                "\"lemma\" or \"multiWordUnit\") and are left out, the first: "
+                                                "e2, entry 3, entry 4"});
   run("createTaggingList(" + path("d/none.xml") + ", " + path("d/t2.txt") + ");");
   EXPECT_TRUE(host.loggedContaining("dictionary not found"));
 }

@@ -74,6 +74,18 @@ TEST_F(MacroTest, StylesheetsOverTextsFilesAndTheGlobalDocument) {
   EXPECT_EQ(dialogs.lastMessage(), "Could not find xslt");
 
   const std::string doc = file("docs/a12.xml", "<doc lang=\"x\"><g /><p keys=\"b, a,b\"/></doc>");
+  // The ordinary output begins with the XML declaration (and may have a
+  // comment before the document element): the element's line is changed.
+  const std::string declared =
+      file("xsl/declared.xsl", R"xsl(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:template match="/"><xsl:comment>made</xsl:comment><xsl:apply-templates/></xsl:template>
+<xsl:template match="@*|node()"><xsl:copy><xsl:apply-templates select="@*|node()"/></xsl:copy></xsl:template>
+</xsl:stylesheet>)xsl");
+  run("loadDocument(" + doc + ", {globalDoc});transformDoc({globalDoc}, {globalDoc}, " + declared +
+      ", normaliseKeys addDocID);");
+  EXPECT_EQ(state.slGlobal, (std::vector<std::string>{"<?xml version=\"1.0\"?>", "<!--made-->",
+                                                      "<doc id=\"a12.xml\" lang=\"x\"><g/><p keys=\"a,b\"/></doc>"}));
+  EXPECT_EQ(state.actXD.documentElement().getAttribute("id"), "a12.xml");
   run("loadDocument(" + doc + ", {globalDoc});transformDoc({globalDoc}, {globalDoc}, " + xsl +
       ", repairGs normaliseKeys addDocID);");
   EXPECT_EQ(state.actXD.documentElement().getAttribute("id"), "a12.xml");

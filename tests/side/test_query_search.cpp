@@ -56,6 +56,32 @@ TEST(QuerySearch, CaseInsensitiveBlocksLowerBothSidesAlsoBeyondAscii) {
   EXPECT_EQ(blocks(text, "äpfel+\xD8\xA8\xD8\xA7", options), (Found{{" ÄPFEL und Birnen \xD8\xA8\xD8\xA7\xD8\xA8", 1}}));
   EXPECT_EQ(blocks(text, "birnen", options), (Found{{" ÄPFEL und Birnen", 0}}));
   EXPECT_EQ(blocks(text, "Strasse", options), (Found{{" STRASSE", 2}}));
+  EXPECT_EQ(blocks(text, "straße", options), (Found{{" STRASSE", 2}})) << "ß folds to ss";
+}
+
+// Case folding reads I, ı, İ and i as a Turkish reader does (dotted i and
+// İ one letter, dotless ı and its capital another) while a plain capital I,
+// also the capital of i in other languages, matches both.
+TEST(QuerySearch, CaseInsensitiveSearchFoldsTheILettersAsTurkishReadersExpect) {
+  const std::vector<std::string> text = {"<orth>İngiliz</orth>", "<orth>ılık</orth>", "<orth>ilik</orth>",
+                                         "<orth>ILIK</orth>", "<orth>Iceland</orth>", "<orth>İLİK</orth>"};
+  BlockQueryOptions options;
+  options.caseInsensitive = true;
+  const struct {
+    const char* query;
+    std::vector<size_t> lines;
+  } cases[] = {
+      {"ingiliz", {0}}, {"İNGİLİZ", {0}}, {"INGILIZ", {0}},     {"ılık", {1, 3}}, {"ILIK", {1, 2, 3, 5}},
+      {"ilik", {2, 3, 5}}, {"İlik", {2, 3, 5}}, {"iceland", {4}}, {"ICELAND", {4}},
+  };
+  for (const auto& c : cases) {
+    std::vector<size_t> found;
+    for (const auto& [contents, line] : blocks(text, c.query, options)) found.push_back(line);
+    EXPECT_EQ(found, c.lines) << c.query;
+    std::string joined;
+    for (const std::string& line : text) joined += line + "\n";
+    EXPECT_EQ(gs::LinesHoldingQuery(joined, c.query), c.lines) << c.query << " over whole lines";
+  }
 }
 
 TEST(QuerySearch, TokenModeMatchesThePatternOnTheTextOfTokenLinesOnly) {
