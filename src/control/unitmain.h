@@ -106,7 +106,9 @@ class TForm1 : public TForm {
   // False while a nested event loop runs or the window runs a keyboard
   // command.
   static bool EditorMayGoNow(const TfrEditor* Editor);
-  void SetDictChanged(const std::string& DictName, bool Val);
+  // Sets the dictionary-changed mark of the windows on DictHolder's
+  // dictionary document.
+  void SetDictChanged(TfrEditor* DictHolder, bool Val);
   void CloseSecDictEditors(TfrEditor* MainEditor);
   void ActualiseSecDictEditors(TfrEditor* MainEditor);
   void Button2Click();

@@ -268,11 +268,14 @@ void TForm1::CloseAForm() {
   if (ToBeClosed.empty()) Timer1->stop();
 }
 
-void TForm1::SetDictChanged(const std::string& DictName, bool Val) {
-  const QString name = QString::fromStdString(DictName);
+void TForm1::SetDictChanged(TfrEditor* DictHolder, bool Val) {
+  // Only the windows on that very dictionary document: its own and its
+  // secondary displays. A window holding another copy of the same file,
+  // or another dictionary, keeps its mark, since its changes are not saved.
+  if (!DictHolder) return;
   for (int n = 1; n <= KMaxEditors; ++n) {
     TfrEditor* editor = EditorForm(n);
-    if (editor && editor->edDictname->text() == name) editor->DictChanged = Val;
+    if (editor && editor->SelectDictEditor_Standalone() == DictHolder) editor->DictChanged = Val;
   }
 }
 

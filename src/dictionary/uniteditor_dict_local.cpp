@@ -99,7 +99,7 @@ bool TfrEditor::SaveStandaloneDict() {
     if (saved) {
       MessBox("Saved dictionary to \r\n    " + file);
       holder->DictChanged = false;
-      if (Form1) Form1->SetDictChanged(TextOf(edDictname), false);
+      if (Form1) Form1->SetDictChanged(holder, false);
     }
   }
   entry->SetColor(background);

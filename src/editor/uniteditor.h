@@ -969,10 +969,21 @@ class TfrEditor : public TForm,
   void ConnectSidePanes();
   void ShowXSLErrors(const std::string& Text);
   void ShowHtmlFromMemory(const std::string& Html);
-  bool RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std::string& Output);
+  // Saxon over the two files, working in OutputFolder; Confined holds it
+  // to the document's folder and OutputFolder (the stylesheet is the one
+  // the document names).
+  bool RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std::string& Output,
+                const std::string& OutputFolder, bool Confined);
   bool TransformWithSaxon(const std::string& XML, const std::string& XSL, std::string& Output,
-                          std::string& DocumentName);
-  bool TransformInProcess(const std::string& XML, const std::string& XSL, std::string& Output);
+                          std::string& DocumentName, bool Confined);
+  bool TransformInProcess(const std::string& XML, const std::string& XSL, std::string& Output, bool Confined);
+  // Whether XslPath is the stylesheet the document's xml-stylesheet
+  // instruction names: such a run reads and writes only in the document's
+  // folder and the output folder.
+  bool NamedByDocument(const std::string& XslPath) const;
+  // The folder a run writes its HTML output to (the document's, after the
+  // xslt instruction's substitution), or the document's own folder.
+  std::string OutputFolder(const std::string& DocumentName) const;
   void AfterTransform(TSynEdit* Page);
   // Loads a side file field's file into its pane when the user asked
   // (Enter, leaving the field, a dialog) or a program set it.

@@ -3,6 +3,8 @@
 // processor with the two xml:space options, and its stand-off file. They
 // are read from the head of the first page (Syn_GetPI: the first 16 lines).
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -21,6 +23,23 @@ namespace {
 void applyOption(QCheckBox* box, const std::string& value) {
   if (value == "true") box->setChecked(true);
   if (value == "false") box->setChecked(false);
+}
+
+// A document that asks for Saxon where the user works with the built-in
+// processor: the user decides, once per document and session.
+bool userLetsDocumentUseSaxon(const QString& documentPath) {
+  static QHash<QString, bool> answers;
+  const QString canonical = QFileInfo(documentPath).canonicalFilePath();
+  const QString key = canonical.isEmpty() ? documentPath : canonical;
+  const auto known = answers.constFind(key);
+  if (known != answers.constEnd()) return *known;
+  const bool yes = YesNoDlg(
+      "This document asks to be transformed by Saxon, an outside Java program, in place of the built-in "
+      "processor.\r\nWith Saxon, the document's own stylesheet may read the files in the document's folder and "
+      "in the output folder and write its HTML output there; its extension functions are off, it writes no other "
+      "file and reaches no network.\r\nUse Saxon for this document?");
+  answers.insert(key, yes);
+  return yes;
 }
 
 }  // namespace
@@ -65,7 +84,10 @@ void TfrEditor::LoadAttributeAssignments() {
 void TfrEditor::CheckXSLTProcessorPI() {
   const TSynEdit* head = GetEditor(0);
   const std::string name = Syn_GetPI(head, "processor", "name");
-  if (StrExists(name)) {
+  // The document never switches to Saxon behind the user's back.
+  if (name == "saxon" && !rbSaxon->isChecked() && !userLetsDocumentUseSaxon(edXMLFN->text())) {
+    rbMSXML->setChecked(true);
+  } else if (StrExists(name)) {
     // Radio buttons of one group: both off first needs the group's
     // exclusiveness suspended.
     const bool exclusive = rbSaxon->autoExclusive();

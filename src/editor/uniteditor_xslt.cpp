@@ -20,6 +20,7 @@
 #include <QTemporaryFile>
 #include <QWebEngineView>
 #include <memory>
+#include <optional>
 
 #include "lz_browser.h"
 #include "lz_doctext.h"
@@ -128,7 +129,24 @@ std::string TfrEditor::FindJavaPath() const {
   return gs::xslt::FindJavaPath(Form1 ? paneLines(Form1->smExternalBrowsers) : std::vector<std::string>());
 }
 
-bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std::string& Output) {
+bool TfrEditor::NamedByDocument(const std::string& XslPath) const {
+  const std::string reference = Syn_GetXSLTPath(smEditor[0]);
+  if (NotStrExists(reference) || NotStrExists(XslPath)) return false;
+  const std::string named =
+      reference[0] == '/' ? reference : MkPath({ExtractFileDirectory_(textOf(edXMLFN)), reference});
+  const QString canonical = QFileInfo(QString::fromStdString(named)).canonicalFilePath();
+  return !canonical.isEmpty() && canonical == QFileInfo(QString::fromStdString(XslPath)).canonicalFilePath();
+}
+
+std::string TfrEditor::OutputFolder(const std::string& DocumentName) const {
+  std::string refusal;
+  const std::string html = gs::xslt::HtmlOutputPath(DocumentName, SubstInPathX, SubstInPathY, refusal);
+  const std::string folder = ExtractFileDirectory_(html.empty() ? DocumentName : html);
+  return DE_(folder) ? folder : ExtractFileDirectory_(DocumentName);
+}
+
+bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std::string& Output,
+                         const std::string& OutputFolder, bool Confined) {
   Output.clear();
   const std::string jar = gs::xslt::SaxonJarPath();
   if (!FileExists_(jar)) {
@@ -142,9 +160,29 @@ bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std
     return false;
   }
 
+  // A stylesheet the document names reads in the document's folder and the
+  // output folder and writes in the output folder only; Java's security
+  // manager holds it there.
+  QTemporaryFile policyFile(QDir::tempPath() + "/gs_saxon_XXXXXX.policy");
+  if (Confined) {
+    std::string refusal;
+    const std::string documentFolder = ExtractFileDirectory_(textOf(edXMLFN));
+    const std::string policy = gs::xslt::SaxonPolicy(
+        {{XMLFN, XSLFN}, {documentFolder.empty() ? OutputFolder : documentFolder}, OutputFolder}, refusal);
+    if (policy.empty() || !policyFile.open() ||
+        policyFile.write(policy.data(), static_cast<qint64>(policy.size())) != static_cast<qint64>(policy.size()) ||
+        !policyFile.flush()) {
+      ShowXSLErrors(refusal.empty() ? "Could not write Saxon's security policy: " + policyFile.errorString().toStdString()
+                                    : refusal);
+      return false;
+    }
+  }
+
   // Both channels are read as they come (a full pipe would stop Saxon),
   // the windows keep drawing, and Cancel ends the run.
   QProcess saxon;
+  // Relative output addresses of the stylesheet land in the output folder.
+  if (DE_(OutputFolder)) saxon.setWorkingDirectory(QString::fromStdString(OutputFolder));
   QByteArray out, err;
   QEventLoop loop;
   connect(&saxon, &QProcess::readyReadStandardOutput, &loop, [&] { out += saxon.readAllStandardOutput(); });
@@ -161,7 +199,8 @@ bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std
   const QPointer<TfrEditor> self(this);
   btCancelTransform->show();
   ShowProgress("Saxon is transforming " + QString::fromStdString(ExtractFileName_(XMLFN)) + " ...");
-  saxon.start(QString::fromStdString(program), gs::xslt::SaxonArguments(jar, XMLFN, XSLFN));
+  saxon.start(QString::fromStdString(program),
+              gs::xslt::SaxonArguments(jar, XMLFN, XSLFN, Confined ? policyFile.fileName().toStdString() : ""));
   if (saxon.state() != QProcess::NotRunning) loop.exec();
   saxon.waitForFinished(1000);
   if (!self) return false;
@@ -171,7 +210,7 @@ bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std
   out += saxon.readAllStandardOutput();
   err += saxon.readAllStandardError();
 
-  std::string errors = err.toStdString();
+  std::string errors = gs::xslt::ReadableSaxonErrors(err.toStdString());
   if (saxon.error() == QProcess::FailedToStart) errors = "Could not start " + program + ": " + saxon.errorString().toStdString();
   else if (cancelled) errors += "\r\nThe transformation was cancelled.";
   else if (saxon.exitStatus() != QProcess::NormalExit || saxon.exitCode() != 0)
@@ -185,12 +224,12 @@ bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std
 
 std::string TfrEditor::ExecSaxonTransformation(const std::string& XMLFN, const std::string& XSLFN) {
   std::string output;
-  RunSaxon(XMLFN, XSLFN, output);
+  RunSaxon(XMLFN, XSLFN, output, OutputFolder(XMLFN), NamedByDocument(XSLFN));
   return output;
 }
 
 bool TfrEditor::TransformWithSaxon(const std::string& XML, const std::string& XSL, std::string& Output,
-                                   std::string& DocumentName) {
+                                   std::string& DocumentName, bool Confined) {
   const std::string xmlName = R_("\\", "/", textOf(edXMLFN));
   const std::string xslName = textOf(edXSLFN);
   gs::xslt::StylesheetValues values{std::string(), ExtractFileName_(textOf(edXMLFN)),
@@ -207,7 +246,8 @@ bool TfrEditor::TransformWithSaxon(const std::string& XML, const std::string& XS
       ShowXSLErrors(reason);
       return false;
     }
-    return RunSaxon(DocumentName, xslPath, Output);
+    return RunSaxon(DocumentName, xslPath, Output, OutputFolder(FileExists_(xmlName) ? xmlName : DocumentName),
+                    Confined);
   }
   xmlFile = sideFile(xmlName, "xml");
   xslFile = sideFile(xslName, "xsl");
@@ -227,10 +267,12 @@ bool TfrEditor::TransformWithSaxon(const std::string& XML, const std::string& XS
     ShowXSLErrors("Could not write the temporary files: " + xmlFile->errorString().toStdString());
     return false;
   }
-  return RunSaxon(DocumentName, xslFile->fileName().toStdString(), Output);
+  return RunSaxon(DocumentName, xslFile->fileName().toStdString(), Output,
+                  OutputFolder(FileExists_(xmlName) ? xmlName : DocumentName), Confined);
 }
 
-bool TfrEditor::TransformInProcess(const std::string& XML, const std::string& XSL, std::string& Output) {
+bool TfrEditor::TransformInProcess(const std::string& XML, const std::string& XSL, std::string& Output,
+                                   bool Confined) {
   const gs::xslt::StylesheetValues values{std::string(), ExtractFileName_(textOf(edXMLFN)),
                                           ExtractFileDirectory_(textOf(edXMLFN)),
                                           Form1 ? textOf(Form1->edFontsize) : ""};
@@ -241,6 +283,9 @@ bool TfrEditor::TransformInProcess(const std::string& XML, const std::string& XS
     return false;
   }
   try {
+    const std::string documentFolder = ExtractFileDirectory_(textOf(edXMLFN));
+    std::optional<gs::XsltReadConfinement> confinement;
+    if (Confined) confinement.emplace(std::vector<std::string>{documentFolder, OutputFolder(textOf(edXMLFN))});
     Output = X_Transform_Text(XML, gs::xslt::PrepareXSLT(XSL, values), true);
     return true;
   } catch (const gs::Error& e) {
@@ -265,7 +310,9 @@ void TfrEditor::TransformDisplayText(const std::string& XML, const std::string& 
   std::string output, documentName;
   const bool saxon = rbSaxon->isChecked();
   ShowProgress("Transforming ...");
-  const bool ok = saxon ? TransformWithSaxon(xml, xsl, output, documentName) : TransformInProcess(xml, xsl, output);
+  const bool confined = NamedByDocument(textOf(edXSLFN));
+  const bool ok = saxon ? TransformWithSaxon(xml, xsl, output, documentName, confined)
+                        : TransformInProcess(xml, xsl, output, confined);
   if (!self) return;
   SbMessage(QString());
   // A failed run keeps the last output; the errors say why.
@@ -417,7 +464,9 @@ void TfrEditor::buttonApplyXSLTClick() {
     }
   }
   std::string result;
-  if (RunSaxon(textOf(edXMLFN), textOf(edXSLFN), result) && StrExists(result)) SetFullText(result, std::string(), true);
+  if (RunSaxon(textOf(edXMLFN), textOf(edXSLFN), result, OutputFolder(textOf(edXMLFN)), NamedByDocument(textOf(edXSLFN))) &&
+      StrExists(result))
+    SetFullText(result, std::string(), true);
   QApplication::processEvents();
 }
 
@@ -427,6 +476,7 @@ void TfrEditor::RetransformAllInDirectory() {
   for (int i = 0; i < Form1->lbFileList->count(); ++i) files.push_back(Form1->lbFileList->item(i)->text().toStdString());
   if (files.empty()) return;
   const std::string xsl = smXSL->Text();
+  const bool confined = NamedByDocument(textOf(edXSLFN));
   const QPointer<TfrEditor> self(this);
   pb1->setRange(0, static_cast<int>(files.size()) - 1);
   for (size_t i = 0; i < files.size(); ++i) {
@@ -437,6 +487,9 @@ void TfrEditor::RetransformAllInDirectory() {
     // output is HTML: written as the processor made it, like a preview's.
     if (output != files[i] && gs::ReadDocumentText(files[i], true, text, format, reason)) {
       try {
+        // The stylesheet a document names reads in each file's folder only.
+        std::optional<gs::XsltReadConfinement> confinement;
+        if (confined) confinement.emplace(std::vector<std::string>{ExtractFileDirectory_(files[i])});
         if (!writeBytes(output, X_Transform_Text(text, xsl, true), reason)) MessBox(reason);
       } catch (const gs::Error& e) {
         MessBox(files[i] + ": " + e.what());

@@ -57,9 +57,87 @@ std::string SaxonJarPath() {
   return FileExists_(own) ? own : KSystemSaxonJar;
 }
 
-QStringList SaxonArguments(const std::string& Jar, const std::string& XmlFN, const std::string& XslFN) {
-  return {"-jar", QString::fromStdString(Jar), "-s:" + QString::fromStdString(XmlFN),
-          "-xsl:" + QString::fromStdString(XslFN)};
+QStringList SaxonArguments(const std::string& Jar, const std::string& XmlFN, const std::string& XslFN,
+                           const std::string& PolicyFile) {
+  QStringList arguments;
+  // "==": the policy replaces Java's own instead of adding to it.
+  if (!PolicyFile.empty())
+    arguments << "-Djava.security.manager" << "-Djava.security.policy==" + QString::fromStdString(PolicyFile);
+  arguments << "-Djavax.xml.accessExternalDTD=file" << "-Djavax.xml.accessExternalSchema=file";
+  arguments << "-jar" << QString::fromStdString(Jar) << "-ext:off" << "-s:" + QString::fromStdString(XmlFN)
+            << "-xsl:" + QString::fromStdString(XslFN);
+  return arguments;
+}
+
+namespace {
+
+// A path as a string of a Java policy file: in double quotes, with its
+// backslashes and double quotes escaped.
+std::string policyString(const std::string& path) {
+  std::string quoted = "\"";
+  for (char c : path) {
+    if (c == '\\' || c == '"') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string filePermission(const std::string& path, const char* actions) {
+  return "  permission java.io.FilePermission " + policyString(path) + ", \"" + actions + "\";\n";
+}
+
+// A folder without its trailing slashes ("/" stays).
+std::string folderPath(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+std::string SaxonPolicy(const SaxonConfinement& Confinement, std::string& Refusal) {
+  Refusal.clear();
+  std::vector<std::string> paths = Confinement.readFiles;
+  paths.insert(paths.end(), Confinement.readFolders.begin(), Confinement.readFolders.end());
+  paths.push_back(Confinement.writeFolder);
+  for (const std::string& path : paths) {
+    // Java expands "${...}" in a policy's strings, with no way to escape it.
+    if (path.find("${") != std::string::npos) {
+      Refusal = "Saxon cannot be confined to " + path + " (the path holds \"${\").";
+      return std::string();
+    }
+  }
+  std::string policy = "grant {\n  permission java.util.PropertyPermission \"*\", \"read\";\n";
+  for (const std::string& file : Confinement.readFiles) policy += filePermission(file, "read");
+  for (const std::string& folder : Confinement.readFolders) {
+    policy += filePermission(folderPath(folder), "read");
+    policy += filePermission(folderPath(folder) == "/" ? "/-" : folderPath(folder) + "/-", "read");
+  }
+  if (!Confinement.writeFolder.empty()) {
+    const std::string folder = folderPath(Confinement.writeFolder);
+    policy += filePermission(folder, "read");
+    policy += filePermission(folder == "/" ? "/-" : folder + "/-", "read,write,delete");
+  }
+  return policy + "};\n";
+}
+
+std::string ReadableSaxonErrors(const std::string& Errors) {
+  std::string readable;
+  std::string refused;
+  for (const std::string_view line : TextLines(Errors)) {
+    const std::string text(line);
+    if (startsWith(text, "WARNING: ") && text.find("Security Manager") != std::string::npos) continue;
+    const std::string trimmed = TrimBlanks(text);
+    if (startsWith(trimmed, "at ") || (startsWith(trimmed, "...") && text.find(" more") != std::string::npos))
+      continue;
+    const size_t denied = text.find("access denied (");
+    if (refused.empty() && denied != std::string::npos) refused = text.substr(denied);
+    readable += text + "\r\n";
+  }
+  if (!refused.empty())
+    readable = "Saxon was refused: " + refused +
+               ": the stylesheet the document names may read only in the document's folder and the output "
+               "folder, write only in the output folder and reach no network.\r\n" + readable;
+  return readable;
 }
 
 std::string HtmlOutputPath(const std::string& DocumentFN, const std::string& InPath, const std::string& OutPath,

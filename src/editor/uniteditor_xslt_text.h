@@ -36,8 +36,26 @@ std::string ResolveProgram(const std::string& Program);
 // there, else the system's Saxon HE jar.
 std::string SaxonJarPath();
 // Saxon's arguments: the jar, the document and the stylesheet, each one
-// argument of its own, the result written to standard output.
-QStringList SaxonArguments(const std::string& Jar, const std::string& XmlFN, const std::string& XslFN);
+// argument of its own, the result written to standard output. Saxon runs
+// with its extension functions off (which also turns xsl:result-document
+// off) and reads DTDs of local files only. With a PolicyFile, Java's
+// security manager holds the run to that policy (see SaxonPolicy).
+QStringList SaxonArguments(const std::string& Jar, const std::string& XmlFN, const std::string& XslFN,
+                           const std::string& PolicyFile = std::string());
+
+// What a confined Saxon run may touch: it reads ReadFiles and whatever lies
+// in ReadFolders, writes only inside WriteFolder, and reaches no network.
+struct SaxonConfinement {
+  std::vector<std::string> readFiles, readFolders;
+  std::string writeFolder;
+};
+// The Java security policy for the confinement; empty, with Refusal saying
+// why, when a path cannot be written into a policy ("${" in it).
+std::string SaxonPolicy(const SaxonConfinement& Confinement, std::string& Refusal);
+// Saxon's error output as the user reads it: Java's notes on the security
+// manager and the stack frames of a Java exception left out; a refusal
+// of the security manager said in words.
+std::string ReadableSaxonErrors(const std::string& Errors);
 
 // The HTML output of a run for the document name: its extension replaced
 // by "html", then every InPath (when both segments are given) replaced by

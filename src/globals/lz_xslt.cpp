@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <memory>
@@ -171,6 +172,46 @@ int Refuse(xsltTransformContextPtr ctxt, const char* what, const char* value) {
 int RefuseReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const char* value) {
   return Refuse(ctxt, "Reading a document", value);
 }
+
+// The folders a confined run may read from (canonical paths); none when
+// the thread's runs are not confined.
+thread_local const std::vector<std::string>* ConfinedFolders = nullptr;
+
+// A path as the system finds it: relative to the working folder, with
+// symbolic links resolved (for a file that does not exist, its folder's).
+std::string ResolvedPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    char* realFolder = realpath(folder.c_str(), nullptr);
+    if (realFolder == nullptr) return std::string();
+    std::string resolved = std::string(realFolder) + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+    free(realFolder);
+    return resolved;
+  }
+  std::string resolved(real);
+  free(real);
+  return resolved;
+}
+
+bool InsideFolder(const std::string& path, const std::string& folder) {
+  if (folder == "/") return !path.empty() && path[0] == '/';
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+// Reading is free unless the thread's runs are confined; a confined run
+// reads inside its folders only. While a stylesheet is compiled there is
+// no transformation context: the message goes to the collected errors.
+int CheckReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const char* value) {
+  if (ConfinedFolders == nullptr) return 1;
+  const std::string path = ResolvedPath(value ? value : "");
+  for (const std::string& folder : *ConfinedFolders)
+    if (!path.empty() && InsideFolder(path, folder)) return 1;
+  const char* why = "Reading a file outside the document's folder and the output folder";
+  if (ctxt == nullptr) xsltTransformError(nullptr, nullptr, nullptr, "%s is not allowed: %s\n", why, value ? value : "");
+  return Refuse(ctxt, why, value);
+}
 int RefuseWriteFile(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const char* value) {
   return Refuse(ctxt, "Writing a file", value);
 }
@@ -187,7 +228,7 @@ xsltSecurityPrefsPtr NewSecurityPrefs(bool readFiles) {
   xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, &RefuseCreateDirectory);
   xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, &RefuseNetwork);
   xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, &RefuseNetwork);
-  if (!readFiles) xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, &RefuseReadFile);
+  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, readFiles ? &CheckReadFile : &RefuseReadFile);
   return prefs;
 }
 
@@ -512,6 +553,20 @@ std::string RestoreEntrySpace(const std::string& s, const std::vector<bool>& mar
 }
 
 }  // namespace
+
+namespace gs {
+
+XsltReadConfinement::XsltReadConfinement(const std::vector<std::string>& Folders) : previous_(ConfinedFolders) {
+  for (const std::string& folder : Folders) {
+    const std::string resolved = ResolvedPath(folder);
+    if (!resolved.empty()) folders_.push_back(resolved);
+  }
+  ConfinedFolders = &folders_;
+}
+
+XsltReadConfinement::~XsltReadConfinement() { ConfinedFolders = previous_; }
+
+}  // namespace gs
 
 std::string X_Transform_Doc(const std::string& Fn_Xml, const std::string& Fn_Xsl) {
   const gs::XmlDocument source = X_CreateDoc();

@@ -5,13 +5,15 @@
 // Stylesheets run with EXSLT and msxsl:node-set. They may read local files
 // (xsl:import, xsl:include and, where the stylesheet document allows it,
 // document()), but may not write files, create folders or reach the
-// network: such an instruction fails the transformation.
+// network: such an instruction fails the transformation. A run can be
+// confined to reading files in given folders (XsltReadConfinement).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lz_xml.h"
 
@@ -39,6 +41,23 @@ std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl, boo
 std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32_t& Line, int32_t& LinePos);
 
 namespace gs {
+
+// While it lives, stylesheets compiled and run on the calling thread read
+// files only inside Folders (and their subfolders, symbolic links
+// resolved): an xsl:import, xsl:include or document() of any other file
+// fails the transformation with a message naming the file. Confinements
+// do not nest: the innermost one holds until it ends.
+class XsltReadConfinement {
+ public:
+  explicit XsltReadConfinement(const std::vector<std::string>& Folders);
+  ~XsltReadConfinement();
+  XsltReadConfinement(const XsltReadConfinement&) = delete;
+  XsltReadConfinement& operator=(const XsltReadConfinement&) = delete;
+
+ private:
+  const std::vector<std::string>* previous_;
+  std::vector<std::string> folders_;
+};
 
 // An XML schema ready for checking many files one after the other (a
 // compile of the TEI schema costs far more than a file's check).

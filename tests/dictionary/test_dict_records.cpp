@@ -215,6 +215,25 @@ TEST_F(DictRecords, SaveWritesTheDictionaryAfterADatedBackup) {
   EXPECT_EQ(gs::test::ReadFile(programPath("docs/backup/lex_2024_03_02_14_05_09.xml")).toStdString(), original);
 }
 
+// Saving one dictionary leaves the changed mark of another window alone
+// (both name fields empty, as they are by default).
+TEST_F(DictRecords, SavingOneDictionaryKeepsAnotherOnesChanges) {
+  TfrEditor* first = openAndLoad(Dictionary(Entry("e1", "bona")), "bon");
+  TfrEditor* second = openLocal(Dictionary(Entry("f1", "casa") + Entry("f2", "cattus")), "lex2");
+  query(second, "lemma", "ca");
+  edit(second, "tr_casa", "house");
+  second->btNextDictRecord->click();
+  ASSERT_TRUE(second->DictChanged);
+  first->SaveStandaloneDict();
+  EXPECT_TRUE(second->DictChanged);
+  dialogs.answerYes();
+  bool canClose = true;
+  second->FormCloseQuery(canClose);
+  EXPECT_TRUE(canClose);
+  EXPECT_EQ(dialogs.questions.last(), "Dictionary data was changed. Do you want to save");
+  EXPECT_NE(gs::test::ReadFile(programPath("docs/lex2.xml")).indexOf("<quote>house</quote>"), -1);
+}
+
 TEST_F(DictRecords, MissingDictionaryFileOffersASaveDialog) {
   TfrEditor* editor = openAndLoad(Dictionary(Entry("e1", "bona")), "bon");
   QFile::remove(programPath("docs/lex.xml"));

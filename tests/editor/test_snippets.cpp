@@ -100,6 +100,8 @@ TEST_F(Snippets, InstructionsConfigureTheWindowAtLoad) {
   writeDoc("my.xml", "<a pn=\"x\">one</a>\r\n\r\n<b pn=\"y\" pname=\"Second\">two</b>\r\n");
   writeDoc("attrs.xml", "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\r\n   <fs type=\"attribute\"/>\r\n</TEI>\r\n");
   writeDoc("annots.xml", "<TEI/>");
+  // The user had the built-in processor: the document's wish is asked about.
+  dialogs.answerYes();
   TfrEditor* editor = open(
       "<?snippets fn=\"my.xml\"?>\r\n<?attributeAssignments fn=\"attrs.xml\"?>\r\n"
       "<?Processor name=\"saxon\" removePreserveFromXML=\"true\" removePreserveFromXSLT=\"yes\"?>\r\n"
@@ -118,6 +120,30 @@ TEST_F(Snippets, InstructionsConfigureTheWindowAtLoad) {
   EXPECT_TRUE(editor->cbRemovePreserveFromXML->isChecked());
   EXPECT_EQ(editor->edAnnotationPath->text(), programPath("docs/annots.xml"));
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.lastMessage().toStdString();
+  ASSERT_EQ(dialogs.questions.size(), 1);
+  EXPECT_TRUE(dialogs.questions[0].contains("Saxon") && dialogs.questions[0].contains("may read the files"));
+}
+
+// A document's wish for Saxon never switches the processor silently: the
+// user is asked once per document; No keeps the built-in processor.
+TEST_F(Snippets, ADocumentAskingForSaxonAsksOncePerDocument) {
+  const QByteArray head = "<?processor name=\"saxon\"?>\r\n";
+  dialogs.answerNo();
+  TfrEditor* editor = open(head, "<p>x</p>\r\n");
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(dialogs.questions.size(), 1);
+  EXPECT_TRUE(editor->rbMSXML->isChecked());
+  EXPECT_FALSE(editor->rbSaxon->isChecked());
+  // Loaded again: the answer stands, nothing is asked.
+  editor->LoadFile(editor->edXMLFN->text().toStdString(), std::string(), false);
+  EXPECT_EQ(dialogs.questions.size(), 1);
+  EXPECT_TRUE(editor->rbMSXML->isChecked());
+  // A user who works with Saxon already is not asked about another one.
+  editor->rbSaxon->setChecked(true);
+  const QString other = writeDoc("other.xml", tei(head, "<p>y</p>\r\n"));
+  editor->LoadFile(other.toStdString(), std::string(), false);
+  EXPECT_EQ(dialogs.questions.size(), 1);
+  EXPECT_TRUE(editor->rbSaxon->isChecked());
 }
 
 TEST_F(Snippets, InstructionsThatCountForNothing) {

@@ -8,7 +8,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QWebEngineView>
 
 #include "lz_synedit.h"
@@ -221,6 +223,68 @@ TEST_F(XsltRuns, RetransformWritesAnHtmlFileBesideEveryListedFileButNeverOverALi
     EXPECT_NE(gs::test::ReadFile(programPath("list/" + name)).indexOf("bellum"), -1) << name.toStdString();
   EXPECT_EQ(gs::test::ReadFile(listedHtml), "<html>mine</html>");
   EXPECT_EQ(editor->pb1->value(), 3);
+}
+
+// The stylesheet a document names reads nothing outside the document's
+// folder and the output folder, and writes nothing of its own: libxslt
+// refuses the read, Saxon's security manager refuses it, and Saxon's
+// xsl:result-document is off. A stylesheet the user picks reads freely.
+TEST_F(XsltRuns, AStylesheetTheDocumentNamesReadsAndWritesNothingOutsideItsFolders) {
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const auto write = [](const QString& path, const QByteArray& text) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  const QString secret = elsewhere.filePath("secret.txt");
+  const QString secretXml = elsewhere.filePath("secret.xml");
+  write(secret, "SECRET-41");
+  write(secretXml, "<s>SECRET-41</s>");
+  const QString outside = elsewhere.filePath("written.txt");
+  const std::string readsInXslt1 = "<xsl:template match=\"/\"><html><xsl:value-of select=\"document('" +
+                                   secretXml.toStdString() + "')/s\"/></html></xsl:template>";
+  const auto xslt2 = [](const std::string& body) {
+    return "<xsl:stylesheet version=\"2.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+           "<xsl:template match=\"/\"><html>" + body + "</html></xsl:template></xsl:stylesheet>";
+  };
+  const std::string writesInXslt2 = xslt2("<xsl:result-document href=\"" +
+                                          QUrl::fromLocalFile(outside).toString().toStdString() +
+                                          "\" method=\"text\">pwned</xsl:result-document>");
+  const std::string readsInXslt2 = xslt2("<xsl:value-of select=\"unparsed-text('" + secret.toStdString() + "')\"/>");
+
+  TfrEditor* editor = openFile(writeRunFiles("libxslt", XsltStylesheet(readsInXslt1)));
+  ASSERT_TRUE(editor);
+  editor->rbSaxon->setChecked(false);
+  editor->DoCompleteTransform(editor->GetEditor(0));
+  EXPECT_NE(editor->smXSLErrors->Text().find("outside the document's folder"), std::string::npos)
+      << editor->smXSLErrors->Text();
+  EXPECT_EQ(editor->smHTML->Text().find("SECRET"), std::string::npos);
+  // The same stylesheet picked by the user under another name reads it.
+  writeProgramFile("libxslt/mine.xsl", QByteArray::fromStdString(XsltStylesheet(readsInXslt1)));
+  editor->SetSideFileField(editor->edXSLFN, runPath("mine.xsl").toStdString());
+  editor->DoCompleteTransform(editor->GetEditor(0));
+  EXPECT_NE(editor->smHTML->Text().find("SECRET-41"), std::string::npos) << editor->smXSLErrors->Text();
+  editor->SetChangedStatus(false);
+  editor->close();
+
+  if (!haveJava()) return;
+  TfrEditor* saxon = openFile(writeRunFiles("saxon", writesInXslt2));
+  ASSERT_TRUE(saxon);
+  saxon->rbSaxon->setChecked(true);
+  saxon->DoCompleteTransform(saxon->GetEditor(0));
+  EXPECT_NE(saxon->smXSLErrors->Text().find("result-document is disabled"), std::string::npos)
+      << saxon->smXSLErrors->Text();
+  EXPECT_FALSE(QFileInfo::exists(outside));
+  // The read meets the security manager.
+  saxon->smXSL->SetText(readsInXslt2);
+  saxon->DoCompleteTransform(saxon->GetEditor(0));
+  EXPECT_NE(saxon->smXSLErrors->Text().find("Saxon was refused: access denied"), std::string::npos)
+      << saxon->smXSLErrors->Text();
+  EXPECT_EQ(saxon->smHTML->Text().find("SECRET"), std::string::npos);
+  EXPECT_EQ(leftoverTempFiles(), QStringList());
+  saxon->SetChangedStatus(false);
+  saxon->smXSLChanged = false;
 }
 
 }  // namespace

@@ -33,8 +33,48 @@ TEST(XsltText, TheJavaProgramIsTheFirstLineNamingJava) {
 }
 
 TEST(XsltText, SaxonGetsEachPathAsOneArgument) {
-  EXPECT_EQ(SaxonArguments("/j/saxon.jar", "/d/my $doc \"1\".xml", "/d/s.xsl"),
-            QStringList({"-jar", "/j/saxon.jar", "-s:/d/my $doc \"1\".xml", "-xsl:/d/s.xsl"}));
+  const QStringList common = {"-Djavax.xml.accessExternalDTD=file", "-Djavax.xml.accessExternalSchema=file",
+                              "-jar", "/j/saxon.jar", "-ext:off", "-s:/d/my $doc \"1\".xml", "-xsl:/d/s.xsl"};
+  EXPECT_EQ(SaxonArguments("/j/saxon.jar", "/d/my $doc \"1\".xml", "/d/s.xsl"), common);
+  EXPECT_EQ(SaxonArguments("/j/saxon.jar", "/d/my $doc \"1\".xml", "/d/s.xsl", "/t/p.policy"),
+            QStringList({"-Djava.security.manager", "-Djava.security.policy==/t/p.policy"}) + common);
+}
+
+// The policy lets the run read its files and folders and write in the
+// output folder; paths are quoted for Java, "${" cannot be.
+TEST(XsltText, SaxonPolicyNamesWhatTheRunMayTouch) {
+  std::string refusal;
+  const std::string policy =
+      SaxonPolicy({{"/d/temp_1.xml"}, {"/d/my \"q\" \\dir/"}, "/out"}, refusal);
+  EXPECT_TRUE(refusal.empty());
+  EXPECT_EQ(policy,
+            "grant {\n"
+            "  permission java.util.PropertyPermission \"*\", \"read\";\n"
+            "  permission java.io.FilePermission \"/d/temp_1.xml\", \"read\";\n"
+            "  permission java.io.FilePermission \"/d/my \\\"q\\\" \\\\dir\", \"read\";\n"
+            "  permission java.io.FilePermission \"/d/my \\\"q\\\" \\\\dir/-\", \"read\";\n"
+            "  permission java.io.FilePermission \"/out\", \"read\";\n"
+            "  permission java.io.FilePermission \"/out/-\", \"read,write,delete\";\n"
+            "};\n");
+  EXPECT_TRUE(SaxonPolicy({{}, {"/d/${user.home}"}, "/out"}, refusal).empty());
+  EXPECT_NE(refusal.find("${"), std::string::npos);
+}
+
+TEST(XsltText, SaxonErrorsLeaveOutJavasNoise) {
+  const std::string err =
+      "WARNING: A command line option has enabled the Security Manager\n"
+      "WARNING: The Security Manager is deprecated and will be removed in a future release\n"
+      "java.security.AccessControlException: access denied (\"java.io.FilePermission\" \"/etc/x\" \"read\")\n"
+      "\tat java.base/java.io.File.isDirectory(File.java:860)\n"
+      "\t... 7 more\n"
+      "Fatal error during transformation\n";
+  EXPECT_EQ(ReadableSaxonErrors(err),
+            "Saxon was refused: access denied (\"java.io.FilePermission\" \"/etc/x\" \"read\"): the stylesheet the "
+            "document names may read only in the document's folder and the output folder, write only in the output "
+            "folder and reach no network.\r\n"
+            "java.security.AccessControlException: access denied (\"java.io.FilePermission\" \"/etc/x\" \"read\")\r\n"
+            "Fatal error during transformation\r\n");
+  EXPECT_EQ(ReadableSaxonErrors("Static error at line 1\n"), "Static error at line 1\r\n");
 }
 
 TEST(XsltText, TheOutputIsAnHtmlFileThatIsNotTheDocument) {

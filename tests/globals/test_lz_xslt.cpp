@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -120,6 +121,41 @@ TEST(Xslt, StylesheetAccessRules) {
   const std::string network = Stylesheet("<xsl:template match=\"/\"><xsl:copy-of select=\"document("
                                          "'http://127.0.0.1:9/remote.xml')\"/></xsl:template>");
   EXPECT_THROW(X_Transform_Text("<a/>", network), gs::Error);
+}
+
+// A confined run reads inside its folders only: document() and xsl:import
+// of a file beside it work, of a file elsewhere (a symbolic link that
+// leads out included) fail the run and name the file.
+TEST(Xslt, ConfinedRunReadsOnlyInsideItsFolders) {
+  QTemporaryDir inside, outside;
+  ASSERT_TRUE(inside.isValid() && outside.isValid());
+  const auto write = [](const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return dir.filePath(name).toStdString();
+  };
+  const std::string near = write(inside, "near.xml", "<o>near</o>");
+  const std::string far = write(outside, "far.xml", "<o>far</o>");
+  const std::string farStyle = write(outside, "far.xsl", QByteArray::fromStdString(Stylesheet("")));
+  const std::string link = inside.filePath("link.xml").toStdString();
+  ASSERT_EQ(symlink(far.c_str(), link.c_str()), 0);
+  const auto reading = [](const std::string& path) {
+    return Stylesheet("<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                      "<xsl:value-of select=\"document('" + path + "')/o\"/></xsl:template>");
+  };
+
+  const gs::XsltReadConfinement confined({inside.path().toStdString()});
+  EXPECT_EQ(X_Transform_Text("<a/>", reading(near)), "near");
+  for (const std::string& refused : {far, link}) {
+    try {
+      X_Transform_Text("<a/>", reading(refused));
+      ADD_FAILURE() << refused << " must not be read";
+    } catch (const gs::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("outside the document's folder"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(X_Transform_Text("<a/>", Stylesheet("<xsl:import href=\"" + farStyle + "\"/>")), gs::Error);
 }
 
 // A document that document() reads brings nothing else along: neither its
