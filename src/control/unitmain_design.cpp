@@ -27,6 +27,7 @@ using gs::addEdit;
 using gs::addPage;
 using gs::formOn;
 using gs::named;
+using gs::scrollingContent;
 
 namespace {
 
@@ -123,7 +124,7 @@ void TForm1::BuildDesign() {
 
 void TForm1::BuildFilesPage() {
   tsFiles = addPage(PageControl1, "tsFiles", "Files");
-  auto* column = new QVBoxLayout(tsFiles);
+  auto* column = new QVBoxLayout(scrollingContent(tsFiles));
 
   auto* split = new QSplitter;
   ShellTreeView1 = new TShellTreeView(nullptr, "ShellTreeView1");
@@ -175,7 +176,7 @@ void TForm1::BuildOpenFormsPage() {
 
 void TForm1::BuildConfigPages() {
   tsConfig = addPage(PageControl1, "tsConfig", "Config.");
-  auto* column = new QVBoxLayout(tsConfig);
+  auto* column = new QVBoxLayout(scrollingContent(tsConfig));
   pcConfig = named(new QTabWidget, "pcConfig");
   column->addWidget(pcConfig);
 
@@ -226,7 +227,7 @@ void TForm1::BuildConfigPages() {
 
 void TForm1::BuildWorkPages() {
   QWidget* transformPage = addPage(PageControl1, "tsTransform", "Transform");
-  QFormLayout* transform = formOn(transformPage);
+  QFormLayout* transform = formOn(scrollingContent(transformPage));
   edGlobalXSLT = addEdit(transform, "edGlobalXSLT", "XSLT ");
   cbLoadWithPreserve = addCheck(transform, "cbLoadWithPreserve", "Load with xml:space=\"preserve\"");
   tsXSLTTransform = addPage(pcResults, "tsXSLTTransform", "XSLT transform");
@@ -239,7 +240,7 @@ void TForm1::BuildWorkPages() {
   edContentNodesTempl = addEdit(extract, "edContentNodesTempl", "Content nodes templ.");
 
   tsDeduplicate = addPage(PageControl1, "tsDeduplicate", "Deduplicate");
-  QFormLayout* dedup = formOn(tsDeduplicate);
+  QFormLayout* dedup = formOn(scrollingContent(tsDeduplicate));
   cbDeduplElement = named(new QComboBox, "cbDeduplElement");
   cbDeduplElement->setEditable(true);
   cbDeduplElement->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -250,7 +251,7 @@ void TForm1::BuildWorkPages() {
   smResults = newPane("smResults");
   dedup->addRow(smResults);
 
-  QFormLayout* merge = formOn(addPage(PageControl1, "tsMerge", "Merge"));
+  QFormLayout* merge = formOn(scrollingContent(addPage(PageControl1, "tsMerge", "Merge")));
   edMergeTemplate = addEdit(merge, "edMergeTemplate", "Template ");
   edMergedOutFN = addEdit(merge, "edMergedOutFN", "Output fn ");
   edSelXPath = addEdit(merge, "edSelXPath", "Sel. xPath ");
@@ -259,7 +260,7 @@ void TForm1::BuildWorkPages() {
   Button23 = named(new QPushButton("Merge"), "Button23");
   merge->addRow(Button23);
 
-  QFormLayout* rename = formOn(addPage(PageControl1, "tsRename", "Rename / Copy"));
+  QFormLayout* rename = formOn(scrollingContent(addPage(PageControl1, "tsRename", "Rename / Copy")));
   edRenameTempl = addEdit(rename, "edRenameTempl", "Rename temp. ");
   edInitialValue = addEdit(rename, "edInitialValue", "Initial val. ");
   edInitialValue->setText("1");
@@ -278,7 +279,7 @@ void TForm1::BuildWorkPages() {
   smNewFiles = paneOn(tsNewFiles, newPane("smNewFiles"), nullptr, sb7);
 
   TabSheet1 = addPage(PageControl1, "TabSheet1", "Create dir.");
-  QFormLayout* createDir = formOn(TabSheet1);
+  QFormLayout* createDir = formOn(scrollingContent(TabSheet1));
   DateTimePicker1 = named(new QDateEdit(QDate::currentDate()), "DateTimePicker1");
   DateTimePicker1->setCalendarPopup(true);
   createDir->addRow("Date ", DateTimePicker1);

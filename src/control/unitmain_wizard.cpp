@@ -83,7 +83,7 @@ TSynEdit* xmlPane(QTabWidget* tabs, const char* name, const char* caption) {
 
 void TForm1::BuildNewDictPage() {
   tsNewDict = gs::addPage(PageControl1, "tsNewDict", "New dictionary");
-  auto* column = new QVBoxLayout(tsNewDict);
+  auto* column = new QVBoxLayout(gs::scrollingContent(tsNewDict));
   auto* form = new QFormLayout;
   form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
   column->addLayout(form);

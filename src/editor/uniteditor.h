@@ -345,6 +345,8 @@ class TfrEditor : public TForm,
   // Controls made there: the code-snippet list with its popup menu, the
   // attribute-value file field, the stand-off path field.
   QListWidget* lbCodeSnippets = nullptr;
+  // A list of TEI items under the snippets; clicks and keys do nothing.
+  QListWidget* lbTEIItems = nullptr;
   QMenu* pmCodeSnippets = nullptr;
   QAction* MenuItem10 = nullptr;  // "Insert Snippet (F5)"
   QAction* MenuItem6 = nullptr;   // "Extract shortcuts"

@@ -49,6 +49,9 @@ QLineEdit* fileFieldOn(QWidget* page, const char* name, const QString& label) {
 void TfrEditor::BuildSnippetControls() {
   lbCodeSnippets = gs::named(new QListWidget, "lbCodeSnippets");
   tsXMLSnippets->layout()->addWidget(lbCodeSnippets);
+  lbTEIItems = gs::named(new QListWidget, "lbTEIItems");
+  lbTEIItems->setMaximumHeight(lbCodeSnippets->sizeHint().height() / 2);
+  tsXMLSnippets->layout()->addWidget(lbTEIItems);
   pmCodeSnippets = gs::named(new QMenu(this), "pmCodeSnippets");
   MenuItem10 = gs::addItem(pmCodeSnippets, "MenuItem10", "Insert Snippet (F5)");
   MenuItem6 = gs::addItem(pmCodeSnippets, "MenuItem6", "Extract shortcuts");

@@ -156,7 +156,7 @@ bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std
   const std::string java = FindJavaPath();
   const std::string program = gs::xslt::ResolveProgram(java);
   if (program.empty()) {
-    ShowXSLErrors("Java.exe not found: " + java);
+    ShowXSLErrors("Java not found: " + java + " (install the package default-jre-headless)");
     return false;
   }
 

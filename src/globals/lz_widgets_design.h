@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace gs {
 
@@ -21,6 +23,20 @@ inline QWidget* addPage(QTabWidget* tabs, const char* name, const QString& capti
   auto* page = named(new QWidget, name);
   tabs->addTab(page, caption);
   return page;
+}
+
+// The content of a page that scrolls where the page is smaller than it: a
+// scroll area fills the page, and its content widget gets the page's layout.
+inline QWidget* scrollingContent(QWidget* page) {
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* area = new QScrollArea;
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  auto* content = new QWidget;
+  area->setWidget(content);
+  column->addWidget(area);
+  return content;
 }
 
 inline QFormLayout* formOn(QWidget* page) {

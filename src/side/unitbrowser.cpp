@@ -296,7 +296,8 @@ void TfrBrowser::ConnectBrowserHandlers() {
   restoreOnF2(edBrowseTemplate, KBrowseTemplate);
   restoreOnF2(edDMSFormat, gs::geo::KDefaultDMSFormat);
 
-  page7_->OnNavigation = [this](const QString& address, bool) -> gs::NavigationDecision {
+  page7_->OnNavigation = [this](const QString& address, bool mainFrame) -> gs::NavigationDecision {
+    if (mainFrame) AllowRemoteTilesFor(address);
     const int marker = address.indexOf("gotoid:");
     if (marker < 0) return {};
     return {false, [this, id = address.mid(marker + 7)] { GotoID(id); }};
@@ -403,6 +404,7 @@ void TfrBrowser::HTML2Browser(const QString& HTML, bool Show) {
   if (!FirstLoaded) LoadStartTemplate(true);
   const QString text = gs::TrimBlanks(HTML);
   smHTML->ReplaceWholeText(text.toStdString());
+  AllowRemoteTilesFor(QString());
   page7_->LoadHtml(text, QUrl("about:blank"));
   if (Show) show();
 }

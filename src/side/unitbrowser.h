@@ -244,6 +244,9 @@ class TfrBrowser : public TForm {
   void ShowTabs(QWidget* Page);
   int TopRowHeight() const;
   int FullPanelHeight() const;
+  // Only the program's own map page, a local file, may fetch its tiles
+  // from the network; every other page shown in Chromium7 may not.
+  void AllowRemoteTilesFor(const QString& Address);
 
   gs::BrowserPage* page7_ = nullptr;
   gs::BrowserPage* page5_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QTimer>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "control_hooks.h"
@@ -342,6 +344,12 @@ void TfrBrowser::LoadGeonamesSite() { page5_->LoadAddress(QUrl::fromUserInput(ed
 // ---------------------------------------------------------------- map
 
 QString TfrBrowser::MapPagePath() { return QString::fromStdString(MakeApplicationPath({"data", "openstreetmap.html"})); }
+
+void TfrBrowser::AllowRemoteTilesFor(const QString& Address) {
+  const QUrl url(Address);
+  const bool mapPage = url.isLocalFile() && QFileInfo(url.toLocalFile()) == QFileInfo(MapPagePath());
+  page7_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, mapPage);
+}
 
 void TfrBrowser::ShowOpenStreetMap() {
   show();

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -176,6 +178,36 @@ TEST_F(Lifecycle, AMousePressOnTheWindowStoresItsBoundsAtOnce) {
   QTest::mousePress(Form1, Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_EQ(storedValue("Form1.left"), "150");
   EXPECT_EQ(storedValue("Form1.height"), "480");
+}
+
+// On a small screen the window shrinks to 600x500; a page that does not
+// fit scrolls, so each of its controls can be brought into view.
+TEST_F(Lifecycle, TheWindowShrinksTo600x500AndPagesThatDoNotFitScroll) {
+  createControlWindow();
+  Form1->show();
+  Form1->resize(600, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(Form1->size(), QSize(600, 500));
+  QTabWidget* pages = Form1->PageControl1;
+  int scrolled = 0;
+  for (int i = 0; i < pages->count(); ++i) {
+    if (!pages->isTabVisible(i)) continue;
+    pages->setCurrentIndex(i);
+    QApplication::processEvents();
+    QWidget* page = pages->currentWidget();
+    auto* area = page->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+      if (!control->isVisibleTo(Form1) || !control->focusPolicy() || control == area) continue;
+      if (area && area->widget()->isAncestorOf(control)) {
+        area->ensureWidgetVisible(control, 0, 0);
+        scrolled += area->verticalScrollBar()->value() > 0;
+      }
+      const QRect shown(control->mapTo(page, QPoint(0, 0)), control->size());
+      EXPECT_TRUE(page->rect().intersects(shown))
+          << page->objectName().toStdString() << " " << control->objectName().toStdString();
+    }
+  }
+  EXPECT_GT(scrolled, 0) << "some page needed its scroll bar";
 }
 
 TEST_F(Lifecycle, EveryPageIsReachableAtTheFirstStartSize) {

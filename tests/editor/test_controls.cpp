@@ -176,6 +176,7 @@ const NamedControl kNamedControls[] = {
     {"lbXSLTemplates", Kind::Widget, ""},
     {"lbCSSLabels", Kind::Widget, ""},
     {"lbJQuery", Kind::Widget, ""},
+    {"lbTEIItems", Kind::Widget, ""},
     {"MenuItem26", Kind::Item, "Control form"},
     {"MenuItem69", Kind::Item, "Bookmarks"},
     {"MenuItem68", Kind::Item, "Recent files"},

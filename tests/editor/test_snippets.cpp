@@ -219,6 +219,25 @@ TEST_F(Snippets, ListFindsAndInsertsAndOneUndoTakesItBack) {
   EXPECT_EQ(editor->GetFullText(false), before);
 }
 
+// The TEI item list under the snippets takes clicks and keys and does
+// nothing with them.
+TEST_F(Snippets, TeiItemListBelowTheSnippetsDoesNothing) {
+  TfrEditor* editor = open("", "<p>x</p>\r\n");
+  ASSERT_TRUE(editor);
+  editor->GotoSnippets();
+  ASSERT_TRUE(editor->lbTEIItems->isVisibleTo(editor));
+  EXPECT_EQ(editor->lbTEIItems->parentWidget(), editor->tsXMLSnippets);
+  const std::string document = editor->GetFullText(false), snippets = editor->smCodeSnippets->Text();
+  const QPoint caret = editor->smCodeSnippets->CaretXY();
+  QTest::mouseClick(editor->lbTEIItems->viewport(), Qt::LeftButton);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_F5, Qt::Key_Delete, Qt::Key_A})
+    QTest::keyClick(editor->lbTEIItems, key);
+  EXPECT_EQ(editor->GetFullText(false), document);
+  EXPECT_EQ(editor->smCodeSnippets->Text(), snippets);
+  EXPECT_EQ(editor->smCodeSnippets->CaretXY(), caret);
+  EXPECT_EQ(rows(editor->lbCodeSnippets).size(), 3u);
+}
+
 TEST_F(Snippets, CodeSnippetAppendedByXPathWithAFreshIdentifier) {
   frMacros = new TfrMacros();
   TfrEditor* editor = open("", "<entry xml:id=\"e000\"/>\r\n<entry xml:id=\"e001\"/>\r\n");

@@ -117,7 +117,8 @@ TEST_F(XsltRuns, WithoutJavaOrSaxonTheErrorsSayWhatIsMissing) {
   Form1->smExternalBrowsers->SetText("/usr/bin/chromium\r\n/no/such/jdk/bin/java");
   EXPECT_EQ(editor->FindJavaPath(), "/no/such/jdk/bin/java");
   EXPECT_EQ(editor->ExecSaxonTransformation(runPath("doc.xml").toStdString(), runPath("style.xsl").toStdString()), "");
-  EXPECT_EQ(editor->smXSLErrors->Text(), "Java.exe not found: /no/such/jdk/bin/java");
+  EXPECT_EQ(editor->smXSLErrors->Text(),
+            "Java not found: /no/such/jdk/bin/java (install the package default-jre-headless)");
   // A jar in the program folder is Saxon when there is one.
   writeProgramFile("saxon-he-10.3.jar", "not a jar");
   Form1->smExternalBrowsers->SetText("");

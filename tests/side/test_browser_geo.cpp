@@ -1,7 +1,9 @@
 // The geo panel: coordinate fields, the map page's script calls and click
 // messages, GeoNames look-ups against the test server, and coordinates and
 // place elements back into an editor window.
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -340,6 +342,12 @@ class MapPage : public GeoNames {
     frBrowser->edMapTiles->setText(base + "/tiles/{z}/{x}/{y}.png");
   }
   QVariant map(const QString& script) { return js(frBrowser->Chromium7, script); }
+  // Whether the test server had a request whose target begins with Path.
+  bool asked(const std::string& Path) const {
+    for (const auto& request : server.Requests())
+      if (request.target.rfind(Path, 0) == 0) return true;
+    return false;
+  }
 };
 
 TEST_F(MapPage, TheRealPageMarksAndReportsClicks) {
@@ -347,7 +355,7 @@ TEST_F(MapPage, TheRealPageMarksAndReportsClicks) {
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
   EXPECT_EQ(frBrowser->GeoPanelState(), TfrBrowser::GeoPanel::Open);
   EXPECT_EQ(map("tileAddress").toString(), base + "/tiles/{z}/{x}/{y}.png");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Requests().empty(); }, 5000)) << "tiles asked for";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked("/tiles/"); }, 5000)) << "tiles asked for";
   EXPECT_NE(map("document.querySelector('.leaflet-control-attribution').textContent").toString().indexOf("OpenStreetMap"), -1);
 
   frBrowser->edCoords->setText("45°45'29\"N 4°50'32\"E");
@@ -368,6 +376,54 @@ TEST_F(MapPage, TheRealPageMarksAndReportsClicks) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return frBrowser->edCoordsDec->text() == "31.63 -7.99"; }, 5000));
   EXPECT_TRUE(sGlobal.contains("id=\"resContainer\""));
   for (const auto& request : server.Requests()) EXPECT_EQ(request.header("Host").rfind("127.0.0.1", 0), 0u);
+}
+
+// Offline the map says that its tiles could not be loaded, over the map
+// and without catching its clicks; a tile that loads takes the notice away.
+TEST_F(MapPage, WithoutTilesTheMapSaysSoAndStillMarksAndTakesClicks) {
+  const QString notice = "document.getElementById('tileNotice')";
+  frBrowser->edMapTiles->setText("http://127.0.0.1:1/{z}/{x}/{y}.png");
+  frBrowser->ShowOpenStreetMap();
+  ASSERT_TRUE(loaded(frBrowser->Chromium7));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return map(notice + ".style.display").toString() == "block"; }, 10000));
+  EXPECT_EQ(map(notice + ".textContent").toString(),
+            "Map tiles could not be loaded from 127.0.0.1:1. Marks and clicks still work.");
+  // A click where the notice stands reaches the map.
+  EXPECT_TRUE(map("(function () { var r = " + notice +
+                  ".getBoundingClientRect();"
+                  " var hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);"
+                  " return document.getElementById('map').contains(hit); })()")
+                  .toBool());
+  frBrowser->edCoordsDec->setText("31.63 -7.99");
+  QTest::keyClick(frBrowser->edCoordsDec, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return map("marks.getLayers().length").toInt() == 1; }, 5000));
+  frBrowser->edCoordsDec->clear();
+  map("map.fire('click', {latlng: L.latLng(48.2, 16.37)})");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frBrowser->edCoordsDec->text() == "48.2 16.37"; }, 5000));
+
+  // With a tile server the map draws and says nothing.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImage tile(256, 256, QImage::Format_RGB32);
+  tile.fill(Qt::darkGreen);
+  tile.save(&buffer, "PNG");
+  server.SetPage("/tile.png", png.toStdString(), "image/png");
+  frBrowser->edMapTiles->setText(base + "/tile.png?{z}/{x}/{y}");
+  frBrowser->ShowOpenStreetMap();
+  ASSERT_TRUE(loaded(frBrowser->Chromium7));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return map("tilesLoaded").toInt() > 0; }, 10000));
+  EXPECT_EQ(map(notice + ".style.display").toString(), "none");
+
+  // Only the map page reaches the network: a local page shown after it
+  // does not.
+  const QString page = writeProgramFile("docs/page.html", ("<html><body><img id='i' src='" + base +
+                                                             "/probe.png'></body></html>").toUtf8());
+  frBrowser->URL2Browser(page, true);
+  ASSERT_TRUE(loaded(frBrowser->Chromium7));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return map("document.getElementById('i').complete").toBool(); }, 5000));
+  EXPECT_EQ(map("document.getElementById('i').naturalWidth").toInt(), 0);
+  EXPECT_FALSE(asked("/probe.png"));
 }
 
 TEST_F(GeoEditor, SelectedCoordinatesGoToTheMapFromTheEditor) {
