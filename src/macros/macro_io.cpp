@@ -298,14 +298,19 @@ std::vector<std::string> TextLines(const std::string& Text) {
 std::string WithCrLfLineEnds(const std::string& Text) {
   std::string out;
   out.reserve(Text.size() + Text.size() / 32);
-  for (size_t i = 0; i < Text.size(); ++i) {
-    if (Text[i] == '\r' || Text[i] == '\n') {
-      out += "\r\n";
-      if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
-    } else {
-      out += Text[i];
-    }
+  const char* data = Text.data();
+  const size_t size = Text.size();
+  // The text between line ends goes over in one piece.
+  size_t start = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (c != '\r' && c != '\n') continue;
+    out.append(data + start, i - start);
+    out += "\r\n";
+    if (c == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
+    start = i + 1;
   }
+  out.append(data + start, size - start);
   return out;
 }
 
