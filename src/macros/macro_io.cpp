@@ -382,20 +382,40 @@ void WriteExportFile(const std::string& FN, const std::string& Bytes) {
     throw Error("Could not write " + FN + ": " + error.toStdString());
 }
 
+namespace {
+
+// Writes Text in the format the file already has. An existing file is
+// replaced after its dated backup (when asked) through a temporary copy; a
+// new one has nothing earlier to lose and is written straight, without a
+// temporary copy or a flush to disk (a run over a thousand files would
+// otherwise wait for the disk a thousand times).
+bool writeDocument(MacroEngine& engine, const std::string& text, const std::string& fn, bool xml, bool backup) {
+  const bool exists = FileExists_(fn);
+  std::string bytes, refusal;
+  if (!EncodeDocumentText(text, exists ? FormatOfFile(fn, xml) : DocumentFormat(), xml, bytes, refusal)) {
+    MessBox(refusal);
+    return false;
+  }
+  if (!exists) {
+    EnsureDirectories(fn);
+    if (WriteNewFile(fn, bytes)) return true;
+  }
+  WriteDocumentBytes(bytes, fn, backup && exists ? std::optional<std::string>(engine.Host().BackupFolder()) : std::nullopt);
+  return true;
+}
+
+}  // namespace
+
 bool WriteXmlFile(MacroEngine& Engine, const std::string& Xml, const std::string& FN, bool Backup) {
   if (gs::CheckWellFormedText(Xml).errorCode != 0) {
     MessBox("Input is not wellformed.");
     return false;
   }
-  const std::optional<std::string> backup =
-      Backup && FileExists_(FN) ? std::optional<std::string>(Engine.Host().BackupFolder()) : std::nullopt;
-  return SaveDocumentFile(Xml, FormatOfFile(FN, true), true, FN, backup);
+  return writeDocument(Engine, Xml, FN, true, Backup);
 }
 
 void WriteTextFile(MacroEngine& Engine, const std::string& Text, const std::string& FN, bool Backup) {
-  const std::optional<std::string> backup =
-      Backup && FileExists_(FN) ? std::optional<std::string>(Engine.Host().BackupFolder()) : std::nullopt;
-  SaveDocumentFile(Text, FormatOfFile(FN, false), false, FN, backup);
+  writeDocument(Engine, Text, FN, false, Backup);
 }
 
 }  // namespace gs
