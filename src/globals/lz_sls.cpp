@@ -217,6 +217,15 @@ void DestroyStringList(TStringList*& SL) {
   SL = nullptr;
 }
 
+std::string SortedLinesJoined(const std::vector<std::string>& Lines, bool KeepDuplicates) {
+  TStringList* sorted = CreateStringList(true, KeepDuplicates);
+  for (const std::string& line : Lines) sorted->Add(line);
+  std::string joined = sorted->Text();
+  if (!joined.empty()) joined.resize(joined.size() - 2);
+  DestroyStringList(sorted);
+  return joined;
+}
+
 int FindFirstLineWith(const TStringList* SL, const std::string& S) {
   if (!SL || S.empty()) return -1;
   for (int i = 0; i < SL->Count(); ++i)

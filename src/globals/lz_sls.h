@@ -93,6 +93,10 @@ class TStringList {
 TStringList* CreateStringList(bool BSorted = false, bool BDuplicates = true);
 // Frees the tListItem objects of SL, then SL itself, and sets SL to nullptr.
 void DestroyStringList(TStringList*& SL);
+// The lines as a sorted string list keeps them (without regard to case;
+// without KeepDuplicates only the first of equal lines), joined by CR LF
+// with no break after the last.
+std::string SortedLinesJoined(const std::vector<std::string>& Lines, bool KeepDuplicates);
 int FindFirstLineWith(const TStringList* SL, const std::string& S);
 bool IsInSL(const std::string& S, const TStringList* SL);
 // Cuts S at every code unit of Sep; empty pieces are not added.

@@ -183,13 +183,10 @@ void Syn_ReplaceText(TSynEdit* Pane, const std::string& Search, const std::strin
 }
 
 void Syn_Sort(TSynEdit* Pane, const std::string& Options) {
-  TStringList* sorted = CreateStringList(true, !StrHasStr(Options, "noduplicates", false));
+  std::vector<std::string> lines;
   const int count = Pane->Lines().Count();
-  for (int i = 0; i < count; ++i) sorted->Add(Pane->Lines()[i]);
-  std::string joined = sorted->Text();
-  if (!joined.empty()) joined.resize(joined.size() - 2);
-  DestroyStringList(sorted);
-  Pane->ReplaceWholeText(joined);
+  for (int i = 0; i < count; ++i) lines.push_back(Pane->Lines()[i]);
+  Pane->ReplaceWholeText(SortedLinesJoined(lines, !StrHasStr(Options, "noduplicates", false)));
 }
 
 std::string WrapLines(const TSynEdit* Pane) {

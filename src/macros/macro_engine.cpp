@@ -20,16 +20,21 @@ struct MacroEngine::Frame {
 
 namespace {
 
-// Clears the run state when a run ends, also by an operation's error.
+// Clears the run state when a run ends, also by an operation's error, and
+// tells the host.
 class RunScope {
  public:
-  explicit RunScope(bool& running) : running_(running) { running_ = true; }
-  ~RunScope() { running_ = false; }
+  RunScope(bool& running, MacroHost& host) : running_(running), host_(host) { running_ = true; }
+  ~RunScope() {
+    running_ = false;
+    host_.RunEnded();
+  }
   RunScope(const RunScope&) = delete;
   RunScope& operator=(const RunScope&) = delete;
 
  private:
   bool& running_;
+  MacroHost& host_;
 };
 
 bool inRange(int id, int from, int to) { return id >= from && id <= to; }
@@ -90,7 +95,7 @@ bool MacroEngine::BeginRun() {
 
 bool MacroEngine::RunScript(const std::string& Script, int StartLine) {
   if (!BeginRun()) return false;
-  RunScope scope(running_);
+  RunScope scope(running_, host_);
   state_.globalStop = false;
   auto statements = std::make_shared<std::vector<MacroStatement>>(SplitScript(Script));
   for (MacroStatement& statement : *statements) statement.line += StartLine;
@@ -102,7 +107,7 @@ bool MacroEngine::RunScript(const std::string& Script, int StartLine) {
 
 bool MacroEngine::RunStatement(const std::string& Statement) {
   if (!BeginRun()) return false;
-  RunScope scope(running_);
+  RunScope scope(running_, host_);
   state_.globalStop = false;
   MacroStatement statement;
   statement.text = TrimBlanks(Statement);
@@ -115,7 +120,7 @@ bool MacroEngine::RunStatement(const std::string& Statement) {
 
 bool MacroEngine::RunScriptOverFileList(const std::string& Script) {
   if (!BeginRun()) return false;
-  RunScope scope(running_);
+  RunScope scope(running_, host_);
   state_.globalStop = false;
   const auto statements = std::make_shared<const std::vector<MacroStatement>>(SplitScript(Script));
   const std::vector<std::string> files = host_.FileList();

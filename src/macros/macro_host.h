@@ -160,6 +160,10 @@ class MacroHost {
   virtual void FocusScript() = 0;
   // The run indicator marks pane line Line (from 0).
   virtual void MarkRunLine(int Line) = 0;
+
+  // A run has ended (also by an operation's error): whatever the host held
+  // back from the windows during the run shows now.
+  virtual void RunEnded() {}
 };
 
 }  // namespace gs

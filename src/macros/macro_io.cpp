@@ -310,14 +310,19 @@ std::vector<std::string> TextLines(const std::string& Text) {
 std::string WithCrLfLineEnds(const std::string& Text) {
   std::string out;
   out.reserve(Text.size() + Text.size() / 32);
-  for (size_t i = 0; i < Text.size(); ++i) {
-    if (Text[i] == '\r' || Text[i] == '\n') {
-      out += "\r\n";
-      if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
-    } else {
-      out += Text[i];
-    }
+  const char* data = Text.data();
+  const size_t size = Text.size();
+  // The text between line ends goes over in one piece.
+  size_t start = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (c != '\r' && c != '\n') continue;
+    out.append(data + start, i - start);
+    out += "\r\n";
+    if (c == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
+    start = i + 1;
   }
+  out.append(data + start, size - start);
   return out;
 }
 
@@ -389,20 +394,40 @@ void WriteExportFile(const std::string& FN, const std::string& Bytes) {
     throw Error("Could not write " + FN + ": " + error.toStdString());
 }
 
+namespace {
+
+// Writes Text in the format the file already has. An existing file is
+// replaced after its dated backup (when asked) through a temporary copy; a
+// new one has nothing earlier to lose and is written straight, without a
+// temporary copy or a flush to disk (a run over a thousand files would
+// otherwise wait for the disk a thousand times).
+bool writeDocument(MacroEngine& engine, const std::string& text, const std::string& fn, bool xml, bool backup) {
+  const bool exists = FileExists_(fn);
+  std::string bytes, refusal;
+  if (!EncodeDocumentText(text, exists ? FormatOfFile(fn, xml) : DocumentFormat(), xml, bytes, refusal)) {
+    MessBox(refusal);
+    return false;
+  }
+  if (!exists) {
+    EnsureDirectories(fn);
+    if (WriteNewFile(fn, bytes)) return true;
+  }
+  WriteDocumentBytes(bytes, fn, backup && exists ? std::optional<std::string>(engine.Host().BackupFolder()) : std::nullopt);
+  return true;
+}
+
+}  // namespace
+
 bool WriteXmlFile(MacroEngine& Engine, const std::string& Xml, const std::string& FN, bool Backup) {
   if (gs::CheckWellFormedText(Xml).errorCode != 0) {
     MessBox("Input is not wellformed.");
     return false;
   }
-  const std::optional<std::string> backup =
-      Backup && FileExists_(FN) ? std::optional<std::string>(Engine.Host().BackupFolder()) : std::nullopt;
-  return SaveDocumentFile(Xml, FormatOfFile(FN, true), true, FN, backup);
+  return writeDocument(Engine, Xml, FN, true, Backup);
 }
 
 void WriteTextFile(MacroEngine& Engine, const std::string& Text, const std::string& FN, bool Backup) {
-  const std::optional<std::string> backup =
-      Backup && FileExists_(FN) ? std::optional<std::string>(Engine.Host().BackupFolder()) : std::nullopt;
-  SaveDocumentFile(Text, FormatOfFile(FN, false), false, FN, backup);
+  writeDocument(Engine, Text, FN, false, Backup);
 }
 
 }  // namespace gs

@@ -20,6 +20,7 @@
 #include "lz_synedit_text.h"
 #include "lz_widgets_statusbar.h"
 #include "lz_browser.h"
+#include "macro_registers.h"
 #include "uniteditor.h"
 #include "unitmacros.h"
 #include "unitbrowser.h"
@@ -44,14 +45,16 @@ TSynEdit* activeDocumentPage(TfrEditor* editor) {
   return editor->GetEditor(editor->FindActiveEditorNumber());
 }
 
-// As for loads, a final line break adds no empty line, so that a text read
-// from a register (every line ended) comes back unchanged.
-std::string_view withoutFinalBreak(std::string_view text) {
-  if (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n")
-    text.remove_suffix(2);
-  else if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-    text.remove_suffix(1);
-  return text;
+// The pane's lines become Lines (held as TSynEditLines::Text gives them):
+// only the part that differs is replaced.
+void setPaneLines(TSynEdit* pane, const std::string& lines) {
+  if (lines.empty()) {
+    pane->ReplaceWholeText(std::string());
+    if (pane->Lines().Count() != 0) pane->Lines().Clear();
+    return;
+  }
+  pane->ReplaceWholeText(lines.substr(0, lines.size() - 2));
+  if (lines.size() == 2 && pane->Lines().Count() == 0) pane->Lines().Add(std::string());
 }
 
 QLabel* registerLabel(int n) {
@@ -66,6 +69,11 @@ QLabel* registerLabel(int n) {
 
 }  // namespace
 
+QtMacroHost::QtMacroHost(TfrMacros& Window) : window_(Window) {
+  showTimer_.setSingleShot(true);
+  QObject::connect(&showTimer_, &QTimer::timeout, &window_, [this] { ShowHeld(); });
+}
+
 void QtMacroHost::NotAvailable(const std::string& What) {
   Log(window_.Engine().CurrentOperation() + ": " + What + " is not available in this build");
 }
@@ -74,10 +82,14 @@ void QtMacroHost::Log(const std::string& Line) {
   if (frProt) frProt->AddItem(Line);
 }
 
-void QtMacroHost::ShowProgress(const std::string& Text) { SetText(window_.sb1->Panel(0), q(Text)); }
+void QtMacroHost::ShowProgress(const std::string& Text) {
+  progress_ = Text;
+  Changed();
+}
 
 void QtMacroHost::ShowLogProgress(const std::string& Text) {
-  if (frProt) SetText(frProt->sb1->Panel(0), q(Text));
+  logProgress_ = Text;
+  Changed();
 }
 
 void QtMacroHost::Pump() { QCoreApplication::processEvents(); }
@@ -86,59 +98,159 @@ std::string QtMacroHost::ClipboardText() { return s(QGuiApplication::clipboard()
 
 void QtMacroHost::SetClipboardText(const std::string& Text) { gs::setClipboardText(q(Text)); }
 
-std::string QtMacroHost::RegisterText(int N) {
-  const TSynEdit* pane = frPreview ? frPreview->Register(N) : nullptr;
-  return pane ? pane->Lines().Text() : std::string();
+QtMacroHost::HeldRegister* QtMacroHost::Held(int N) {
+  TSynEdit* pane = frPreview && N >= 1 && N <= 3 ? frPreview->Register(N) : nullptr;
+  if (!pane) return nullptr;
+  HeldRegister& held = registers_[static_cast<size_t>(N - 1)];
+  if (held.watched != pane) {
+    held.held = false;
+    held.watched = pane;
+    QObject::connect(pane, &QsciScintilla::textChanged, &window_, [this, N] {
+      if (!showing_) ChangedOutside(N);
+    });
+  }
+  if (!held.held) {
+    held.lines = pane->Lines().Text();
+    held.held = true;
+    held.whole = false;
+    held.shown = held.lines.size();
+  }
+  return &held;
 }
 
-void QtMacroHost::WriteRegister(int N, const std::string& Text, bool Sort, const std::string& SortOptions,
-                                bool BringToFront) {
-  TSynEdit* pane = frPreview ? frPreview->Register(N) : nullptr;
-  if (!pane) return;
-  pane->ReplaceWholeText(std::string(withoutFinalBreak(Text)));
+void QtMacroHost::ChangedOutside(int N) {
+  HeldRegister& held = registers_[static_cast<size_t>(N - 1)];
+  if (!held.held) return;
+  // A text replaced by the run but not shown yet gives way to the newer
+  // change; what the run added at the end stays added below it.
+  std::string added = held.whole ? std::string() : held.lines.substr(held.shown);
+  held.held = false;
+  held.lines.clear();
+  if (added.empty()) return;
+  Held(N)->lines += added;
+  Changed();
+}
+
+std::string QtMacroHost::RegisterText(int N) {
+  const HeldRegister* held = Held(N);
+  return held ? held->lines : std::string();
+}
+
+void QtMacroHost::WriteRegister(int N, const std::string& Text, bool Sort, const std::string&, bool BringToFront) {
+  HeldRegister* held = Held(N);
+  if (!held) return;
   // Sorting drops duplicates.
-  if (Sort) Syn_Sort(pane, SortOptions + ",noduplicates");
-  ShowRegisterChange(N, BringToFront);
+  held->lines = Sort ? SortedRegisterLines(RegisterLinesOf(Text)) : RegisterLinesOf(Text);
+  held->whole = true;
+  held->bringToFront |= BringToFront;
+  Changed();
 }
 
 void QtMacroHost::AppendToRegister(int N, const std::string& Text, bool BringToFront) {
-  TSynEdit* pane = frPreview ? frPreview->Register(N) : nullptr;
-  if (!pane) return;
-  const std::string_view text = withoutFinalBreak(Text);
-  // One line more, after the line break that ends the old text: an empty
-  // line comes between old and new.
-  pane->Lines().Add("\r\n" + std::string(text));
-  ShowRegisterChange(N, BringToFront);
-}
-
-void QtMacroHost::ShowRegisterChange(int N, bool BringToFront) {
-  if (BringToFront) {
-    QWidget* pages[] = {frPreview->tsText1, frPreview->tsText2, frPreview->tsText3};
-    frPreview->PageControl1->setCurrentWidget(pages[N - 1]);
-  }
-  TStatusBar* bars[] = {frPreview->sb1, frPreview->sb2, frPreview->sb3};
-  SetText(bars[N - 1]->Panel(0), static_cast<int64_t>(frPreview->Register(N)->Lines().Count()));
+  HeldRegister* held = Held(N);
+  if (!held) return;
+  AddToRegisterLines(held->lines, Text);
+  held->bringToFront |= BringToFront;
+  Changed();
 }
 
 std::string QtMacroHost::RegisterLabel(int N) {
+  if (N >= 1 && N <= 3 && registers_[static_cast<size_t>(N - 1)].label) return *registers_[static_cast<size_t>(N - 1)].label;
   const QLabel* label = registerLabel(N);
   return label ? s(label->text()) : std::string();
 }
 
 void QtMacroHost::SetRegisterLabel(int N, const std::string& FileName) {
-  if (QLabel* label = registerLabel(N)) label->setText(q(FileName));
+  if (!registerLabel(N)) return;
+  registers_[static_cast<size_t>(N - 1)].label = FileName;
+  Changed();
 }
 
-std::string QtMacroHost::PreviewFileName() { return frPreview ? s(frPreview->edPreviewFN->text()) : std::string(); }
+std::string QtMacroHost::PreviewFileName() {
+  if (previewFileName_) return *previewFileName_;
+  return frPreview ? s(frPreview->edPreviewFN->text()) : std::string();
+}
 
 void QtMacroHost::SetPreviewFileName(const std::string& FileName) {
-  if (frPreview) frPreview->edPreviewFN->setText(q(FileName));
+  if (!frPreview) return;
+  previewFileName_ = FileName;
+  Changed();
 }
 
 void QtMacroHost::ShowInspector() {
   if (!frPreview) return;
-  frPreview->show();
-  frPreview->raise();
+  showInspector_ = true;
+  Changed();
+}
+
+void QtMacroHost::Changed() {
+  if (showing_) return;
+  if (!window_.Engine().Running() || !sinceShown_.isValid() || sinceShown_.elapsed() >= nextShowMs_) {
+    ShowHeld();
+    return;
+  }
+  if (!showTimer_.isActive()) showTimer_.start(static_cast<int>(nextShowMs_ - sinceShown_.elapsed()));
+}
+
+void QtMacroHost::ShowHeld() {
+  showTimer_.stop();
+  QElapsedTimer took;
+  took.start();
+  showing_ = true;
+  for (int n = 1; n <= 3; ++n) {
+    HeldRegister& held = registers_[static_cast<size_t>(n - 1)];
+    if (held.label) {
+      if (QLabel* label = registerLabel(n)) label->setText(q(*held.label));
+      held.label.reset();
+    }
+    TSynEdit* pane = frPreview ? frPreview->Register(n) : nullptr;
+    if (!pane || held.watched != pane) continue;
+    if (held.held && (held.whole || held.shown != held.lines.size())) {
+      setPaneLines(pane, held.lines);
+      held.whole = false;
+      held.shown = held.lines.size();
+      // Painted with the next events, as the pane is.
+      TStatusBar* bars[] = {frPreview->sb1, frPreview->sb2, frPreview->sb3};
+      bars[n - 1]->Panel(0)->setText(QString::number(RegisterLineCount(held.lines)));
+    }
+    if (held.bringToFront) {
+      QWidget* pages[] = {frPreview->tsText1, frPreview->tsText2, frPreview->tsText3};
+      frPreview->PageControl1->setCurrentWidget(pages[n - 1]);
+      held.bringToFront = false;
+    }
+  }
+  if (previewFileName_ && frPreview) frPreview->edPreviewFN->setText(q(*previewFileName_));
+  previewFileName_.reset();
+  if (showInspector_ && frPreview) {
+    frPreview->show();
+    frPreview->raise();
+  }
+  showInspector_ = false;
+  if (progress_) window_.sb1->Panel(0)->setText(q(*progress_));
+  progress_.reset();
+  if (logProgress_ && frProt) frProt->sb1->Panel(0)->setText(q(*logProgress_));
+  logProgress_.reset();
+  if (runLine_ && *runLine_ != markedLine_) {
+    constexpr int kRunMarker = 0;
+    if (markerHandle_ >= 0) window_.smMacros->markerDeleteHandle(markerHandle_);
+    markerHandle_ = window_.smMacros->markerAdd(*runLine_, kRunMarker);
+    markedLine_ = *runLine_;
+  }
+  runLine_.reset();
+  showing_ = false;
+  // A pane that takes long to take in its text (megabytes of lines) is
+  // given it less often, so that showing stays a small part of the run.
+  nextShowMs_ = std::max<qint64>(ShowIntervalMs, 4 * took.elapsed());
+  sinceShown_.start();
+}
+
+void QtMacroHost::RunEnded() {
+  ShowHeld();
+  // Between runs the panes hold the registers; other windows may change them.
+  for (HeldRegister& held : registers_) {
+    held.held = false;
+    std::string().swap(held.lines);
+  }
 }
 
 bool QtMacroHost::EditorExists(const std::string& Caption) { return editorOf(Caption) != nullptr; }
@@ -353,11 +465,8 @@ void QtMacroHost::AddGeoArrows(const std::string& MarkerLines) {
 std::string QtMacroHost::ScriptText() { return window_.smMacros->Text(); }
 
 void QtMacroHost::MarkRunLine(int Line) {
-  constexpr int kRunMarker = 0;
-  if (Line == markedLine_) return;
-  if (markerHandle_ >= 0) window_.smMacros->markerDeleteHandle(markerHandle_);
-  markerHandle_ = window_.smMacros->markerAdd(Line, kRunMarker);
-  markedLine_ = Line;
+  runLine_ = Line;
+  Changed();
 }
 
 }  // namespace gs

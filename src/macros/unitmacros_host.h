@@ -2,9 +2,24 @@
 // effects bound to the real windows (control window, log, inspector,
 // editor windows, browser). Calls whose window is not part of this build
 // say so in the log instead of acting.
+//
+// While a run goes on, what it shows (the registers' texts, their labels
+// and line counts, the inspector's file field, the progress panels, the run
+// marker) is held here and reaches the windows at most every 100 ms and
+// when the run ends: a run over a thousand files would otherwise spend
+// most of its time laying out and painting every file's text. The run
+// itself reads and writes the held texts, so it sees every write at once.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <optional>
+
 #include "macro_host.h"
+
+class TSynEdit;
 
 class TfrMacros;
 
@@ -12,7 +27,7 @@ namespace gs {
 
 class QtMacroHost : public MacroHost {
  public:
-  explicit QtMacroHost(TfrMacros& Window) : window_(Window) {}
+  explicit QtMacroHost(TfrMacros& Window);
 
   void Log(const std::string& Line) override;
   void ShowProgress(const std::string& Text) override;
@@ -70,17 +85,52 @@ class QtMacroHost : public MacroHost {
   void AddGeoArrows(const std::string& MarkerLines) override;
   std::string ScriptText() override;
   void MarkRunLine(int Line) override;
+  void RunEnded() override;
+
+  // How often a run's changes reach the windows at most (settable for
+  // tests).
+  static inline int ShowIntervalMs = 100;
 
  private:
+  // A register as the run has written it since the window last took it.
+  struct HeldRegister {
+    // The lines (macro_registers.h), when held here; else the pane has them.
+    std::string lines;
+    bool held = false;
+    // The pane needs the whole text (it was replaced), or only what was
+    // added after its first `shown` bytes.
+    bool whole = false;
+    size_t shown = 0;
+    bool bringToFront = false;
+    std::optional<std::string> label;
+    // The pane whose changes by other windows are followed.
+    QPointer<TSynEdit> watched;
+  };
+  // The register's held lines, read from its pane first when not held.
+  HeldRegister* Held(int N);
+  // After a change: shown at once outside a run, else at most every
+  // ShowIntervalMs (less often when showing takes long).
+  void Changed();
+  // Everything held goes to the windows.
+  void ShowHeld();
+  // Another window changed register N's pane.
+  void ChangedOutside(int N);
+
   // Logs that What needs a window this build does not have yet.
   void NotAvailable(const std::string& What);
-  // After a register's text changed: its page forward when asked, its line
-  // count in its status bar.
-  void ShowRegisterChange(int N, bool BringToFront);
   TfrMacros& window_;
   // The run marker and the line it stands on.
   int markerHandle_ = -1;
   int markedLine_ = -1;
+  std::array<HeldRegister, 3> registers_;
+  std::optional<std::string> previewFileName_, progress_, logProgress_;
+  std::optional<int> runLine_;
+  bool showInspector_ = false;
+  // Set while the held changes go to the windows.
+  bool showing_ = false;
+  QElapsedTimer sinceShown_;
+  qint64 nextShowMs_ = ShowIntervalMs;
+  QTimer showTimer_;
 };
 
 }  // namespace gs

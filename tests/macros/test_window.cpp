@@ -27,6 +27,7 @@
 #include "unitbrowser.h"
 #include "uniteditor.h"
 #include "unitmacros.h"
+#include "unitmacros_host.h"
 #include "unitmain.h"
 #include "unitpreview.h"
 #include "unitprot.h"
@@ -293,6 +294,60 @@ TEST_F(MacroWindow, AddingToARegisterAppendsAfterAnEmptyLine) {
   EXPECT_EQ(frPreview->smPreview1->Text(), "\r\n<a>1</a>\r\n\r\n<a>1</a>");
   frMacros->ExecMacros("copyContent(globvar, {txt1}, add sort);", 0);
   EXPECT_EQ(frPreview->smPreview1->Text(), "\r\n<a>1</a>");
+}
+
+// While a run goes on, the registers' panes take in its writes at most
+// every ShowIntervalMs; the run itself reads what it wrote at once.
+class MacroWindowHeldBack : public MacroWindow {
+ protected:
+  void SetUp() override {
+    MacroWindow::SetUp();
+    gs::QtMacroHost::ShowIntervalMs = 60000;
+  }
+  void TearDown() override {
+    gs::QtMacroHost::ShowIntervalMs = 100;
+    MacroWindow::TearDown();
+  }
+};
+
+TEST_F(MacroWindowHeldBack, ALoopOverFilesFillsTheRegisterOnceAtTheEnd) {
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    const QString n = QString::number(i);
+    Form1->lbFileList->addItem(writeProgramFile("tei/" + n + ".xml", ("<TEI>\n<p>" + n + "</p>\n</TEI>\n").toUtf8()));
+    // Each result begins with its line break and is added below an empty line.
+    expected += "\r\n\r\n<p>" + n.toStdString() + "</p>\r\n";
+  }
+  Form1->FileListHandedOut = false;
+  QSignalSpy changes(frPreview->smPreview2, &QsciScintilla::textChanged);
+  script("restartFromHere(); loadDocument({filelist}, {txt1});\r\n"
+         "extractXPath({txt1}, {txt2}, insertLBs add, //p); restartMacro();");
+  key(frMacros->smMacros, kF8);
+  EXPECT_EQ(frPreview->smPreview2->Text(), expected.substr(0, expected.size() - 2));
+  EXPECT_LE(changes.count(), 2);
+  EXPECT_EQ(frPreview->sb2->Panel(0)->text(), "120");
+  EXPECT_EQ(frPreview->smPreview1->Text(), "<TEI>\r\n<p>39</p>\r\n</TEI>");
+  EXPECT_EQ(frPreview->lbFN1->text().toStdString(), Form1->lbFileList->item(39)->text().toStdString());
+  EXPECT_EQ(frMacros->sb1->Panel(0)->text(), "40:40 (100.00%)");
+}
+
+// Another window that writes a register during a run (here at the pump
+// before the last statement) keeps its text; what the run had added and
+// the pane had not shown yet is not lost but stays added below it.
+TEST_F(MacroWindowHeldBack, AWriteFromOutsideKeepsTheRunsAdditionsBelowIt) {
+  bool written = false;
+  QTimer outside;
+  QObject::connect(&outside, &QTimer::timeout, [&] {
+    if (written || state().v1 != "2") return;
+    frPreview->smPreview2->SetText("outside");
+    written = true;
+  });
+  outside.start(0);
+  frMacros->ExecMacros("setValue(<a>1</a>, {globvar}, =, );copyContent(globvar, {txt2}, add);"
+                       "copyContent(globvar, {txt2}, add);setValue(2, {v1}, =, );copyContent(globvar, {txt2}, add);",
+                       0);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(frPreview->smPreview2->Text(), "outside\r\n\r\n<a>1</a>\r\n\r\n<a>1</a>\r\n\r\n<a>1</a>");
 }
 
 // The browser window serves the macros: "{browser}" reads its page source,
