@@ -129,6 +129,8 @@ TEST_F(Preview, DoubleClickInTheFileViewOpensAnEditorOnlyWithThePreviewOff) {
   const auto doubleClick = [](const QString& caption) {
     QTreeWidgetItem* item = Form1->ShellListView1->topLevelItem(SLV_FindItem(Form1->ShellListView1, caption));
     ASSERT_NE(item, nullptr);
+    // As a user scrolls a file into sight in a small window.
+    Form1->ShellListView1->scrollToItem(item);
     const QPoint at = Form1->ShellListView1->visualItemRect(item).center();
     QTest::mouseClick(Form1->ShellListView1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(Form1->ShellListView1->viewport(), Qt::LeftButton, {}, at);

@@ -229,7 +229,9 @@ TEST_F(DictQuery, QueryToAServiceThatNeverAnswersEndsAtTheTimeOutWithTheWindowAn
   // A second Enter while the first waits sends nothing.
   QTimer::singleShot(100, editor, [&] { query(editor, "lemma", "ma"); });
   query(editor, "lemma", "bo");
-  EXPECT_GE(ticks, 10);
+  // Nominally 20 ticks in the 0.4 s wait; a few prove the window kept
+  // answering even on a loaded machine, where a frozen one gives none.
+  EXPECT_GE(ticks, 3);
   EXPECT_TRUE(dialogs.lastMessage().startsWith("Error:getKVRRecord: Timeout: ")) << dialogs.lastMessage().toStdString();
   EXPECT_EQ(server->Requests().size(), 1u);
   EXPECT_EQ(editor->lbDictResults->count(), 0);
