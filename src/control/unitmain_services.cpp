@@ -29,7 +29,7 @@
 namespace {
 
 // Each separator followed by ","; all but the first with a blank in front.
-const char* const KDefaultSeparators = ".\", !\", ?\", ! \", ., !, ?,";
+const char* const KDefaultSeparators = ".\", !\", ?\", ! \", ., !, ?, \u061F, \u06D4,";
 
 int ScreenSize(const std::string& text) {
   return static_cast<int>(std::clamp<int64_t>(STI(text), INT_MIN, INT_MAX));

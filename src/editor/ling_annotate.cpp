@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "lz_doctext.h"
 #include "lz_strings.h"
 #include "lz_xml.h"
 #include "lz_xmltext.h"
@@ -160,13 +161,31 @@ std::string ReducedLine(const std::string& Line) {
   return reduced;
 }
 
+namespace {
+
+// Lines First to Last stand inside a phr element that points to Reference:
+// its start tag on the line before, its end tag on the next line that is
+// not blank.
+bool wrappedBy(const std::vector<std::string_view>& lines, int64_t first, int64_t last, const std::string& reference) {
+  if (first == 0) return false;
+  const std::string before = TrimBlanks(lines[static_cast<size_t>(first - 1)]);
+  if (before.rfind("<phr", 0) != 0 || before.find("ana=\"" + reference + "\"") == std::string::npos) return false;
+  for (size_t k = static_cast<size_t>(last) + 1; k < lines.size(); ++k) {
+    const std::string after = TrimBlanks(lines[k]);
+    if (!after.empty()) return after.rfind("</phr>", 0) == 0;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<PhraseRun> FindPhraseRuns(std::string_view Text, const AnnotationLookup& Entries, std::string& Reduced,
                                       const Progress& Report) {
-  // The reduced lines of all but the last five lines go into Reduced, and
-  // case-folded and joined without separators into folded, so that the
-  // span of any run is a piece of it. Where a reduced line is not valid
-  // UTF-8 the spans are joined and folded whole instead.
-  const int64_t count = std::max<int64_t>(lineCount(Text) - 5, 0);
+  // The reduced lines of every line go into Reduced, and case-folded and
+  // joined without separators into folded, so that the span of any run is
+  // a piece of it. Where a reduced line is not valid UTF-8 the spans are
+  // joined and folded whole instead.
+  const int64_t count = lineCount(Text);
   struct Ends {
     size_t reduced = 0, folded = 0;  // where the line ends in Reduced and in folded
   };
@@ -198,6 +217,7 @@ std::vector<PhraseRun> FindPhraseRuns(std::string_view Text, const AnnotationLoo
     return Entries.Reference(span);
   };
 
+  const std::vector<std::string_view> raw = TextLines(Text);
   std::vector<PhraseRun> runs;
   int64_t i = 0;
   do {
@@ -210,14 +230,15 @@ std::vector<PhraseRun> FindPhraseRuns(std::string_view Text, const AnnotationLoo
         if (foldedByLine && endOf(last).folded - startOf(i).folded > Entries.LongestFolded()) break;
         std::string reference = entryOf(i, last);
         if (reference.empty()) continue;
-        runs.push_back({i, length, std::move(reference)});
+        // A run this phrase wraps already stays as it is.
+        if (!wrappedBy(raw, i, last, reference)) runs.push_back({i, length, std::move(reference)});
         i = last;
         break;
       }
     }
     ++i;
-    if (Report && i % KReportEvery == 0) Report(i, count - 6);
-  } while (i <= count - 6);
+    if (Report && i % KReportEvery == 0) Report(i, count);
+  } while (i < count);
   return runs;
 }
 

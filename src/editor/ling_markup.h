@@ -16,11 +16,12 @@ struct TokenNames {
   std::string punctuation = "pc";
 };
 
-// The sentence separators of a selection's sentence markup: . : ? ! … ‥
-inline constexpr const char* KSelectionSeparators = ".:?!\u2026\u2025";
-// The twelve punctuation characters F2 puts into the punctuation field:
-// blank , . ; ! ? : ' " \ ´ `
-inline constexpr const char* KDefaultPunctuations = " ,.;!?:'\"\\\u00B4`";
+// The sentence separators of a selection's sentence markup: . : ? ! … ‥ and
+// the Arabic-script question mark and full stop ؟ ۔
+inline constexpr const char* KSelectionSeparators = ".:?!\u2026\u2025\u061F\u06D4";
+// The punctuation characters F2 puts into the punctuation field:
+// blank , . ; ! ? : ' " \ ´ ` and the Arabic-script ، ؛ ؟ ۔
+inline constexpr const char* KDefaultPunctuations = " ,.;!?:'\"\\\u00B4`\u060C\u061B\u061F\u06D4";
 
 // Selected with its trimmed text replaced by that text's tokens (token tags
 // already there removed first, so tokenised text is tokenised afresh); the

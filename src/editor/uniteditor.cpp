@@ -37,10 +37,10 @@
 
 namespace {
 
-// The separators a sentence may end with: . : ? ! … ‥
-const char* const KSeparatorsDefault = ".:?!\u2026\u2025";
-// « » blank , . ; ! ? : " \ ´ `
-const char* const KPunctuationsDefault = "\u00AB\u00BB ,.;!?:\"\\\u00B4`";
+// The separators a sentence may end with: . : ? ! … ‥ ؟ ۔
+const char* const KSeparatorsDefault = ".:?!\u2026\u2025\u061F\u06D4";
+// « » blank , . ; ! ? : " \ ´ ` ، ؛ ؟ ۔
+const char* const KPunctuationsDefault = "\u00AB\u00BB ,.;!?:\"\\\u00B4`\u060C\u061B\u061F\u06D4";
 
 void setPanelWidth(QWidget* panel, int width) {
   panel->setVisible(width > 0);
@@ -408,6 +408,7 @@ void TfrEditor::closeEvent(QCloseEvent* event) {
 
 void TfrEditor::FormClose() {
   if (frProt) frProt->AddItem("FormClose(frEditor): " + Caption());
+  if (frQuery1) frQuery1->ForgetTarget(this, Caption());
 }
 
 void TfrEditor::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "lz_keys.h"
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
+#include "annot_held_blocks.h"
 #include "project_layout.h"
 #include "uniteditor_annot_controls.h"
 #include "uniteditor_annot_text.h"
@@ -40,6 +42,7 @@ class QPushButton;
 class QVBoxLayout;
 class QWebEngineView;
 class TStringList;
+class tListItem;
 class TSynEdit;
 enum class TSynHighlighter;
 namespace gs::dict {
@@ -395,8 +398,9 @@ class TfrEditor : public TForm,
   // "Add new annotation", "Delete this annotation".
   void MenuItem53Click();
   void MenuItem21Click();
-  // "Create annotations" over the whole document.
+  // "Create annotations" over the whole document, as one undo step.
   void CreateAnnotations();
+  void CreateAnnotationsStep();
   // The caret to the next or previous token or phrase line of the page.
   void FindNextToken(QObject* Sender);
   void FindPrevToken(QObject* Sender);
@@ -846,6 +850,59 @@ class TfrEditor : public TForm,
   // Where the held-apart block came from and which form it had.
   bool annotationsFromStandOffFile_ = false;
   gs::annot::BlockForm annotationBlockForm_ = gs::annot::BlockForm::StandOff;
+
+  // ---- the document's annotations held apart, and their undo
+  // (uniteditor_annot_state.cpp)
+  // One entry of the list: what it shows, its structure, its identifier
+  // and the key that pairs it with its place in a held block.
+  struct AnnotationRow {
+    QString display;
+    std::string xml, id;
+    int key = -1;
+    bool operator==(const AnnotationRow&) const = default;
+  };
+  using HeldBlocks = std::shared_ptr<const std::vector<gs::annot::HeldBlock>>;
+  // What the document's annotations are at one moment: its entries (in the
+  // list, or set aside while the list shows a stand-off file's), the
+  // selected entry and the blocks held apart from the pages.
+  struct AnnotationState {
+    std::vector<AnnotationRow> rows;
+    int current = -1;
+    HeldBlocks held;
+    gs::annot::BlockForm form = gs::annot::BlockForm::StandOff;
+  };
+  std::vector<AnnotationRow> ListRows() const;
+  void SetListRows(const std::vector<AnnotationRow>& Rows, int Current);
+  // The document's own entries, wherever they are.
+  std::vector<AnnotationRow> DocumentRows() const;
+  std::vector<gs::annot::ListedEntry> DocumentEntries() const;
+  // The held blocks become Blocks, paired with the document's entries.
+  void HoldApart(std::vector<gs::annot::HeldBlock> Blocks, bool AtLoad);
+  std::shared_ptr<const AnnotationState> CaptureAnnotationState() const;
+  static bool SameAnnotations(const AnnotationState& A, const AnnotationState& B);
+  void RestoreAnnotationState(const AnnotationState& State);
+  // Runs a command that may change the pages and the document's
+  // annotations, and records it as one undo step over both.
+  void RunAnnotationCommand(const std::function<void()>& Command);
+  // Records an edit of the list entry Entry made by Edit in the feature
+  // panel; the keystrokes of one entry make one step.
+  void RunHandEdit(const tListItem* Entry, const std::function<void()>& Edit);
+  // The whole text with the held blocks and the list's new entries put
+  // back into Text (the pages' text).
+  // Taken receives the lines the held blocks took.
+  std::string WithAnnotationsPutBack(const std::string& Text,
+                                     std::vector<gs::annot::BlockLines>* Taken = nullptr) const;
+  // There are held blocks or document entries to put back.
+  bool HasAnnotationsToPutBack() const;
+  HeldBlocks heldBlocks_;
+  // The stand-off file's blocks, held apart from its source pane.
+  std::vector<gs::annot::HeldBlock> fileBlocks_;
+  // The document's entries while the list shows a stand-off file's.
+  std::vector<AnnotationRow> documentRowsAside_;
+  int nextAnnotationKey_ = 0;
+  bool restoringAnnotations_ = false;
+  // The feature panel shows an entry: the pane's change is no edit.
+  bool showingAnnotation_ = false;
   // Design (uniteditor_design*.cpp)
   void BuildDesign();
   void BuildButtonPanel(QVBoxLayout* column);
@@ -1015,6 +1072,9 @@ class TfrEditor : public TForm,
   // only that page is given its new text. False, changing nothing, for any
   // other text.
   bool WriteBackWithinOnePage(const std::string& S, bool WithAnnotationEditor);
+  // The lines into the pages as one step: cut afresh every split size
+  // lines with FixedCut, else where the pages' own ends move to.
+  void WritePageLines(const std::vector<std::string_view>& Lines, bool FixedCut);
 
   // One edit of a page within a step over several pages: hashes of the
   // page's text before and after it.
@@ -1026,6 +1086,10 @@ class TfrEditor : public TForm,
     std::vector<PageChange> pages;
     // The count of edits outside steps when the step was made or moved.
     uint64_t editsAtRecord;
+    // The document's annotations before and after, when the step changed them.
+    std::shared_ptr<const AnnotationState> annotationsBefore, annotationsAfter;
+    // The list entry a feature-panel edit changed (compared, never used).
+    const void* handEditEntry = nullptr;
   };
   size_t PageHash(int Page) const;
   // Gives each page that has a text in Texts that text, if it differs, and
@@ -1037,18 +1101,11 @@ class TfrEditor : public TForm,
   void RecordDocumentStep(std::vector<PageChange> Pages);
   void ForgetDocumentSteps();
   bool TakeDocumentStep(TSynEdit* Page, bool Undo);
-  // The annotation list goes back into the document's text: it has
-  // entries, and they did not come from a stand-off file of their own.
-  bool AnnotationsBelongToDocument() const;
   // The text holds an annotation block of either form.
   static bool HoldsAnnotationBlock(std::string_view Text);
-  // Puts the annotation block back in the form it had (a standOff block
-  // before the last "</TEI>", the older div before the last "</body>");
-  // false (with the message) when the text has no such place.
-  bool InsertAnnotationBlock(std::string& Text) const;
   // The document as saving writes it: the pages, plus the annotation block
   // when the annotation list has entries.
-  std::string UnifiedText();
+  std::string UnifiedText(std::vector<gs::annot::BlockLines>* Taken = nullptr);
   void UpdateFileList(const std::string& NewName);
   // Saves the document to FN by its extension; true after a real save.
   bool SaveDocumentTo(const std::string& FN, const std::string& Opts);

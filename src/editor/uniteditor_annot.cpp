@@ -78,7 +78,6 @@ void TfrEditor::ShowAnnotationsNumber() {
 
 void TfrEditor::Annotations2LB(const std::string& S) {
   ClearLB(lbAnnotations);
-  annotationsFromStandOffFile_ = false;
   const std::string xpath = gs::TrimBlanks(Form1->edAnnotXPath->text().toStdString());
   if (xpath.empty()) {
     // Said only where there is something to read: every reload and every
@@ -102,25 +101,46 @@ void TfrEditor::Annotations2LB(const std::string& S) {
 void TfrEditor::LoadStandOffFile(const std::string& FileName) {
   // Loading again shows the file once, not its source twice.
   smAnnotationsSource->SetText(std::string());
+  fileBlocks_.clear();
   std::string text, error;
   gs::DocumentFormat format;
   if (!FileExists_(FileName) || !gs::ReadDocumentText(FileName, true, text, format, error) ||
       gs::CheckWellFormedText(text).errorCode != 0) {
-    // A file's entries go with it; the document's own stay, for they are
-    // its only copy of its block.
+    // A file's entries go with it; the document's own come back.
     if (annotationsFromStandOffFile_) {
-      ClearLB(lbAnnotations);
       annotationsFromStandOffFile_ = false;
-      ShowAnnotationsNumber();
+      SetListRows(documentRowsAside_, documentRowsAside_.empty() ? -1 : 0);
+      documentRowsAside_.clear();
     }
     return;
   }
   smAnnotationsSource->FileFormat = format;
-  smAnnotationsSource->SetText(gs::annot::StandOffSource(text));
+  // The file's blocks are held apart from its source as the document's
+  // are from its pages, so that saving keeps what they hold besides the
+  // structures.
+  gs::annot::HeldApart apart = gs::annot::HoldBlocksApart(gs::TextLines(text));
+  std::string source;
+  for (std::string_view line : apart.kept) (source += line) += "\r\n";
+  smAnnotationsSource->SetText(source);
   if (gs::TrimBlanks(text).empty()) return;
+  // The document's own entries are kept apart, never replaced: they stay
+  // in its text and come back into the list when no file is loaded.
+  const std::vector<AnnotationRow> documentRows = DocumentRows();
+  const bool hadFile = annotationsFromStandOffFile_;
   Annotations2LB(text);
-  // These entries go back to their file, never into the document.
+  if (!hadFile) documentRowsAside_ = documentRows;
   annotationsFromStandOffFile_ = true;
+  std::vector<gs::annot::ListedEntry> entries;
+  for (const AnnotationRow& row : ListRows()) entries.push_back({row.xml, row.id, row.key});
+  int key = 0;
+  gs::annot::PairSlots(apart.blocks, entries, key, true);
+  for (int i = 0; i < lbAnnotations->count(); ++i)
+    if (tListItem* entry = entryOf(lbAnnotations, i)) entry->I2 = entries[static_cast<size_t>(i)].key;
+  fileBlocks_ = std::move(apart.blocks);
+  if (!documentRowsAside_.empty())
+    SbMessage(QString("The list shows the annotations of %1; the document keeps its own %2.")
+                  .arg(QString::fromStdString(ExtractFileName_(FileName)))
+                  .arg(documentRowsAside_.size()));
 }
 
 void TfrEditor::SaveAnnotations(const std::string& FileName) {
@@ -141,7 +161,18 @@ void TfrEditor::SaveAnnotations(const std::string& FileName) {
     MessBox("The source has no </TEI>: the annotations have no place in it. Nothing was saved.");
     return;
   }
-  const std::string result = gs::annot::StandOffFileText(source, AnnotationXmls());
+  std::vector<gs::annot::ListedEntry> entries;
+  for (const AnnotationRow& row : ListRows()) entries.push_back({row.xml, row.id, row.key});
+  // The file's own blocks go back where they stood, with the list's
+  // structures in them; entries no block takes get a block of their own.
+  bool placed = true;
+  std::string result = fileBlocks_.empty() ? source : gs::annot::WithBlocksBack(source, fileBlocks_, entries, placed);
+  if (fileBlocks_.empty() || !placed) {
+    std::vector<std::string> xmls;
+    for (const gs::annot::ListedEntry& e : entries)
+      if (fileBlocks_.empty() || e.key == -1) xmls.push_back(e.xml);
+    result = gs::annot::StandOffFileText(result, xmls);
+  }
   std::string message;
   int32_t line = 0, linePos = 0;
   if (!X_IsWellFormed(result, message, line, linePos)) {
@@ -192,38 +223,57 @@ void TfrEditor::AssignNewAnnotationToToken() {
     key = gs::annot::TokenText(line);
   }
 
-  std::string id;
-  const int found = FindInLB(key, lbAnnotations);
-  if (const tListItem* entry = found >= 0 ? entryOf(lbAnnotations, found) : nullptr) {
-    id = entry->S2;
-  } else {
-    id = GetNewAnnotationID();
-    const std::string fs = gs::annot::FeatureStructure(featureTemplate(), id, key, true);
-    LB_AddObject(lbAnnotations, QString::fromStdString(key), new tListItem(fs, id, std::string()));
-    ShowAnnotationsNumber();
-  }
-  page->Lines().SetString(row, gs::annot::LinkLine(line, id));
+  // The new entry and the link are one undo step.
+  RunAnnotationCommand([&] {
+    std::string id;
+    const int found = FindInLB(key, lbAnnotations);
+    if (const tListItem* entry = found >= 0 ? entryOf(lbAnnotations, found) : nullptr) {
+      id = entry->S2;
+    } else {
+      id = GetNewAnnotationID();
+      const std::string fs = gs::annot::FeatureStructure(featureTemplate(), id, key, true);
+      LB_AddObject(lbAnnotations, QString::fromStdString(key), new tListItem(fs, id, std::string()));
+      ShowAnnotationsNumber();
+    }
+    RunDocumentStep({FindActiveEditorNumber()}, [&] { page->Lines().SetString(row, gs::annot::LinkLine(line, id)); });
+  });
 }
 
 void TfrEditor::MenuItem53Click() {
-  const std::string id = GetNewAnnotationID();
-  const std::string fs = gs::annot::FeatureStructure(featureTemplate(), id, std::string(), true);
-  LB_AddObject(lbAnnotations, QString(), new tListItem(fs, id, std::string()));
-  ShowAnnotationsNumber();
+  RunAnnotationCommand([this] {
+    const std::string id = GetNewAnnotationID();
+    const std::string fs = gs::annot::FeatureStructure(featureTemplate(), id, std::string(), true);
+    LB_AddObject(lbAnnotations, QString(), new tListItem(fs, id, std::string()));
+    ShowAnnotationsNumber();
+  });
 }
 
 void TfrEditor::MenuItem21Click() {
   const int row = lbAnnotations->currentRow();
   if (row < 0) return;
-  delete LB_Object(lbAnnotations, row);
-  delete lbAnnotations->takeItem(row);
-  ShowAnnotationsNumber();
+  RunAnnotationCommand([this, row] {
+    delete LB_Object(lbAnnotations, row);
+    delete lbAnnotations->takeItem(row);
+    ShowAnnotationsNumber();
+  });
 }
 
 void TfrEditor::CreateAnnotations() {
+  // The new list and the linked text are one undo step.
+  RunAnnotationCommand([this] { CreateAnnotationsStep(); });
+}
+
+void TfrEditor::CreateAnnotationsStep() {
   PageControl2->setCurrentWidget(tsAnnots);
   ClearLB(lbAnnotations);
-  annotationsFromStandOffFile_ = false;
+  if (annotationsFromStandOffFile_) {
+    // The list now serves the document: the stand-off file's source is
+    // let go, so that its save cannot write the document's entries there.
+    annotationsFromStandOffFile_ = false;
+    documentRowsAside_.clear();
+    smAnnotationsSource->SetText(std::string());
+    fileBlocks_.clear();
+  }
   const QScopedValueRollback<bool> busy(commandRunning_, true);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const std::unique_ptr<void, void (*)(void*)> cursor(this, [](void*) { QGuiApplication::restoreOverrideCursor(); });
@@ -249,16 +299,29 @@ void TfrEditor::CreateAnnotations() {
     }
     SetFullText(created.text, std::string(), false);
   } else {
-    // The list holds the structures now: an older block of the document
-    // goes, the list's block takes its place when the text is saved.
+    // The list holds the structures now: they take the place of the old
+    // ones in the document's blocks, and whatever else the blocks hold stays.
     std::vector<std::pair<QString, TObject*>> rows;
     rows.reserve(created.entries.size());
     for (gs::annot::FsEntry& e : created.entries)
       rows.emplace_back(QString::fromStdString(e.display), new tListItem(e.xml, e.id, std::string()));
     LB_AddObjects(lbAnnotations, rows);
     annotationBlockForm_ = form;
-    SetFullText(HoldsAnnotationBlock(created.text) ? gs::annot::WithoutBlocks(created.text) : created.text,
-                std::string(), false);
+    if (HoldsAnnotationBlock(created.text)) {
+      // Blocks that stood in the pages are held apart with their old
+      // structures marked as replaced.
+      gs::annot::HeldApart apart = gs::annot::HoldBlocksApart(gs::TextLines(created.text));
+      std::vector<gs::annot::HeldBlock> held = heldBlocks_ ? *heldBlocks_ : std::vector<gs::annot::HeldBlock>();
+      for (gs::annot::HeldBlock& block : apart.blocks) {
+        for (gs::annot::FsSlot& slot : block.fsSlots) slot.key = nextAnnotationKey_++;
+        held.push_back(std::move(block));
+      }
+      heldBlocks_ = std::make_shared<const std::vector<gs::annot::HeldBlock>>(std::move(held));
+      std::string pages;
+      for (std::string_view line : apart.kept) (pages += line) += "\r\n";
+      created.text = std::move(pages);
+    }
+    SetFullText(created.text, std::string(), false);
   }
   ShowAnnotationsNumber();
   SetText(sb5->Panel(1), QString("%1 annotations").arg(created.entries.size()));

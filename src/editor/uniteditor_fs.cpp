@@ -68,7 +68,11 @@ void TfrEditor::ReadAndParseAnnotation(const std::string& S) {
         edFeatSruct[i]->setText(QString::fromStdString(value.text()));
     }
   }
+  // Showing an entry is no edit of it.
+  const bool wasShowing = showingAnnotation_;
+  showingAnnotation_ = true;
   smAnnotations->SetText(IndentXML(R_(KTeiDeclaration, "", S)));
+  showingAnnotation_ = wasShowing;
 }
 
 void TfrEditor::FeatureStructureChange(const std::string& Num, const std::string& S) {
@@ -150,14 +154,17 @@ void TfrEditor::LoadRulesFile(const std::string& FileName) {
 }
 
 void TfrEditor::smAnnotationsChange() {
+  if (showingAnnotation_) return;
+  // A hand edit is an undo step of the document's annotations.
   if (PageControl8->currentWidget() == tsTokens) {
-    ChangeAnnotation(lbAnnotations->currentRow());
+    const int row = lbAnnotations->currentRow();
+    RunHandEdit(entryOf(lbAnnotations, row), [&] { ChangeAnnotation(row); });
     return;
   }
   const int row = lbTokenQueries->currentRow();
   const tListItem* hit = entryOf(lbTokenQueries, row);
   if (!hit || hit->I1 < 0 || hit->I1 >= lbAnnotations->count()) return;
-  ChangeAnnotation(hit->I1);
+  RunHandEdit(entryOf(lbAnnotations, hit->I1), [&] { ChangeAnnotation(hit->I1); });
   UpdateAnnotationListBox(lbTokenQueries, row);
 }
 

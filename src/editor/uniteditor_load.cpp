@@ -16,6 +16,7 @@
 
 #include "lz_files.h"
 #include "lz_globals.h"
+#include "lz_lbs.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
 #include "lz_synedit_xml.h"
@@ -179,7 +180,13 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, boo
   } else if (loaded) {
     // The annotation list, when it holds entries, keeps the stand-off
     // block out of the pages.
-    if (WithAnnotAnnotator) Annotations2LB(text);
+    // The list and any stand-off file belong to the document loaded before.
+    annotationsFromStandOffFile_ = false;
+    documentRowsAside_.clear();
+    if (WithAnnotAnnotator)
+      Annotations2LB(text);
+    else
+      ClearLB(lbAnnotations);
     LoadFullText(text, std::string(), lbAnnotations->count() > 0);
     wellFormed.Report(FN);
     LoadStandardXSLT(FN);

@@ -66,12 +66,27 @@ void TfrEditor::saveDocument(const std::string& Opts) {
 }
 
 void TfrEditor::CheckWellformedness() {
-  const gs::XmlParseError error = gs::CheckWellFormedText(UnifiedText());
+  std::vector<gs::annot::BlockLines> blocks;
+  const gs::XmlParseError error = gs::CheckWellFormedText(UnifiedText(&blocks));
   if (error.errorCode == 0) {
     MessBox("Wellformed");
     return;
   }
-  MessBox(QString::fromStdString(error.reason).trimmed() +
-          QString(" (line=%1  pos=%2)").arg(error.line).arg(error.linepos));
-  GotoAbsoluteLine(error.line);
+  const QString reason = QString::fromStdString(error.reason).trimmed();
+  // The held-apart annotation block is not in the pages: an error in it is
+  // told by its place in the block; one after it by its line in the pages.
+  int pageLine = error.line;
+  for (const gs::annot::BlockLines& block : blocks) {
+    const size_t line = static_cast<size_t>(std::max(error.line, 1)) - 1;
+    if (line >= block.first + block.count) {
+      pageLine -= static_cast<int>(block.count);
+    } else if (line >= block.first) {
+      MessBox(reason + QString(" (in the annotation block held apart from the pages: its line %1, pos %2)")
+                           .arg(line - block.first + 1)
+                           .arg(error.linepos));
+      return;
+    }
+  }
+  MessBox(reason + QString(" (line=%1  pos=%2)").arg(pageLine).arg(error.linepos));
+  GotoAbsoluteLine(pageLine);
 }

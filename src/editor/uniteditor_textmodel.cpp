@@ -91,31 +91,6 @@ bool isBlank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
-// The lines that stay in the pages when the annotation block is held
-// apart (the standOff block, or the older div block whole); Form tells
-// which form was held out. A block start whose end never comes leaves
-// every line in place, so the rest of the document is never taken with it.
-std::vector<std::string_view> withoutAnnotationBlock(const std::vector<std::string_view>& lines,
-                                                     gs::annot::BlockForm& form) {
-  std::vector<std::string_view> kept;
-  kept.reserve(lines.size());
-  size_t i = 0;
-  while (i < lines.size()) {
-    if (!IsAnnotationStart(lines[i])) {
-      kept.push_back(lines[i++]);
-      continue;
-    }
-    const size_t end = gs::annot::AnnotationBlockEnd(lines, i);
-    if (end == lines.size()) {
-      kept.insert(kept.end(), lines.begin() + static_cast<long>(i), lines.end());
-      break;
-    }
-    form = gs::annot::FormOfStartLine(lines[i]);
-    i = end + 1;
-  }
-  return kept;
-}
-
 std::string joinLines(const std::vector<std::string_view>& lines, size_t from, size_t to) {
   size_t size = 0;
   for (size_t i = from; i < to; ++i) size += lines[i].size() + 2;
@@ -468,7 +443,14 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
   // The lines that go into the pages; without an annotation block to hold
   // out, the text is cut where the pages end without a list of its lines.
   std::vector<std::string_view> lines;
-  if (WithAnnotationEditor) lines = withoutAnnotationBlock(gs::TextLines(S), annotationBlockForm_);
+  if (WithAnnotationEditor) {
+    gs::annot::HeldApart apart = gs::annot::HoldBlocksApart(gs::TextLines(S));
+    lines = std::move(apart.kept);
+    if (!apart.blocks.empty()) annotationBlockForm_ = apart.blocks.back().form;
+    HoldApart(std::move(apart.blocks), true);
+  } else {
+    heldBlocks_.reset();
+  }
   const size_t count = WithAnnotationEditor ? lines.size() : countLines(S);
 
   // No line is ever left out: when twelve pages of the chosen size are too
@@ -529,14 +511,35 @@ void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, 
   const bool handedOut = &S == &cachedText_ || &S == &fullTextVariant_;
   if (handedOut) copy = S;
   const std::vector<std::string_view> source = gs::TextLines(handedOut ? copy : S);
-  const std::vector<std::string_view> lines = WithAnnotationEditor ? withoutAnnotationBlock(source, annotationBlockForm_) : source;
+  // Blocks in the text take the place of those held apart before; a text
+  // without any leaves those as they are.
+  std::vector<gs::annot::HeldBlock> blocks;
+  std::vector<std::string_view> lines;
+  if (WithAnnotationEditor) {
+    gs::annot::HeldApart apart = gs::annot::HoldBlocksApart(source);
+    lines = std::move(apart.kept);
+    blocks = std::move(apart.blocks);
+  } else {
+    lines = source;
+  }
+  if (!blocks.empty()) {
+    RunAnnotationCommand([&] {
+      annotationBlockForm_ = blocks.back().form;
+      HoldApart(std::move(blocks), false);
+      WritePageLines(lines, splitSize.has_value());
+    });
+    return;
+  }
+  WritePageLines(lines, splitSize.has_value());
+}
 
+void TfrEditor::WritePageLines(const std::vector<std::string_view>& lines, bool FixedCut) {
   std::vector<size_t> oldCounts(static_cast<size_t>(KPageCount), 0);
   for (int p = 0; p < MaxEditors; ++p) oldCounts[static_cast<size_t>(p)] = smEditor[p]->Lines().Count();
   const std::vector<std::string_view> oldLines = gs::TextLines(JoinedPages());
   const bool noLayout = oldLines.empty();
   const std::vector<size_t> counts =
-      splitSize || noLayout
+      FixedCut || noLayout
           ? fixedPageCounts(lines.size(), static_cast<size_t>(std::max(InitialSplitSize, 1)),
                             std::max<int>(MaxEditors, 1))
           : keptPageCounts(oldCounts, oldLines, lines);
@@ -610,8 +613,7 @@ const std::string& TfrEditor::JoinedPages() const {
 
 const std::string& TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) const {
   const std::string& joined = JoinedPages();
-  // The block goes back only when the annotation list holds entries.
-  const bool addAnnotations = WithAnnotations && AnnotationsBelongToDocument() && !HoldsAnnotationBlock(joined);
+  const bool addAnnotations = WithAnnotations && HasAnnotationsToPutBack();
   if (WithPIs && !addAnnotations) return joined;
   std::string& text = fullTextVariant_;
   text.clear();
@@ -627,37 +629,24 @@ const std::string& TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) co
     }
     text.append(all.substr(cachedPage1Offset_));
   }
-  if (addAnnotations && !HoldsAnnotationBlock(text)) InsertAnnotationBlock(text);
+  if (addAnnotations) text = WithAnnotationsPutBack(text);
   return text;
-}
-
-bool TfrEditor::AnnotationsBelongToDocument() const {
-  return lbAnnotations->count() > 0 && !annotationsFromStandOffFile_;
 }
 
 bool TfrEditor::HoldsAnnotationBlock(std::string_view Text) {
   return contains(Text, "<standOff") || contains(Text, "<div type=\"annotations\">");
 }
 
-bool TfrEditor::InsertAnnotationBlock(std::string& Text) const {
-  if (gs::annot::InsertBlock(Text, annotationBlockForm_, AnnotationXmls())) return true;
-  MessBox("Insert pos for annotations not found.");
-  return false;
-}
-
 TStringList* TfrEditor::AddAnnotationsToSL(TStringList* SL) const {
-  std::string text = SL->Text();
-  if (InsertAnnotationBlock(text)) SL->SetText(text);
+  SL->SetText(WithAnnotationsPutBack(SL->Text()));
   return SL;
 }
 
-std::string TfrEditor::UnifiedText() {
+std::string TfrEditor::UnifiedText(std::vector<gs::annot::BlockLines>* Taken) {
   pb1->setRange(0, std::max(MaxEditors - 1, 0));
   pb1->setValue(MaxEditors - 1);
   pb1->repaint();
-  std::string text = JoinedPages();
-  if (AnnotationsBelongToDocument() && !HoldsAnnotationBlock(text)) InsertAnnotationBlock(text);
-  return text;
+  return HasAnnotationsToPutBack() ? WithAnnotationsPutBack(JoinedPages(), Taken) : JoinedPages();
 }
 
 TStringList* TfrEditor::UnifyDocument() {

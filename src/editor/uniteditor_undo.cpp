@@ -14,7 +14,7 @@ size_t TfrEditor::PageHash(int Page) const { return std::hash<std::string_view>{
 
 void TfrEditor::RecordDocumentStep(std::vector<PageChange> Pages) {
   if (Pages.empty()) return;
-  undoSteps_.push_back({std::move(Pages), editsOutsideSteps_});
+  undoSteps_.push_back({std::move(Pages), editsOutsideSteps_, nullptr, nullptr, nullptr});
   redoSteps_.clear();
   SetChangedStatus(true);
 }
@@ -87,9 +87,19 @@ bool TfrEditor::TakeDocumentStep(TSynEdit* Page, bool Undo) {
   // page's own latest step, while the page still shows what it left.
   auto step = from.end() - 1;
   if (step->editsAtRecord != editsOutsideSteps_) {
+    // A step of the annotation list alone, made after the page's latest
+    // step, comes first once the page shows what that step left.
+    const bool listStepOnTop = step->pages.empty();
     const auto latest = std::find_if(from.rbegin(), from.rend(), holdsPage);
-    if (latest == from.rend()) return false;
-    step = std::prev(latest.base());
+    if (latest == from.rend()) {
+      if (!listStepOnTop || (Undo ? Page->isUndoAvailable() : Page->isRedoAvailable())) return false;
+    } else {
+      const auto own = std::prev(latest.base());
+      const bool pageAsLeft = std::all_of(own->pages.begin(), own->pages.end(), [&](const PageChange& c) {
+        return c.page != index || PageHash(index) == shown(c);
+      });
+      if (!listStepOnTop || !pageAsLeft) step = own;
+    }
   }
   for (const PageChange& change : step->pages)
     if (change.page == index && PageHash(index) != shown(change)) return false;
@@ -113,6 +123,7 @@ bool TfrEditor::TakeDocumentStep(TSynEdit* Page, bool Undo) {
     }
   }
   applyingStep_ = false;
+  if (const auto& annotations = Undo ? step->annotationsBefore : step->annotationsAfter) RestoreAnnotationState(*annotations);
 
   DocumentStep taken = std::move(*step);
   from.erase(step);

@@ -1,9 +1,14 @@
 #include "lz_ling_tokenise.h"
 
+#include <libxml/tree.h>
+
 #include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "lz_doctext.h"
@@ -263,6 +268,137 @@ std::string FinishTokenisedText(const std::string& xml, const std::vector<std::s
   return out;
 }
 
+// Where an element stands in the text: its start tag, content and end tag.
+struct ElementSpan {
+  size_t begin = 0, contentBegin = 0, contentEnd = 0, end = 0;
+};
+
+// The ">" that closes the markup opened at Lt, quoted values skipped (and,
+// in a document type declaration, its internal subset).
+size_t MarkupEnd(const std::string& text, size_t lt) {
+  char quote = 0;
+  int brackets = 0;
+  for (size_t i = lt + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '[') {
+      ++brackets;
+    } else if (c == ']') {
+      --brackets;
+    } else if (c == '>' && brackets <= 0) {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+// The elements of a well-formed text in the order of their start tags;
+// empty when the text cannot be read that way.
+std::vector<ElementSpan> ElementSpans(const std::string& text) {
+  std::vector<ElementSpan> spans;
+  std::vector<size_t> open;
+  for (size_t i = text.find('<'); i != std::string::npos; i = text.find('<', i)) {
+    const auto skip = [&](const char* close) {
+      const size_t end = text.find(close, i);
+      return end == std::string::npos ? end : end + std::char_traits<char>::length(close);
+    };
+    if (text.compare(i, 4, "<!--") == 0) {
+      i = skip("-->");
+    } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+      i = skip("]]>");
+    } else if (text.compare(i, 2, "<?") == 0) {
+      i = skip("?>");
+    } else {
+      const size_t end = MarkupEnd(text, i);
+      if (end == std::string::npos) return {};
+      if (text[i + 1] == '/') {
+        if (open.empty()) return {};
+        ElementSpan& span = spans[open.back()];
+        open.pop_back();
+        span.contentEnd = i;
+        span.end = end + 1;
+      } else if (text[i + 1] != '!') {
+        ElementSpan span;
+        span.begin = i;
+        span.contentBegin = span.contentEnd = span.end = end + 1;
+        if (text[end - 1] != '/') open.push_back(spans.size());
+        spans.push_back(span);
+      }
+      i = end + 1;
+    }
+    if (i == std::string::npos) return {};
+  }
+  if (!open.empty()) return {};
+  return spans;
+}
+
+// The elements of the document in the order of their start tags.
+std::unordered_map<const xmlNode*, size_t> ElementOrder(const gs::XmlDocument& doc) {
+  std::unordered_map<const xmlNode*, size_t> order;
+  const std::function<void(const xmlNode*)> walk = [&](const xmlNode* node) {
+    for (; node; node = node->next) {
+      if (node->type != XML_ELEMENT_NODE) continue;
+      order.emplace(node, order.size());
+      walk(node->children);
+    }
+  };
+  walk(doc.documentElement().raw());
+  return order;
+}
+
+bool ParsesAsElement(const std::string& text) {
+  const gs::XmlDocument doc = X_CreateDoc();
+  return doc.loadXML(text);
+}
+
+// Txt with each selected element put anew in its place by NewElement
+// (given its start tag, its content with markup protected, and its end
+// tag, as Txt writes them), every byte outside those elements as it was.
+// A new element that is not well-formed leaves the old one; an element
+// inside one already put anew is passed over. False, nothing done, when
+// the selected nodes cannot be found in the text (then the caller takes
+// the road through the document tree).
+using NewElementFn = std::function<std::optional<std::string>(const std::string&, const std::string&, const std::string&)>;
+bool SpliceElements(const std::string& Txt, const gs::XmlDocument& doc, const gs::XmlNodeList& nodes,
+                    const NewElementFn& NewElement, QObject* CntPanel, std::string& out) {
+  const std::vector<ElementSpan> spans = ElementSpans(Txt);
+  const std::unordered_map<const xmlNode*, size_t> order = ElementOrder(doc);
+  if (spans.empty() || spans.size() != order.size()) return false;
+  std::vector<std::pair<const ElementSpan*, std::string>> changes;
+  for (int i = 0; i < nodes.length(); ++i) {
+    const auto found = order.find(nodes.item(i).raw());
+    if (found == order.end()) return false;
+    const ElementSpan& span = spans[found->second];
+    ShowProgress(CntPanel, i + 1, nodes.length());
+    if (!changes.empty() && span.begin < changes.back().first->end) continue;
+    if (span.contentBegin == span.end) continue;  // an empty element has nothing to split
+    const std::string startTag = Txt.substr(span.begin, span.contentBegin - span.begin);
+    const std::string endTag = Txt.substr(span.contentEnd, span.end - span.contentEnd);
+    std::optional<std::string> element =
+        NewElement(startTag, MakeReplaceSafe(Txt.substr(span.contentBegin, span.contentEnd - span.contentBegin)), endTag);
+    if (element) changes.emplace_back(&span, std::move(*element));
+  }
+  // One parse tells for all new elements; only when it fails is each looked at.
+  std::string batch = "<r>";
+  for (const auto& change : changes) batch += change.second;
+  const bool allParse = ParsesAsElement(batch + "</r>");
+  const std::string lineBreak = gs::MostUsedLineBreak(Txt);
+  out.clear();
+  out.reserve(Txt.size() + Txt.size() / 2);
+  size_t done = 0;
+  for (const auto& [span, element] : changes) {
+    if (!allParse && !ParsesAsElement(element)) continue;
+    out.append(Txt, done, span->begin - done);
+    out += lineBreak.empty() ? element : gs::WithLineBreaks(element, lineBreak);
+    done = span->end;
+  }
+  out.append(Txt, done, std::string::npos);
+  return true;
+}
+
 }  // namespace
 
 std::string TokenizeTeiString(const std::string& S, const std::string& TokenName, const std::string& WhitespaceName,
@@ -310,6 +446,18 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
     const gs::XmlDocument doc = DocumentKeepingLayout(Txt);
     if (!X_IsLoaded(doc)) return {};
     const gs::XmlNodeList nodes = doc.selectNodes(XPath);
+    const std::vector<std::string> names{EleName, WhitespaceEle, PcEleName};
+    // The tokens come from the content as the text writes it, so character
+    // references stay references, and only the tokenised elements change.
+    std::string spliced;
+    const auto tokenised = [&](const std::string& startTag, const std::string& content,
+                               const std::string& endTag) -> std::optional<std::string> {
+      const std::string tokens =
+          Join ? TokenizeTeiString_Join(content, EleName, PcEleName, Punctuations, XmlSpacePreserve)
+               : TokenizeTeiString(content, EleName, WhitespaceEle, PcEleName, Punctuations, XmlSpacePreserve);
+      return FinishTokenisedText(startTag + gs::TrimBlanks(RestoreContents(tokens)) + endTag, names);
+    };
+    if (SpliceElements(Txt, doc, nodes, tokenised, CntPanel, spliced)) return spliced;
     // The blank of a whitespace element and the line breaks between the
     // tokens are kept.
     ElementReplacer replacer;
@@ -318,10 +466,7 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
       const gs::XmlNode node = nodes.item(i);
       std::string startTag, endTag;
       const std::string content = ContentOf(node, startTag, endTag);
-      const std::string tokens =
-          Join ? TokenizeTeiString_Join(content, EleName, PcEleName, Punctuations, XmlSpacePreserve)
-               : TokenizeTeiString(content, EleName, WhitespaceEle, PcEleName, Punctuations, XmlSpacePreserve);
-      replacer.Add(node, startTag + gs::TrimBlanks(RestoreContents(tokens)) + endTag);
+      replacer.Add(node, *tokenised(startTag, content, endTag));
     }
     replacer.Flush();
     xml = doc.xml();
@@ -342,22 +487,28 @@ std::string ChunkSentences(const std::string& Txt, const std::string& XPath, con
   const gs::XmlNodeList nodes = doc.selectNodes(XPath);
   // Sentences follow each other without whitespace between them; the
   // whitespace inside a sentence (blanks between inline elements) stays.
+  const auto chunked = [&](const std::string& startTag, const std::string& content,
+                           const std::string& endTag) -> std::optional<std::string> {
+    if (!StrExists(content)) return std::nullopt;
+    ReferenceGuard guard;
+    TStringList* pieces = S2SL__(guard.Protect(content, separators), Seps);
+    if (pieces == nullptr) return std::nullopt;
+    std::string sentences;
+    for (int p = 0; p < pieces->Count(); ++p)
+      sentences += "<" + EleName + ">" + gs::TrimBlanks(RestoreContents(guard.Restore(pieces->Strings(p)))) + "</" +
+                   EleName + ">";
+    DestroyStringList(pieces);
+    return startTag + sentences + endTag;
+  };
+  std::string spliced;
+  if (SpliceElements(Txt, doc, nodes, chunked, CntPan, spliced)) return spliced;
   ElementReplacer replacer;
   for (int i = 0; i < nodes.length(); ++i) {
     ShowProgress(CntPan, i + 1, nodes.length());
     const gs::XmlNode node = nodes.item(i);
     std::string startTag, endTag;
     const std::string content = ContentOf(node, startTag, endTag);
-    if (!StrExists(content)) continue;
-    ReferenceGuard guard;
-    TStringList* pieces = S2SL__(guard.Protect(content, separators), Seps);
-    if (pieces == nullptr) continue;
-    std::string sentences;
-    for (int p = 0; p < pieces->Count(); ++p)
-      sentences += "<" + EleName + ">" + gs::TrimBlanks(RestoreContents(guard.Restore(pieces->Strings(p)))) + "</" +
-                   EleName + ">";
-    DestroyStringList(pieces);
-    replacer.Add(node, startTag + sentences + endTag);
+    if (std::optional<std::string> element = chunked(startTag, content, endTag)) replacer.Add(node, std::move(*element));
   }
   replacer.Flush();
   return WithLineEndsOf(Txt, WithoutEmptyDefaultNamespace(doc.xml()));

@@ -154,6 +154,11 @@ class TfrQuery1 : public TForm {
   void AddRow(const std::string& Text, tListItem* Item);
   void FlushResults();
   void ClearResults();
+ public:
+  // An editor window closes: it is no target any more, and the hits that
+  // lead into it go.
+  void ForgetTarget(const TfrEditor* Editor, const QString& Caption);
+ private:
   // Adds Query as the first line of the log pane unless a line equals it
   // (letter case ignored).
   static void AddToLog(TSynEdit* Log, const std::string& Line);

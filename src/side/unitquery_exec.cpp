@@ -207,6 +207,19 @@ void TfrQuery1::FlushResults() {
   pendingRows_.clear();
 }
 
+void TfrQuery1::ForgetTarget(const TfrEditor* Editor, const QString& Caption) {
+  QString caption = cbTargetForms->currentText();
+  if (caption.contains(':')) caption = caption.mid(caption.indexOf(':') + 1).trimmed();
+  const bool named = !Caption.isEmpty() && (caption == Caption || "EDITOR: " + caption == Caption);
+  if (TargetForm != Editor && !named) return;
+  TargetForm = nullptr;
+  ClearResults();
+  SetText(sb1->Panel(0), QString("0"));
+  const int item = cbTargetForms->findText(Caption);
+  if (item >= 0) cbTargetForms->removeItem(item);
+  cbTargetForms->setEditText(cbTargetForms->count() > 0 ? cbTargetForms->itemText(0) : QString());
+}
+
 void TfrQuery1::ClearResults() {
   for (auto& row : pendingRows_) delete row.second;
   pendingRows_.clear();

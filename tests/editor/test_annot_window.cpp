@@ -113,6 +113,72 @@ TEST_F(Annotations, BlockIsHeldApartAndComesBackInItsOwnForm) {
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
 }
 
+// Open with the annotation editor and save without an edit: the file is
+// written as it was read, whatever its blocks hold and wherever they stand.
+TEST_F(Annotations, OpenAndSaveWithoutAnEditChangesNoByte) {
+  const std::string sorani = "\u0647\u06D5\u0648\u0644\u06CE\u0631";  // Hewlêr
+  const std::string lf = "<TEI xmlns=\"" + TEI +
+                         "\">\n<teiHeader/>\n<text>\n<body>\n<p>\n<w xml:id=\"w1\" ana=\"#anid_1\">Roma</w>\n</p>\n"
+                         "</body>\n</text>\n";
+  const std::string fs1 = "  <fs xml:id='anid_1' type=\"word\">\n    <f name=\"trans\"><string>Roma</string></f>\n  </fs>\n";
+  const std::string fs2 = "  <fs xml:id=\"anid_2\"><f name=\"trans\"><string>" + sorani + "&#x200C;</string></f></fs>\n";
+  struct Case {
+    const char* name;
+    std::string text;
+  } const cases[] = {
+      {"plain", lf + "<standOff>\n" + fs1 + fs2 + "</standOff>\n</TEI>\n"},
+      {"attributes and other children",
+       lf + "  <standOff xml:id=\"so1\" type=\"places\">\n    <listPlace>\n      <place><placeName>" + sorani +
+           "</placeName></place>\n    </listPlace>\n" + fs1 + "    <listPerson/>\n" + fs2 + "  </standOff>\n</TEI>\n"},
+      {"comment", lf + "<standOff>\n  <!-- <fs xml:id=\"anid_9\"/> kept as a comment -->\n" + fs1 + fs2 +
+                      "</standOff>\n</TEI>\n"},
+      {"block before the text",
+       "<TEI xmlns=\"" + TEI + "\">\n<teiHeader/>\n<standOff>\n" + fs1 + "</standOff>\n<text>\n<body>\n<p>\n"
+           "<w xml:id=\"w1\" ana=\"#anid_1\">Roma</w>\n</p>\n</body>\n</text>\n<standOff type=\"second\">\n" + fs2 +
+           "</standOff>\n</TEI>\n"},
+      {"two blocks", lf + "<standOff>\n" + fs1 + "</standOff>\n<standOff xml:id=\"b\">\n" + fs2 + "</standOff>\n</TEI>\n"},
+      {"CR LF", gs::WithLineBreaks(lf + "<standOff>\n" + fs1 + "<listPlace/>\n" + fs2 + "</standOff>\n</TEI>\n", "\r\n")},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString path = writeDoc(QString("rt%1.xml").arg(++n), QByteArray::fromStdString(c.text));
+    TfrEditor* editor = open(c.text, true, QString("rt%1.xml").arg(n));
+    ASSERT_NE(editor, nullptr) << c.name;
+    EXPECT_EQ(editor->lbAnnotations->count(), 2) << c.name;
+    EXPECT_EQ(pagesText(editor).find("standOff"), std::string::npos) << c.name;
+    // Showing an entry is no edit of it.
+    editor->ShowAnnotation(editor->lbAnnotations, 1, false, false);
+    editor->saveDocument("");
+    EXPECT_EQ(gs::test::ReadFile(path).toStdString(), c.text) << c.name;
+  }
+}
+
+// The list's structures are written back in place; what it does not hold
+// stays; a removed one leaves its line; a new one follows the last.
+TEST_F(Annotations, ListEditsAreWrittenInPlace) {
+  const std::string text = corpus("  <standOff type=\"x\">\r\n    <listPlace/>\r\n    " + fs("anid_1", "Roma") +
+                                  "\r\n    " + fs("anid_2", "magna", "ADJ") + "\r\n    <!-- c -->\r\n  </standOff>\r\n");
+  TfrEditor* editor = open(text, true);
+  entry(editor->lbAnnotations, 0)->S1 = fs("anid_1", "Rome");
+  editor->lbAnnotations->setCurrentRow(1);
+  editor->MenuItem21Click();
+  editor->MenuItem53Click();
+  const std::string added = entry(editor->lbAnnotations, 1)->S1;
+  EXPECT_EQ(editor->GetFullText(true),
+            corpus("  <standOff type=\"x\">\r\n    <listPlace/>\r\n    " + fs("anid_1", "Rome") + "\r\n    " + added +
+                   "\r\n    <!-- c -->\r\n  </standOff>\r\n"));
+}
+
+// An error inside the held-apart block is told as such, with its place in
+// the block; an error after it by its line in the pages.
+TEST_F(Annotations, WellFormednessErrorInTheHeldBlock) {
+  TfrEditor* editor = open(corpus(KStandOff), true);
+  entry(editor->lbAnnotations, 0)->S1 = "<fs xml:id=\"anid_1\"><f>";
+  editor->CheckWellformedness();
+  EXPECT_TRUE(dialogs.lastMessage().contains("in the annotation block held apart from the pages: its line"))
+      << dialogs.lastMessage().toStdString();
+}
+
 TEST_F(Annotations, ListFromATextAndItsFailures) {
   TfrEditor* editor = openEmpty();
   editor->Annotations2LB(corpus(KStandOff));
@@ -158,13 +224,41 @@ TEST_F(Annotations, StandOffFileIsLoadedEditedAndSavedToItself) {
   editor->SaveAnnotations(file.toStdString());
   QFile saved(file);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  const std::string expected = corpus().substr(0, corpus().find("</TEI>")) + "\r\n<standOff>\r\n\r\n" +
-                               fs("anid_1", "Rome") + "\r\n" + fs("anid_2", "magna", "ADJ") +
-                               "\r\n</standOff>\r\n</TEI>\r\n";
+  // The structure is written in its place; the rest of the file as it was.
+  const std::string expected =
+      corpus("<standOff>\r\n\r\n" + fs("anid_1", "Rome") + "\r\n" + fs("anid_2", "magna", "ADJ") + "\r\n</standOff>\r\n");
   std::string written = saved.readAll().toStdString();
   while (!written.empty() && (written.back() == '\n' || written.back() == '\r')) written.pop_back();
   EXPECT_EQ(written + "\r\n", expected);
   EXPECT_EQ(dialogs.lastMessage(), "Saved to " + file);
+}
+
+// A stand-off file never takes the place of the document's own block, and
+// its own attributes and other children are saved with it.
+TEST_F(Annotations, StandOffFileKeepsApartFromTheDocumentsOwnBlock) {
+  const std::string own = corpus(KStandOff);
+  const QString file = writeDoc(
+      "ann.xml", QByteArray::fromStdString(corpus("<standOff xml:id=\"so\" type=\"lex\">\r\n  <listPerson/>\r\n  " +
+                                                  fs("anid_1", "Roma", "PROPN") + "\r\n</standOff>\r\n")));
+  TfrEditor* editor = open(own, true, "text.xml");
+  editor->edAnnotationPath->setText(file);
+  EXPECT_EQ(texts(editor->lbAnnotations), QStringList{"Roma"});
+  EXPECT_NE(entry(editor->lbAnnotations, 0)->S1.find("PROPN"), std::string::npos);
+  EXPECT_TRUE(editor->sbMainEditorMessages->Panel(0)->text().contains("the document keeps its own 2"));
+  EXPECT_EQ(editor->GetFullText(true), own);
+
+  entry(editor->lbAnnotations, 0)->S1 = fs("anid_1", "Roma", "NOUN");
+  dialogs.answerYes();
+  editor->SaveAnnotations(file.toStdString());
+  EXPECT_EQ(gs::test::ReadFile(file).toStdString(),
+            corpus("<standOff xml:id=\"so\" type=\"lex\">\r\n  <listPerson/>\r\n  " + fs("anid_1", "Roma", "NOUN") +
+                   "\r\n</standOff>\r\n"));
+  // No file: the document's own entries are back in the list.
+  editor->edAnnotationPath->setText(programPath("docs/none.xml"));
+  editor->LoadStandOffFile(programPath("docs/none.xml").toStdString());
+  EXPECT_EQ(texts(editor->lbAnnotations), (QStringList{"Roma", "magna"}));
+  editor->saveDocument("");
+  EXPECT_EQ(gs::test::ReadFile(programPath("docs/text.xml")).toStdString(), own);
 }
 
 TEST_F(Annotations, StandOffSaveRefusesWhatWouldLoseTheAnnotations) {
@@ -271,6 +365,63 @@ TEST_F(Annotations, CreateAnnotationsIntoTheListOrTheDocument) {
   EXPECT_EQ(whole.find("<standOff>"), whole.rfind("<standOff>"));
   EXPECT_NE(whole.find("</text>\r\n<standOff>\r\n<fs xml:id=\"anid_4\">"), std::string::npos) << whole;
   EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// Ctrl+Z and Ctrl+Y in the text take back and do again the pages and the
+// list together, for every command that changes the list.
+TEST_F(Annotations, UndoTakesBackTextAndListTogether) {
+  const std::string original = corpus("<standOff type=\"t\">\r\n<listPlace/>\r\n" + fs("anid_1", "Roma") + "\r\n" +
+                                      fs("anid_2", "magna", "ADJ") + "\r\n</standOff>\r\n");
+  TfrEditor* editor = open(original, true);
+  const std::string path = editor->edXMLFN->text().toStdString();
+  TSynEdit* page = editor->GetEditor(0);
+  const QStringList before = texts(editor->lbAnnotations);
+  const auto listXml = [&] {
+    std::string all;
+    for (int i = 0; i < editor->lbAnnotations->count(); ++i) all += entry(editor->lbAnnotations, i)->S1 + "|";
+    return all;
+  };
+  const std::string xmlBefore = listXml();
+
+  editor->rbToLB->setChecked(true);
+  editor->CreateAnnotations();
+  const std::string created = editor->GetFullText(true);
+  const QStringList createdList = texts(editor->lbAnnotations);
+  ASSERT_EQ(createdList.size(), 4);
+  // A hand edit in the feature panel.
+  editor->ShowAnnotation(editor->lbAnnotations, 1, false, false);
+  editor->edFeatSruct[0]->setText("es");
+  editor->edFeatSruct[0]->setText("esse");
+  const std::string edited = editor->GetFullText(true);
+  ASSERT_NE(edited.find("<string>esse</string>"), std::string::npos) << edited;
+
+  page->setFocus();
+  QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor->GetFullText(true), created) << "the hand edit is one step";
+  QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor->GetFullText(true), original);
+  EXPECT_EQ(texts(editor->lbAnnotations), before);
+  EXPECT_EQ(listXml(), xmlBefore);
+  QTest::keyClick(page, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor->GetFullText(true), created);
+  EXPECT_EQ(texts(editor->lbAnnotations), createdList);
+  QTest::keyClick(page, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor->GetFullText(true), edited);
+  QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor->GetFullText(true), original);
+
+  // A token linked to a new entry: one Ctrl+Z takes back both.
+  page->SetCaretXY(1, lineOf(editor, "\"w2\""));
+  editor->AssignNewAnnotationToToken();
+  ASSERT_EQ(editor->lbAnnotations->count(), 3);
+  QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor->lbAnnotations->count(), 2);
+  EXPECT_EQ(editor->GetFullText(true), original);
+  // A load is never taken back.
+  editor->LoadFile(path, "", true);
+  QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor->GetFullText(true), original);
 }
 
 TEST_F(Annotations, FeaturePanelShowsAndEditsTheStructure) {
@@ -404,6 +555,15 @@ TEST_F(Annotations, QueryWindowJumpShowsTheAnnotation) {
   frQuery1->GotoResult();
   EXPECT_EQ(editor->lbAnnotations->currentRow(), 1);
   EXPECT_NE(editor->smAnnotations->Text().find("magna"), std::string::npos);
+
+  // The window closes: the query window targets it no more.
+  const QString caption = editor->Caption();
+  editor->CheckForAnnotationLink(editor->GetEditor(0), true);
+  ASSERT_EQ(frQuery1->TargetForm, editor);
+  editor->close();
+  EXPECT_EQ(frQuery1->TargetForm, nullptr);
+  EXPECT_NE(frQuery1->cbTargetForms->currentText(), caption);
+  EXPECT_EQ(frQuery1->lbRes->count(), 0);
 }
 
 TEST_F(Annotations, TokensAroundTheCaretReachTheBrowser) {

@@ -88,9 +88,20 @@ TEST(LingAnnotate, PhrasesAreWrapped) {
   std::string reduced;
   EXPECT_EQ(annotated(gs::ling::JoinLines(lines), entries(), reduced), gs::ling::JoinLines(expected));
   const std::vector<std::string> compared = gs::ling::SplitLines(reduced);
-  EXPECT_EQ(compared.size(), lines.size() - 5);
+  EXPECT_EQ(compared.size(), lines.size());
   EXPECT_EQ(compared[2], " ");
   EXPECT_EQ(compared[4], "");
+}
+
+// Every line is walked, the last one too; a second run leaves what the
+// first one wrapped as it is.
+TEST(LingAnnotate, PhrasesToTheLastLineAndOnlyOnce) {
+  const std::string text = gs::ling::JoinLines({"<p>", "<w>x</w>", "<w>New</w>", SEG, "<w>York</w>"});
+  std::string reduced;
+  const std::string once = annotated(text, entries(), reduced);
+  EXPECT_EQ(once, gs::ling::JoinLines({"<p>", "<w>x</w>", "<phr ana=\"#anid_1\" xml:id=\"{id}\">\r\n<w>New</w>", SEG,
+                                       "<w>York</w>\r\n</phr>"}));
+  EXPECT_EQ(annotated(once, entries(), reduced), once);
 }
 
 TEST(LingAnnotate, LongerRunsEndWithAnEmptyLine) {

@@ -82,6 +82,34 @@ TEST_F(LingTools, WholeDocumentChunkedTokenisedAndNumbered) {
   EXPECT_EQ(editor->GetFullText(false), original);
 }
 
+// A whole-document run changes only the elements it processes: every byte
+// outside them stays as written (quotes, references, spacing in tags, the
+// document type), and inside them character references stay references.
+// The Arabic-script question mark ends a sentence.
+TEST_F(LingTools, WholeDocumentRunsChangeOnlyTheirElements) {
+  const std::string head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE TEI [\r\n  <!ENTITY  sor \"Sorani\">\r\n]>\r\n"
+      "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\r\n<teiHeader><title type='main' >&sor;&#x200C;text<lb /></title>"
+      "</teiHeader>\r\n<text>\r\n<body>\r\n<p rend='x'>";
+  const std::string tail = "</p>\r\n<p/>\r\n</body>\r\n</text>\r\n</TEI>\r\n";
+  const std::string kurdish = "\u06A9\u0648\u0631\u062F\u06CC";
+  TfrEditor* editor = openFile(
+      writeDoc("raw.xml", QByteArray::fromStdString(head + "Roma est&#x200C;magna. " + kurdish + "\u061F Ok" + tail)));
+  ASSERT_TRUE(editor);
+  editor->btChunkAll->click();
+  const std::string chunked = "<s>Roma est&#x200C;magna.</s><s>" + kurdish + "\u061F</s><s>Ok</s>";
+  EXPECT_EQ(editor->GetFullText(true), head + chunked + tail);
+
+  editor->edPunctuations->setText(QString::fromUtf8(" .\u061F"));
+  editor->btTokeniseAll->click();
+  const std::string text = editor->GetFullText(true);
+  ASSERT_GT(text.size(), head.size() + tail.size());
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  EXPECT_NE(text.find("<w xml:id=\"{wid}\">est&#x200C;magna</w>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<pc type=\"ws\" xml:id=\"{pcid}\">\u061F</pc>"), std::string::npos) << text;
+}
+
 TEST_F(LingTools, WholeDocumentRefusals) {
   TfrEditor* editor = open("<p>One. <hi>Two</p>");
   ASSERT_TRUE(editor);
@@ -147,7 +175,8 @@ TEST_F(LingTools, TokenisationSettings) {
   EXPECT_TRUE(editor->edWhiteSpaceEleName->isEnabled());
   editor->edPunctuations->clear();
   QTest::keyClick(editor->edPunctuations, Qt::Key_F2);
-  EXPECT_EQ(editor->edPunctuations->text(), QString::fromUtf8(" ,.;!?:'\"\\\u00B4`"));
+  // The Latin marks, then the Arabic-script comma, semicolon, question mark and full stop.
+  EXPECT_EQ(editor->edPunctuations->text(), QString::fromUtf8(" ,.;!?:'\"\\\u00B4`\u060C\u061B\u061F\u06D4"));
   // Enter in a chunking field chunks quietly.
   dialogs.messages.clear();
   QTest::keyClick(editor->edStatOpts, Qt::Key_Return);
@@ -209,6 +238,19 @@ TEST_F(LingTools, NoskeExport) {
             QString("<doc id=\"out.vert\" >\r\n<s>\r\n\u0645\u062F\u064A\u0646\u0629\tcity\r\n.\t.\tPUNCT\r\n"
                     "</s>\r\n</doc>\r\n")
                 .toUtf8());
+
+  // The values of the tokens' feature structures follow as columns: form,
+  // lemma, part of speech (here from the structure), then one column per
+  // feature name.
+  TfrEditor* annotated = openFile(writeDoc(
+      "ann.xml", "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\r\n<text><body><p><s><w ana=\"#anid_1\">Roma</w>"
+                 "<pc>.</pc></s></p></body></text>\r\n<standOff>\r\n<fs xml:id=\"anid_1\"><f name=\"trans\">"
+                 "<string>Roma</string></f><f name=\"pos\"><string>PROPN</string></f></fs>\r\n</standOff>\r\n</TEI>\r\n"));
+  ASSERT_TRUE(annotated);
+  annotated->edNoskeExportPath->setText(programPath("export/ann.vert"));
+  annotated->Button26->click();
+  EXPECT_EQ(gs::test::ReadFile(programPath("export/ann.vert")),
+            QByteArray("<doc id=\"ann.vert\" >\r\n<s>\r\nRoma\tRoma\tPROPN\tRoma\tPROPN\r\n.\t.\tPUNCT\r\n</s>\r\n</doc>\r\n"));
 
   // F2 without the corpus folder in the path names the document itself,
   // which the export refuses to overwrite.
