@@ -172,21 +172,6 @@ std::string StandOffFileText(const std::string& Source, const std::vector<std::s
   return R_("</TEI>", block, Source);
 }
 
-std::string StandOffSource(const std::string& FileText) {
-  std::string source;
-  bool copy = true;
-  for (std::string_view line : gs::TextLines(FileText)) {
-    const std::string lower = gs::LowerAscii(std::string(line));
-    if (contains(lower, "<standoff")) copy = false;
-    if (copy) {
-      source.append(line);
-      source += KCrLf;
-    }
-    if (contains(lower, "</standoff")) copy = true;
-  }
-  return source;
-}
-
 std::string ClipboardBlock(const std::vector<std::string>& Xmls) {
   std::string text = "<standOff>" + KCrLf;
   for (const std::string& xml : Xmls) text += xml + KCrLf;

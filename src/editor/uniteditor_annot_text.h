@@ -52,9 +52,6 @@ std::string DisplayTextOf(const std::string& FsXml, const std::string& DisplayXP
 std::string EntriesText(const std::vector<std::string>& Xmls);
 // The stand-off file: Source with every "</TEI>" replaced by the block.
 std::string StandOffFileText(const std::string& Source, const std::vector<std::string>& Xmls);
-// The lines of a stand-off file outside its standOff block (compared
-// without regard to case), each followed by CR LF.
-std::string StandOffSource(const std::string& FileText);
 // The clipboard form: "<standOff>", the XMLs, "</standOff>", a line each.
 std::string ClipboardBlock(const std::vector<std::string>& Xmls);
 // Text with the block of that form put back: a standOff block before the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "annot_held_blocks.h"
 #include "annot_plain_tokens.h"
 #include "lz_doctext.h"
 #include "uniteditor_annot_text.h"
@@ -59,9 +60,32 @@ TEST(AnnotText, FormatsByteForByte) {
   EXPECT_EQ(stylesheet, "<xsl:stylesheet/>");
 }
 
-TEST(AnnotText, StandOffSourceLeavesTheBlockOut) {
-  const std::string file = "<TEI>\n<text/>\n<STANDOFF>\n<fs/>\n</standoff>\n</TEI>\n";
-  EXPECT_EQ(StandOffSource(file), "<TEI>\r\n<text/>\r\n</TEI>\r\n");
+// Held blocks: the structures of a block are found (not those in comments
+// or deeper down), and a block comes back where its neighbours are, even
+// when the pages around it moved.
+TEST(AnnotText, HeldBlocksFindTheirStructuresAndTheirPlace) {
+  const std::string block = "<standOff type='x'>\r\n <!-- <fs xml:id=\"c\"/> -->\r\n <fs xml:id='a'><f><fs xml:id=\"in\"/></f></fs>"
+                            "<fs xml:id=\"b\"/>\r\n</standOff>\r\n";
+  const std::vector<FsSlot> slots = FeatureStructureSlots(block, BlockForm::StandOff);
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[0].id, "a");
+  EXPECT_EQ(block.substr(slots[1].begin, slots[1].end - slots[1].begin), "<fs xml:id=\"b\"/>");
+
+  const std::string text = "<TEI>\r\n<text/>\r\n" + block + "</TEI>\r\n";
+  HeldApart apart = HoldBlocksApart(gs::TextLines(text));
+  ASSERT_EQ(apart.blocks.size(), 1u);
+  std::vector<ListedEntry> entries{{"<fs xml:id=\"a\"/>", "a", -1}, {"<fs xml:id=\"b\"/>", "b", -1}};
+  int key = 0;
+  PairSlots(apart.blocks, entries, key, true);
+  EXPECT_EQ(entries[1].key, 1);
+  entries[1].xml = "<fs xml:id=\"b\" n=\"2\"/>";
+  bool placed = false;
+  const std::string pages = "<TEI>\r\n<note/>\r\n<text/>\r\n</TEI>\r\n";
+  const std::string back = WithBlocksBack(pages, apart.blocks, entries, placed);
+  EXPECT_TRUE(placed);
+  std::string expected = "<TEI>\r\n<note/>\r\n<text/>\r\n" + block + "</TEI>\r\n";
+  expected.replace(expected.find("<fs xml:id=\"b\"/>"), 16, "<fs xml:id=\"b\" n=\"2\"/>");
+  EXPECT_EQ(back, expected);
 }
 
 TEST(AnnotText, CreatedBlockReplacesAnOldOne) {

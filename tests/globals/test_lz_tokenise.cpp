@@ -87,17 +87,18 @@ TEST(Tokenise, TokeniseSentences) {
   QLabel panel, expectedPanel;
   const std::string result =
       TokeniseSentences(doc, "//tei:s | //tei:head", "w", "seg", "pc", " ,.", false, false, &panel);
+  // A document without line ends gets CR LF between the new tokens.
   EXPECT_EQ(Body(result),
-            "<p><s>\r\n" + W + "Hi</w>\n" + PC + ",</pc>\n" + SEG + "\n<hi rend=\"a.b:c\">\n" + W + "you</w>\n</hi>\n" +
-                PC + ".</pc></s></p><head>\r\n" + W + "Top</w></head><s>\r\n" + W + "&lt;x&gt;</w>\n" + SEG + "\n" +
-                W + "&amp;</w></s>")
+            "<p><s>\r\n" + W + "Hi</w>\r\n" + PC + ",</pc>\r\n" + SEG + "\r\n<hi rend=\"a.b:c\">\r\n" + W +
+                "you</w>\r\n</hi>\r\n" + PC + ".</pc></s></p><head>\r\n" + W + "Top</w></head><s>\r\n" + W +
+                "&lt;x&gt;</w>\r\n" + SEG + "\r\n" + W + "&amp;</w></s>")
       << result;
   SetText(&expectedPanel, 3, 3);
   EXPECT_EQ(panel.text(), expectedPanel.text());
 
   const std::string joined = TokeniseSentences(Tei("<s>a b.</s>"), "//tei:s", "w", "seg", "pc", " .", true, false,
                                                nullptr);
-  EXPECT_EQ(Body(joined), "<s>\r\n" + W + "a</w>\n" + WJ + "b</w>\n" + PCJ + ".</pc></s>");
+  EXPECT_EQ(Body(joined), "<s>\r\n" + W + "a</w>\r\n" + WJ + "b</w>\r\n" + PCJ + ".</pc></s>");
 
   // The tokenised tokens parse again as TEI elements.
   const gs::XmlNodeList words = X_SelectNodes(result, "//tei:w");
