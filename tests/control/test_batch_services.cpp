@@ -69,7 +69,8 @@ TEST_F(Services, DoScreenshotPicturesTheControlWindowOrAnEditorWindowAfterTheDel
 }
 
 TEST_F(Services, CreateSeparatorSLSplitsAtCommasOrGivesTheSentenceEnds) {
-  EXPECT_EQ(separators(""), (QStringList{".\"", "!\"", "?\"", "! \"", ".", "!", "?"}));
+  // The Latin sentence ends, then the Arabic-script question mark and full stop.
+  EXPECT_EQ(separators(""), (QStringList{".\"", "!\"", "?\"", "! \"", ".", "!", "?", "\u061F", "\u06D4"}));
   EXPECT_EQ(separators("   "), separators(""));
   EXPECT_EQ(separators(" ; , : "), (QStringList{";", ":"}));
 }
