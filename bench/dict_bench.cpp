@@ -41,11 +41,12 @@
 
 namespace {
 
-// Answers every question with Yes and keeps messages off the screen.
+// Answers every question with Yes, but leaves a dictionary without
+// identifiers as it is, and keeps messages off the screen.
 class YesDialogs : public gs::DialogPort {
  public:
   void message(const QString& text) override { fprintf(stderr, "message: %s\n", qPrintable(text)); }
-  bool yesNo(const QString&) override { return true; }
+  bool yesNo(const QString& text) override { return !text.startsWith("The entries of this dictionary have no identifiers"); }
   TModalResult yesNoAbort(const QString&) override { return mrYes; }
   bool inputQuery(const QString&, const QString&, QString&) override { return false; }
   QString openFileName(const gs::FileDialogRequest&) override { return {}; }

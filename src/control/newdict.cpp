@@ -134,8 +134,11 @@ std::string FillProfileMarkers(const std::string& Profile, const std::string& Is
 }
 
 std::string DictProfilePath(const std::string& DictPath) {
-  const bool endsXml = DictPath.size() >= 4 && LowerAscii(DictPath.substr(DictPath.size() - 4)) == ".xml";
-  return (endsXml ? DictPath.substr(0, DictPath.size() - 4) : DictPath) + "_xprofile.xml";
+  // An existing dictionary may have any extension (".tei"): it goes as well.
+  const size_t slash = DictPath.rfind('/');
+  const size_t dot = DictPath.rfind('.');
+  const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (extension ? DictPath.substr(0, dot) : DictPath) + "_xprofile.xml";
 }
 
 std::string DictXSLForSaving(const std::string& XSL) {

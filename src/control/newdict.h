@@ -57,8 +57,8 @@ bool ActualiseDictProfile(const std::string& In, const DictProfileValues& Values
 std::string FillProfileMarkers(const std::string& Profile, const std::string& IsoSource, const std::string& IsoTarget,
                                const std::string& DictName);
 
-// The profile file beside a dictionary file: its final ".xml" (any case)
-// becomes "_xprofile.xml".
+// The profile file beside a dictionary file: its extension (".xml" in any
+// case, or another one such as ".tei") becomes "_xprofile.xml".
 std::string DictProfilePath(const std::string& DictPath);
 
 // An entry stylesheet as it is saved: the first line holding

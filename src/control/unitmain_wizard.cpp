@@ -247,14 +247,17 @@ void TForm1::SaveNewDictFile(const std::string& Path, const std::function<bool()
 
 void TForm1::Button20Click() {
   const std::string fileName = edNewDictFileName->text().toStdString();
-  if (!HasExt(fileName, {"xml"})) {
+  const std::string folder = gs::TrimBlanks(edNewDictFilePath->text().toStdString());
+  // A dictionary that exists already, of any extension, gets its profile
+  // and stylesheet beside it and is not touched itself.
+  const bool existing = !folder.empty() && folder[0] == '/' && !fileName.empty() && FileExists_(MkPath_({folder, fileName}));
+  if (!existing && !HasExt(fileName, {"xml"})) {
     MessBox("Filename needs xml extension");
     edNewDictFileName->setFocus();
     return;
   }
   // A relative folder would put the dictionary wherever the program was
   // started.
-  const std::string folder = gs::TrimBlanks(edNewDictFilePath->text().toStdString());
   if (folder.empty() || folder[0] != '/') {
     MessBox("The new dict. directory needs a full path (double-click the field to choose one).");
     edNewDictFilePath->setFocus();
@@ -268,7 +271,13 @@ void TForm1::Button20Click() {
 
   QStringList report;
   bool dictWritten = false, written = false;
-  SaveNewDictFile(dictPath, [&] { return SaveXmlText(smNewDict->Text(), dictPath, KDontShowMessage); }, dictWritten, report);
+  if (existing) {
+    report << "Kept the existing dictionary " + QString::fromStdString(dictPath);
+    dictWritten = true;
+  } else {
+    SaveNewDictFile(dictPath, [&] { return SaveXmlText(smNewDict->Text(), dictPath, KDontShowMessage); }, dictWritten,
+                    report);
+  }
   const std::string xslPath = ReplExt(dictPath, "xsl");
   SaveNewDictFile(xslPath, [&] { return SaveXmlText(gs::DictXSLForSaving(smNewDictXSL->Text()), xslPath, KDontShowMessage); }, written,
                   report);

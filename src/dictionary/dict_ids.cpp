@@ -22,30 +22,41 @@ std::string refusedCandidate(const std::string& candidate) {
 
 }  // namespace
 
-std::string MakeEntryID(const std::string& Record, const std::string& XPath, int Cnt, int MaxUnderscore,
-                        const std::string& Template) {
-  const XmlDocument doc = X_CreateDoc_TX(Record, true);
-  if (!parsed(doc)) return {};
+std::string EntryIdOf(const XmlNode& Entry, const std::string& XPath, int Cnt, int MaxUnderscore,
+                      const std::string& Template, QString* Dropped) {
   std::string value;
   TStringList* alternatives = S2SL(XPath, "|");
-  for (int i = 0; alternatives && i < alternatives->Count() && value.empty(); ++i) {
-    const std::string path = gs::TrimBlanks((*alternatives)[i]);
-    if (path.empty()) continue;
-    try {
-      const XmlNode node = doc.documentElement().selectSingleNode(path);
+  try {
+    for (int i = 0; alternatives && i < alternatives->Count() && value.empty(); ++i) {
+      const std::string path = gs::TrimBlanks((*alternatives)[i]);
+      if (path.empty()) continue;
+      const XmlNode node = Entry.selectSingleNode(path);
       if (!node.isNull()) value = gs::TrimBlanks(node.text());
-    } catch (const gs::Error& e) {
-      MessBox(std::string(e.what()));
     }
+  } catch (...) {
+    DestroyStringList(alternatives);
+    throw;
   }
   DestroyStringList(alternatives);
   if (value.empty()) return {};
   const QString trimmed = ExtTrim(QString::fromStdString(value), "-");
-  const std::string id = CreateIDString_(trimmed, MaxUnderscore, true, false).toStdString() + "_" +
+  const std::string id = CreateIDString_(trimmed, MaxUnderscore, true, false, Dropped).toStdString() + "_" +
                          FormattedIntToStr_(Cnt, 3, '0');
   std::string result = R_("{id}", id, Template.empty() ? std::string("{id}") : Template);
   if (SSOS("dash_", result, false)) result.erase(0, 5);
-  return result;
+  return ValidNCName(QString::fromStdString(result), Dropped).toStdString();
+}
+
+std::string MakeEntryID(const std::string& Record, const std::string& XPath, int Cnt, int MaxUnderscore,
+                        const std::string& Template, QString* Dropped) {
+  const XmlDocument doc = X_CreateDoc_TX(Record, true);
+  if (!parsed(doc)) return {};
+  try {
+    return EntryIdOf(doc.documentElement(), XPath, Cnt, MaxUnderscore, Template, Dropped);
+  } catch (const gs::Error& e) {
+    MessBox(std::string(e.what()));
+    return {};
+  }
 }
 
 std::string WithRootXmlId(const std::string& Record, const std::string& ID) {

@@ -3,8 +3,11 @@
 // template, numbered and counted identifiers that no element uses yet.
 #pragma once
 
+#include <QString>
 #include <string>
 #include <unordered_set>
+
+#include "lz_xml.h"
 
 namespace gs::dict {
 
@@ -12,13 +15,18 @@ namespace gs::dict {
 constexpr int KMaxIdCandidates = 100000;
 
 // The identifier of an entry from the first non-empty value the "|"-
-// separated XPath alternatives select in Record: the value without
+// separated XPath alternatives select from Entry: the value without
 // leading and trailing "-" through the identifier table, "_" and Cnt with
 // at least three digits, put into Template at every "{id}" ("{id}" when
-// empty); a leading "dash_" (any case) is dropped. Empty when no value is
-// found.
+// empty); a leading "dash_" (any case) is dropped; the result made a valid
+// XML name. Characters left out are appended to Dropped when given. Empty
+// when no value is found; a malformed XPath throws gs::Error.
+std::string EntryIdOf(const XmlNode& Entry, const std::string& XPath, int Cnt, int MaxUnderscore,
+                      const std::string& Template, QString* Dropped = nullptr);
+// The same for a record text (an XPath error is shown; empty when the
+// record does not parse).
 std::string MakeEntryID(const std::string& Record, const std::string& XPath, int Cnt, int MaxUnderscore,
-                        const std::string& Template);
+                        const std::string& Template, QString* Dropped = nullptr);
 
 // Record with its root element's xml:id set to ID (whitespace kept);
 // empty when it does not parse.

@@ -57,8 +57,9 @@ TeiProfileReading ReadTeiProfile(const std::string& Text) {
   for (const XmlNode& f : doc.selectNodes("//tei:f[@name]")) {
     const std::string name = f.getAttribute("name");
     if (reading.features.count(name)) continue;  // the first feature of a name counts
-    const XmlNode value =
-        f.selectSingleNode(name == "maxUnderscoresInID" ? "tei:numeric/@value" : "tei:string");
+    const XmlNode value = f.selectSingleNode(name == "maxUnderscoresInID" ? "tei:numeric/@value"
+                                             : name == "browserEditing" ? "tei:binary/@value"
+                                                                        : "tei:string");
     reading.features[name] = value.isNull() ? std::string() : value.text();
   }
   for (const char* type : KProfileBlocks) {

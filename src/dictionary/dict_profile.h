@@ -3,7 +3,8 @@
 // (compiling) into the TEI form or the older element form.
 //
 // TEI form: a setting is //tei:f[@name="NAME"] with its value in the
-// tei:string child (maxUnderscoresInID: tei:numeric/@value); a block is
+// tei:string child (maxUnderscoresInID: tei:numeric/@value; browserEditing:
+// tei:binary/@value, "true" switching the entry form on); a block is
 // //tei:div[@type="NAME"]/node()[local-name()="egXML"], whose content is
 // the text of one side editor.
 #pragma once

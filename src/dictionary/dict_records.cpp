@@ -2,6 +2,7 @@
 
 #include "dict_nodes.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "lz_files.h"
@@ -138,6 +139,73 @@ std::string FirstXmlId(const std::string& Record) {
   if (!X_IsLoaded(doc)) return {};
   const XmlNode id = doc.selectSingleNode("//@xml:id");
   return id.isNull() ? std::string() : id.text();
+}
+
+namespace {
+
+// The first element child of Parent named Name (any namespace) whose type
+// is Type (any type when Type is null).
+XmlNode childNamed(const XmlNode& Parent, const char* Name, const char* Type) {
+  for (XmlNode child = Parent.firstChild(); !child.isNull(); child = child.nextSibling())
+    if (child.nodeType() == XmlNodeType::Element && child.baseName() == Name &&
+        (!Type || child.getAttribute("type") == Type))
+      return child;
+  return {};
+}
+
+XmlNode firstDescendantNamed(const XmlNode& Parent, const char* Name) {
+  for (XmlNode child = Parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
+    if (child.nodeType() != XmlNodeType::Element) continue;
+    if (child.baseName() == Name) return child;
+    if (const XmlNode inner = firstDescendantNamed(child, Name); !inner.isNull()) return inner;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string Headword(const XmlNode& Entry) {
+  for (const char* type : {"lemma", "multiWordUnit"}) {
+    const XmlNode form = childNamed(Entry, "form", type);
+    const XmlNode orth = form.isNull() ? XmlNode() : childNamed(form, "orth", nullptr);
+    if (!orth.isNull() && StrExists(orth.text())) return orth.text();
+  }
+  const XmlNode orth = firstDescendantNamed(Entry, "orth");
+  return orth.isNull() ? std::string() : orth.text();
+}
+
+bool InTree(const XmlNode& Node) {
+  XmlNode up = Node;
+  while (!up.isNull() && up.nodeType() != XmlNodeType::Document) up = up.parentNode();
+  return !up.isNull();
+}
+
+namespace {
+const std::string KLineRecordMark = "#record:";
+}
+
+std::string LineRecordKey(size_t Index) { return KLineRecordMark + std::to_string(Index); }
+
+int LineRecordIndex(const std::string& Key) {
+  if (Key.rfind(KLineRecordMark, 0) != 0) return -1;
+  return std::atoi(Key.c_str() + KLineRecordMark.size());
+}
+
+bool PlaceAfterLastEntry(const XmlDocument& Dict, const XmlNode& Record) {
+  const XmlNode last = Dict.selectSingleNode("(//tei:entry[not(ancestor::tei:entry)])[last()]");
+  if (last.isNull()) {
+    const XmlNode body = Dict.selectSingleNode("//tei:body");
+    if (body.isNull()) return false;
+    body.appendChild(Record);
+    return true;
+  }
+  const XmlNode parent = last.parentNode();
+  const XmlNode indent = last.previousSibling();
+  const XmlNode after = last.nextSibling();
+  if (!indent.isNull() && indent.nodeType() == XmlNodeType::Text && gs::TrimBlanks(indent.text()).empty())
+    parent.insertBefore(indent.cloneNode(false), after);
+  parent.insertBefore(Record, after);
+  return true;
 }
 
 std::string XmlDeclarationOf(const std::string& Text) {

@@ -50,6 +50,26 @@ XmlNode ParseTeiRecord(const std::string& Xml);
 // does not parse.
 std::string FirstXmlId(const std::string& Record);
 
+// The headword of an entry: the orth of its form typed "lemma", else of
+// its form typed "multiWordUnit", else its first orth at any depth (most
+// dictionaries do not type their forms); empty when it has none.
+std::string Headword(const XmlNode& Entry);
+
+// The node still stands in its document's tree.
+bool InTree(const XmlNode& Node);
+
+// The S5 text of a results line whose record has no xml:id and stands at
+// place Index of the window's list of such records, and back (-1 for a
+// text that names no place).
+std::string LineRecordKey(size_t Index);
+int LineRecordIndex(const std::string& Key);
+
+// Puts Record where a dictionary without an entries division keeps its
+// entries: after its last entry, in the same parent, on a line of its own
+// as the entry before it stands; into the body when it has no entry yet.
+// False when there is neither.
+bool PlaceAfterLastEntry(const XmlDocument& Dict, const XmlNode& Record);
+
 // The XML declaration at the start of a text, as written there; empty
 // when it has none.
 std::string XmlDeclarationOf(const std::string& Text);

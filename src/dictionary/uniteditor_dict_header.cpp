@@ -67,6 +67,7 @@ void TfrEditor::SaveTEIHeader() {
     if (record.isNull()) return;
     TfrEditor* holder = SelectDictEditor_Standalone();
     if (holder) holder->IndexDictIds(old, false);
+    NoteDictEdit(old.parentNode(), false);
     X_ReplaceNode(old, record);
     if (holder) {
       holder->IndexDictIds(record, true);

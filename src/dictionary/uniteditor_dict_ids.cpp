@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "dict_ids.h"
+#include "dict_records.h"
 #include "lz_clipboard.h"
 #include "lz_globals.h"
 #include "lz_sls.h"
@@ -36,7 +37,11 @@ std::string TfrEditor::CreateDictID(const std::string& Txt, const std::string& X
     MessBox("No xPath found for creation of ID");
     return {};
   }
-  return gs::dict::MakeEntryID(Txt, XPath, Cnt, MaxUnderscore, TextOf(edEntryIDTemplate));
+  QString dropped;
+  const std::string id = gs::dict::MakeEntryID(Txt, XPath, Cnt, MaxUnderscore, TextOf(edEntryIDTemplate), &dropped);
+  // One line for what the identifier could not hold, not a message each.
+  if (!dropped.isEmpty()) SbMessage("Left out of the identifier: " + dropped);
+  return id;
 }
 
 void TfrEditor::CreateGenDictID() {
@@ -47,15 +52,20 @@ void TfrEditor::CreateGenDictID() {
     MessBox("Not wellformed: " + msg + "\r\nx: " + std::to_string(pos) + "  y: " + std::to_string(line));
     return;
   }
-  if (DocType == 0) {
-    InsertDictID(CreateDictID(text, TextOf(edIDXpath), 1, underscoresOf(edMaxUnderscores)));
-  } else if (DocType == 1) {
-    if (!frMainDictEditor) {
+  if (DocType == 0 || DocType == 1) {
+    const TfrEditor* settings = DocType == 0 ? this : frMainDictEditor.data();
+    if (!settings) {
       MessBox("Cannot find mainDictEditor");
       return;
     }
-    InsertDictID(CreateDictID(text, TextOf(frMainDictEditor->edIDXpath), 1,
-                              underscoresOf(frMainDictEditor->edMaxUnderscores)));
+    // The counter moves on past identifiers other records hold.
+    const std::string own = gs::dict::FirstXmlId(text);
+    std::string id;
+    for (int count = 1; count < 1000; ++count) {
+      id = CreateDictID(text, TextOf(settings->edIDXpath), count, underscoresOf(settings->edMaxUnderscores));
+      if (id.empty() || id == own || !IDExists(id)) break;
+    }
+    InsertDictID(id);
   } else if (DocType == 2) {
     if (NotStrExists(edIDXpath->text())) {
       MessBox("XPath needed.");
@@ -226,4 +236,76 @@ void TfrEditor::ConnectDictIDs() {
   connect(miCreateEntryID, &QAction::triggered, this, [this] { miCreateEntryIDClick(); });
   connect(btCreateSenseIDs, &QPushButton::clicked, this, [this] { CreateSenseIDs(); });
   connect(miCreateSenseIDs, &QAction::triggered, this, [this] { CreateSenseIDs(); });
+}
+
+// ---- identifiers for the entries of a whole dictionary
+
+namespace {
+
+bool anyEntryWithoutId(const gs::XmlNodeList& nodes) {
+  for (const gs::XmlNode& node : nodes)
+    if (node.baseName() == "entry" && node.getAttribute("xml:id").empty()) return true;
+  return false;
+}
+
+}  // namespace
+
+void TfrEditor::OfferEntryIds(const gs::XmlNodeList& Hits) {
+  if (DictIdOfferMade || (DocType != 0 && DocType != 1) || !anyEntryWithoutId(Hits)) return;
+  DictIdOfferMade = true;
+  if (!YesNoDlg("The entries of this dictionary have no identifiers (xml:id). Give every entry an identifier "
+                "made from its headword now? A backup copy of the dictionary file is made first; the "
+                "identifiers reach the file only when you save the dictionary.")) {
+    MessBox("The dictionary stays as it is. Entries without an identifier can be opened, edited, deleted and "
+            "saved here, but no record can point to them (links and examples), \"Sense IDs\" has no entry "
+            "identifier to build on, and \"In all entries\" in the query window passes them by.");
+    return;
+  }
+  if (!BackUpDictFile().empty()) GiveEntriesIds();
+}
+
+int TfrEditor::GiveEntriesIds() {
+  TfrEditor* holder = SelectDictEditor_Standalone();
+  const gs::XmlDocument dom = SelectDictDOM();
+  if (!holder || dom.isNull()) return 0;
+  const std::string xpath = TextOf(holder->edIDXpath);
+  if (NotStrExists(xpath)) {
+    MessBox("No xPath found for creation of ID");
+    return 0;
+  }
+  gs::dict::UsedIds used;
+  for (const gs::XmlNode& id : dom.selectNodes("//@xml:id")) used.Add(id.text());
+  const int underscores = underscoresOf(holder->edMaxUnderscores);
+  const std::string templ = TextOf(holder->edEntryIDTemplate);
+  QString dropped;
+  int given = 0, numbered = 0;
+  const gs::XmlNodeList entries = dom.selectNodes("//tei:entry[not(@xml:id)]");
+  try {
+    for (int i = 0; i < entries.length(); ++i) {
+      const gs::XmlNode entry = entries.item(i);
+      std::string id;
+      for (int count = 1; count < gs::dict::KMaxIdCandidates; ++count) {
+        id = gs::dict::EntryIdOf(entry, xpath, count, underscores, templ, &dropped);
+        if (id.empty() || !used.Contains(id)) break;
+      }
+      // An entry without headword gets a numbered identifier.
+      if (id.empty()) id = gs::dict::NextFreeId(used, "entry_{rn}", "3", numbered);
+      if (id.empty()) continue;
+      used.Add(id);
+      entry.setAttribute("xml:id", id);
+      NoteDictEdit(entry, true);
+      ++given;
+      if (i % 500 == 0) ShowProgress("Identifiers: " + QString::number(i) + ":" + QString::number(entries.length()));
+    }
+  } catch (const gs::Error& e) {
+    MessBox(std::string(e.what()));
+  }
+  holder->DictIdIndexBuilt = false;
+  if (given > 0) {
+    holder->DictChanged = true;
+    if (Form1) Form1->SetDictChanged(holder, true);
+  }
+  SbMessage(QString::number(given) + " entries got an identifier; save the dictionary to keep them." +
+            (dropped.isEmpty() ? QString() : " Left out of them: " + dropped.left(40)));
+  return given;
 }

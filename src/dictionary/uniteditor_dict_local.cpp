@@ -45,11 +45,9 @@ std::string TfrEditor::DictFilePath() const {
 }
 
 bool TfrEditor::WriteDictionaryFile(const std::string& File) {
-  std::string text = dcDict.xml();
-  // The file keeps its own declaration, encoding and line ends.
-  if (text.rfind("<?xml", 0) == 0) text.erase(0, text.find("?>") + 2);
-  if (!DictFileDeclaration.empty()) text = DictFileDeclaration + (text.rfind("\r\n", 0) == 0 ? "" : "\r\n") + text;
-  while (text.rfind("\r\n", 0) == 0) text.erase(0, 2);
+  // What did not change keeps its bytes as read.
+  std::string text = gs::dict::SplicedDictText(dcDict, DictFileText, DictEditsSinceRead);
+  if (text.empty()) text = WholeDictText();
   std::string bytes, error;
   if (!gs::EncodeDocumentText(text, DictFileFormat, true, bytes, error)) {
     MessBox(error);
@@ -62,6 +60,36 @@ bool TfrEditor::WriteDictionaryFile(const std::string& File) {
     return false;
   }
   return true;
+}
+
+std::string TfrEditor::WholeDictText() const {
+  std::string text = dcDict.xml();
+  // The file keeps its own declaration, encoding and line ends.
+  if (text.rfind("<?xml", 0) == 0) text.erase(0, text.find("?>") + 2);
+  if (!DictFileDeclaration.empty()) text = DictFileDeclaration + (text.rfind("\r\n", 0) == 0 ? "" : "\r\n") + text;
+  while (text.rfind("\r\n", 0) == 0) text.erase(0, 2);
+  return text;
+}
+
+std::string TfrEditor::BackUpDictFile() {
+  TfrEditor* holder = SelectDictEditor_Standalone();
+  const std::string file = holder ? holder->DictFilePath() : std::string();
+  if (!FileExists_(file)) {
+    MessBox("Can not find the dictionary file " + file);
+    return {};
+  }
+  const std::string backup = freeBackupPath(file);
+  bool copied = false;
+  try {
+    copied = CopyFile(file, backup);
+  } catch (const gs::Error& e) {
+    MessBox(std::string(e.what()));
+  }
+  if (!copied) {
+    MessBox("Could not make the backup " + backup);
+    return {};
+  }
+  return backup;
 }
 
 bool TfrEditor::SaveStandaloneDict() {
@@ -109,12 +137,14 @@ bool TfrEditor::SaveStandaloneDict() {
 void TfrEditor::DeleteDictRecord() {
   if (!YesNoDlg("Do you really want to delete this record?")) return;
   if (DocType == 0 || DocType == 1) {
-    // The record is the one loaded, named in panel 2, whatever its text
-    // says now.
-    const gs::XmlNode record = FindDictRecord(PanelText(sbDictID, 2));
-    if (record.isNull()) return;
+    // The record is the one loaded, named in panel 2 (or, without xml:id,
+    // the node it was loaded from), whatever its text says now.
+    const std::string id = PanelText(sbDictID, 2);
+    const gs::XmlNode record = id.empty() ? DictLoadedRecord : FindDictRecord(id);
+    if (record.isNull() || !gs::dict::InTree(record)) return;
     TfrEditor* holder = SelectDictEditor_Standalone();
     if (holder) holder->IndexDictIds(record, false);
+    NoteDictEdit(record.parentNode(), false);
     record.parentNode().removeChild(record);
     if (holder) holder->DictChanged = true;
   } else if (DocType == 2) {
@@ -125,9 +155,10 @@ void TfrEditor::DeleteDictRecord() {
   } else {
     return;
   }
-  SetPanel(sbDictID, 2, std::string());
+  const int row = LoadedRecordLine() >= 0 ? LoadedRecordLine() : lbDictResults->currentRow();
+  ForgetLoadedRecord();
   LoadDictRecordText(std::string(), false);
-  const int row = lbDictResults->currentRow();
+  SetChangedStatus(false);
   if (row >= 0) {
     delete LB_Object(lbDictResults, row);
     delete lbDictResults->takeItem(row);

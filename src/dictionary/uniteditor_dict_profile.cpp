@@ -3,6 +3,7 @@
 // the profile's form, saving it, and opening the dictionary a profile
 // names.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QTabWidget>
 
 #include "dict_profile.h"
+#include "lz_background.h"
 #include "dict_records.h"
 #include "lz_doctext.h"
 #include "lz_clipboard.h"
@@ -50,6 +52,9 @@ void TfrEditor::ReadDictProfile_TEI() {
   fill(edDisplayStringTemplate, "displayStringTemplate");
   fill(edDictSchemaPath, "schemaPath");
   DocType = DictType_(profile.feature("dictType"));
+  // The entry form in the browser is the profile's choice: the window keeps
+  // its switch out of sight.
+  cbBrowserEditing->setChecked(profile.feature("browserEditing") == "true");
   fill(edDictFN, "dictFileName");
   // The display stylesheet; "{applDir}" stands for the program folder.
   // The dictionary reads it itself: the field's own load (which follows a
@@ -57,6 +62,7 @@ void TfrEditor::ReadDictProfile_TEI() {
   const QSignalBlocker quietField(edXSLFN);
   fill(edXSLFN, "xsltPath");
   std::string xsl = TextOf(edXSLFN);
+  DictXslPathInProfile = xsl;
   if (!FileExists_(xsl)) {
     const std::string resolved = R_("{applDir}", MakeApplicationPath({}), xsl);
     if (FileExists_(resolved)) edXSLFN->setText(QString::fromStdString(resolved));
@@ -120,6 +126,10 @@ bool TfrEditor::CreateDictProfile() {
 }
 
 bool TfrEditor::CreateDictProfile_TEI() {
+  // A profile that names the stylesheet in the program folder keeps doing
+  // so, and moves with the program.
+  std::string xslPath = TextOf(edXSLFN);
+  if (xslPath == R_("{applDir}", MakeApplicationPath({}), DictXslPathInProfile)) xslPath = DictXslPathInProfile;
   const std::vector<std::pair<std::string, std::string>> blocks = {
       {"dictSnippets", smDictSnippets->Text()},
       {"shortCuts", smDictShortCuts->Text()},
@@ -139,7 +149,7 @@ bool TfrEditor::CreateDictProfile_TEI() {
       {"tableName", TextOf(edTablename)},
       {"displayStringTemplate", TextOf(edDisplayStringTemplate)},
       {"dictFileName", TextOf(edDictFN)},
-      {"xsltPath", TextOf(edXSLFN)},
+      {"xsltPath", xslPath},
       {"schemaPath", TextOf(edDictSchemaPath)},
   };
   std::string compiled, problem;
@@ -232,9 +242,10 @@ void TfrEditor::OpenDictionaryProfile(const std::string& Text) {
     } else {
       ShowProgress("Opening the dictionary " + QString::fromStdString(ExtractFileName_(path)) + " ...");
       if (LoadDictionaryDocument(path)) InitDictForm();
-      SbMessage(QString());
     }
   }
+  // The window is open: a remote dictionary, which has no file here, too.
+  SbMessage(QString());
   show();
 }
 
@@ -243,14 +254,24 @@ bool TfrEditor::LoadDictionaryDocument(const std::string& Path) {
   // file's whitespace, and the file's format and declaration are kept for
   // the save.
   std::string text, error;
-  if (!gs::ReadDocumentText(Path, true, text, DictFileFormat, error)) {
+  gs::DocumentFormat format;
+  gs::XmlDocument doc = gs::XmlDocument::create();
+  doc.setPreserveWhiteSpace(true);
+  doc.setRecordElementEnds(true);
+  bool read = false, parsed = false;
+  // A large dictionary takes seconds to read: the window answers meanwhile
+  // (the load keeps keys and the close away from it).
+  gs::RunBesideEvents([&] {
+    read = gs::ReadDocumentText(Path, true, text, format, error);
+    parsed = read && doc.loadXML(text) && !doc.documentElement().isNull();
+  });
+  if (!read) {
     MessBox("Could not load " + Path + "\r\n" + error);
     return false;
   }
+  DictFileFormat = format;
   DictFileDeclaration = gs::dict::XmlDeclarationOf(text);
-  gs::XmlDocument doc = gs::XmlDocument::create();
-  doc.setPreserveWhiteSpace(true);
-  if (!doc.loadXML(text) || doc.documentElement().isNull()) {
+  if (!parsed) {
     // An unreadable dictionary is not held: nothing could be saved over
     // the file from it.
     const gs::XmlParseError parse = doc.parseError();
@@ -260,6 +281,8 @@ bool TfrEditor::LoadDictionaryDocument(const std::string& Path) {
   }
   doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
   dcDict = doc;
+  DictFileText = std::move(text);
+  DictEditsSinceRead.clear();
   DictIdIndex.clear();
   DictIdIndexBuilt = false;
   return true;

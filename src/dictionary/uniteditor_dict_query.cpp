@@ -177,13 +177,14 @@ void TfrEditor::RunLocalDictQuery(const std::string& Query) {
     MessBox(std::string(e.what()));
     return;
   }
+  OfferEntryIds(hits);
   ResultList2LB(hits, lbDictResults);
   if (lbDictResults->count() > 0) {
     GetDictEntry(true);
   } else {
     SetFullText(std::string(), std::string(), false);
     SetChangedStatus(false);
-    gs::dict::SetPanel(sbDictID, 2, std::string());
+    ForgetLoadedRecord();
   }
 }
 

@@ -47,22 +47,15 @@ void logLine(const std::string& line) {
 
 std::string TfrEditor::AddStatus(bool AddStatus_, const std::string& Status) {
   if (!AddStatus_) return {};
+  // A local window hides the user field: the login name stands in for an
+  // empty one, so that a change record says who made it.
+  std::string who = gs::TrimBlanks(TextOf(edUser));
+  if (who.empty()) who = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")).toStdString();
   const gs::dict::StatusStamp stamp =
-      gs::dict::AddStatusToRecord(smEditor[0]->Text(), TextOf(edUser), NormalizedToday_ISO(), Status);
+      gs::dict::AddStatusToRecord(smEditor[0]->Text(), who, NormalizedToday_ISO(), Status);
   if (stamp.text != smEditor[0]->Text()) smEditor[0]->ReplaceWholeText(stamp.text);
   return stamp.changeRecord;
 }
-
-namespace {
-
-// The node still stands in its document's tree.
-bool attached(const gs::XmlNode& node) {
-  gs::XmlNode up = node;
-  while (!up.isNull() && up.nodeType() != gs::XmlNodeType::Document) up = up.parentNode();
-  return !up.isNull();
-}
-
-}  // namespace
 
 void TfrEditor::IndexDictIds(const gs::XmlNode& Node, bool Add) {
   if (!DictIdIndexBuilt || Node.isNull()) return;
@@ -73,6 +66,12 @@ void TfrEditor::IndexDictIds(const gs::XmlNode& Node, bool Add) {
     else if (const auto found = DictIdIndex.find(id); found != DictIdIndex.end() && found->second == element)
       DictIdIndex.erase(found);
   }
+}
+
+void TfrEditor::NoteDictEdit(const gs::XmlNode& Node, bool Rewritten) {
+  TfrEditor* holder = SelectDictEditor_Standalone();
+  if (!holder || Node.isNull()) return;
+  (Rewritten ? holder->DictEditsSinceRead.rewritten : holder->DictEditsSinceRead.childrenChanged).insert(Node.raw());
 }
 
 gs::XmlNode TfrEditor::FindDictRecord(const std::string& ID) {
@@ -90,7 +89,7 @@ gs::XmlNode TfrEditor::FindDictRecord(const std::string& ID) {
     }
     const auto found = holder->DictIdIndex.find(ID);
     if (found == holder->DictIdIndex.end()) return {};
-    if (attached(found->second) && found->second.getAttribute("xml:id") == ID) return found->second;
+    if (gs::dict::InTree(found->second) && found->second.getAttribute("xml:id") == ID) return found->second;
     holder->DictIdIndexBuilt = false;
   }
   return {};
@@ -102,27 +101,41 @@ bool TfrEditor::ReplaceEntryText_Standalone(const std::string& ID, const std::st
     return false;
   }
   // The new record is read before the dictionary is touched.
+  if (gs::dict::ParseTeiRecord(XML).isNull()) return !ReplaceDictRecord(gs::XmlNode(), XML).isNull();
+  const gs::XmlNode old = FindDictRecord(ID);
+  if (old.isNull()) {
+    MessBox("Could not find ID.");
+    return false;
+  }
+  return !ReplaceDictRecord(old, XML).isNull();
+}
+
+gs::XmlNode TfrEditor::ReplaceDictRecord(const gs::XmlNode& Old, const std::string& XML) {
   const gs::XmlNode record = gs::dict::ParseTeiRecord(XML);
   if (record.isNull()) {
     std::string msg;
     int32_t line = 0, pos = 0;
     X_IsWellFormed(XML, msg, line, pos);
     MessBox("Entry is not wellformed. " + parsePlace(msg, line, pos));
-    return false;
+    return {};
   }
-  const gs::XmlNode old = FindDictRecord(ID);
-  if (old.isNull()) {
-    MessBox("Coult not find ID.");
-    return false;
+  if (Old.isNull() || !gs::dict::InTree(Old)) {
+    MessBox("Could not find the record in the dictionary.");
+    return {};
   }
   TfrEditor* holder = SelectDictEditor_Standalone();
-  if (holder) holder->IndexDictIds(old, false);
-  X_ReplaceNode(old, record);
+  if (holder) holder->IndexDictIds(Old, false);
+  NoteDictEdit(Old.parentNode(), false);
+  X_ReplaceNode(Old, record);
   if (holder) {
     holder->IndexDictIds(record, true);
     holder->DictChanged = true;
   }
-  return true;
+  // Lines and the entry editor that named the old node name the new one.
+  for (gs::XmlNode& line : DictLineRecords)
+    if (line == Old) line = record;
+  if (DictLoadedRecord == Old) DictLoadedRecord = record;
+  return record;
 }
 
 bool TfrEditor::IDExists(const std::string& ID) {
@@ -184,11 +197,13 @@ bool TfrEditor::ReturnLocalDictEntry() {
   Label1->clear();
   CacheDictLinks(text);
   std::string newID = gs::dict::FirstXmlId(text);
-  const std::string display = CreateDictLBDisplayString__(text, GetDisplayStringTemplate(), newID);
+  std::string display = CreateDictLBDisplayString__(text, GetDisplayStringTemplate(), newID);
+  if (NotStrExists(display)) display = gs::dict::Headword(gs::dict::ParseTeiRecord(text));
   if (SSOS("tmp_", newID, true)) {
     MessBox("Change ID. tmp_ is not allowed");
     return false;
   }
+  const int row = LoadedRecordLine();
   if (newID != oldID) {
     if (IDExists(newID)) {
       MessBox("ID of this entry exists");
@@ -197,7 +212,13 @@ bool TfrEditor::ReturnLocalDictEntry() {
       return false;
     }
   }
-  if (oldID.empty()) return false;
+  // A record without xml:id is the node it was loaded from.
+  const gs::XmlNode old = oldID.empty() ? DictLoadedRecord : FindDictRecord(oldID);
+  if (old.isNull()) {
+    MessBox(oldID.empty() ? "There is no dictionary record to write this text back to."
+                          : "Could not find ID.");
+    return false;
+  }
   AddStatus(true, cbDictStatus->currentText().toStdString());
   const std::string stamped = smEditor[0]->Text();
   if (!wellFormed(stamped, msg, line, pos)) {
@@ -205,11 +226,25 @@ bool TfrEditor::ReturnLocalDictEntry() {
             std::to_string(pos));
     return false;
   }
-  if (!ReplaceEntryText_Standalone(oldID, gs::dict::CleanRecord(stamped))) return false;
+  const gs::XmlNode placed = ReplaceDictRecord(old, gs::dict::CleanRecord(stamped));
+  if (placed.isNull()) return false;
+  DictLoadedRecord = placed;
   // The line shows the new identifier and its release mark from the text
   // before this save's change record.
-  if (newID != oldID) UpdateResultsListBox(display, oldID, newID, GetReleasedStatus(text));
-  AssignDictLBValues(display, newID != oldID ? newID : oldID, newID, "locDict");
+  if (row >= 0) {
+    if (StrExists(display)) lbDictResults->item(row)->setText(QString::fromStdString(display));
+    if (tListItem* item = ItemOf(lbDictResults, row)) {
+      item->S1 = newID;
+      item->S4 = "locDict";
+      // A record that lost its xml:id is found again by its place.
+      if (newID.empty() && gs::dict::LineRecordIndex(item->S5) < 0) {
+        item->S5 = gs::dict::LineRecordKey(DictLineRecords.size());
+        DictLineRecords.push_back(placed);
+      }
+      if (newID != oldID) item->I1 = GetReleasedStatus(text);
+    }
+    lbDictResults->viewport()->update();
+  }
   SetPanel(sbDictID, 2, newID);
   return true;
 }

@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 
+#include "dict_records.h"
 #include "lz_clipboard.h"
 #include "lz_globals.h"
 #include "lz_lbs.h"
@@ -113,11 +114,14 @@ void addRow(QListWidget* list, const std::string& text, tListItem* item) {
 void TfrEditor::ResultList2LB(const gs::XmlNodeList& LI, QListWidget* LB) {
   ClearLB(lbDictEntryLinks);
   ClearLB(LB);
+  DictLineRecords.clear();
   LB->setSortingEnabled(false);
   LB->setUpdatesEnabled(false);
   for (const gs::XmlNode& node : LI) {
     const std::string id = node.getAttribute("xml:id");
     const std::string name = node.baseName();
+    tListItem* item = nullptr;
+    std::string display;
     if (name == "entry") {
       std::string kind = "entry";
       std::string lemma = orthOf(node, "lemma");
@@ -125,18 +129,34 @@ void TfrEditor::ResultList2LB(const gs::XmlNodeList& LI, QListWidget* LB) {
         lemma = orthOf(node, "multiWordUnit");
         kind = "mwu";
       }
+      // Forms without a type, as most dictionaries write them: the line
+      // shows the entry's first orth.
+      if (NotStrExists(lemma)) {
+        const std::string headword = gs::dict::Headword(node);
+        if (StrExists(headword)) {
+          lemma = headword;
+          kind = "entry";
+        }
+      }
       const std::string stem = orthOf(node, "stem");
       const std::string pos = posOf(node);
-      std::string display = stem.empty() ? lemma : stem + ": " + lemma;
+      display = stem.empty() ? lemma : stem + ": " + lemma;
       if (!pos.empty()) display += " [" + pos + "]";
       const std::string xml = node.xml();
-      addRow(LB, display, new tListItem(id, xml, kind, "locDict", "", GetReleasedStatus(xml), -1, -1, -1, -1));
+      item = new tListItem(id, xml, kind, "locDict", "", GetReleasedStatus(xml), -1, -1, -1, -1);
     } else if (name == "cit") {
       const gs::XmlNode quote = childElement(node, "quote", "");
       const std::string xml = node.xml();
-      addRow(LB, quote.isNull() ? std::string() : quote.text(),
-             new tListItem(id, xml, "cit", "locDict", "", GetReleasedStatus(xml), -1, -1, -1, -1));
+      display = quote.isNull() ? std::string() : quote.text();
+      item = new tListItem(id, xml, "cit", "locDict", "", GetReleasedStatus(xml), -1, -1, -1, -1);
     }
+    if (!item) continue;
+    // A record without xml:id is found again by its place.
+    if (id.empty()) {
+      item->S5 = gs::dict::LineRecordKey(DictLineRecords.size());
+      DictLineRecords.push_back(node);
+    }
+    addRow(LB, display, item);
   }
   LB->setUpdatesEnabled(true);
   SortDictResults(LB, cbSorted->isChecked(), true);
@@ -205,6 +225,19 @@ int TfrEditor::FindLBPos(const std::string& ID) const {
   return -1;
 }
 
+int TfrEditor::LoadedRecordLine() const {
+  const std::string id = PanelText(sbDictID, 2);
+  if (!id.empty()) return FindLBPos(id);
+  if (DictLoadedRecord.isNull()) return -1;
+  for (int i = 0; i < lbDictResults->count(); ++i) {
+    const tListItem* item = ItemOf(lbDictResults, i);
+    const int place = item && item->S1.empty() ? gs::dict::LineRecordIndex(item->S5) : -1;
+    if (place >= 0 && place < static_cast<int>(DictLineRecords.size()) && DictLineRecords[place] == DictLoadedRecord)
+      return i;
+  }
+  return -1;
+}
+
 void TfrEditor::LoadDictRecordText(const std::string& Text, bool KeepCaret) {
   TSynEdit* entry = smEditor[0];
   const QPoint caret = entry->CaretXY();
@@ -215,7 +248,7 @@ void TfrEditor::LoadDictRecordText(const std::string& Text, bool KeepCaret) {
 void TfrEditor::GetDictEntry(bool FocusEditor) {
   if (lbDictResults->count() == 0) return;
   if (bXMLEditorChanged && !ReturnDictEntry(true)) {
-    const int row = FindLBPos(PanelText(sbDictID, 2));
+    const int row = LoadedRecordLine();
     if (row >= 0) lbDictResults->setCurrentRow(row);
     MessBox("Could not retrieve entry: maybe the current entry is not wellformed.");
     return;
@@ -231,7 +264,7 @@ void TfrEditor::GetDictEntry(bool FocusEditor) {
     if (DocType == 2) {
       if (!id.empty()) LoadRemoteRecord(id, kind);
     } else if (DocType == 0 || DocType == 1) {
-      LoadLocalRecord(id);
+      LoadLocalRecord(item);
     }
     if (FocusEditor) smEditor[0]->setFocus();
     if (cbBrowserEditing->isChecked()) CreateHTMLEditor(smEditor[0]->Text());
@@ -264,11 +297,29 @@ void TfrEditor::LoadRemoteRecord(const std::string& ID, const std::string& Kind)
   SetPanel(sbDictID, 2, ID);
 }
 
-void TfrEditor::LoadLocalRecord(const std::string& ID) {
-  const gs::XmlNode node = FindDictRecord(ID);
-  if (node.isNull()) return;
+gs::XmlNode TfrEditor::LineRecord(const tListItem* Item) {
+  if (!Item) return {};
+  if (!Item->S1.empty()) return FindDictRecord(Item->S1);
+  const int place = gs::dict::LineRecordIndex(Item->S5);
+  if (place < 0 || place >= static_cast<int>(DictLineRecords.size())) return {};
+  const gs::XmlNode record = DictLineRecords[place];
+  return gs::dict::InTree(record) ? record : gs::XmlNode();
+}
+
+void TfrEditor::LoadLocalRecord(const tListItem* Item) {
+  const gs::XmlNode node = LineRecord(Item);
+  if (node.isNull()) {
+    SbMessage("The record of this line is no longer in the dictionary.");
+    return;
+  }
   LoadDictRecordText(FormatDictEntry(node.xml()), true);
-  SetPanel(sbDictID, 2, ID);
+  DictLoadedRecord = node;
+  SetPanel(sbDictID, 2, Item->S1);
+}
+
+void TfrEditor::ForgetLoadedRecord() {
+  DictLoadedRecord = gs::XmlNode();
+  SetPanel(sbDictID, 2, std::string());
 }
 
 void TfrEditor::GotoNextDictEntry() { MoveInDictResults(1); }

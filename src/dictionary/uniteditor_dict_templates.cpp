@@ -115,7 +115,19 @@ std::string TfrEditor::InsertEntryTemplate(const std::string& Name) {
   smEditor[0]->setFocus();
 
   if (DocType == 0 || DocType == 1) {
-    AppendNewLocalRecord(R_("tmp", id, smEditor[0]->Text()), kind);
+    // A record that finds no place leaves neither a line nor a text behind.
+    if (!AppendNewLocalRecord(R_("tmp", id, smEditor[0]->Text()), kind)) {
+      delete LB_Object(lbDictResults, 0);
+      delete lbDictResults->takeItem(0);
+      ForgetLoadedRecord();
+      LoadDictRecordText(std::string(), false);
+      SetChangedStatus(false);
+      if (lbDictResults->count() > 0) {
+        lbDictResults->setCurrentRow(0);
+        GetDictEntry(true);
+      }
+      return {};
+    }
   } else if (DocType == 2) {
     // A failed post is reported by the client; the new record stays here.
     CreateKVRRecord(*IdHTTP1, TextOf(edBasexRest), "kvr", TextOf(edTablename), kind, gs::dict::CleanRecord(text),
@@ -135,24 +147,31 @@ std::string TfrEditor::InsertEntryTemplate(const std::string& Name) {
   return text;
 }
 
-void TfrEditor::AppendNewLocalRecord(const std::string& Text, const std::string& Kind) {
+bool TfrEditor::AppendNewLocalRecord(const std::string& Text, const std::string& Kind) {
   const gs::XmlDocument dom = SelectDictDOM();
-  if (dom.isNull()) return;
+  if (dom.isNull()) return false;
+  const gs::XmlNode record = gs::dict::ParseTeiRecord(gs::dict::CleanRecord(Text));
+  if (record.isNull()) {
+    MessBox("The new record is not well-formed.");
+    return false;
+  }
   // The division stands near the top as a rule: looked for there first.
   const std::string type = Kind == "example" ? "examples" : "entries";
   gs::XmlNode division = dom.selectSingleNode("/tei:TEI/tei:text/tei:body/tei:div[@type=\"" + type + "\"]");
   if (division.isNull()) division = dom.selectSingleNode("//tei:div[@type=\"" + type + "\"]");
-  const gs::XmlNode record = gs::dict::ParseTeiRecord(gs::dict::CleanRecord(Text));
-  if (division.isNull()) {
-    MessBox("The dictionary has no division for the new record.");
-    return;
+  if (!division.isNull()) {
+    division.appendChild(record);
+  } else if (!gs::dict::PlaceAfterLastEntry(dom, record)) {
+    MessBox("The dictionary has no entries and no division for the new record.");
+    return false;
   }
-  if (record.isNull()) return;
-  division.appendChild(record);
+  NoteDictEdit(record.parentNode(), false);
+  DictLoadedRecord = record;
   if (TfrEditor* holder = SelectDictEditor_Standalone()) {
     holder->IndexDictIds(record, true);
     holder->DictChanged = true;
   }
+  return true;
 }
 
 void TfrEditor::lbEntryTemplNamesClick() {

@@ -10,8 +10,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "dict_ids.h"
+#include "dict_splice.h"
 #include "lz_doctext.h"
 
 #include "lz_http.h"
@@ -95,6 +97,14 @@ struct EditorDictWorkbench {
   // written there, for the save.
   gs::DocumentFormat DictFileFormat;
   std::string DictFileDeclaration;
+  // The display stylesheet's path as the profile writes it (with its
+  // "{applDir}" marker), written back while the field shows it resolved.
+  std::string DictXslPathInProfile;
+  // The dictionary file's text as read (the document's element ends are
+  // recorded in it) and what changed in the document since: a save writes
+  // only what changed, every other byte as read.
+  std::string DictFileText;
+  gs::dict::DictEdits DictEditsSinceRead;
   // The first xml:id of the header as loaded from a local dictionary.
   std::string SHeaderID;
   // The three clients of the remote service: queries and writes, the
@@ -110,6 +120,14 @@ struct EditorDictWorkbench {
   std::unique_ptr<gs::dict::UsedIds> UsedXmlIds;
   // Per identifier template, the first running number not yet tried.
   std::map<std::string, int> NextIdCandidates;
+  // The local record in the entry editor, as it stands in the dictionary
+  // document; a record without xml:id is found again through it.
+  gs::XmlNode DictLoadedRecord;
+  // The records of the results lines that have no xml:id: such a line's
+  // item names its place here in S5 (see gs::dict::LineRecordKey).
+  std::vector<gs::XmlNode> DictLineRecords;
+  // The offer to give every entry an identifier was made in this window.
+  bool DictIdOfferMade = false;
   // A query, record load or write-back is running; a second one is refused.
   bool DictBusy = false;
   bool smQueryTemplatesChanged = false, smEntryTemplatesChanged = false, smHeaderChanged = false,

@@ -695,6 +695,9 @@ class TfrEditor : public TForm,
   void DisplayDictItem();
   std::string GetDisplayStringTemplate() const;
   int FindLBPos(const std::string& ID) const;
+  // The line of the local record in the entry editor: by its xml:id, or
+  // for a record without one by its place; -1 when it has none.
+  int LoadedRecordLine() const;
   void GetDictEntry(bool FocusEditor);
   void GotoNextDictEntry();
   void GotoPrevDictEntry();
@@ -759,12 +762,18 @@ class TfrEditor : public TForm,
   // False (with the message) when the record does not parse or the
   // dictionary holds no record of that ID.
   bool ReplaceEntryText_Standalone(const std::string& ID, const std::string& XML);
+  // Puts the record XML in the place of Old; null (with the message) when
+  // XML does not parse, else the record as it now stands in the document.
+  gs::XmlNode ReplaceDictRecord(const gs::XmlNode& Old, const std::string& XML);
   bool IDExists(const std::string& ID);
   gs::dict::IdCheck IsExistingBaseXID(const std::string& URL, const std::string& ID, const std::string& Dict);
   void AssignDictLBValues(const std::string& DisplayString, const std::string& OldID, const std::string& NewID,
                           const std::string& DictType);
   void UpdateResultsListBox(const std::string& DisplayString, const std::string& OldID, const std::string& NewID,
                             int ReleasedStatus);
+  // Notes a change of the dictionary document for the save: Node's list of
+  // children changed, or (Rewritten) Node itself is to be written anew.
+  void NoteDictEdit(const gs::XmlNode& Node, bool Rewritten);
   // The record of that xml:id in the dictionary document; null when none.
   gs::XmlNode FindDictRecord(const std::string& ID);
 
@@ -994,7 +1003,18 @@ class TfrEditor : public TForm,
   // A record's text into the entry editor as a load (no undo step).
   void LoadDictRecordText(const std::string& Text, bool KeepCaret);
   void LoadRemoteRecord(const std::string& ID, const std::string& Kind);
-  void LoadLocalRecord(const std::string& ID);
+  // The dictionary record of a results line: by its xml:id, or by its
+  // place for a record without one; null when it is gone.
+  gs::XmlNode LineRecord(const tListItem* Item);
+  void LoadLocalRecord(const tListItem* Item);
+  // The record in the entry editor is no record of the dictionary now.
+  void ForgetLoadedRecord();
+  // Once per window, when the entries listed have no xml:id: offers to give
+  // every entry of the dictionary one, after a backup copy of its file.
+  void OfferEntryIds(const gs::XmlNodeList& Hits);
+  // Gives every entry of the dictionary document without xml:id a unique
+  // one made from its headword; the number of entries given one.
+  int GiveEntriesIds();
   void MoveInDictResults(int Step);
   static std::string AsExampleRecord(const std::string& Record);
   bool ReturnLocalDictEntry();
@@ -1008,6 +1028,12 @@ class TfrEditor : public TForm,
   // routines that change the document): adds or removes those in Node.
   void IndexDictIds(const gs::XmlNode& Node, bool Add);
   bool WriteDictionaryFile(const std::string& File);
+  // The whole dictionary document as the XML layer writes it, with the
+  // file's own declaration.
+  std::string WholeDictText() const;
+  // Copies the dictionary file to a new dated backup beside it; the backup's
+  // path, empty (with the message) when it could not be made.
+  std::string BackUpDictFile();
   // The close query's dictionary questions.
   void AskAboutDictionary(bool& CanClose);
   bool WriteBackBeforeClose();
@@ -1015,7 +1041,9 @@ class TfrEditor : public TForm,
   void ConnectDictIDs();
   void ConnectDictTemplates();
   void ConnectDictControls();
-  void AppendNewLocalRecord(const std::string& Text, const std::string& Kind);
+  // Puts a new local record into the dictionary document; false (with the
+  // message) when it finds no place there.
+  bool AppendNewLocalRecord(const std::string& Text, const std::string& Kind);
   void ApplyNodeEdit(const gs::dict::NodeEdit& Edit);
   // The identifier of a heading from its template and text.
   std::string NewHeadingID(const std::string& Templ, const std::string& Str);

@@ -246,6 +246,8 @@ void TfrEditor::InitDictForm() {
   for (const char* name : {"tsCSSSnippets", "tsXMLConfig", "tsXMLSnippets", "tsAttributeAssignments"})
     showTab(this, name, false);
   showControl(this, "cbBrowserEditing", false);
+  // Only the window that holds the dictionary document opens displays of it.
+  if (IsFirstStandaloneDict()) btCreateSecDictEditor->show();
   if (DocType == 1) InitSecDictDisplay();
   if (DocType == 0 || DocType == 1) {
     for (const char* name : {"edPW", "edUser", "edTablename", "edBasexRest", "edRequestContentType",

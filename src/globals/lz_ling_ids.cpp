@@ -1,6 +1,5 @@
 #include "lz_ling_ids.h"
 
-#include "lz_clipboard.h"
 #include "lz_ling_ids_table.h"
 #include "lz_strings.h"
 
@@ -15,28 +14,32 @@ char32_t codePointAt(const QString& S, qsizetype i, qsizetype len) {
   return len == 2 ? QChar::surrogateToUcs4(S[i], S[i + 1]) : S[i].unicode();
 }
 
-void refuseCharacter(const QString& c, char32_t code) {
-  gs::setClipboardText(c);
-  MessBox(c + " (ord: " + QString::number(code) + ") is not allowed in ID");
+// Letters, digits and combining marks of any script may stand in an XML
+// name (NCName); so may "_", "-" and "." after its first character.
+bool nameCharacter(char32_t code) {
+  if (code == U'_' || code == U'-' || code == U'.') return true;
+  if (code == 0xB7 || code == 0x203F || code == 0x2040) return true;
+  const QChar::Category category = QChar::category(code);
+  return QChar::isLetterOrNumber(code) || category == QChar::Mark_NonSpacing ||
+         category == QChar::Mark_SpacingCombining;
 }
 
 }  // namespace
 
-QString CreateIDString_(const QString& S, int MaxUnderscore, bool /*DoubleLongVowels*/, bool AddNum) {
+QString CreateIDString_(const QString& S, int MaxUnderscore, bool /*DoubleLongVowels*/, bool AddNum, QString* Dropped) {
   QString id;
   for (qsizetype i = 0; i < S.size();) {
     const qsizetype len = charLength(S, i);
-    const char16_t c = S[i].unicode();
-    if (len == 1 && !S[i].isSurrogate()) {
-      if (const char* text = gs::IdCharText(c)) {
-        id += QLatin1String(text);
-      } else if (c < 128) {
-        id += S[i];
-      } else {
-        refuseCharacter(S.mid(i, 1), c);
-      }
-    } else {
-      refuseCharacter(S.mid(i, len), codePointAt(S, i, len));
+    const char32_t code = codePointAt(S, i, len);
+    const char* text = len == 1 && !S[i].isSurrogate() ? gs::IdCharText(S[i].unicode()) : nullptr;
+    if (text) {
+      id += QLatin1String(text);
+    } else if (code < 128) {
+      id += S[i];
+    } else if (!(len == 1 && S[i].isSurrogate()) && nameCharacter(code)) {
+      id += S.mid(i, len);
+    } else if (Dropped) {
+      *Dropped += S.mid(i, len);
     }
     i += len;
   }
@@ -53,6 +56,25 @@ QString CreateIDString_(const QString& S, int MaxUnderscore, bool /*DoubleLongVo
   }
   if (AddNum) id += "_001";
   return id.replace("__", "_");
+}
+
+QString ValidNCName(const QString& S, QString* Dropped) {
+  QString name;
+  for (qsizetype i = 0; i < S.size();) {
+    const qsizetype len = charLength(S, i);
+    const char32_t code = codePointAt(S, i, len);
+    if (!(len == 1 && S[i].isSurrogate()) && nameCharacter(code))
+      name += S.mid(i, len);
+    else if (Dropped)
+      *Dropped += S.mid(i, len);
+    i += len;
+  }
+  // A name begins with a letter or "_".
+  if (!name.isEmpty()) {
+    const char32_t first = codePointAt(name, 0, charLength(name, 0));
+    if (first != U'_' && !QChar::isLetter(first)) name.prepend(u'_');
+  }
+  return name;
 }
 
 std::string CreateID(const std::string& S) {

@@ -6,14 +6,20 @@
 #include <string>
 
 // The identifier text of S: each character through the identifier table
-// (letters with diacritics spelt out, symbols folded), ASCII copied; a
-// character the table does not know is dropped, put on the clipboard and
-// reported with "<c> (ord: <code>) is not allowed in ID" (one message per
-// character, a pair of surrogates being one). The result is trimmed of
-// blanks and "_", runs of "_" shortened, lower-cased; with MaxUnderscore
-// above 0 it is cut after that many "_"; AddNum appends "_001".
-// DoubleLongVowels has no effect: the table always doubles long vowels.
-QString CreateIDString_(const QString& S, int MaxUnderscore, bool DoubleLongVowels, bool AddNum);
+// (letters with diacritics spelt out, symbols folded), ASCII copied, any
+// other letter, digit or combining mark (of every script) kept; the rest
+// is dropped and, when Dropped is given, appended to it (a pair of
+// surrogates being one character). The result is trimmed of blanks and
+// "_", runs of "_" shortened, lower-cased; with MaxUnderscore above 0 it
+// is cut after that many "_"; AddNum appends "_001". DoubleLongVowels has
+// no effect: the table always doubles long vowels.
+QString CreateIDString_(const QString& S, int MaxUnderscore, bool DoubleLongVowels, bool AddNum,
+                        QString* Dropped = nullptr);
+// S as a valid XML name without colon (NCName): characters no name may
+// hold are dropped (appended to Dropped when given) and a name that would
+// begin with a digit, "-", "." or a mark gets "_" in front. Letters of
+// every script stay. Empty for an empty result.
+QString ValidNCName(const QString& S, QString* Dropped = nullptr);
 // A simple identifier from free text by a fixed list of replacements
 // ("Dr. Müller (Hg.)" gives "dr_müller_hg"); shows no message.
 std::string CreateID(const std::string& S);

@@ -691,6 +691,11 @@ void XmlDocument::setRecordElementEnds(bool record) const {
   if (doc_ != nullptr) doc_->recordElementEnds = record;
 }
 
+const std::vector<std::pair<_xmlNode*, size_t>>& XmlDocument::elementEndsInText() const {
+  static const std::vector<std::pair<_xmlNode*, size_t>> none;
+  return doc_ != nullptr ? doc_->elementEnds : none;
+}
+
 size_t XmlDocument::elementEndInText(const XmlNode& element) const {
   const xmlNodePtr n = element.raw();
   if (doc_ == nullptr || n == nullptr || n->doc != doc_->doc()) return std::string::npos;

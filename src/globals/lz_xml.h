@@ -214,6 +214,9 @@ class XmlDocument : public XmlNode {
   // npos for any node that did not stand in that text (made or moved in by
   // code, read from an entity's replacement text) or when not recorded.
   size_t elementEndInText(const XmlNode& element) const;
+  // Every recorded end at once: (element, offset) in the order the
+  // elements ended; empty when none were recorded.
+  const std::vector<std::pair<_xmlNode*, size_t>>& elementEndsInText() const;
 
   // New nodes belong to the document but stand outside its tree until
   // inserted. A prefixed element name needs its namespace: createNode.

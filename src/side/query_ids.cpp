@@ -123,6 +123,7 @@ SetIdsOutcome SetIdsInText(const std::string& Text, const std::string& Template,
     if (!value.empty()) taken.insert(lowered(value));
   }
 
+  const bool identifier = AttrName == "xml:id" || AttrName == "id";
   for (int32_t j = 0; j < nodes.length(); ++j) {
     const XmlNode node = nodes.item(j);
     if (node.nodeType() != XmlNodeType::Element) continue;
@@ -134,9 +135,18 @@ SetIdsOutcome SetIdsInText(const std::string& Text, const std::string& Template,
       if (NotStrExists(text)) continue;
       part = IdTextValue(text, t.options);
     }
-    std::string value = R_(t.bracePart, part, Template);
-    for (int n = 1; taken.count(lowered(value)); ++n)
-      value = R_(t.bracePart, part + "_" + std::to_string(n), Template);
+    // An identifier is a valid XML name; what none may hold is left out.
+    const auto candidate = [&](const std::string& brace) {
+      const std::string raw = R_(t.bracePart, brace, Template);
+      return identifier ? ValidNCName(QString::fromStdString(raw)).toStdString() : raw;
+    };
+    std::string value = candidate(part);
+    if (value.empty()) {
+      ++outcome.refused;
+      continue;
+    }
+    if (value != R_(t.bracePart, part, Template)) ++outcome.madeValid;
+    for (int n = 1; taken.count(lowered(value)); ++n) value = candidate(part + "_" + std::to_string(n));
     taken.insert(lowered(value));
     if (node.getAttribute(AttrName) == value) continue;
     X_SetAttVal(node, AttrName, value);

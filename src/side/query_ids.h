@@ -34,6 +34,10 @@ std::string IdTextValue(const std::string& NodeText, const std::string& Options)
 struct SetIdsOutcome {
   bool parsed = false;  // the text parsed as XML
   int changed = 0;      // nodes whose attribute got a new value
+  // Identifiers (xml:id, id): values that had to be made valid XML names,
+  // and nodes left without a value because nothing valid was left.
+  int madeValid = 0;
+  int refused = 0;
   // The document's new text, only when a value changed: the document as
   // the XML layer writes it, with the text's own XML declaration.
   std::string text;
@@ -43,7 +47,10 @@ struct SetIdsOutcome {
 // bound, whitespace kept) a value from the template. Values are unique
 // among the values given in this run and the values other nodes already
 // carry (letter case ignored): a taken one gets "_1", "_2", ... after its
-// number or text. A node whose text is empty keeps its attribute. Throws
+// number or text. A node whose text is empty keeps its attribute. Values
+// of xml:id and id are made valid XML names (NCName: letters of every
+// script, digits, "_", "-", "." and marks; a name begins with a letter or
+// "_"): other characters are left out. Throws
 // gs::Error with a message for a rejected XPath or an attribute name that
 // cannot stand in a document, before anything changes.
 SetIdsOutcome SetIdsInText(const std::string& Text, const std::string& Template, const std::string& AttrName,

@@ -35,42 +35,6 @@ const QString KAllEditors = "(all editors)";
 const QString KFiles = "(files)";
 const QString KMacros = "Macros";
 
-// While it lives, messages are gathered instead of shown, each distinct
-// one once; they are shown together when it goes. Questions still reach
-// the user.
-class GatheredMessages : public gs::DialogPort {
- public:
-  GatheredMessages() : previous_(gs::setDialogPort(this)) {}
-  ~GatheredMessages() override {
-    gs::setDialogPort(previous_);
-    if (!texts_.isEmpty()) MessBox(texts_.join("\r\n"));
-  }
-  GatheredMessages(const GatheredMessages&) = delete;
-  GatheredMessages& operator=(const GatheredMessages&) = delete;
-
-  void message(const QString& text) override {
-    if (!texts_.contains(text)) texts_ << text;
-  }
-  bool yesNo(const QString& text) override { return port().yesNo(text); }
-  TModalResult yesNoAbort(const QString& text) override { return port().yesNoAbort(text); }
-  bool inputQuery(const QString& caption, const QString& prompt, QString& value) override {
-    return port().inputQuery(caption, prompt, value);
-  }
-  QString openFileName(const gs::FileDialogRequest& request) override { return port().openFileName(request); }
-  QString saveFileName(const gs::FileDialogRequest& request) override { return port().saveFileName(request); }
-  QString directory(const gs::FileDialogRequest& request) override { return port().directory(request); }
-
- private:
-  gs::DialogPort& port() {
-    gs::setDialogPort(previous_);
-    gs::DialogPort& installed = gs::dialogs();
-    gs::setDialogPort(this);
-    return installed;
-  }
-  gs::DialogPort* previous_;
-  QStringList texts_;
-};
-
 }  // namespace
 
 void TfrQuery1::doReplace() {
@@ -231,19 +195,17 @@ void TfrQuery1::SetIDs() {
   }
   RunGuard run(running_);
   gs::SetIdsOutcome outcome;
-  {
-    // A template's text may hold many characters an identifier cannot
-    // take: each is named once.
-    GatheredMessages messages;
-    try {
-      outcome = gs::SetIdsInText(TargetForm->GetFullText(true), edSetIDsPrefix->text().toStdString(),
-                                 gs::TrimBlanks(edSetIDName->text().toStdString()),
-                                 gs::TrimBlanks(edSetIDsXPath->text().toStdString()));
-    } catch (const gs::Error& e) {
-      MessBox(e.what());
-      return;
-    }
+  try {
+    outcome = gs::SetIdsInText(TargetForm->GetFullText(true), edSetIDsPrefix->text().toStdString(),
+                               gs::TrimBlanks(edSetIDName->text().toStdString()),
+                               gs::TrimBlanks(edSetIDsXPath->text().toStdString()));
+  } catch (const gs::Error& e) {
+    MessBox(e.what());
+    return;
   }
   if (outcome.changed > 0) TargetForm->SetFullText(outcome.text, std::string(), true);
-  SetText(sb1->Panel(0), QString("%1 values set").arg(outcome.changed));
+  QString report = QString("%1 values set").arg(outcome.changed);
+  if (outcome.madeValid > 0) report += QString(", %1 made valid identifiers").arg(outcome.madeValid);
+  if (outcome.refused > 0) report += QString(", %1 refused (nothing valid left)").arg(outcome.refused);
+  SetText(sb1->Panel(0), report);
 }

@@ -55,6 +55,8 @@ TEST(NewDictTexts, LanguageCodeOfAListLine) {
 TEST(NewDictTexts, ProfileAndStylesheetFileNames) {
   EXPECT_EQ(gs::DictProfilePath("/d/a.xml.d/la_en.xml"), "/d/a.xml.d/la_en_xprofile.xml");
   EXPECT_EQ(gs::DictProfilePath("/d/LA.XML"), "/d/LA_xprofile.xml");
+  EXPECT_EQ(gs::DictProfilePath("/d/eng-nld.tei"), "/d/eng-nld_xprofile.xml");
+  EXPECT_EQ(gs::DictProfilePath("/d.x/plain"), "/d.x/plain_xprofile.xml");
 
   const std::string xsl = "<?xml version=\"1.0\"?>\r\n<xsl:stylesheet xmlns:xsl=\"x\" version=\"1.0\">\r\n"
                           "<xsl:output version=\"1.0\"/></xsl:stylesheet>";
@@ -268,6 +270,29 @@ TEST_F(NewDictWizard, RefusalsAndFailuresAreReported) {
   EXPECT_TRUE(dialogs.lastMessage().startsWith("Saved to " + other + "/x.xml")) << dialogs.lastMessage().toStdString();
   EXPECT_TRUE(QFile::exists(other + "/x_xprofile.xml"));
   EXPECT_TRUE(QFile::exists(other + "/tei_dict_lex0.xsd"));
+}
+
+TEST_F(NewDictWizard, ExistingDictionaryOfAnyExtensionIsKeptAsItIs) {
+  const QString existing = target + "/eng-nld.tei";
+  ASSERT_TRUE(QDir().mkpath(target));
+  const QByteArray bytes = "<?xml version=\"1.0\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body/></text></TEI>\n";
+  {
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  Form1->Button19->click();
+  Form1->edNewDictFilePath->setText(target);
+  Form1->edNewDictFileName->setText("eng-nld.tei");
+  Form1->Button15->click();
+  dialogs.messages.clear();
+  Form1->Button20->click();
+  EXPECT_TRUE(dialogs.lastMessage().startsWith("Kept the existing dictionary " + existing)) << dialogs.lastMessage().toStdString();
+  QFile file(existing);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll() == bytes);
+  const std::string profile = gs::test::ReadFile(target + "/eng-nld_xprofile.xml").toStdString();
+  EXPECT_EQ(Feature(profile, "dictFileName"), "eng-nld.tei");
 }
 
 TEST_F(NewDictWizard, TextsThatDoNotParseStayAsTheyAre) {

@@ -17,6 +17,7 @@
 #include "lz_globals.h"
 #include "lz_http.h"
 #include "lz_lbs.h"
+#include "lz_strings.h"
 #include "lz_tso.h"
 #include "lz_widgets_statusbar.h"
 
@@ -85,10 +86,14 @@ class DictTest : public EditorTest {
   }
 
   // A local dictionary window on a dictionary file beside its profile.
-  TfrEditor* openLocal(const std::string& dictionary, const QString& name = "lex") {
+  // BrowserEditing switches the entry form on in the profile.
+  TfrEditor* openLocal(const std::string& dictionary, const QString& name = "lex", bool browserEditing = false) {
     writeDoc(name + ".xml", QByteArray::fromStdString(dictionary));
-    const QString profile = writeDoc(name + "_xprofile.xml",
-                                     QByteArray::fromStdString(ProfileText("localTEIDict", name.toStdString() + ".xml")));
+    std::string text = ProfileText("localTEIDict", name.toStdString() + ".xml");
+    if (browserEditing)
+      text = R_("<f name=\"browserEditing\"><binary value=\"false\"/>", "<f name=\"browserEditing\"><binary value=\"true\"/>",
+                text);
+    const QString profile = writeDoc(name + "_xprofile.xml", QByteArray::fromStdString(text));
     TfrEditor* editor = openFile(profile);
     dialogs.messages.clear();
     return editor;

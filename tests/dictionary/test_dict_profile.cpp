@@ -91,6 +91,14 @@ TEST_F(DictProfile, ShippedTemplateFillsTheWindow) {
   EXPECT_EQ(editor->btNextDictRecord->text(), "Next item (ALT+N)");
   EXPECT_EQ(editor->miPrevitem->text(), "Prev. item (ALT+P)");
   EXPECT_FALSE(editor->bXMLEditorChanged);
+  // "Compile profile" keeps the program folder's marker, so the profile
+  // moves with the program.
+  editor->PageControl2->setCurrentWidget(editor->tsDict);
+  editor->pcDict->setCurrentWidget(editor->tsDictProfile);
+  ASSERT_TRUE(editor->Button31->isVisibleTo(editor));
+  editor->Button31->click();
+  EXPECT_NE(editor->smDictProfile->Text().find("<string>{applDir}templates/dictEntryStyle_template.xsl</string>"),
+            std::string::npos);
 }
 
 TEST_F(DictProfile, UnknownTypeAndBrokenProfileSayWhy) {
@@ -194,6 +202,7 @@ TEST_F(DictProfile, ElementFormCompilesItsElements) {
 
 TEST_F(DictProfile, SecondDisplayGetsTheTemplatesReadOnly) {
   TfrEditor* editor = openLocal(Dictionary(Entry("e1", "bona")));
+  ASSERT_TRUE(editor->btCreateSecDictEditor->isVisibleTo(editor));
   editor->btCreateSecDictEditor->click();
   TfrEditor* second = Form1->EditorForm(2);
   ASSERT_NE(second, nullptr);

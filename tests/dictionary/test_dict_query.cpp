@@ -172,23 +172,40 @@ TEST_F(DictQuery, SortingAndThePopupMenu) {
   EXPECT_EQ(panel(editor->sbDictID, 2), "e3");
 }
 
-TEST_F(DictQuery, RealDictionaryWithUntypedForms) {
-  const QString real = gs::test::SharedDataDir() + "/tei/lat-deu.tei";
-  if (!QFile::exists(real)) GTEST_SKIP() << "no shared TEI data";
-  TfrEditor* editor = openLocal(gs::test::ReadFile(real).toStdString(), "latdeu");
-  ASSERT_FALSE(editor->dcDict.isNull());
-  query(editor, "lemma", "bon");
-  ASSERT_GT(editor->lbDictResults->count(), 0);
-  // Entries without a lemma form are listed as multi-word units without text.
-  EXPECT_EQ(item(editor->lbDictResults, 0)->S3, "mwu");
-  EXPECT_EQ(editor->lbDictResults->item(0)->text(), "");
-  EXPECT_NE(entryText(editor).find("<orth>bon"), std::string::npos);
+TEST_F(DictQuery, RealDictionariesWithUntypedForms) {
+  // lat-deu gives its entries identifiers; eng-nld, like most, does not.
+  struct Case {
+    const char* file;
+    QString query;
+    const char* headword;
+    bool ids;
+  };
+  const Case cases[] = {{"lat-deu.tei", "bon", "bon", true}, {"eng-nld.tei", "Brit", "British", false}};
+  for (const Case& c : cases) {
+    const QString real = gs::test::SharedDataDir() + "/tei/" + c.file;
+    if (!QFile::exists(real)) GTEST_SKIP() << "no shared TEI data";
+    TfrEditor* editor = openLocal(gs::test::ReadFile(real).toStdString(), QString(c.file).section('.', 0, 0));
+    ASSERT_FALSE(editor->dcDict.isNull());
+    if (!c.ids) dialogs.answerNo();
+    query(editor, "lemma", c.query);
+    ASSERT_GT(editor->lbDictResults->count(), 0) << c.file;
+    // The line shows the headword: the entry's orth, its forms having no type.
+    const QString line = editor->lbDictResults->item(0)->text();
+    EXPECT_TRUE(line.startsWith(c.headword)) << c.file << ": " << line.toStdString();
+    EXPECT_EQ(item(editor->lbDictResults, 0)->S3, "entry");
+    EXPECT_EQ(item(editor->lbDictResults, 0)->S1.empty(), !c.ids);
+    const std::string headword = line.section(" [", 0, 0).toStdString();
+    EXPECT_NE(entryText(editor).find(">" + headword + "</orth>"), std::string::npos)
+        << c.file << ": " << entryText(editor);
+  }
 }
 
 // ---- remote
 
 TEST_F(DictQuery, RemoteQueryNeedsAPassword) {
   TfrEditor* editor = openRemote();
+  // The window is open: its status line no longer says it is opening.
+  EXPECT_EQ(editor->sbMainEditorMessages->Panel(0)->text(), "");
   query(editor, "lemma", "bo");
   EXPECT_EQ(dialogs.messages, QStringList{"I need a userID and password"});
   EXPECT_TRUE(server->Requests().empty());

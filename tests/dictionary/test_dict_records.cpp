@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <set>
 
 #include "dict_fixture.h"
 #include "dict_ids.h"
@@ -191,6 +192,16 @@ TEST_F(DictRecords, ReleasedRecordKeepsOneChangeRecordPerDay) {
   EXPECT_EQ(editor->lbDictResults->item(0)->text(), "bona [n]");
 }
 
+TEST_F(DictRecords, ChangeRecordNamesTheLoginNameWhenTheUserFieldIsEmpty) {
+  qputenv("USER", "lexi");
+  TfrEditor* editor = openAndLoad(Dictionary(Entry("e1", "bona")), "bon");
+  editor->cbDictStatus->setCurrentText("released");
+  edit(editor, "tr_bona", "good");
+  editor->btNextDictRecord->click();
+  EXPECT_NE(editor->FindDictRecord("e1").xml().find("<f name=\"who\"><symbol value=\"lexi\"/>"), std::string::npos)
+      << editor->FindDictRecord("e1").xml();
+}
+
 TEST_F(DictRecords, SaveWritesTheDictionaryAfterADatedBackup) {
   gs::PinClock(QDateTime(QDate(2024, 3, 2), QTime(14, 5, 9)));
   const std::string original =
@@ -278,7 +289,7 @@ TEST_F(DictRecords, RecordGoneFromTheDictionaryStaysChanged) {
   editor->FindDictRecord("e1").parentNode().removeChild(editor->FindDictRecord("e1"));
   edit(editor, "tr_bona", "x");
   EXPECT_FALSE(editor->ReturnDictEntry(true));
-  EXPECT_EQ(dialogs.lastMessage(), "Coult not find ID.");
+  EXPECT_EQ(dialogs.lastMessage(), "Could not find ID.");
   EXPECT_TRUE(editor->bXMLEditorChanged);
   EXPECT_EQ(editor->lbDictResults->item(0)->text(), "bona [n]");
 }
@@ -530,4 +541,181 @@ TEST_F(DictRecords, ReplacementInAllEntriesChangesTheListedEntriesOnly) {
   EXPECT_FALSE(editor->DictChanged);
   delete frQuery1;
   frQuery1 = nullptr;
+}
+
+// ---- dictionaries as most are written: entries without xml:id and no
+// entries division
+
+namespace {
+
+std::string PlainEntry(const std::string& orth, const std::string& translation) {
+  return "      <entry>\n        <form>\n          <orth>" + orth + "</orth>\n        </form>\n        <sense>\n"
+         "          <cit type=\"trans\">\n            <quote>" + translation + "</quote>\n          </cit>\n"
+         "        </sense>\n      </entry>\n";
+}
+
+std::string PlainDictionary(const std::string& entries) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\n"
+         "  <teiHeader>\n    <fileDesc><titleStmt><title>Plain</title></titleStmt></fileDesc>\n  </teiHeader>\n"
+         "  <text>\n    <body>\n" + entries + "    </body>\n  </text>\n</TEI>\n";
+}
+
+bool validName(const std::string& id) {
+  std::string msg;
+  int32_t line = 0, pos = 0;
+  return !id.empty() && id.find(':') == std::string::npos && X_IsWellFormed("<" + id + "/>", msg, line, pos);
+}
+
+}  // namespace
+
+TEST_F(DictRecords, EntriesWithoutIdsAreListedOpenedEditedDeletedAndSaved) {
+  const std::string original =
+      PlainDictionary(PlainEntry("bona", "good") + PlainEntry("bonus", "better") + PlainEntry("casa", "house"));
+  TfrEditor* editor = openLocal(original);
+  dialogs.answerNo();
+  query(editor, "lemma", "bon");
+  ASSERT_EQ(dialogs.questions.size(), 1);
+  EXPECT_TRUE(dialogs.questions[0].startsWith("The entries of this dictionary have no identifiers"));
+  EXPECT_TRUE(dialogs.lastMessage().contains("no record can point to them")) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(dictFile(), original) << "No leaves the file untouched";
+  EXPECT_TRUE(QDir(programPath("docs/backup")).isEmpty());
+
+  // The lines show the headwords; the first entry is open.
+  EXPECT_EQ(lines(editor->lbDictResults), QStringList({"bona", "bonus"}));
+  EXPECT_NE(entryText(editor).find("<orth>bona</orth>"), std::string::npos);
+
+  // An edit goes back into the document when the user moves on, and a new
+  // headword shows in its line.
+  edit(editor, "<orth>bona</orth>", "<orth>bonae</orth>");
+  editor->btNextDictRecord->click();
+  EXPECT_NE(entryText(editor).find("<orth>bonus</orth>"), std::string::npos);
+  EXPECT_EQ(lines(editor->lbDictResults), QStringList({"bonae", "bonus"}));
+  editor->btPrevDictRecord->click();
+  EXPECT_NE(entryText(editor).find("<orth>bonae</orth>"), std::string::npos);
+  edit(editor, "good", "fine");
+  editor->btNextDictRecord->click();
+
+  // The record deleted is the one open.
+  dialogs.answerYes();
+  editor->miDeleteDictRecord->trigger();
+  EXPECT_EQ(lines(editor->lbDictResults), QStringList({"bonae"}));
+  EXPECT_EQ(editor->SelectDictDOM().selectNodes("//tei:entry").length(), 2);
+
+  // The offer is made once a window.
+  query(editor, "lemma", "ca");
+  EXPECT_EQ(dialogs.questions.size(), 2u);
+
+  ASSERT_TRUE(editor->SaveStandaloneDict());
+  const std::string saved = dictFile();
+  EXPECT_NE(saved.find("<orth>bonae</orth>"), std::string::npos);
+  EXPECT_NE(saved.find("<quote>fine</quote>"), std::string::npos);
+  EXPECT_EQ(saved.find("bonus"), std::string::npos);
+  EXPECT_EQ(saved.find("xml:id"), std::string::npos);
+  EXPECT_NE(saved.find(PlainEntry("casa", "house")), std::string::npos) << "untouched entries keep their layout";
+}
+
+TEST_F(DictRecords, IdOfferGivesEveryEntryAValidUniqueIdentifierAfterABackup) {
+  const std::string arabic = "\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8";
+  const std::string original = PlainDictionary(PlainEntry("bona", "a") + PlainEntry("bona", "b") +
+                                               PlainEntry("-able", "c") + PlainEntry("comment allez-vous?", "d") +
+                                               PlainEntry(arabic, "e") + PlainEntry(arabic, "f"));
+  TfrEditor* editor = openLocal(original);
+  editor->edEntryIDTemplate->setText("{id}");
+  dialogs.answerYes();
+  query(editor, "lemma", "");
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+  // The backup holds the file as it was; the file itself waits for a save.
+  const QStringList backups = QDir(programPath("docs/backup")).entryList(QDir::Files);
+  ASSERT_EQ(backups.size(), 1);
+  EXPECT_EQ(gs::test::ReadFile(programPath("docs/backup/" + backups[0])).toStdString(), original);
+  EXPECT_EQ(dictFile(), original);
+  EXPECT_TRUE(editor->DictChanged);
+
+  std::set<std::string> ids;
+  for (int i = 0; i < editor->lbDictResults->count(); ++i) {
+    const std::string id = item(editor->lbDictResults, i)->S1;
+    EXPECT_TRUE(validName(id)) << id;
+    ids.insert(id);
+  }
+  EXPECT_EQ(ids.size(), 6u);
+  for (const std::string& id : {std::string("bona_001"), std::string("bona_002"), std::string("able_001"),
+                                std::string("comment_allez_vous_001"), arabic + "_001", arabic + "_002"})
+    EXPECT_EQ(ids.count(id), 1u) << id;
+  // The entries open by their identifier now.
+  EXPECT_EQ(panel(editor->sbDictID, 2), item(editor->lbDictResults, 0)->S1);
+  ASSERT_TRUE(editor->SaveStandaloneDict());
+  EXPECT_EQ(countOf(dictFile(), "<entry xml:id=\""), 6);
+}
+
+TEST_F(DictRecords, NewEntryInADictionaryWithoutEntriesDivision) {
+  TfrEditor* editor = openLocal(PlainDictionary(PlainEntry("bona", "good") + PlainEntry("casa", "house")));
+  editor->edEntryIDTemplate->setText("{id}");
+  dialogs.answerNo();
+  query(editor, "lemma", "bon");
+  editor->lbEntryTemplNames->setCurrentRow(0);
+  editor->lbEntryTemplNamesDblClick();
+  EXPECT_FALSE(dialogs.lastMessage().contains("no division")) << dialogs.lastMessage().toStdString();
+  // The new entry follows the last entry in the same parent.
+  const gs::XmlNode last = editor->SelectDictDOM().selectSingleNode("/tei:TEI/tei:text/tei:body/tei:entry[last()]");
+  const std::string newId = panel(editor->sbDictID, 2);
+  ASSERT_FALSE(last.isNull());
+  EXPECT_EQ(last.getAttribute("xml:id"), newId);
+  // It gets a headword and an identifier, and is written back on a move.
+  TSynEdit* entry = editor->GetEditor(0);
+  entry->SetSelText("novum");
+  editor->btCreateEntryID->click();
+  EXPECT_NE(entryText(editor).find("xml:id=\"novum_001\""), std::string::npos) << entryText(editor);
+  editor->btNextDictRecord->click();
+  EXPECT_FALSE(editor->FindDictRecord("novum_001").isNull()) << dialogs.messages.join("|").toStdString();
+  EXPECT_EQ(dialogs.lastMessage().indexOf("find ID"), -1);
+  // Delete removes it, and the save writes the file.
+  editor->lbDictResults->setCurrentRow(editor->FindLBPos("novum_001"));
+  editor->GetDictEntry(true);
+  dialogs.answerYes();
+  editor->miDeleteDictRecord->trigger();
+  EXPECT_TRUE(editor->FindDictRecord("novum_001").isNull());
+  ASSERT_TRUE(editor->SaveStandaloneDict());
+  EXPECT_EQ(dictFile().find("novum"), std::string::npos);
+  EXPECT_EQ(countOf(dictFile(), "<entry>"), 2);
+}
+
+TEST_F(DictRecords, NewEntryWithNoPlaceLeavesNothingBehind) {
+  TfrEditor* editor = openLocal("<?xml version=\"1.0\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text/></TEI>\n");
+  editor->lbEntryTemplNames->setCurrentRow(0);
+  editor->lbEntryTemplNamesDblClick();
+  EXPECT_EQ(dialogs.lastMessage(), "The dictionary has no entries and no division for the new record.");
+  EXPECT_EQ(editor->lbDictResults->count(), 0);
+  EXPECT_EQ(entryText(editor), "");
+  EXPECT_FALSE(editor->bXMLEditorChanged);
+  EXPECT_FALSE(editor->DictChanged);
+}
+
+TEST_F(DictRecords, SaveWritesOnlyTheChangedRecordsOfRealDictionaries) {
+  for (const char* file : {"eng-nld.tei", "swe-eng.tei", "lat-deu.tei"}) {
+    QFile real(gs::test::SharedDataDir() + "/tei/" + file);
+    if (!real.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no shared TEI data";
+    const QByteArray original = real.readAll();
+    const QString name = QString(file).section('.', 0, 0);
+    TfrEditor* editor = openLocal(original.toStdString(), name);
+    ASSERT_TRUE(editor->SaveStandaloneDict()) << file;
+    QFile saved(programPath("docs/" + name + ".xml"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == original) << file << ": a save without edits keeps every byte";
+  }
+  // One edited record: the file differs in that record alone.
+  QFile real(gs::test::SharedDataDir() + "/tei/eng-nld.tei");
+  ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+  const std::string original = real.readAll().toStdString();
+  TfrEditor* editor = openLocal(original, "edited");
+  dialogs.answerNo();
+  query(editor, "lemma", "British");
+  edit(editor, "<quote>Brits</quote>", "<quote>Britse</quote>");
+  editor->btNextDictRecord->click();
+  ASSERT_TRUE(editor->SaveStandaloneDict());
+  const std::string saved = gs::test::ReadFile(programPath("docs/edited.xml")).toStdString();
+  const size_t start = original.rfind("<entry>", original.find("<orth>British</orth>"));
+  const size_t end = original.find("</entry>", start) + std::string("</entry>").size();
+  EXPECT_EQ(saved.substr(0, start), original.substr(0, start));
+  EXPECT_EQ(saved.substr(saved.size() - (original.size() - end)), original.substr(end));
+  EXPECT_NE(saved.find("<quote>Britse</quote>"), std::string::npos);
 }

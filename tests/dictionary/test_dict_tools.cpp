@@ -149,8 +149,9 @@ TEST(NodeOperations, DeletionAndInsertion) {
 class DictTools : public DictTest {
  protected:
   TfrEditor* openAndLoad(const std::string& dictionary = Dictionary(Entry("e1", "bona") + Entry("e2", "bonus"),
-                                                                    Example("x1", "bona fide"))) {
-    TfrEditor* editor = openLocal(dictionary);
+                                                                    Example("x1", "bona fide")),
+                         bool browserEditing = false) {
+    TfrEditor* editor = openLocal(dictionary, "lex", browserEditing);
     query(editor, "lemma", "bon");
     return editor;
   }
@@ -207,7 +208,9 @@ TEST_F(DictTools, RemoteNewRecordPostsOnce) {
 }
 
 TEST_F(DictTools, NodeOperationsOnTheFormsRecord) {
-  TfrEditor* editor = openAndLoad();
+  // The profile switches the entry form on.
+  TfrEditor* editor = openAndLoad(Dictionary(Entry("e1", "bona") + Entry("e2", "bonus"), Example("x1", "bona fide")), true);
+  EXPECT_TRUE(editor->cbBrowserEditing->isChecked());
   editor->GetEditor(0)->ReplaceWholeText(KNumbered);
   editor->sLastGlobalID = "8_def";
   editor->SwapWithDictNode("prev");
@@ -230,7 +233,6 @@ TEST_F(DictTools, NodeOperationsOnTheFormsRecord) {
   EXPECT_EQ(entryText(editor).find("<cit"), std::string::npos);
 
   // F5 on a snippet with browser editing puts the node where its marker says.
-  editor->cbBrowserEditing->setChecked(true);
   editor->smDictSnippets->SetText("<usg pn=\"3\" pname=\"usage\">{xPath:par}{caret}</usg>");
   const std::string defNumber = ExtractStrBetween(entryText(editor), "<def n=\"", "\"", false);
   editor->sLastGlobalID = defNumber + "_def";
@@ -336,7 +338,11 @@ TEST_F(DictTools, ControlsAndPopupItems) {
        [&] { return entryText(editor).find("xml:id=\"t_0\"") != std::string::npos; }},
       {"miDeleteDictRecord", [&] { dialogs.answerYes(); action("miDeleteDictRecord")->trigger(); },
        [&] { return editor->FindDictRecord("bona_001").isNull() && editor->FindDictRecord("e1").isNull(); }},
-      {"btCreateSecDictEditor", [&] { button("btCreateSecDictEditor")->click(); },
+      {"btCreateSecDictEditor",
+       [&] {
+         ASSERT_TRUE(button("btCreateSecDictEditor")->isVisibleTo(editor));
+         button("btCreateSecDictEditor")->click();
+       },
        [&] { return Form1->EditorForm(2) && Form1->EditorForm(2)->DocType == 1; }},
   };
   for (const Case& c : cases) {

@@ -460,9 +460,14 @@ TEST_F(Controls, SmallCommandsOfTheMenusAndTheDictionaryTab) {
   editor->MenuItem27->trigger();
   EXPECT_EQ(gs::clipboardText(), QString("/data/کتاب.xml"));
 
-  // "Duplicate editor" opens a second display of the dictionary window.
+  // "Duplicate editor", shown in the window that holds the dictionary
+  // document, opens a second display of it.
   editor->DocType = 0;
   editor->InitDictForm();
+  EXPECT_FALSE(editor->btCreateSecDictEditor->isVisibleTo(editor)) << "no dictionary document yet";
+  editor->dcDict = gs::XmlDocument::create();
+  editor->InitDictForm();
+  ASSERT_TRUE(editor->btCreateSecDictEditor->isVisibleTo(editor));
   editor->btCreateSecDictEditor->click();
   TfrEditor* second = Form1->EditorForm(2);
   ASSERT_NE(second, nullptr);

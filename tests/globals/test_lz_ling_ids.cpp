@@ -62,21 +62,41 @@ TEST_F(IdentifierTest, CreateIDStringCases) {
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
 }
 
-TEST_F(IdentifierTest, RefusedCharactersAreReportedOneByOne) {
-  EXPECT_EQ(CreateIDString_(u8("\xCE\xA9mega"), 0, true, false), "mega");
-  EXPECT_EQ(dialogs.messages, QStringList{u8("\xCE\xA9 (ord: 937) is not allowed in ID")});
-  EXPECT_EQ(gs::clipboardText(), u8("\xCE\xA9"));
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), u8("\xCE\xA9")) << "the system clipboard gets it too";
+TEST_F(IdentifierTest, LettersOfEveryScriptStayOtherCharactersAreGatheredSilently) {
+  QString dropped;
+  // Greek and Arabic letters and an Arabic mark are name characters.
+  EXPECT_EQ(CreateIDString_(u8("\xCE\xA9mega"), 0, true, false, &dropped), u8("\xCF\x89mega"));
+  EXPECT_EQ(CreateIDString_(u8("\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8 \xD9\x83\xD9\x8F"), 0, true, false, &dropped),
+            u8("\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8_\xD9\x83\xD9\x8F"));
+  EXPECT_TRUE(dropped.isEmpty()) << dropped.toStdString();
+  // A character beyond the Basic Multilingual Plane is one character; a
+  // lone surrogate is dropped as well.
+  EXPECT_EQ(CreateIDString_(u8("a\xF0\x9F\x98\x80" "b"), 0, false, false, &dropped), "ab");
+  EXPECT_EQ(CreateIDString_(QString(QChar(0xD800)) + "x", 0, false, false, &dropped), "x");
+  EXPECT_EQ(dropped, u8("\xF0\x9F\x98\x80") + QString(QChar(0xD800)));
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << "no message per character";
+}
 
-  // A character beyond the Basic Multilingual Plane is one character.
-  dialogs.messages.clear();
-  EXPECT_EQ(CreateIDString_(u8("a\xF0\x9F\x98\x80" "b\xCE\xA9"), 0, false, false), "ab");
-  EXPECT_EQ(dialogs.messages, (QStringList{u8("\xF0\x9F\x98\x80 (ord: 128512) is not allowed in ID"),
-                                           u8("\xCE\xA9 (ord: 937) is not allowed in ID")}));
-  dialogs.messages.clear();
-  EXPECT_EQ(CreateIDString_(QString(QChar(0xD800)) + "x", 0, false, false), "x");
-  EXPECT_EQ(dialogs.messages.size(), 1);
-  EXPECT_TRUE(dialogs.messages.first().endsWith("(ord: 55296) is not allowed in ID"));
+TEST(Identifiers, ValidNCName) {
+  struct Case {
+    const char* in;
+    const char* out;
+    const char* dropped;
+  };
+  const Case cases[] = {
+      {"-able_001", "_-able_001", ""},
+      {"comment_allez-vous?_001", "comment_allez-vous_001", "?"},
+      {"l'eau", "leau", "'"},
+      {"\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8_001", "\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8_001", ""},
+      {"1st", "_1st", ""},
+      {"a:b c", "abc", ": "},
+      {"?!", "", "?!"},
+  };
+  for (const Case& c : cases) {
+    QString dropped;
+    EXPECT_EQ(ValidNCName(u8(c.in), &dropped), u8(c.out)) << c.in;
+    EXPECT_EQ(dropped, u8(c.dropped)) << c.in;
+  }
 }
 
 TEST(Identifiers, CreateID) {

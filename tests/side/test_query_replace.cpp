@@ -6,6 +6,7 @@
 
 #include "gs_test.h"
 #include "lz_types.h"
+#include "lz_xml.h"
 #include "query_ids.h"
 #include "query_replace.h"
 
@@ -153,6 +154,28 @@ TEST(QueryIds, ValuesOtherNodesCarryAreTakenAndEmptyTextsKeepTheirValue) {
   const gs::SetIdsOutcome broken = gs::SetIdsInText("<a><b></a>", "x{rn}", "n", "//b");
   EXPECT_FALSE(broken.parsed);
   EXPECT_EQ(broken.text, "");
+}
+
+TEST(QueryIds, IdentifiersAreValidNamesUniqueInTheDocument) {
+  const std::string arabic = "\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8";
+  const std::string text = entries({"-able", "comment allez-vous?", "l'eau", arabic, arabic, "?!"});
+  const gs::SetIdsOutcome outcome = gs::SetIdsInText(text, "{xPath,.//tei:orth}", "xml:id", "//tei:entry");
+  EXPECT_EQ(outcome.changed, 5);
+  EXPECT_EQ(outcome.madeValid, 2) << "the hyphen first and the question mark";
+  EXPECT_EQ(outcome.refused, 1) << "nothing of \"?!\" can stand in a name";
+  const gs::XmlNodeList ids = X_SelectNodes(outcome.text, "//@xml:id");
+  QStringList values;
+  for (const gs::XmlNode& id : ids) values << QString::fromStdString(id.text());
+  EXPECT_EQ(values, QStringList({"_-able", "comment_allez-vous", "l_eau", QString::fromStdString(arabic),
+                                 QString::fromStdString(arabic + "_1")}));
+  for (const QString& id : values) {
+    std::string msg;
+    int32_t line = 0, pos = 0;
+    EXPECT_TRUE(X_IsWellFormed("<" + id.toStdString() + "/>", msg, line, pos)) << id.toStdString();
+  }
+  // Other attributes take the text as it is.
+  const gs::SetIdsOutcome plain = gs::SetIdsInText(text, "{xPath,.//tei:orth}", "n", "//tei:entry");
+  EXPECT_NE(plain.text.find("n=\"comment_allez-vous?\""), std::string::npos) << plain.text;
 }
 
 TEST(QueryIds, RejectedInputsChangeNothing) {

@@ -157,11 +157,12 @@ TEST_F(ReplaceFromWindow, IdentifiersAreSetInTheTargetDocumentAsOneStep) {
   undoKey(editor->GetEditor(0));
   EXPECT_EQ(pagesText(editor), text);
 
-  // Letters no identifier can take are named once, whatever their count.
+  // Letters of every script stay in the identifier form, without a message.
   frQuery1->edSetIDsPrefix->setText("{xPath,.//tei:orth,nodicaritics}");
   frQuery1->SetIDs();
-  ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join("|").toStdString();
-  EXPECT_EQ(dialogs.messages[0].count("is not allowed in ID"), 2);
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+  EXPECT_NE(pagesText(editor).find("<entry xml:id=\"\xD8\xA8\xD8\xA7\xD8\xA8_\xD8\xA8_001\">"), std::string::npos)
+      << pagesText(editor);
 
   dialogs.messages.clear();
   frQuery1->edSetIDsXPath->setText("//tei:entry[");
