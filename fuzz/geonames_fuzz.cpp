@@ -39,7 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(c.empty() || c == "N" || c == "S" || c == "W" || c == "E");
   const std::string decimal = DMS2Decimal(coords);
   checkDecimal(decimal);
-  checkDecimal(DMSS2Decimal(coords, " "));
+  const std::string pair = DMSS2Decimal(coords, "|");
+  if (!pair.empty()) {
+    const size_t bar = pair.find('|');
+    fuzz::Check(bar != std::string::npos);
+    checkDecimal(pair.substr(0, bar));
+    checkDecimal(pair.substr(bar + 1));
+  }
   const std::string dms = Decimal2DMS(coords, kind == 0 ? K_Lat : kind == 1 ? K_Lng : -1);
   if (!dms.empty()) checkDecimal(DMS2Decimal(dms));
   std::string lat, lng;
