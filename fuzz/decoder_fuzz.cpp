@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the file decoder as a file, encodes what it
-// decoded back with the format it found, and checks what must hold: the
-// decoded text is UTF-8, and bytes written back decode to the same text
-// (line breaks as the format writes them).
+// decoded back with the format it found, and checks what must hold: text
+// converted from another encoding is UTF-8, and bytes written back decode
+// to the same text (line breaks as the format writes them).
 #include <unistd.h>
 
 #include <QDir>
@@ -47,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(!error.empty());
     return 0;
   }
-  fuzz::Check(fuzz::IsUtf8(text));
+  // A UTF-8 file's bytes come as they are (an invalid byte is kept, so a
+  // save gives it back); text converted from another encoding is UTF-8.
+  if (format.encoding != "UTF-8") fuzz::Check(fuzz::IsUtf8(text));
   std::string bytes;
   if (!gs::EncodeDocumentText(text, format, xml, bytes, error)) {
     fuzz::Check(!error.empty());
