@@ -19,6 +19,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   xvfb xauth
+  # the libFuzzer targets (fuzz/), which CI builds
+  clang libclang-rt-dev
   # fonts the program falls back to
   fonts-dejavu-core
 )

@@ -126,6 +126,11 @@ void TForm1::OpenEmptyEditor(const std::string& Opts, TfrEditor* MainDict) {
 void TForm1::Button2Click() { OpenEmptyEditor(std::string(), nullptr); }
 
 void TForm1::OpenFileFromFN(const std::string& Fn, const std::string& SplitPos, const std::string& XSLPath) {
+  // A pipe or a device would hold the window until something writes to it.
+  if (FileExists_(Fn) && !gs::IsRegularFile(Fn)) {
+    MessBox(NotARegularFileMessage(Fn));
+    return;
+  }
   if (HasExt(Fn, {"jpg"})) {
     if (frBrowser) frBrowser->URL2Browser(QString::fromStdString(Fn), true);
     return;

@@ -5,6 +5,25 @@
 #include "lz_xmltext.h"
 #include "unitdictfuncs.h"
 
+// The frame of the text of a side editor in a profile block.
+namespace {
+const char* const KExamplesNamespace = "http://www.tei-c.org/ns/Examples";
+}  // namespace
+
+std::string RemoveFrame(const std::string& S) {
+  const std::string declaration = std::string("<egXML xmlns=\"") + KExamplesNamespace + "\"";
+  std::string out = S;
+  for (const std::string& tail : {std::string(" xml:space=\"preserve\">"), std::string(">"),
+                                  std::string(" xml:space=\"preserve\"/>"), std::string("/>")})
+    out = R_(declaration + tail, "", out);
+  return R_("</egXML>", "", out);
+}
+
+std::string CregFrame(const std::string& S) {
+  return std::string("<egXML xmlns=\"") + KExamplesNamespace + "\" xml:space=\"preserve\">\r\n" +
+         gs::TrimBlanks(S) + "\r\n</egXML>";
+}
+
 namespace gs::dict {
 
 namespace {

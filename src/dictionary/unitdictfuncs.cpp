@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QUrl>
 #include <functional>
 #include <set>
 
@@ -14,10 +15,28 @@
 
 namespace {
 
-const char* const KExamplesNamespace = "http://www.tei-c.org/ns/Examples";
 const char* const KAutho = "autho";
 
-void authorise(gs::HttpClient& http, const std::string& user, const std::string& pw) {
+// A password sent over plain http can be read on the way: the first
+// request of each service and account says so once in a session (the
+// request still goes, as the profile asks). A service on this machine
+// (a tunnel's end, say) is reached without leaving it.
+void warnOfPlainHttp(const std::string& url, const std::string& user, const std::string& pw) {
+  static const std::string noPassword = SHA256Encrypt("");
+  const QUrl address(QString::fromStdString(url));
+  if (pw.empty() || pw == noPassword || address.scheme().toLower() != "http") return;
+  const QString host = address.host().toLower();
+  if (host == "localhost" || host == "::1" || host.startsWith("127.")) return;
+  static std::set<std::string> warned;
+  const std::string profile = address.host().toLower().toStdString() + ":" +
+                              std::to_string(address.port(80)) + " " + gs::TrimBlanks(user);
+  if (!warned.insert(profile).second) return;
+  MessBox("The password of this dictionary profile goes to " + address.host().toStdString() +
+          " over plain http, where others on the way can read it. Use an https address for the service.");
+}
+
+void authorise(gs::HttpClient& http, const std::string& url, const std::string& user, const std::string& pw) {
+  warnOfPlainHttp(url, user, pw);
   http.ClearCustomHeaders();
   http.AddCustomHeader(KAutho, gs::TrimBlanks(user) + ":" + gs::TrimBlanks(pw));
 }
@@ -136,13 +155,6 @@ std::string StatisticsUrl(const std::string& Base, const std::string& Table) {
   return Base + "/kvr_stats/" + EncodePathSegment(Table);
 }
 
-IdCheck ReadIdCheckAnswer(const std::string& Answer) {
-  if (NotStrExists(Answer)) return IdCheck::CannotVerify;
-  const int64_t count = STI(gs::TrimBlanks(X_SelectNode(Answer, "//result", KTxt)));
-  if (count < 0) return IdCheck::CannotVerify;
-  return count > 0 ? IdCheck::Taken : IdCheck::Free;
-}
-
 std::string RequestErrorMessage(const std::string& Routine, const gs::HttpResult& Result) {
   const std::string kind = Result.kind == HttpErrorKind::None ? "Refused" : HttpErrorKindName(Result.kind);
   return "Error:" + Routine + ": " + kind + ": " + Result.error;
@@ -158,7 +170,7 @@ gs::HttpResult GetKVRRecord(gs::HttpClient& HTTP, const std::string& URL, const 
   return sent(
       "getKVRRecord", HTTP,
       [&] {
-        authorise(HTTP, User, PW);
+        authorise(HTTP, URL, User, PW);
         HTTP.SetContentType(RequestContType);
         HTTP.SetTransferEncoding(TransEncoding);
       },
@@ -167,7 +179,7 @@ gs::HttpResult GetKVRRecord(gs::HttpClient& HTTP, const std::string& URL, const 
 
 gs::HttpResult GetRemoteTEIHeader(gs::HttpClient& HTTP, const std::string& URL, const std::string& Dict,
                                   const std::string& User, const std::string& PW) {
-  return sent("getRemoteTEIHeader", HTTP, [&] { authorise(HTTP, User, PW); },
+  return sent("getRemoteTEIHeader", HTTP, [&] { authorise(HTTP, URL, User, PW); },
               [&] { return HTTP.Get(gs::dict::HeaderUrl(URL, Dict)); });
 }
 
@@ -176,7 +188,7 @@ gs::HttpResult PutRemoteTEIHeader(gs::HttpClient& HTTP, const std::string& URL, 
   gs::HttpResult result = sent(
       "putRemoteTEIHeader", HTTP,
       [&] {
-        authorise(HTTP, User, PW);
+        authorise(HTTP, URL, User, PW);
         HTTP.SetContentType("application/xml");
       },
       [&] { return HTTP.Put(gs::dict::HeaderUrl(URL, Dict), Data); });
@@ -198,7 +210,7 @@ gs::HttpResult CreateKVRRecord(gs::HttpClient& HTTP, const std::string& URL, con
   return sent(
       "createKVRRecord", HTTP,
       [&] {
-        authorise(HTTP, User, PW);
+        authorise(HTTP, url, User, PW);
         HTTP.SetContentType("text/*");
       },
       [&] { return HTTP.Post(url, Data); });
@@ -214,7 +226,7 @@ gs::HttpResult UpdateKVRRecord(gs::HttpClient& HTTP, const std::string& URL, con
   return sent(
       "updateKVRRecord", HTTP,
       [&] {
-        authorise(HTTP, User, PW);
+        authorise(HTTP, url, User, PW);
         HTTP.SetContentType("application/xml");
       },
       [&] { return HTTP.Put(url, Data); });
@@ -227,12 +239,12 @@ gs::HttpResult DeleteKVRRecord(gs::HttpClient& HTTP, const std::string& URL, con
     return reported("deleteKVRRecord", refused("no record type or ID given"));
   const std::string url = URL + "/" + Path + "/" + gs::dict::EncodePathSegment(Dict) + "/" +
                           gs::dict::EncodePathSegment(Type) + "/" + gs::dict::EncodePathSegment(ID);
-  return sent("deleteKVRRecord", HTTP, [&] { authorise(HTTP, User, PW); }, [&] { return HTTP.Delete(url); });
+  return sent("deleteKVRRecord", HTTP, [&] { authorise(HTTP, url, User, PW); }, [&] { return HTTP.Delete(url); });
 }
 
 gs::HttpResult GetKVRStatistics(gs::HttpClient& HTTP, const std::string& URL, const std::string& Dict,
                                 const std::string& User, const std::string& PW) {
-  return sent("getKVRStatistics", HTTP, [&] { authorise(HTTP, User, PW); },
+  return sent("getKVRStatistics", HTTP, [&] { authorise(HTTP, URL, User, PW); },
               [&] { return HTTP.Get(gs::dict::StatisticsUrl(URL, Dict)); });
 }
 
@@ -248,20 +260,6 @@ int DictType_(const std::string& S) {
   if (S == "remoteTEIDict") return 2;
   MessBox("Unresolved dicttype: " + S);
   return -1;
-}
-
-std::string RemoveFrame(const std::string& S) {
-  const std::string declaration = std::string("<egXML xmlns=\"") + KExamplesNamespace + "\"";
-  std::string out = S;
-  for (const std::string& tail : {std::string(" xml:space=\"preserve\">"), std::string(">"),
-                                  std::string(" xml:space=\"preserve\"/>"), std::string("/>")})
-    out = R_(declaration + tail, "", out);
-  return R_("</egXML>", "", out);
-}
-
-std::string CregFrame(const std::string& S) {
-  return std::string("<egXML xmlns=\"") + KExamplesNamespace + "\" xml:space=\"preserve\">\r\n" +
-         gs::TrimBlanks(S) + "\r\n</egXML>";
 }
 
 std::string CreateDictLBDisplayString__(const std::string& XML, const std::string& Template, std::string& NewID) {

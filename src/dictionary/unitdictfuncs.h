@@ -19,6 +19,7 @@
 
 #include <string>
 
+#include "dict_answers.h"
 #include "lz_http.h"
 
 class QListWidget;
@@ -49,10 +50,6 @@ std::string RecordUrl(const std::string& Base, const std::string& Table, const s
 std::string IdCheckUrl(const std::string& Base, const std::string& Table, const std::string& ID);
 std::string HeaderUrl(const std::string& Base, const std::string& Table);
 std::string StatisticsUrl(const std::string& Base, const std::string& Table);
-
-// The answer of an identifier check: the first result element's number.
-enum class IdCheck { Free, Taken, CannotVerify };
-IdCheck ReadIdCheckAnswer(const std::string& Answer);
 
 // True while a request of Client is under way (its window waits for the
 // answer and handles events meanwhile).

@@ -164,36 +164,33 @@ void TfrEditor::ResultList2LB(const gs::XmlNodeList& LI, QListWidget* LB) {
 }
 
 bool TfrEditor::DictResults2ListBox(const std::string& S, QListWidget* LB) {
-  const gs::XmlDocument doc = X_CreateDoc_TX(S, true);
-  if (!X_IsLoaded(doc) || doc.documentElement().isNull()) {
-    const gs::XmlParseError error = doc.parseError();
-    MessBox("The answer of the dictionary service is not well-formed: " + error.reason + " (" +
-            std::to_string(error.line) + "," + std::to_string(error.linepos) + ")");
+  const gs::dict::ResultsAnswer answer = gs::dict::ReadResultsAnswer(S);
+  if (!answer.wellFormed) {
+    MessBox("The answer of the dictionary service is not well-formed: " + answer.problem);
     return false;
   }
-  const gs::XmlNodeList results = doc.selectNodes("//result");
+  const int count = static_cast<int>(answer.results.size());
   bool parse = true;
-  if (results.length() > 300)
-    parse = YesNoDlg("Result set contains " + std::to_string(results.length()) + " items. Do you want to parse input?");
+  if (count > 300)
+    parse = YesNoDlg("Result set contains " + std::to_string(count) + " items. Do you want to parse input?");
   ClearLB(lbDictEntryLinks);
   ClearLB(LB);
   LB->setSortingEnabled(false);
   LB->setUpdatesEnabled(false);
   const std::string templ = GetDisplayStringTemplate();
   QPointer<TfrEditor> self(this);
-  for (int i = 0; i < results.length(); ++i) {
-    std::string t = results.item(i).xml();
-    std::string id = ExtractStrBetween(t, "id=\"", "\"", false);
-    if (id.empty()) {
-      MessBox(t);
+  for (int i = 0; i < count; ++i) {
+    const gs::dict::ResultRecord& result = answer.results[i];
+    if (result.id.empty()) {
+      MessBox(result.xml);
     } else {
-      const std::string kind = ExtractStrBetween(t, "type=\"", "\"", false);
-      const size_t tab = t.find('\t');
-      t = tab == std::string::npos ? std::string() : R_("</result>", "", gs::TrimBlanks(t.substr(tab + 1)));
-      const std::string display = parse ? CreateDictLBDisplayString__(t, templ, id) : id;
-      addRow(LB, display, new tListItem(id, t, kind, "remoteDict", "", GetReleasedStatus(t), -1, -1, -1, -1));
+      std::string id = result.id;
+      const std::string display = parse ? CreateDictLBDisplayString__(result.record, templ, id) : id;
+      addRow(LB, display,
+             new tListItem(id, result.record, result.type, "remoteDict", "", GetReleasedStatus(result.record), -1, -1,
+                           -1, -1));
     }
-    Do__(sbDictItem->Panel(1), i, results.length(), 100, true);
+    Do__(sbDictItem->Panel(1), i, count, 100, true);
     if (!self) return false;
   }
   LB->setUpdatesEnabled(true);

@@ -3,6 +3,7 @@
 // to the other editor windows, a chosen side page in front.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <future>
 #include <memory>
 
+#include "lz_doctext.h"
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_lbs.h"
@@ -98,6 +100,20 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, boo
   if (!FileExists_(FN)) {
     MessBox("Could not find file: " + FN);
     return;
+  }
+  if (!gs::IsRegularFile(FN)) {
+    MessBox(NotARegularFileMessage(FN));
+    return;
+  }
+  // Only a file larger than the longest line the editor takes can hold one.
+  if (QFileInfo(QString::fromStdString(FN)).size() > static_cast<qint64>(gs::KMaxEditorLineBytes)) {
+    const gs::LongestLine longest = gs::FindLongestLineInFile(FN);
+    if (longest.bytes > gs::KMaxEditorLineBytes) {
+      MessBox(ExtractFileName_(FN) + " is not opened: its line " + std::to_string(longest.line + 1) + " holds " +
+              std::to_string(longest.bytes >> 20) + " MB, and the editor shows lines of at most " +
+              std::to_string(gs::KMaxEditorLineBytes >> 20) + " MB.");
+      return;
+    }
   }
   const FileKind kind = kindOf(FN);
   if (kind == FileKind::Unknown) {

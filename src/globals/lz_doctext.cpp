@@ -189,7 +189,9 @@ std::string withLineBreaks(const std::string& text, const std::string& lineBreak
 
 // The whole file in one read, without an intermediate copy.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a pipe does not wait for a writer; it is then
+  // refused as what it is.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     error = "Cannot read " + path + ": " + (fd < 0 ? strerror(errno) : "not a regular file");
@@ -320,6 +322,38 @@ std::string WithLineBreaks(std::string_view Text, std::string_view Break) {
     out.append(Break);
   }
   return out;
+}
+
+LongestLine FindLongestLineInFile(const std::string& Path) {
+  LongestLine longest;
+  const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info {};
+  if (fd < 0) return longest;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return longest;
+  }
+  std::vector<char> buffer(1 << 20);
+  size_t line = 0, length = 0;
+  bool afterCr = false;
+  for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    for (const char* p = buffer.data(); p < buffer.data() + n; ++p) {
+      const bool lf = *p == '\n', cr = *p == '\r';
+      if (!lf && !cr) {
+        ++length;
+      } else if (!(lf && afterCr)) {  // the LF of a CR LF ends no second line
+        if (length > longest.bytes) longest = {line, length};
+        ++line;
+        length = 0;
+      }
+      afterCr = cr;
+    }
+  }
+  ::close(fd);
+  if (length > longest.bytes) longest = {line, length};
+  return longest;
 }
 
 std::string MostUsedLineBreak(std::string_view Text) {

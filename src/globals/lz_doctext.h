@@ -34,6 +34,14 @@ struct LineInsertion {
 std::vector<std::string_view> TextLines(std::string_view Text);
 // Text with every line break (CR LF, CR or LF) written as Break.
 std::string WithLineBreaks(std::string_view Text, std::string_view Break);
+// The longest line of a file (0-based) and its length in bytes, breaks
+// not counted; read in pieces, so a file of any size costs little memory.
+// Nothing (0, 0) when the file cannot be read.
+struct LongestLine {
+  size_t line = 0;
+  size_t bytes = 0;
+};
+LongestLine FindLongestLineInFile(const std::string& Path);
 // The line break Text uses most ("\r\n", "\n" or "\r"); empty when it has
 // none.
 std::string MostUsedLineBreak(std::string_view Text);

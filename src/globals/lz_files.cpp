@@ -8,7 +8,10 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -207,7 +210,35 @@ std::string NormaliseFN(const std::string& Name) {
 
 namespace gs {
 
+bool IsRegularFile(const std::string& Path) {
+  struct stat info {};
+  return ::stat(Path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool MakeFolders(const std::string& Folder, std::string& Reason) {
+  for (size_t slash = Folder.find('/', 1);; slash = Folder.find('/', slash + 1)) {
+    const std::string step = Folder.substr(0, slash);
+    struct stat info {};
+    const bool exists = !step.empty() && ::stat(step.c_str(), &info) == 0;
+    if (exists && !S_ISDIR(info.st_mode)) {
+      Reason = strerror(ENOTDIR);
+      return false;
+    }
+    if (!exists && !step.empty() && ::mkdir(step.c_str(), 0777) != 0 && errno != EEXIST) {
+      Reason = strerror(errno);
+      return false;
+    }
+    if (slash == std::string::npos) return true;
+  }
+}
+
 bool ReadFileBytes(const QString& path, std::string& bytes, QString* error) {
+  // Opening a pipe would wait for a writer: only regular files are read.
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (error) *error = "not a regular file";
+    return false;
+  }
   QFile file(path);
   QByteArray data;
   if (file.open(QIODevice::ReadOnly)) data = file.readAll();
@@ -272,15 +303,54 @@ bool fail(QString* error, int code) {
   return false;
 }
 
+struct timespec realTimeNow() {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+// When this program started (its static objects are made then), as file
+// times count.
+const struct timespec kProcessStart = realTimeNow();
+
+bool olderThan(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Removes what an interrupted write of target left: regular files named
+// target + ".gs-" + six letters or digits (as mkstemp makes them) last
+// changed before this process started, so no write under way is touched.
+void removeLeftoverTemporaries(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string prefix = target.substr(slash == std::string::npos ? 0 : slash + 1) + ".gs-";
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      continue;
+    const std::string path = (slash == std::string::npos ? std::string() : folder) + name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && olderThan(info.st_mtim, kProcessStart))
+      ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error) {
+bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error,
+                         const std::function<void()>& BeforeReplace) {
   const std::string target = writeTarget(path.toStdString());
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   // A file the user may not write stays as it is, even though the folder
   // would let a new file replace it.
   if (exists && ::access(target.c_str(), W_OK) != 0) return fail(error, errno);
+  removeLeftoverTemporaries(target);
 
   std::string temporary = target + ".gs-XXXXXX";
   const int fd = ::mkstemp(temporary.data());
@@ -305,6 +375,14 @@ bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* e
     ::unlink(temporary.c_str());
     return fail(error, code);
   }
+  if (BeforeReplace) {
+    try {
+      BeforeReplace();
+    } catch (...) {
+      ::unlink(temporary.c_str());
+      throw;
+    }
+  }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int code = errno;
     ::unlink(temporary.c_str());
@@ -325,6 +403,10 @@ bool WriteNewFile(const std::string& path, std::string_view bytes) {
 }
 
 }  // namespace gs
+
+std::string NotARegularFileMessage(const std::string& Path) {
+  return Path + " is not a regular file (a pipe, a device or a folder) and is not opened.";
+}
 
 bool CopyFile(const std::string& From, const std::string& To) {
   if (!FileExists_(From) || To.empty()) return false;

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,9 +53,25 @@ namespace gs {
 // Reads a whole file; a UTF-8 byte-order mark at its start is dropped.
 // False (with the reason in error) when it cannot be read.
 bool ReadFileBytes(const QString& path, std::string& bytes, QString* error = nullptr);
-// Writes bytes to a temporary file in the same folder and renames it over
-// path, so a failed or interrupted write never leaves a half-written file.
-bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error = nullptr);
+// Writes bytes to a temporary file (path + ".gs-" and six characters) in
+// the same folder and renames it over path, so a failed or interrupted
+// write never leaves a half-written file. Temporary files of that pattern
+// which an earlier run left behind (older than this process) are removed
+// first. BeforeReplace, when given, runs once the bytes are safely on disk
+// and before the rename (a backup of the old file goes there, so that a
+// save that cannot happen makes none); what it throws abandons the write
+// and is thrown on.
+bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error = nullptr,
+                         const std::function<void()>& BeforeReplace = {});
+// Makes a folder with the folders it needs; false with the system's reason
+// ("Permission denied") when one cannot be made.
+bool MakeFolders(const std::string& Folder, std::string& Reason);
+// True when path names a regular file (or a link to one): pipes, devices,
+// sockets and folders are not documents.
+bool IsRegularFile(const std::string& Path);
+// The longest line the editor control is given: a longer one would take it
+// minutes to lay out, so such a file is refused with a message instead.
+inline constexpr size_t KMaxEditorLineBytes = size_t{16} << 20;
 // Creates path as a new file holding bytes. No file of that name (not even
 // a symbolic link) may exist: nothing earlier can be lost, so the bytes go
 // straight into the file, without a temporary copy or a flush to disk.
@@ -62,6 +79,9 @@ bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* e
 // removed again.
 bool WriteNewFile(const std::string& path, std::string_view bytes);
 }  // namespace gs
+
+// What the user reads when a path that is no regular file is to be opened.
+std::string NotARegularFileMessage(const std::string& Path);
 
 // When From is an existing file: makes the folder of To and copies From
 // over To (written in full before it replaces To). Copying a file onto

@@ -27,9 +27,48 @@ std::string oneLine(const std::string& s) {
   return out;
 }
 
+// Where an answer's bytes go, up to the cap.
+struct BodySink {
+  std::string* body;
+  long long cap;
+  bool overflowed = false;
+};
+
 size_t collectBody(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  auto* sink = static_cast<BodySink*>(target);
+  const size_t bytes = size * count;
+  if (static_cast<long long>(sink->body->size() + bytes) > sink->cap) {
+    sink->overflowed = true;
+    return 0;  // libcurl ends the transfer
+  }
+  sink->body->append(data, bytes);
+  return bytes;
+}
+
+// Ends the transfer once the client is cancelled (libcurl asks at least
+// once a second, also while nothing arrives).
+int stopWhenCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
+}
+
+// "64 MB", "0.5 MB".
+std::string megabytesText(long long bytes) {
+  return QString::number(static_cast<double>(bytes) / (1 << 20), 'g', 6).toStdString() + " MB";
+}
+
+// The host of an address, lower case; empty when it has none.
+std::string hostOf(const std::string& url) {
+  std::string host;
+  if (CURLU* u = curl_url()) {
+    char* part = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+      host = QString::fromUtf8(part).toLower().toStdString();
+      curl_free(part);
+    }
+    curl_url_cleanup(u);
+  }
+  return host;
 }
 
 // Keeps the last status line ("HTTP/1.1 404 Not Found") for messages.
@@ -80,6 +119,8 @@ std::string HttpErrorKindName(HttpErrorKind Kind) {
     case HttpErrorKind::NetworkError: return "NetworkError";
     case HttpErrorKind::TlsError: return "TlsError";
     case HttpErrorKind::Timeout: return "Timeout";
+    case HttpErrorKind::TooLarge: return "TooLarge";
+    case HttpErrorKind::Cancelled: return "Cancelled";
   }
   return "None";
 }
@@ -89,6 +130,8 @@ HttpSettings HttpSettingsFromStore() {
   settings.connectTimeoutSeconds = secondsOr(GetConfVal(KHttpConnectTimeoutKey), settings.connectTimeoutSeconds);
   settings.totalTimeoutSeconds = secondsOr(GetConfVal(KHttpTimeoutKey), settings.totalTimeoutSeconds);
   settings.caFile = TrimBlanks(GetConfVal(KHttpCAFileKey));
+  const double megabytes = secondsOr(GetConfVal(KHttpMaxAnswerKey), 0);
+  if (megabytes > 0) settings.maxAnswerBytes = std::max(1LL, static_cast<long long>(megabytes * (1 << 20)));
   return settings;
 }
 
@@ -107,6 +150,35 @@ HttpResult HttpClient::Put(const std::string& Url, const std::string& Body) { re
 HttpResult HttpClient::Delete(const std::string& Url) { return Perform("DELETE", Url, nullptr); }
 
 HttpResult HttpClient::Perform(const char* Method, const std::string& Url, const std::string* Body) {
+  cancelled_ = false;
+  const HttpSettings settings = HttpSettingsFromStore();
+  // Redirects are followed here rather than by libcurl, which would send
+  // the custom headers on to whatever host the server names.
+  const std::string firstHost = hostOf(Url);
+  std::string method = Method, url = Url;
+  bool withCustomHeaders = true;
+  for (long hops = 0;; ++hops) {
+    std::string redirect;
+    HttpResult result = Transfer(method.c_str(), url, Body, withCustomHeaders, settings, redirect);
+    if (redirect.empty()) return result;
+    if (hops >= maxRedirects_) {
+      result = HttpResult();
+      result.kind = HttpErrorKind::NetworkError;
+      result.error = "Maximum (" + std::to_string(maxRedirects_) + ") redirects followed";
+      return result;
+    }
+    if (hostOf(redirect) != firstHost) withCustomHeaders = false;
+    // As browsers do: 303, and 301 or 302 after a POST, fetch the new address.
+    if (result.status == 303 || ((result.status == 301 || result.status == 302) && method == "POST")) {
+      method = "GET";
+      Body = nullptr;
+    }
+    url = redirect;
+  }
+}
+
+HttpResult HttpClient::Transfer(const char* Method, const std::string& Url, const std::string* Body,
+                                bool WithCustomHeaders, const HttpSettings& Settings, std::string& Redirect) {
   HttpResult result;
   const CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) {
@@ -114,7 +186,6 @@ HttpResult HttpClient::Perform(const char* Method, const std::string& Url, const
     result.error = "The HTTP client could not be started";
     return result;
   }
-  const HttpSettings settings = HttpSettingsFromStore();
   CURL* c = curl.get();
   char errorText[CURL_ERROR_SIZE] = {0};
   std::string statusLine;
@@ -129,38 +200,54 @@ HttpResult HttpClient::Perform(const char* Method, const std::string& Url, const
   if (!transferEncoding_.empty()) addHeader("Transfer-Encoding: " + transferEncoding_);
   // libcurl would otherwise ask the server to confirm a large body first.
   addHeader("Expect:");
-  for (const auto& [name, value] : customHeaders_) addHeader(name + ": " + value);
+  if (WithCustomHeaders)
+    for (const auto& [name, value] : customHeaders_) addHeader(name + ": " + value);
 
+  BodySink sink{&result.body, Settings.maxAnswerBytes};
   curl_easy_setopt(c, CURLOPT_URL, Url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, maxRedirects_ > 0 ? 1L : 0L);
-  if (maxRedirects_ > 0) {
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, maxRedirects_);
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  }
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_USERAGENT, userAgent_.empty() ? KUserAgent : userAgent_.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(settings.connectTimeoutSeconds));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, milliseconds(settings.totalTimeoutSeconds));
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(Settings.connectTimeoutSeconds));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, milliseconds(Settings.totalTimeoutSeconds));
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!settings.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings.caFile.c_str());
+  if (!Settings.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, Settings.caFile.c_str());
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  // A declared length over the cap is refused before any byte is read.
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Settings.maxAnswerBytes));
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &result.body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &cancelled_);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, collectStatusLine);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &statusLine);
   if (Body) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, Body->data());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Body->size()));
   }
-  if (std::string(Method) != "GET" && std::string(Method) != "POST")
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, Method);
+  if (std::string(Method) == "GET" && !Body) curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  else if (std::string(Method) != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, Method);
 
   const CURLcode code = curl_easy_perform(c);
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+  if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
+    result.body.clear();
+    result.kind = HttpErrorKind::TooLarge;
+    result.error = "the answer is larger than " + megabytesText(Settings.maxAnswerBytes) + " (setting " +
+                   KHttpMaxAnswerKey + ")";
+    return result;
+  }
+  if (code == CURLE_ABORTED_BY_CALLBACK) {
+    result.body.clear();
+    result.kind = HttpErrorKind::Cancelled;
+    result.error = "the request was cancelled";
+    return result;
+  }
   if (code != CURLE_OK) {
     result.kind = code == CURLE_OPERATION_TIMEDOUT ? HttpErrorKind::Timeout
                   : isTlsError(code)               ? HttpErrorKind::TlsError
@@ -174,7 +261,19 @@ HttpResult HttpClient::Perform(const char* Method, const std::string& Url, const
     const size_t blank = statusLine.find(' ');
     result.error = blank == std::string::npos ? "HTTP status " + std::to_string(result.status)
                                               : statusLine.substr(blank + 1);
-    if (result.status >= 300 && result.status <= 399 && maxRedirects_ == 0) result.error += " (redirects are not followed)";
+    if (result.status >= 300 && result.status <= 399 && maxRedirects_ == 0) {
+      result.error += " (redirects are not followed)";
+    } else if (result.status >= 300 && result.status <= 399) {
+      const char* location = nullptr;
+      curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+      if (location) Redirect = location;
+      const QString scheme = QString::fromStdString(Redirect).section(':', 0, 0).toLower();
+      if (!Redirect.empty() && scheme != "http" && scheme != "https") {
+        Redirect.clear();
+        result.kind = HttpErrorKind::NetworkError;
+        result.error = "a redirect to an address that is not http or https was refused";
+      }
+    }
     return result;
   }
   result.ok = true;

@@ -8,7 +8,10 @@
 //   newer; only http and https addresses are accepted;
 // - redirects are not followed unless the client is told to (then at most
 //   the given number, to http and https addresses only): a 3xx answer is
-//   an HTTP error;
+//   an HTTP error; custom headers (credentials among them) go only to the
+//   host first asked, never along a redirect to another host;
+// - an answer longer than the settings' cap is cut off there and fails as
+//   TooLarge (64 MB when unset), so a server cannot fill the memory;
 // - no cookies are kept; the connect and total time-outs come from the
 //   settings store in seconds, fractions allowed (15 and 120 when unset);
 // - nothing is logged: header values (which may carry credentials) never
@@ -18,13 +21,14 @@
 // from one request to the next until they are changed.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace gs {
 
-enum class HttpErrorKind { None, HttpError, NetworkError, TlsError, Timeout };
+enum class HttpErrorKind { None, HttpError, NetworkError, TlsError, Timeout, TooLarge, Cancelled };
 
 // The name of an error kind as messages show it ("HttpError", "Timeout").
 std::string HttpErrorKindName(HttpErrorKind Kind);
@@ -47,12 +51,16 @@ struct HttpSettings {
   // A PEM file of certificate authorities to trust instead of the
   // system's; empty for the system's.
   std::string caFile;
+  // The most bytes an answer may have.
+  long long maxAnswerBytes = 64LL << 20;
 };
 
 // The settings store's keys of the client.
 inline const char* const KHttpConnectTimeoutKey = "http.connectTimeoutSeconds";
 inline const char* const KHttpTimeoutKey = "http.timeoutSeconds";
 inline const char* const KHttpCAFileKey = "http.caFile";
+// The answer cap in megabytes, fractions allowed.
+inline const char* const KHttpMaxAnswerKey = "http.maxAnswerMB";
 
 // The client settings as the settings store holds them now; unset or
 // invalid numbers give the defaults.
@@ -86,14 +94,24 @@ class HttpClient {
   HttpResult Put(const std::string& Url, const std::string& Body);
   HttpResult Delete(const std::string& Url);
 
+  // Ends the request under way (from any thread) within a fraction of a
+  // second: it fails as Cancelled and receives nothing more. The next
+  // request starts afresh.
+  void Cancel() { cancelled_ = true; }
+
  private:
   HttpResult Perform(const char* Method, const std::string& Url, const std::string* Body);
+  // One request without following redirects; Redirect gets the address a
+  // 3xx answer names.
+  HttpResult Transfer(const char* Method, const std::string& Url, const std::string* Body, bool WithCustomHeaders,
+                      const HttpSettings& Settings, std::string& Redirect);
 
   std::vector<std::pair<std::string, std::string>> customHeaders_;
   std::string contentType_;
   std::string transferEncoding_;
   long maxRedirects_ = 0;
   std::string userAgent_;
+  std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace gs

@@ -49,7 +49,9 @@ std::string backupTarget(const std::string& BackupFolder, const std::string& Fil
 std::string Syn_Backup(const std::string& BackupFolder, const std::string& FilePath) {
   const std::string target = backupTarget(BackupFolder, FilePath);
   if (target.empty()) return target;
-  EnsureDirectories(target);
+  const std::string folder = ExtractFileDirectory_(target);
+  std::string reason;
+  if (!gs::MakeFolders(folder, reason)) throw gs::Error("Cannot make the backup folder " + folder + ": " + reason);
   CopyFile(FilePath, target);
   return target;
 }

@@ -79,10 +79,14 @@ bool DocumentFileBytes(const std::string& Text, const gs::DocumentFormat& Format
 
 void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
                         const std::optional<std::string>& BackupFolder) {
-  if (BackupFolder) Syn_Backup(*BackupFolder, FilePath);
   EnsureDirectories(FilePath);
   QString reason;
-  if (!gs::WriteFileAtomically(QString::fromStdString(FilePath), Bytes, &reason))
+  // The backup is made only once the new bytes are on disk beside the file:
+  // a save that is refused (read-only file, full disk) leaves no backup.
+  const auto backup = [&] {
+    if (BackupFolder) Syn_Backup(*BackupFolder, FilePath);
+  };
+  if (!gs::WriteFileAtomically(QString::fromStdString(FilePath), Bytes, &reason, backup))
     throw gs::Error("Could not write " + FilePath + ": " + reason.toStdString());
 }
 

@@ -47,8 +47,10 @@ bool SaveDocumentFile(const std::string& Text, const gs::DocumentFormat& Format,
                       std::string& Refusal);
 // SaveDocumentFile in its two halves. The bytes of Text in its format, or
 // false with the refusal (not well-formed XML, a character the encoding
-// cannot hold). Then the backup and the write, which wait for the disk but
-// touch no XML parser, so they may run beside the user-interface thread.
+// cannot hold). Then the write, with the backup made once the new bytes
+// are on disk beside the file (a write that fails makes none); it waits for
+// the disk but touches no XML parser, so it may run beside the
+// user-interface thread.
 bool DocumentFileBytes(const std::string& Text, const gs::DocumentFormat& Format, bool Xml, std::string& Bytes,
                        std::string& Refusal);
 void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,

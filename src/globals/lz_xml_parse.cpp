@@ -30,11 +30,14 @@ namespace gs::detail {
 namespace {
 
 // NONET: no network. Neither NOENT nor DTDLOAD/DTDVALID/DTDATTR, so external
-// entities and DTDs are never fetched; without HUGE the entity-expansion
-// and size limits stay on. COMPACT stores short texts inside their node.
-// BIG_LINES keeps line numbers past 65535 (validation errors report them).
-constexpr int kParseOptions =
-    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT | XML_PARSE_BIG_LINES;
+// entities and DTDs are never fetched. HUGE lifts libxml2's 10 MB cap on one
+// text node or attribute value, which a well-formed document of the user's
+// may pass (what comes from the network is size-capped before it is
+// parsed); the limits on entity expansion and nesting are our own (below)
+// and stay on. COMPACT stores short texts inside their node. BIG_LINES
+// keeps line numbers past 65535 (validation errors report them).
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT |
+                              XML_PARSE_BIG_LINES | XML_PARSE_HUGE;
 // Bytes of source kept on each side of an error position.
 constexpr ptrdiff_t kSourceLineReach = 1024;
 
@@ -355,6 +358,13 @@ void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, co
   ParseState* state = StateOf(ctx);
   if (nbDefaulted > 0) CountDefaultedAttributes(ctxt, nbAttributes, nbDefaulted, attributes);
   if (state->refused) return;
+  // libxml2 leaves the nesting unchecked under HUGE; nameNr counts the
+  // open elements around this one.
+  if (ctxt->nameNr >= static_cast<int>(kMaxNesting)) {
+    RefuseDocument(ctxt, XML_ERR_INTERNAL_ERROR,
+                   "The elements are nested too deeply: more than " + std::to_string(kMaxNesting) + " levels");
+    return;
+  }
   if (state->dropBlanks) DropPending(ctx);
   if (state->original.startElementNs != nullptr)
     state->original.startElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
@@ -665,7 +675,8 @@ ParseResult ParseMemory(const std::string& text, bool preserveWhiteSpace, bool r
 }
 
 ParseResult ParseFile(const std::string& path, bool preserveWhiteSpace) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a pipe is refused below instead of waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return IoFailure("The file could not be opened: " + path);
   struct stat info {};
   char head[512];

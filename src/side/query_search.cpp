@@ -193,7 +193,9 @@ std::vector<size_t> LinesHoldingQuery(std::string_view Text, const std::string& 
     qsizetype next = at;
     while (next < text.size() && !isBreak(text[next])) ++next;
     if (next >= text.size()) break;
-    at = indexOfFolded(text, query, next);
+    // Past the break: a query that begins with one would otherwise be found
+    // at the same place for ever.
+    at = indexOfFolded(text, query, next + 1);
   }
   return found;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "geonames_answers.h"
 #include "lz_keys.h"
 #include "lz_widgets_app.h"
 
@@ -51,17 +52,6 @@ std::string LocalPathOfAddress(const QString& Address);
 // URL, a bare host name a web address.
 QUrl AddressToUrl(const QString& Address);
 
-// The coordinates of a map click message "LatLng(48.2, 16.37)"; false for
-// any other message.
-bool LatLngFromMessage(const QString& Message, std::string& Lat, std::string& Lng);
-
-// The place template filled from a GeoNames record; false (Result
-// unchanged) when the record has no //lat and //lng.
-bool FillPlaceTemplate(const std::string& Template, const std::string& Record, std::string& Result);
-
-// The GeoNames service's own message in an answer without coordinates
-// (its <status message="..."/>), or the answer's first line.
-std::string GeonamesServiceMessage(const std::string& Answer);
 }  // namespace gs
 
 class TfrBrowser : public TForm {

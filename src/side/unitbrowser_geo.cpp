@@ -25,6 +25,7 @@
 
 #include "control_hooks.h"
 #include "lz_browser.h"
+#include "geonames_answers.h"
 #include "lz_geo.h"
 #include "lz_http.h"
 #include "lz_globals.h"
@@ -75,19 +76,6 @@ class Raised {
   bool before_;
 };
 
-std::string escapeXml(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 QString queryValue(const std::string& value) { return QString::fromLatin1(QUrl::toPercentEncoding(q(value))); }
 
 // A DMS pair in decimal; false when it does not convert.
@@ -98,11 +86,6 @@ bool dmsPairToDecimal(const std::string& pair, std::string& lat, std::string& ln
   lat = DMS2Decimal(latDms);
   lng = DMS2Decimal(lngDms);
   return !lat.empty() && !lng.empty();
-}
-
-std::string decimalPairToDms(const std::string& lat, const std::string& lng) {
-  const std::string latDms = Decimal2DMS(lat, K_Lat), lngDms = Decimal2DMS(lng, K_Lng);
-  return latDms.empty() || lngDms.empty() ? std::string() : latDms + " " + lngDms;
 }
 
 void cutAtFirstBlank(const std::string& text, std::string& before, std::string& rest) {
@@ -116,44 +99,6 @@ void notReadable(const QString& coordinates) { MessBox("These coordinates cannot
 std::string firstNodeText(const std::string& xml, const char* xpath) { return X_SelectSingleNode(xml, xpath, KTxt); }
 
 }  // namespace
-
-// ---------------------------------------------------------------- pure parts
-
-namespace gs {
-
-bool LatLngFromMessage(const QString& Message, std::string& Lat, std::string& Lng) {
-  if (!Message.startsWith("LatLng", Qt::CaseInsensitive)) return false;
-  const int open = Message.indexOf('(');
-  const int comma = Message.indexOf(',', open + 1);
-  if (open < 0 || comma < 0) return false;
-  Lat = TrimBlanks(Message.mid(open + 1, comma - open - 1)).toStdString();
-  Lng = TrimBlanks(Message.mid(comma + 1)).remove(')').toStdString();
-  return !Lat.empty() && !Lng.empty();
-}
-
-bool FillPlaceTemplate(const std::string& Template, const std::string& Record, std::string& Result) {
-  const std::string lat = firstNodeText(Record, "//lat"), lng = firstNodeText(Record, "//lng");
-  const std::string dms = decimalPairToDms(lat, lng);
-  if (dms.empty()) return false;
-  const std::string name = firstNodeText(Record, "//name");
-  std::string text = R_("{country}", escapeXml(firstNodeText(Record, "//countryName")), Template);
-  text = R_("{ddCoords}", escapeXml(lat + " " + lng), text);
-  text = R_("{dmsCoords}", escapeXml(dms), text);
-  text = R_("{placename}", escapeXml(name), text);
-  text = R_("{id}", R_("\"", "&quot;", escapeXml(CreateID(name))), text);
-  Result = R_("{geonameId}", escapeXml(firstNodeText(Record, "//geonameId")), text);
-  return true;
-}
-
-std::string GeonamesServiceMessage(const std::string& Answer) {
-  const std::string status = X_SelectSingleNode(Answer, "//status/@message", KTxt);
-  if (!status.empty()) return status;
-  const std::string text = TrimBlanks(Answer);
-  if (text.empty()) return "The answer is empty.";
-  return "The answer holds no coordinates: " + text.substr(0, std::min<size_t>(text.find('\n'), 200));
-}
-
-}  // namespace gs
 
 // ---------------------------------------------------------------- design
 
@@ -422,7 +367,7 @@ void TfrBrowser::Chromium7ConsoleMessage(const QString& Message, const QString& 
   if (QDir::cleanPath(QUrl(Source).toLocalFile()) != QDir::cleanPath(MapPagePath())) return;
   std::string lat, lng;
   if (!gs::LatLngFromMessage(Message, lat, lng)) return;
-  const std::string dms = decimalPairToDms(lat, lng);
+  const std::string dms = gs::DecimalPairToDMS(lat, lng);
   if (dms.empty()) return;
   Raised filling(fillingCoords_);
   edCoordsDec->setText(q(lat + " " + lng));
@@ -459,7 +404,7 @@ void TfrBrowser::edCoordsDecChange() {
   std::string lat, lng;
   cutAtFirstBlank(edCoordsDec->text().toStdString(), lat, lng);
   if (lat.empty() || lng.empty()) return;
-  const QString dms = q(decimalPairToDms(lat, lng));
+  const QString dms = q(gs::DecimalPairToDMS(lat, lng));
   if (dms.isEmpty() || edCoords->text() == dms) return;
   Raised filling(fillingCoords_);
   edCoords->setText(dms);
@@ -528,13 +473,13 @@ bool TfrBrowser::FetchGeonames(const QString& URL, std::string& Answer) {
   Raised running(requestRunning_);
   struct Outcome {
     std::atomic<bool> done{false};
+    gs::HttpClient client;
     gs::HttpResult result;
   };
   auto outcome = std::make_shared<Outcome>();
   // The transfer runs beside the windows, which stay live while it waits.
   std::thread([outcome, url = URL.toStdString()] {
-    gs::HttpClient client;
-    outcome->result = client.Get(url);
+    outcome->result = outcome->client.Get(url);
     outcome->done = true;
   }).detach();
   QElapsedTimer clock;
@@ -547,13 +492,16 @@ bool TfrBrowser::FetchGeonames(const QString& URL, std::string& Answer) {
   poll.start(20);
   waiting.exec();
   if (!outcome->done) {
+    // The request stops receiving; its thread ends on its own.
+    outcome->client.Cancel();
     MessBox("GeoNames gave no answer within " + std::to_string(GeonamesTimeoutMs / 1000) + " s");
     return false;
   }
   const gs::HttpResult& result = outcome->result;
   if (!result.ok) {
-    MessBox(result.kind == gs::HttpErrorKind::HttpError ? "GeoNames answered: " + result.error
-                                                        : "GeoNames could not be reached: " + result.error);
+    MessBox(result.kind == gs::HttpErrorKind::HttpError  ? "GeoNames answered: " + result.error
+            : result.kind == gs::HttpErrorKind::TooLarge ? "The GeoNames answer was refused: " + result.error
+                                                         : "GeoNames could not be reached: " + result.error);
     return false;
   }
   Answer = result.body;
@@ -612,7 +560,7 @@ void TfrBrowser::ShowSitePlaceRecord(const QString& Number) {
 void TfrBrowser::GetCoordinatesFromRecord() {
   const std::string record = smGeonamesXML->Text();
   const std::string lat = firstNodeText(record, "//lat"), lng = firstNodeText(record, "//lng");
-  const std::string dms = decimalPairToDms(lat, lng);
+  const std::string dms = gs::DecimalPairToDMS(lat, lng);
   if (dms.empty()) {
     MessBox(gs::GeonamesServiceMessage(record));
     return;

@@ -169,6 +169,11 @@ TSynEdit* TfrPreview::Register(int N) const { return N >= 1 && N <= KRegisters ?
 void TfrPreview::PreviewLoad(const std::string& FN_, const std::string& Style_, const std::string& Target_,
                              int32_t Line_) {
   InitFileNames();
+  // A pipe or a device would hold the window until something writes to it.
+  if (FileExists_(FN_) && !gs::IsRegularFile(FN_)) {
+    MessBox(NotARegularFileMessage(FN_));
+    return;
+  }
   if (HasExt(FN_, {"jpg"})) {
     ShowPicture(FN_);
   } else if (HasExt(FN_, {"xml", "tei"})) {

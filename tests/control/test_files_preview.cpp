@@ -1,5 +1,7 @@
 // The preview switch, the style box and the hand-over of files from the
 // file view and the file lists to the inspector.
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -143,4 +145,25 @@ TEST_F(Preview, DoubleClickInTheFileViewOpensAnEditorOnlyWithThePreviewOff) {
   doubleClick("two.txt");
   ASSERT_NE(Form1->EditorForm(1), nullptr);
   EXPECT_EQ(Form1->EditorForm(1)->windowTitle(), "EDITOR: two.txt");
+}
+
+TEST_F(Preview, APipeAmongTheFilesIsRefusedAtOnceWithAMessage) {
+  const QString pipe = data + "pipe.xml";
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  Form1->FilterComboBox1->setCurrentText("*.xml");
+  Form1->ShellTreeView1->SetPath(data);
+  const QString expected = pipe + " is not a regular file (a pipe, a device or a folder) and is not opened.";
+  // Clicked with the preview on: named, not read (reading it would wait
+  // for a writer for ever).
+  Form1->cbPreview->setChecked(true);
+  clickFile("pipe.xml");
+  EXPECT_EQ(dialogs.lastMessage(), expected);
+  // Double-clicked with the preview off: no editor window opens.
+  Form1->cbPreview->setChecked(false);
+  dialogs.messages.clear();
+  QTreeWidgetItem* item = Form1->ShellListView1->topLevelItem(SLV_FindItem(Form1->ShellListView1, "pipe.xml"));
+  QTest::mouseDClick(Form1->ShellListView1->viewport(), Qt::LeftButton, {},
+                     Form1->ShellListView1->visualItemRect(item).center());
+  EXPECT_EQ(dialogs.lastMessage(), expected);
+  EXPECT_EQ(Form1->EditorNumber(), 0);
 }

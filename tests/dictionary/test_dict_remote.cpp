@@ -2,6 +2,8 @@
 // redirects, time-outs, errors), the request wrappers' bytes per endpoint,
 // the encoding of queries and path segments and the identifier check.
 #include <QFile>
+#include <QTest>
+#include <thread>
 
 #include "dict_fixture.h"
 #include "lz_ling_ids.h"
@@ -208,4 +210,83 @@ TEST_F(RemoteClient, TlsIsVerifiedAgainstTheTrustedCertificates) {
   const gs::HttpResult trusted = http.Get(url);
   EXPECT_TRUE(trusted.ok) << trusted.error;
   EXPECT_EQ(trusted.body, Entry("e1", "bona"));
+}
+
+TEST_F(RemoteClient, AnOversizedAnswerIsCutWithAMessage) {
+  SetConfVal(gs::KHttpMaxAnswerKey, "1", false);
+  const std::string url = gs::dict::RecordUrl(server.BaseUrl(), "lex", "entry", "e1");
+  const std::string expected = "Error:getKVRRecord: TooLarge: the answer is larger than 1 MB (setting http.maxAnswerMB)";
+  // One with its length declared, and one pushed without end (chunked):
+  // the client stops receiving soon after the cap.
+  gs::test::ScriptedAnswer declared{200, "", 0, std::string((1 << 20) + 1, 'x')};
+  gs::test::ScriptedAnswer endless{200, "", 0, std::string(), 1LL << 34};
+  for (const auto& answer : {declared, endless}) {
+    server.ScriptNext(answer);
+    const gs::HttpResult result = GetKVRRecord(http, url, "ann", KAbcHash, "", "");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.kind, gs::HttpErrorKind::TooLarge);
+    EXPECT_TRUE(result.body.empty());
+    EXPECT_EQ(dialogs.lastMessage().toStdString(), expected);
+  }
+  EXPECT_LT(server.StreamedBytes(), 64LL << 20) << "the endless answer was not read on";
+  // An answer within the cap comes whole.
+  server.ScriptNext({200, "", 0, std::string(1 << 20, 'y')});
+  EXPECT_EQ(GetKVRRecord(http, url, "ann", KAbcHash, "", "").body.size(), 1u << 20);
+}
+
+TEST_F(RemoteClient, ACancelledRequestStopsReceiving) {
+  server.ScriptNext({200, "", 0, std::string(), 1LL << 34});
+  gs::HttpResult result;
+  std::thread transfer([&] { result = http.Get(gs::dict::RecordUrl(server.BaseUrl(), "lex", "entry", "e1")); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.StreamedBytes() > 0; }, 10000));
+  http.Cancel();
+  transfer.join();
+  EXPECT_EQ(result.kind, gs::HttpErrorKind::Cancelled);
+  const long long atCancel = server.StreamedBytes();
+  QTest::qWait(300);
+  // The server may still fill the socket's buffers, but not on and on.
+  EXPECT_LT(server.StreamedBytes() - atCancel, 16LL << 20);
+}
+
+TEST_F(RemoteClient, CredentialsNeverFollowARedirectToAnotherHost) {
+  gs::test::DictTestServer other;
+  http.SetFollowRedirects(3);
+  http.AddCustomHeader("autho", "ann:" + KAbcHash);
+  // Same host: the header stays; another host name: it is dropped.
+  server.ScriptNext({302, server.BaseUrl() + "/moved", 0, std::string("")});
+  server.ScriptNext({302, "http://localhost:" + std::to_string(other.Port()) + "/there", 0, std::string("")});
+  other.ScriptNext({200, "", 0, std::string("<done/>")});
+  const gs::HttpResult result = http.Get(server.BaseUrl() + "/first");
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.body, "<done/>");
+  const auto here = server.Requests();
+  ASSERT_EQ(here.size(), 2u);
+  EXPECT_EQ(here[1].target, "/moved");
+  EXPECT_EQ(here[1].header("autho"), "ann:" + KAbcHash);
+  ASSERT_EQ(other.Requests().size(), 1u);
+  EXPECT_FALSE(other.Requests()[0].hasHeader("autho"));
+}
+
+TEST_F(RemoteClient, APasswordOverPlainHttpIsNamedOncePerProfile) {
+  SetConfVal(gs::KHttpConnectTimeoutKey, "0.3", false);
+  // An address of no machine: the request fails after the warning.
+  const std::string far = "http://192.0.2.1:9/kvr/lex/entry/e1";
+  const std::string warning =
+      "The password of this dictionary profile goes to 192.0.2.1 over plain http, where others on the way can "
+      "read it. Use an https address for the service.";
+  GetKVRRecord(http, far, "ann", KAbcHash, "", "");
+  GetKVRRecord(http, far, "ann", KAbcHash, "", "");
+  GetKVRStatistics(http, "http://192.0.2.1:9", "lex", "ann", KAbcHash);
+  EXPECT_EQ(dialogs.messages.count(QString::fromStdString(warning)), 1) << dialogs.messages.join("|").toStdString();
+  EXPECT_EQ(dialogs.messages.first().toStdString(), warning);
+  // Another account of the service is another profile; no password, https
+  // and this machine say nothing.
+  dialogs.messages.clear();
+  GetKVRRecord(http, far, "bob", KAbcHash, "", "");
+  EXPECT_EQ(dialogs.messages.count(QString::fromStdString(warning)), 1);
+  dialogs.messages.clear();
+  GetKVRRecord(http, "http://192.0.2.2:9/kvr", "ann", KEmptyHash, "", "");
+  GetKVRRecord(http, "https://192.0.2.2:9/kvr", "ann", KAbcHash, "", "");
+  GetKVRRecord(http, server.BaseUrl() + "/kvr/lex/entry/e1", "ann", KAbcHash, "", "");
+  for (const QString& message : dialogs.messages) EXPECT_FALSE(message.contains("plain http")) << message.toStdString();
 }

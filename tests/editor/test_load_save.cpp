@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "editor_fixture.h"
@@ -101,6 +102,27 @@ TEST_F(LoadSave, LoadThatCannotHappenSaysSoAndChangesNothing) {
   EXPECT_TRUE(editor->bXMLEditorChanged);
   EXPECT_EQ(editor->edXMLFN->text(), programPath("docs/a.xml"));
   EXPECT_TRUE(editor->PageControl3->isTabVisible(0));
+}
+
+// A line longer than the editor control lays out in reasonable time is
+// refused with its number and size at once, never an endless wait; a pipe
+// is not read at all.
+TEST_F(LoadSave, HostileFilesAreRefusedAtOnceWithTheReason) {
+  load(writeDoc("a.xml", "<a/>"));
+  editor->GetEditor(0)->SetSelText("<b/>");
+  const std::string before = pagesText(editor);
+  const QString longLine = writeDoc("one-line.txt", "first\n" + QByteArray((17 << 20), 'w') + "\nlast");
+  const QString pipe = programPath("docs/pipe.xml");
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  dialogs.messages.clear();
+  load(longLine);
+  load(pipe);
+  EXPECT_EQ(dialogs.messages,
+            QStringList({"one-line.txt is not opened: its line 2 holds 17 MB, and the editor shows lines of at most 16 MB.",
+                         pipe + " is not a regular file (a pipe, a device or a folder) and is not opened."}));
+  EXPECT_EQ(pagesText(editor), before);
+  EXPECT_EQ(editor->edXMLFN->text(), programPath("docs/a.xml"));
+  EXPECT_TRUE(editor->bXMLEditorChanged);
 }
 
 TEST_F(LoadSave, EmptyXmlFileLeavesThePagesAlone) {

@@ -258,6 +258,40 @@ TEST_F(XsltRuns, RetransformWritesAnHtmlFileBesideEveryListedFileButNeverOverALi
 // folder and the output folder, and writes nothing of its own: libxslt
 // refuses the read, Saxon's security manager refuses it, and Saxon's
 // xsl:result-document is off. A stylesheet the user picks reads freely.
+// The preview page, shown with the document's folder as its base, runs
+// its own script beside it, but that script reads no local file.
+TEST_F(XsltRuns, ThePreviewPagesScriptReadsNoLocalFile) {
+  writeRunFiles();
+  writeProgramFile("docs/funcs.js",
+                   "window.probe = {};\n"
+                   "fetch('file:///etc/passwd').then(r => r.text()).then(t => probe.fetch = 'read ' + t)\n"
+                   "  .catch(e => probe.fetch = 'refused');\n"
+                   "var x = new XMLHttpRequest();\n"
+                   "try { x.open('GET', 'file:///etc/passwd', false); x.send(); probe.xhr = 'read ' + x.responseText; }\n"
+                   "catch (e) { probe.xhr = 'refused'; }\n");
+  TfrEditor* editor = openFile(runPath("doc.xml"));
+  ASSERT_TRUE(editor);
+  editor->rbSaxon->setChecked(false);
+  editor->DoCompleteTransform(editor->GetEditor(0));
+  ASSERT_TRUE(editor->Chromium1);
+  const auto js = [&](const QString& script) {
+    QVariant value;
+    bool done = false;
+    editor->Chromium1->page()->runJavaScript(script, [&](const QVariant& v) {
+      value = v;
+      done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    return value.toString();
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return js("window.probe && probe.fetch ? 'y' : ''") == "y"; }, 15000))
+      << "the page's own script did not run";
+  EXPECT_EQ(js("probe.fetch"), "refused");
+  EXPECT_EQ(js("probe.xhr"), "refused");
+  editor->SetChangedStatus(false);
+  editor->close();
+}
+
 TEST_F(XsltRuns, AStylesheetTheDocumentNamesReadsAndWritesNothingOutsideItsFolders) {
   QTemporaryDir elsewhere;
   ASSERT_TRUE(elsewhere.isValid());

@@ -1,10 +1,17 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
 #include "gs_test.h"
 #include "lz_synedit.h"
 #include "lz_synedit_keys.h"
+#include "lz_synedit_xml.h"
 #include "lz_time.h"
 
 namespace {
@@ -167,4 +174,67 @@ TEST(PaneSelect, AttributeValueOrElementAtTheCaret) {
     EXPECT_EQ(Syn_SelectActTag(&pane, c.withRoot), c.selects) << c.text.toStdString();
     if (c.selects) EXPECT_EQ(pane.WideSelText(), c.selected) << c.text.toStdString();
   }
+}
+
+// What an interrupted save of a file left beside it goes with its next
+// save; leftovers of other files, other names and writes of this run stay.
+TEST_F(PaneCommands, ASaveRemovesTheLeftoversOfEarlierInterruptedSavesOfItsFile) {
+  const QString file = writeProgramFile("docs/dict.xml", "<a/>");
+  const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+  const auto leftover = [&](const QString& name, const QDateTime& changed) {
+    const QString path = writeProgramFile("docs/" + name, "half a save");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
+    return path;
+  };
+  const QString own = leftover("dict.xml.gs-Ab3xZ9", hourAgo);
+  const QString recent = leftover("dict.xml.gs-Qw8rT2", QDateTime::currentDateTime().addSecs(3600));
+  const QString otherFile = leftover("other.xml.gs-Ab3xZ9", hourAgo);
+  const QString otherName = leftover("dict.xml.gs-Ab3xZ9x", hourAgo);
+  ASSERT_TRUE(SaveDocumentFile("<a>نو</a>", gs::DocumentFormat(), true, file.toStdString(), std::nullopt));
+  EXPECT_EQ(gs::test::ReadFile(file), QString::fromUtf8("<a>نو</a>\n").toUtf8());
+  EXPECT_FALSE(QFile::exists(own));
+  for (const QString& kept : {recent, otherFile, otherName}) EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+}
+
+// A save that cannot go ahead writes no backup; a backup folder that cannot
+// be made names why, and the file stays as it was.
+TEST_F(PaneCommands, NoBackupComesOfASaveThatCannotHappen) {
+  const QString file = writeProgramFile("docs/dict.xml", "<a>old</a>");
+  const std::string big = "<a>" + std::string(256 << 10, 'x') + "</a>";
+  // A full disk, as the system reports it to a write past the file size
+  // limit (which also binds the superuser).
+  {
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 64 << 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(SaveDocumentFile(big, gs::DocumentFormat(), true, file.toStdString(), std::string()), gs::Error);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_FALSE(QDir(programPath("docs/backup")).exists()) << "a backup of a save that failed";
+  EXPECT_EQ(gs::test::ReadFile(file), "<a>old</a>");
+  EXPECT_EQ(QDir(programPath("docs")).entryList(QDir::Files), QStringList{"dict.xml"});
+  // A read-only file (the superuser may write any file, so only others see this).
+  if (geteuid() != 0) {
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    EXPECT_THROW(SaveDocumentFile("<a>new</a>", gs::DocumentFormat(), true, file.toStdString(), std::string()),
+                 gs::Error);
+    EXPECT_FALSE(QDir(programPath("docs/backup")).exists());
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  // A file stands where the backup folder would go.
+  writeProgramFile("docs/backup", "not a folder");
+  try {
+    SaveDocumentFile("<a>new</a>", gs::DocumentFormat(), true, file.toStdString(), std::string());
+    ADD_FAILURE() << "the save went ahead without its backup";
+  } catch (const gs::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot make the backup folder " + path("docs/backup") + ": Not a directory");
+  }
+  EXPECT_EQ(gs::test::ReadFile(file), "<a>old</a>");
+  EXPECT_EQ(QDir(programPath("docs")).entryList(QDir::Files), QStringList({"backup", "dict.xml"}));
 }

@@ -236,3 +236,34 @@ TEST(XmlLimits, StreamingCheckReportsWhatTheTreeParseReports) {
     EXPECT_EQ(check.srcText, tree.srcText) << text;
   }
 }
+
+// libxml2 by itself refuses one attribute value or text node over 10 MB; a
+// user's well-formed document holding one is read, checked alike by the
+// streaming check and the tree, and saved under its own name (the entity
+// cap still holds: EntityExpansionIsCappedAtParseTime).
+TEST(XmlLimits, AValueOrTextOverTenMegabytesIsWellFormedAndSaves) {
+  const std::string big(11 << 20, 'v');
+  struct Case {
+    std::string text, bigOne;
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<TEI>\r\n<p n=\"" + big + "\">\u0633\u0644\u0627\u0645</p>\r\n</TEI>",
+       "//p/@n"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<TEI>\r\n<p>" + big + "</p>\r\n</TEI>", "//p"},
+  };
+  QTemporaryDir dir;
+  const std::string file = dir.path().toStdString() + "/big.xml";
+  for (const Case& c : cases) {
+    const std::string& text = c.text;
+    EXPECT_EQ(gs::CheckWellFormedText(text).errorCode, 0) << gs::CheckWellFormedText(text).reason;
+    const XmlDocument doc = X_CreateDoc_TX(text);
+    ASSERT_TRUE(X_IsLoaded(doc)) << doc.parseError().reason;
+    EXPECT_EQ(doc.selectSingleNode(c.bigOne).text().size(), big.size());
+    gs::DocumentFormat format;
+    format.lineBreak = "\r\n";
+    format.finalLineBreak = false;
+    ASSERT_TRUE(SaveDocumentFile(text, format, true, file, std::nullopt));
+    QFile saved(QString::fromStdString(file));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().toStdString() == text);
+  }
+}

@@ -13,6 +13,8 @@
 
 #include "browser_fixture.h"
 #include "dict_test_server.h"
+#include "lz_globals.h"
+#include "lz_http.h"
 #include "lz_synedit.h"
 #include "uniteditor.h"
 #include "unitmain.h"
@@ -316,6 +318,33 @@ TEST_F(GeoNames, FailuresAreNamedAndChangeNothing) {
   EXPECT_EQ(browser->PageControl1->currentWidget(), browser->tsConfig);
   EXPECT_EQ(server.Requests().size(), sent);
   EXPECT_EQ(browser->smGeonamesXML->Text(), "<kept/>");
+}
+
+// An answer past the cap is refused with the setting named; a request that
+// meets the time-out stops receiving.
+TEST_F(GeoNames, OversizedAndEndlessAnswersStopReceiving) {
+  browser->smGeonamesXML->SetText("<kept/>");
+  browser->edAPI->setText(base + "/findNearby?lat=1&lng=2");
+  LoadGlobalConf();
+  SetConfVal(gs::KHttpMaxAnswerKey, "1", false);
+  server.ScriptNext({200, "", 0, std::string((1 << 20) + 10, 'x')});
+  QTest::keyClick(browser->edAPI, Qt::Key_Return);
+  EXPECT_EQ(dialogs.lastMessage(),
+            "The GeoNames answer was refused: the answer is larger than 1 MB (setting http.maxAnswerMB)");
+  EXPECT_EQ(browser->smGeonamesXML->Text(), "<kept/>");
+
+  SetConfVal(gs::KHttpMaxAnswerKey, "100000", false);
+  browser->GeonamesTimeoutMs = 300;
+  // A server that sends a little at a time for ever.
+  server.ScriptNext({200, "", 0, std::string(16, 'x'), 1LL << 40});
+  QTest::keyClick(browser->edAPI, Qt::Key_Return);
+  EXPECT_EQ(dialogs.lastMessage(), "GeoNames gave no answer within 0 s");
+  QTest::qWait(1500);
+  const long long afterCancel = server.StreamedBytes();
+  QTest::qWait(1000);
+  EXPECT_EQ(server.StreamedBytes(), afterCancel) << "the request went on receiving";
+  EXPECT_EQ(browser->smGeonamesXML->Text(), "<kept/>");
+  DestroyGlobalConf();
 }
 
 TEST_F(GeoNames, SitePagesOfAPlaceAskForItsRecord) {

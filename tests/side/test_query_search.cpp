@@ -112,6 +112,11 @@ TEST(QuerySearch, LinesHoldingTheWholeQueryCompareUpperCased) {
   EXPECT_EQ(gs::LinesHoldingQuery(text, "no"), (std::vector<size_t>{3})) << "after a lone CR";
   EXPECT_EQ(gs::LinesHoldingQuery(text, "\xD9\x85\xDB\x8C\xD8\xB2"), (std::vector<size_t>{4}));
   EXPECT_EQ(gs::LinesHoldingQuery(text, ""), (std::vector<size_t>{}));
+  // A query that begins with a line break (pasted with it) ends; the search
+  // once found it at the same place for ever.
+  // A match that begins with a line's break counts for that line.
+  EXPECT_EQ(gs::LinesHoldingQuery("one\nA+B two", "\nA+B"), (std::vector<size_t>{0}));
+  EXPECT_EQ(gs::LinesHoldingQuery("x\n\ny", "\n"), (std::vector<size_t>{0, 1}));
   EXPECT_EQ(gs::TextLines(text).size(), 5u);
 }
 

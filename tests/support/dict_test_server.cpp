@@ -260,6 +260,23 @@ void DictTestServer::Handle(const httplib::Request& req, httplib::Response& res)
     while (!stopping_ && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  if (scripted && scripted->body && scripted->streamBytes > 0) {
+    res.status = scripted->status;
+    const std::string piece = scripted->body->empty() ? std::string(65536, 'x') : *scripted->body;
+    res.set_chunked_content_provider(
+        "text/xml", [this, piece, left = scripted->streamBytes](size_t, httplib::DataSink& sink) mutable {
+          if (stopping_ || left <= 0) {
+            sink.done();
+            return true;
+          }
+          const size_t n = static_cast<size_t>(std::min<long long>(left, static_cast<long long>(piece.size())));
+          if (!sink.write(piece.data(), n)) return false;
+          left -= static_cast<long long>(n);
+          streamed_ += static_cast<long long>(n);
+          return true;
+        });
+    return;
+  }
   if (scripted && scripted->body) {
     res.status = scripted->status;
     if (!scripted->location.empty()) res.set_header("Location", scripted->location);

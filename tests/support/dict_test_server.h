@@ -53,6 +53,10 @@ struct ScriptedAnswer {
   // The body sent; without one the service answers as usual but with the
   // status above.
   std::optional<std::string> body;
+  // With a body: sends it over and over, chunked (no length declared),
+  // until this many bytes went out or the client hung up, as a server
+  // pushing an endless answer does.
+  long long streamBytes = 0;
 };
 
 class DictTestServer {
@@ -91,6 +95,9 @@ class DictTestServer {
   // names, web pages) from the same server.
   void SetPage(const std::string& path, const std::string& body, const std::string& contentType = "text/xml");
 
+  // The bytes streamed answers sent so far.
+  long long StreamedBytes() const { return streamed_; }
+
   std::vector<RecordedRequest> Requests() const;
   void ClearRequests();
 
@@ -116,6 +123,7 @@ class DictTestServer {
   QTemporaryDir certDir_;
   std::string certFile_, keyFile_;
   std::atomic<bool> stopping_{false};
+  std::atomic<long long> streamed_{0};
 
   mutable std::mutex mutex_;
   std::map<std::string, Table> tables_;
