@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
   gs::CreateWindowSet();
   Form1->AdjustFormSizes();
   Form1->show();
+  // The TEI schema takes seconds to compile: that happens beside the
+  // windows from the start, not when the user first validates.
+  Form1->StartPreparingTEISchema();
   const int code = app.exec();
   gs::DestroyWindowSet();
   gs::setDialogPort(nullptr);

@@ -83,7 +83,10 @@ bool AssignNewDictHeader(const std::string& Dictionary, const NewDictHeader& Hea
   X_AssignText(doc, "//tei:author", Header.author);
   X_AssignText(doc, "//tei:publisher", Header.publisher);
   X_AssignText(doc, "//tei:pubPlace", Header.pubPlace);
-  const XmlNode language = doc.selectSingleNode("//tei:language[@role=\"objectLanguage\"]");
+  // TEI allows no role on language: the template marks the object language
+  // with n; dictionaries made from older templates carry role.
+  const XmlNode language =
+      doc.selectSingleNode("//tei:language[@n=\"objectLanguage\" or @role=\"objectLanguage\"]");
   if (!language.isNull()) X_SetAttVal(language, "ident", Header.sourceLanguage);
   Out = doc.xml();
   return true;

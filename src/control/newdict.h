@@ -29,7 +29,8 @@ struct NewDictHeader {
 
 // Dictionary writes the values into the first title, author, publisher and
 // pubPlace that the dictionary has and the source code into the ident of
-// its first language[@role="objectLanguage"]; the text keeps its layout.
+// its first language marked n="objectLanguage" (or, as older templates
+// have it, role="objectLanguage"); the text keeps its layout.
 // False (with the parse error) when the text does not parse; Out is then
 // not touched.
 bool AssignNewDictHeader(const std::string& Dictionary, const NewDictHeader& Header, std::string& Out,

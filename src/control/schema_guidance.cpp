@@ -50,14 +50,17 @@ std::string TextOf(const xmlNode* node) {
   return text;
 }
 
-// Calls visit for every element below the children of each declaration
-// (descendants at depth two and more), in document order.
+// Calls visit for every element below each declaration, in document
+// order: from its children on (FromDepth 1), or below its children
+// (FromDepth 2).
 template <typename Visit>
-void BelowChildren(const std::vector<xmlNode*>& declarations, Visit visit) {
+void Descendants(const std::vector<xmlNode*>& declarations, int FromDepth, Visit visit) {
   for (xmlNode* declaration : declarations) {
     for (xmlNode* child = declaration->children; child != nullptr; child = child->next) {
       std::vector<xmlNode*> stack;
-      for (xmlNode* n = child->last; n != nullptr; n = n->prev) stack.push_back(n);
+      if (FromDepth == 1) stack.push_back(child);
+      else
+        for (xmlNode* n = child->last; n != nullptr; n = n->prev) stack.push_back(n);
       while (!stack.empty()) {
         xmlNode* n = stack.back();
         stack.pop_back();
@@ -67,6 +70,13 @@ void BelowChildren(const std::vector<xmlNode*>& declarations, Visit visit) {
       }
     }
   }
+}
+
+// Below the children of each declaration (descendants at depth two and
+// more): an element's content model and attributes sit inside its type.
+template <typename Visit>
+void BelowChildren(const std::vector<xmlNode*>& declarations, Visit visit) {
+  Descendants(declarations, 2, visit);
 }
 
 }  // namespace
@@ -103,6 +113,9 @@ void SchemaGuide::Index(xmlNode* node) {
       const std::string name = Attribute(node, "name");
       if (IsXsd(node, "element")) {
         elements_[name].push_back(node);
+        if (Attribute(node, "abstract") == "true") abstractElements_.insert(name);
+        const std::string head = OwnName(node, TrimBlanks(Attribute(node, "substitutionGroup")));
+        if (!head.empty()) substitutes_[head].push_back(name);
         if (!elementDocs_.count(name)) {
           xmlNode* documentation = nullptr;
           BelowChildren({node}, [&](xmlNode* n) {
@@ -170,14 +183,14 @@ std::vector<SchemaGuide::Ref> SchemaGuide::AttributeRefs(const Nodes& declaratio
 
 std::vector<SchemaGuide::Ref> SchemaGuide::ContentRefs(const Nodes& declarations) const {
   std::vector<Ref> refs;
-  BelowChildren(declarations, [&](xmlNode* n) {
+  const auto take = [&](xmlNode* n) {
     RefKind kind;
     const char* attribute = "ref";
     if (IsXsd(n, "extension")) {
       kind = RefKind::ComplexType;
       attribute = "base";
     } else if (IsXsd(n, "element")) {
-      kind = RefKind::Name;
+      kind = RefKind::Element;
     } else if (IsXsd(n, "group")) {
       kind = RefKind::ModelGroup;
     } else {
@@ -185,7 +198,11 @@ std::vector<SchemaGuide::Ref> SchemaGuide::ContentRefs(const Nodes& declarations
     }
     const std::string name = OwnName(n, Attribute(n, attribute));
     if (!name.empty()) refs.push_back({kind, name});
-  });
+  };
+  // An element's content model sits inside its type; a model group or a
+  // macro type may hold a reference as its own child (trang writes
+  // <xs:complexType><xs:group ref=.../>).
+  for (xmlNode* declaration : declarations) Descendants({declaration}, IsXsd(declaration, "element") ? 2 : 1, take);
   return refs;
 }
 
@@ -201,6 +218,13 @@ std::string SchemaGuide::Resolve(std::vector<Ref> start, bool attributes) const 
       continue;
     }
     if (!followed.insert({ref.kind, ref.name}).second) continue;
+    if (ref.kind == RefKind::Element) {
+      if (!abstractElements_.count(ref.name)) names.Add(ref.name);
+      const auto members = substitutes_.find(ref.name);
+      if (members == substitutes_.end()) continue;
+      for (const std::string& member : members->second) work.push_back({RefKind::Element, member});
+      continue;
+    }
     const std::map<std::string, Nodes>& table = ref.kind == RefKind::AttributeGroup ? attributeGroups_
                                                 : ref.kind == RefKind::ModelGroup   ? modelGroups_
                                                                                     : complexTypes_;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,10 @@ class SchemaGuide {
   using Nodes = std::vector<_xmlNode*>;
   // A reference found in a declaration: a final name, or a group or type
   // whose own references are followed.
-  enum class RefKind { Name, AttributeGroup, ModelGroup, ComplexType };
+  // Element refs may name the head of a substitution group (how trang
+  // writes some TEI model classes): its members stand in for it, and an
+  // abstract head is no name of its own.
+  enum class RefKind { Name, Element, AttributeGroup, ModelGroup, ComplexType };
   struct Ref {
     RefKind kind;
     std::string name;
@@ -73,6 +77,8 @@ class SchemaGuide {
   std::string targetNamespace_;
   std::map<std::string, Nodes> elements_, attributeGroups_, modelGroups_, complexTypes_;
   std::map<std::string, std::string> elementDocs_, attributeDocs_;
+  std::map<std::string, std::vector<std::string>> substitutes_;  // head -> members
+  std::set<std::string> abstractElements_;
   mutable std::map<std::string, std::string> attributeLists_, elementLists_;
 };
 

@@ -162,6 +162,14 @@ class TForm1 : public TForm {
   // error (with Line and LinePos) or "Problem with schema"; empty when no
   // schema is set.
   std::string Validate(const std::string& XML, int32_t& Line, int32_t& LinePos, bool SemiAllowed);
+  // The status line while a validation waits for the schema's compile.
+  static constexpr const char* KPreparingSchema = "Preparing the TEI schema (once a session) ...";
+  // Starts compiling the schema of edSchemaPath beside the window, so that
+  // the session's first validation waits for little or nothing of it.
+  void StartPreparingTEISchema();
+  // Waits, with the busy cursor and the window answering, for the rest of
+  // the compile of the schema file Path; at once when it is ready.
+  void WaitForTEISchemaCompile(const std::string& Path);
   // Shows the schema field (Config., TEI) with the focus, where F2 puts in
   // the shipped schema, and says that no schema is set.
   void AskForSchemaPath();

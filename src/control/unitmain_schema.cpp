@@ -3,10 +3,13 @@
 // documents, and asked what an element allows and what its documentation
 // says.
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "lz_background.h"
 #include "lz_globals.h"
+#include "lz_widgets_statusbar.h"
 #include "lz_strings.h"
 #include "lz_xslt.h"
 #include "unitmain.h"
@@ -42,8 +45,26 @@ std::string TForm1::Validate(const std::string& XML, int32_t& Line, int32_t& Lin
     AskForSchemaPath();
     return {};
   }
-  XsdTei = LoadTEISchema(XsdTei, edSchemaPath->text().toStdString(), SemiAllowed);
+  const std::string path = edSchemaPath->text().toStdString();
+  XsdTei = LoadTEISchema(XsdTei, path, SemiAllowed);
+  if (gs::HoldsSchemaFile(XsdTei, path, SemiAllowed)) WaitForTEISchemaCompile(path);
   return X_ValidTei(XML, XsdTei, Line, LinePos);
+}
+
+void TForm1::StartPreparingTEISchema() {
+  const std::string path = edSchemaPath->text().toStdString();
+  if (FileExists_(path) && !gs::SchemaFileCompiled(path)) gs::StartCompilingSchemaFile(path);
+}
+
+void TForm1::WaitForTEISchemaCompile(const std::string& Path) {
+  if (gs::SchemaFileCompiled(Path)) return;
+  QLabel* statusLine = sbShellListView->Panel(0);
+  const QString before = statusLine->text();
+  statusLine->setText(QString::fromUtf8(KPreparingSchema));
+  QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  gs::RunBesideEvents([&Path] { gs::CompileSchemaFile(Path); });
+  QGuiApplication::restoreOverrideCursor();
+  if (statusLine->text() == QString::fromUtf8(KPreparingSchema)) statusLine->setText(before);
 }
 
 std::string TForm1::GetAttributeExplanation(const gs::XmlDocument& Schema, const std::string& Attr) {

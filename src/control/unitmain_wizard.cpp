@@ -34,8 +34,9 @@ namespace {
 std::string templatePath(const char* name) { return MakeApplicationPath({"templates", name}); }
 
 // The schemas a new dictionary gets beside it (name in the folder, source
-// beside the program): the TEI schema twice and the XML-namespace schema it
-// imports, without which neither copy compiles.
+// beside the program): the TEI schema twice and the two schemas it imports
+// (the examples namespace and the XML namespace), without which neither
+// copy compiles.
 struct SchemaCopy {
   const char* target;
   const char* source;
@@ -43,6 +44,7 @@ struct SchemaCopy {
 const SchemaCopy kSchemaCopies[] = {
     {"tei_dict_lex0.xsd", "tei_all.xsd"},
     {"tei_all_xml.xsd", "tei_all.xsd"},
+    {"teix.xsd", "teix.xsd"},
     {"xml.xsd", "xml.xsd"},
 };
 

@@ -27,8 +27,13 @@ void TfrEditor::DoValidation(const std::string& XML, int32_t& Line, int32_t& Lin
   TSynEdit* page = GetEditor(FindActiveEditorNumber());
   // The page shows that the validation is at work.
   if (page) page->SetColor(QColor(239, 207, 254));
+  // The session's first validation may wait for the rest of the schema's
+  // compile: the message line says so.
+  const bool compiling = !gs::SchemaFileCompiled(Form1->edSchemaPath->text().toStdString());
+  if (compiling) SbMessage(QString::fromUtf8(TForm1::KPreparingSchema));
   QCoreApplication::processEvents();
   const std::string result = Form1->Validate(XML, Line, LinePos, true);
+  if (compiling) SbMessage(QString());
   MessBox(result);
   if (page) page->SetColor(Qt::white);
   // The configured background comes back where there is one.

@@ -1,5 +1,6 @@
 #include "lz_xslt.h"
 
+#include <QThreadPool>
 #include <libexslt/exslt.h>
 #include <cstring>
 #include <libxml/parserInternals.h>
@@ -18,7 +19,9 @@
 #include <sys/stat.h>
 
 #include <cstdarg>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <mutex>
 #include <memory>
@@ -389,24 +392,76 @@ std::optional<FileStamp> StampOf(const char* path) {
 // tei_all.xsd costs far more than validating an entry against it, so the
 // schema of a file is compiled once and reused while the file keeps its
 // path, size and modification time; a schema that failed to compile is
-// tried again next time. Any thread may ask (a batch run compiles beside
-// the user-interface thread); two that ask at once may both compile.
-std::shared_ptr<const CompiledSchema> CompiledSchemaOfFile(const std::string& path) {
-  static std::mutex guard;
-  static std::map<std::string, std::pair<FileStamp, std::shared_ptr<const CompiledSchema>>> byFile;
+// tried again next time. Any thread may ask (the session's first compile
+// and a batch run work beside the user-interface thread): one that asks
+// while the same file is being compiled waits for that compile instead of
+// starting another.
+using SharedSchema = std::shared_ptr<const CompiledSchema>;
+struct SchemaOfFile {
+  FileStamp stamp;
+  std::shared_future<SharedSchema> compiled;
+};
+std::mutex schemaFilesGuard;
+std::map<std::string, SchemaOfFile> schemaFiles;
+
+// The cache's name for a schema file: its file name in its folder with
+// symbolic links resolved. Imports resolve against that folder, so a path
+// through a linked folder shares the compile of the folder itself.
+std::string SchemaFileKey(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  char* real = realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string key = real;
+  if (key.back() != '/') key += '/';
+  key += path.substr(slash == std::string::npos ? 0 : slash + 1);
+  free(real);
+  return key;
+}
+
+SharedSchema CompiledSchemaOfFile(const std::string& file) {
+  const std::string path = SchemaFileKey(file);
   const std::optional<FileStamp> stamp = StampOf(path.c_str());
+  std::promise<SharedSchema> compiling;
+  std::shared_future<SharedSchema> elsewhere;
   {
-    const std::lock_guard<std::mutex> lock(guard);
-    const auto known = byFile.find(path);
-    if (known != byFile.end() && stamp && known->second.first == *stamp) return known->second.second;
-    byFile.erase(path);
+    const std::lock_guard<std::mutex> lock(schemaFilesGuard);
+    const auto known = schemaFiles.find(path);
+    if (known != schemaFiles.end() && stamp && known->second.stamp == *stamp) {
+      elsewhere = known->second.compiled;
+    } else {
+      schemaFiles.erase(path);
+      if (stamp) schemaFiles[path] = {*stamp, compiling.get_future().share()};
+    }
   }
-  auto compiled = std::make_shared<const CompiledSchema>(path);
-  if (stamp && compiled->get() != nullptr) {
-    const std::lock_guard<std::mutex> lock(guard);
-    byFile[path] = {*stamp, compiled};
+  if (elsewhere.valid()) return elsewhere.get();
+  // Those who waited get a failure too; the next one compiles again.
+  const auto forget = [&] {
+    const std::lock_guard<std::mutex> lock(schemaFilesGuard);
+    const auto known = schemaFiles.find(path);
+    if (known != schemaFiles.end() && stamp && known->second.stamp == *stamp) schemaFiles.erase(known);
+  };
+  SharedSchema compiled;
+  try {
+    compiled = std::make_shared<const CompiledSchema>(path);
+  } catch (...) {
+    forget();
+    compiling.set_exception(std::current_exception());
+    throw;
   }
+  if (compiled->get() == nullptr) forget();
+  compiling.set_value(compiled);
   return compiled;
+}
+
+// True when the file as it stands has its compiled form ready.
+bool SchemaOfFileReady(const std::string& file) {
+  const std::string path = SchemaFileKey(file);
+  const std::optional<FileStamp> stamp = StampOf(path.c_str());
+  const std::lock_guard<std::mutex> lock(schemaFilesGuard);
+  const auto known = schemaFiles.find(path);
+  return known != schemaFiles.end() && stamp && known->second.stamp == *stamp &&
+         known->second.compiled.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 // The compiled form of a schema document: of the file it was loaded from,
@@ -657,6 +712,18 @@ SchemaValidator::~SchemaValidator() = default;
 void CompileSchemaFile(const std::string& Path) {
   const ThreadErrorsQuiet quiet;
   CompiledSchemaOfFile(Path);
+}
+
+bool SchemaFileCompiled(const std::string& Path) { return SchemaOfFileReady(Path); }
+
+void StartCompilingSchemaFile(const std::string& Path) {
+  QThreadPool::globalInstance()->start([Path] {
+    try {
+      CompileSchemaFile(Path);
+    } catch (...) {
+      // Whoever needs the schema compiles it again and meets the failure.
+    }
+  });
 }
 
 bool SchemaValidator::Usable() const { return compiled_->validator != nullptr; }

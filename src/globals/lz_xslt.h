@@ -94,6 +94,12 @@ namespace gs {
 // and X_ValidTei find it compiled while the file is unchanged. Any thread
 // may call it: a long compile can run beside the user-interface thread.
 void CompileSchemaFile(const std::string& Path);
+// True when the schema file Path, as it stands, is compiled and ready.
+bool SchemaFileCompiled(const std::string& Path);
+// Starts compiling the schema file Path on a pooled helper thread and
+// returns at once; whoever needs the schema meanwhile waits only for the
+// rest of that compile.
+void StartCompilingSchemaFile(const std::string& Path);
 
 }  // namespace gs
 

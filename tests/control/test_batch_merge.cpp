@@ -61,6 +61,27 @@ TEST_F(Merge, PagesBecomePageBreaksWithTheirParagraphs) {
   EXPECT_TRUE(QDir(work + "pages/backup").isEmpty() || !QDir(work + "pages/backup").exists());
 }
 
+// Pages merged into a complete TEI template give a document that the
+// shipped schema accepts: pb with facs, then the pages' paragraphs.
+TEST_F(Merge, MergedPagesValidateAgainstTheShippedSchema) {
+  Form1->edMergeTemplate->setText(
+      write("tei_templ.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\n"
+            "<teiHeader><fileDesc><titleStmt><title>Pages</title></titleStmt>"
+            "<publicationStmt><p>unpublished</p></publicationStmt>"
+            "<sourceDesc><p>scans in {base}</p></sourceDesc></fileDesc></teiHeader>\n"
+            "<text><body>\n{text}</body></text>\n</TEI>\n"));
+  setList1({write("pages/p001.txt", "Erste Seite & mehr"), write("pages/p002.txt", "الصفحة الثانية"),
+            write("pages/p003.xml", "<page><p>dritte <hi>Seite</hi></p></page>")});
+  merge();
+  const std::string out = read(work + "pages/out.xml").toStdString();
+  ASSERT_NE(out.find("<pb facs=\"p003.jpg\" />"), std::string::npos) << out;
+  Form1->edSchemaPath->setText(QStringLiteral(GS_SOURCE_DIR) + "/resources/xsd/tei_all.xsd");
+  int32_t line = 0, pos = 0;
+  EXPECT_EQ(Form1->Validate(out, line, pos, true), "Valid") << out;
+  EXPECT_EQ(line, -1);
+}
+
 TEST_F(Merge, NamesAndFoldersWithMarkupCharactersAreEscaped) {
   const QString page = write("R&D \"x\"/p&1.txt", "text");
   setList1({page});

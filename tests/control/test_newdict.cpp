@@ -3,16 +3,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "control_fixture.h"
 #include "lz_globals.h"
 #include "lz_lbs_shell.h"
 #include "lz_strings.h"
 #include "lz_time.h"
+#include "lz_widgets_statusbar.h"
 #include "lz_xml.h"
 #include "newdict.h"
 
@@ -122,6 +126,8 @@ TEST(NewDictTexts, MarkersAreFilledAsXml) {
 }
 
 TEST(NewDictTexts, DictionaryHeaderKeepsLayoutAndTextThatDoesNotParse) {
+  // The object language as older templates mark it (role); the shipped
+  // template's n is met by the wizard's own test.
   const std::string dict =
       "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\n  <title>{dictName}</title>\n  <author/>\n"
       "  <language ident=\"xx\" role=\"objectLanguage\"/>\n</TEI>";
@@ -148,7 +154,7 @@ class NewDictWizard : public ControlWindowTest {
     const QString resources = QStringLiteral(GS_SOURCE_DIR) + "/resources/";
     for (const char* file :
          {"templates/template_lex_0.xml", "templates/tei_dict_profile_template.xml",
-          "templates/dictEntryStyle_template.xsl", "xsd/tei_all.xsd", "xsd/xml.xsd", "data/lang_lists/eng_iso639-1.txt",
+          "templates/dictEntryStyle_template.xsl", "xsd/tei_all.xsd", "xsd/teix.xsd", "xsd/xml.xsd", "data/lang_lists/eng_iso639-1.txt",
           "data/lang_lists/endonym_iso639-1.txt", "data/lang_lists/iso639-2_eng.txt"})
       writeProgramFile(file, gs::test::ReadFile(resources + file));
     createControlWindow();
@@ -194,7 +200,7 @@ TEST_F(NewDictWizard, FromSampleValuesToASavedDictionaryFolder) {
   const std::string dict = Form1->smNewDict->Text();
   EXPECT_EQ(Select(dict, "//tei:title"), "Latin-English Trial Dictionary");
   EXPECT_EQ(Select(dict, "//tei:author"), "Marcus Tullius Tiro");
-  EXPECT_EQ(Select(dict, "//tei:language[@role=\"objectLanguage\"]/@ident"), "lat");
+  EXPECT_EQ(Select(dict, "//tei:language[@n=\"objectLanguage\"]/@ident"), "lat");
   const std::string profile = Form1->smNewDictProfile->Text();
   EXPECT_EQ(Feature(profile, "mainLangLabel"), "lat");
   EXPECT_EQ(Feature(profile, "editorLangCode"), "lat");
@@ -208,26 +214,46 @@ TEST_F(NewDictWizard, FromSampleValuesToASavedDictionaryFolder) {
   const QString dictPath = inTarget("la_en_dictionary.xml");
   ASSERT_TRUE(dialogs.lastMessage().startsWith("Saved to " + dictPath + "\r\n")) << dialogs.lastMessage().toStdString();
   for (const char* name : {"la_en_dictionary.xml", "la_en_dictionary_xprofile.xml", "la_en_dictionary.xsl",
-                           "tei_dict_lex0.xsd", "tei_all_xml.xsd", "xml.xsd"})
+                           "tei_dict_lex0.xsd", "tei_all_xml.xsd", "teix.xsd", "xml.xsd"})
     EXPECT_TRUE(QFile::exists(inTarget(name))) << name;
   EXPECT_EQ(gs::test::ReadFile(dictPath).toStdString(), R_("\r\n", "\n", dict)) << "written as the pane shows it";
   EXPECT_NE(gs::test::ReadFile(inTarget("la_en_dictionary.xsl")).indexOf("xml:space=\"preserve\" version=\"1.0\""), -1);
   EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->tsFiles);
   EXPECT_EQ(QDir(Form1->ShellTreeView1->Path()).absolutePath(), QDir(target).absolutePath());
 
-  // The dictionary validates against its own schema copy.
+  // The saved dictionary validates against its own copy of the complete
+  // schema. That copy is new to the session: it compiles beside the window,
+  // which keeps answering (a timer ticks) under the busy cursor and the
+  // status line meanwhile.
   Form1->edSchemaPath->setText(inTarget("tei_dict_lex0.xsd"));
+  int ticks = 0;
+  bool busyAndSaid = false;
+  QTimer ticker;
+  ticker.setInterval(10);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    ++ticks;
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    busyAndSaid = busyAndSaid || (cursor && cursor->shape() == Qt::BusyCursor &&
+                                  Form1->sbShellListView->Panel(0)->text() == TForm1::KPreparingSchema);
+  });
+  ticker.start();
   int32_t line = 0, pos = 0;
-  EXPECT_EQ(Form1->Validate(R_("<?xml-model", "<?other", dict), line, pos, true).find("Problem"), std::string::npos);
+  EXPECT_EQ(Form1->Validate(gs::test::ReadFile(dictPath).toStdString(), line, pos, true), "Valid");
+  ticker.stop();
+  EXPECT_EQ(line, -1);
+  EXPECT_EQ(pos, -1);
+  EXPECT_GT(ticks, 0) << "the window answered while the schema compiled";
+  EXPECT_TRUE(busyAndSaid);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
   // Saving again asks before each file; No keeps every one of them, and
   // neither "Saved to" nor the folder view follows.
   dialogs.messages.clear();
   dialogs.questions.clear();
   Form1->PageControl1->setCurrentWidget(Form1->tsNewDict);
-  for (int i = 0; i < 6; ++i) dialogs.answerNo();
+  for (int i = 0; i < 7; ++i) dialogs.answerNo();
   Form1->Button20->click();
-  EXPECT_EQ(dialogs.questions.size(), 6);
+  EXPECT_EQ(dialogs.questions.size(), 7);
   for (const QString& question : dialogs.questions)
     EXPECT_TRUE(question.startsWith("File exists. Do you want to overwrite?")) << question.toStdString();
   EXPECT_TRUE(dialogs.lastMessage().startsWith("Kept " + dictPath)) << dialogs.lastMessage().toStdString();

@@ -139,7 +139,7 @@ TEST_F(SchemaGuidance, NamesTheSchemaDoesNotDeclareAndNoSchemaGiveNothing) {
 }
 
 // Every element of the shipped TEI schema gets sorted lists that hold each
-// name once; the global attributes and the phrase-level content arrive
+// name once and no class or group name; the global attributes and the phrase-level content arrive
 // through several levels of groups.
 TEST_F(SchemaGuidance, ShippedSchemaListsAreSortedAndUniqueForEveryElement) {
   const gs::XmlDocument schema = Form1->LoadTEISchema(gs::XmlDocument(), ShippedSchema(), true);
@@ -153,6 +153,8 @@ TEST_F(SchemaGuidance, ShippedSchemaListsAreSortedAndUniqueForEveryElement) {
       names.SetText(list);
       for (int i = 1; i < names.Count(); ++i)
         EXPECT_LT(probe.CompareStrings(names[i - 1], names[i]), 0) << name.nodeValue() << ": " << names[i];
+      for (int i = 0; i < names.Count(); ++i)
+        EXPECT_EQ(names[i].find("tei_"), std::string::npos) << name.nodeValue() << ": a class, no name: " << names[i];
     }
   }
   const std::string pAttributes = Form1->GetPermissibleAttributes(schema, "p");
@@ -163,6 +165,91 @@ TEST_F(SchemaGuidance, ShippedSchemaListsAreSortedAndUniqueForEveryElement) {
     EXPECT_NE(pContent.find(name), std::string::npos) << name;
   EXPECT_NE(Form1->GetElementExplanation(schema, "p").find("paragraph"), std::string::npos);
   EXPECT_FALSE(Form1->GetAttributeExplanation(schema, "rend").empty());
+}
+
+// The shipped schema holds every TEI module: a real dictionary (entries
+// cut from a FreeDict dictionary with its header) and an annotated text
+// (sentences, tokens, a phrase, stand-off feature structures) validate; a
+// real error is still found with its line. All tests of this binary share
+// the one compile of the shipped schema file.
+TEST_F(SchemaGuidance, ShippedSchemaValidatesDictionariesAndAnnotatedTexts) {
+  Form1->edSchemaPath->setText(QString::fromStdString(ShippedSchema()));
+  for (const char* fixture : {"tei/eng-nld-entries.tei", "tei/annotated-text.xml"}) {
+    int32_t line = 0, pos = 0;
+    EXPECT_EQ(Form1->Validate(gs::test::ReadFile(gs::test::FixturePath(fixture)).toStdString(), line, pos, true),
+              "Valid")
+        << fixture;
+    EXPECT_EQ(line, -1) << fixture;
+    EXPECT_EQ(pos, -1) << fixture;
+  }
+
+  // A token may not hold a sentence, and a feature needs its name.
+  struct Case {
+    const char* from;
+    const char* to;
+    int line;
+    const char* reason;
+  } cases[] = {
+      {"<w xml:id=\"w4\" ana=\"#fs4\">day</w>", "<w xml:id=\"w4\" ana=\"#fs4\"><s>day</s></w>", 24,
+       "Element 's': This element is not expected."},
+      {"<f name=\"count\">", "<f>", 50, "Element 'f': The attribute 'name' is required but missing."},
+  };
+  const std::string annotated = gs::test::ReadFile(gs::test::FixturePath("tei/annotated-text.xml")).toStdString();
+  for (const Case& c : cases) {
+    ASSERT_NE(annotated.find(c.from), std::string::npos) << c.from;
+    int32_t line = 0, pos = 0;
+    const std::string result = Form1->Validate(R_(c.from, c.to, annotated), line, pos, true);
+    EXPECT_EQ(result.rfind(c.reason, 0), 0u) << result;
+    EXPECT_EQ(line, c.line) << c.reason;
+    EXPECT_GT(pos, 0) << c.reason;
+  }
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// Where lexicographers and corpus linguists work, the shipped schema
+// explains the element and lists its attributes and children, each list
+// sorted and unique, with the XML namespace's attributes written by the
+// form asked for. Model classes that the schema writes as substitution
+// groups give their members, never their own names.
+TEST_F(SchemaGuidance, ShippedSchemaGuidesDictionaryAndCorpusElements) {
+  const gs::XmlDocument underscores = Form1->LoadTEISchema(gs::XmlDocument(), ShippedSchema(), false);
+  const gs::XmlDocument colons = Form1->LoadTEISchema(gs::XmlDocument(), ShippedSchema(), true);
+  struct Case {
+    const char* element;
+    const char* explanationWord;
+    std::vector<const char*> attributes;
+    std::vector<const char*> children;
+  } cases[] = {
+      {"entry", "dictionary", {"ana", "corresp", "facs", "n", "sortKey", "type"}, {"form", "gramGrp", "sense", "note", "re"}},
+      {"sense", "sense", {"ana", "level", "n"}, {"cit", "def", "g", "gramGrp", "sense", "usg", "xr"}},
+      {"form", "form", {"ana", "type"}, {"orth", "pron", "gramGrp", "form", "g"}},
+      {"w", "word", {"ana", "corresp", "lemma", "pos"}, {"c", "g", "pc", "seg", "w"}},
+      {"fs", "feature", {"ana", "feats", "type"}, {"f"}},
+  };
+  TStringList probe;  // the project's comparison: letter case ignored
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    EXPECT_NE(Form1->GetElementExplanation(underscores, c.element).find(c.explanationWord), std::string::npos)
+        << Form1->GetElementExplanation(underscores, c.element);
+    for (const bool withColons : {false, true}) {
+      const gs::XmlDocument& schema = withColons ? colons : underscores;
+      TStringList attributes, children;
+      attributes.SetText(Form1->GetPermissibleAttributes(schema, c.element));
+      children.SetText(Form1->GetPermissibleElements(schema, c.element));
+      for (const TStringList* list : {&attributes, &children}) {
+        ASSERT_GT(list->Count(), 0);
+        for (int i = 1; i < list->Count(); ++i) EXPECT_LT(probe.CompareStrings((*list)[i - 1], (*list)[i]), 0);
+        for (int i = 0; i < list->Count(); ++i)
+          EXPECT_EQ((*list)[i].find("tei_"), std::string::npos) << "no group or class name: " << (*list)[i];
+      }
+      for (const char* name : c.attributes) EXPECT_GE(attributes.IndexOf(name), 0) << name;
+      for (const char* name : c.children) EXPECT_GE(children.IndexOf(name), 0) << name;
+      EXPECT_GE(attributes.IndexOf(withColons ? "xml:id" : "xml_id"), 0);
+      EXPECT_LT(attributes.IndexOf(withColons ? "xml_id" : "xml:id"), 0);
+    }
+  }
+  EXPECT_FALSE(Form1->GetAttributeExplanation(underscores, "ana").empty());
+  EXPECT_FALSE(Form1->GetAttributeExplanation(underscores, "corresp").empty());
 }
 
 // Each document remembers the file and form it holds: a second document

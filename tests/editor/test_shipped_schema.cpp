@@ -1,5 +1,5 @@
 // A program folder as the build stages it: the TEI schema that ships in
-// xsd/ (with the xml.xsd it imports) is the control window's schema from
+// xsd/ (with the teix.xsd and xml.xsd it imports) is the control window's schema from
 // the first start, so the editor's Validate works out of the box, and F2
 // puts it back into an emptied schema field.
 #include <QDirIterator>
@@ -11,12 +11,17 @@
 
 namespace {
 
-// Copies every file under from to the same place under to.
+// Copies every file under from to the same place under to, but links the
+// schema folder: the schema compiles once for every test of this binary
+// (the compiled form is shared by the folder the file lies in).
 void copyTree(const QString& from, const QString& to) {
+  ASSERT_TRUE(QFile::link(from + "/xsd", to + "/xsd"));
   QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
   while (files.hasNext()) {
     const QString source = files.next();
-    const QString target = to + "/" + QDir(from).relativeFilePath(source);
+    const QString relative = QDir(from).relativeFilePath(source);
+    if (relative.startsWith("xsd/")) continue;
+    const QString target = to + "/" + relative;
     QDir().mkpath(QFileInfo(target).path());
     ASSERT_TRUE(QFile::copy(source, target)) << target.toStdString();
   }
