@@ -73,7 +73,7 @@ std::string MergedPage(const std::string& Path, const std::string& FacsExtension
   }
   if (NotStrExists(text)) return {};
 
-  std::string page = "<pb facs=\"" + EscapeXml(ReplExt(ExtractFileName_(Path), FacsExtension)) + "\" />" + L1;
+  std::string page = "<pb facs=\"" + MakeXmlAttributeSafe(ReplExt(ExtractFileName_(Path), FacsExtension)) + "\" />" + L1;
   if (!xml) {
     const std::string paragraph = "<p>" + MakeXmlSafe(text) + "</p>";
     const XmlParseError parseError = CheckWellFormedText(paragraph);

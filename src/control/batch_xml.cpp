@@ -196,8 +196,6 @@ std::string TableRows(const std::string& Text) {
   return result;
 }
 
-std::string EscapeXml(const std::string& S) { return R_("\"", "&quot;", MakeXmlSafe(S)); }
-
 std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
                          const std::optional<std::string>& BackupFolder, std::string* Backup) {
   const XmlParseError parseError = CheckWellFormedText(Text);

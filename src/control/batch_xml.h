@@ -65,9 +65,6 @@ std::string InternalTargetsReport(const XmlDocument& Doc);
 // role="tableHead"; "&", "<" and ">" escaped; lines joined with CR LF.
 std::string TableRows(const std::string& Text);
 
-// Text escaped for an attribute value or element content.
-std::string EscapeXml(const std::string& S);
-
 // Writes XML text to Path in Format, through a temporary file. Refused
 // when it is not well-formed or the encoding cannot hold it; an existing
 // file gets a dated backup first when BackupFolder is given (an empty one

@@ -4,6 +4,7 @@
 #include "newdict.h"
 
 #include "lz_strings.h"
+#include "lz_xmltext.h"
 
 namespace gs {
 
@@ -28,11 +29,6 @@ XmlDocument ParseKeepingLayout(const std::string& Text) {
   doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
   doc.loadXML(Text);
   return doc;
-}
-
-// Text for an element's content or an attribute value.
-std::string EscapeXml(const std::string& S) {
-  return R_("\"", "&quot;", R_(">", "&gt;", R_("<", "&lt;", R_("&", "&amp;", S))));
 }
 
 void SetText(const XmlDocument& Doc, const std::string& XPath, const std::string& Value) {
@@ -131,9 +127,9 @@ bool ActualiseDictProfile(const std::string& In, const DictProfileValues& Values
 
 std::string FillProfileMarkers(const std::string& Profile, const std::string& IsoSource, const std::string& IsoTarget,
                                const std::string& DictName) {
-  std::string result = R_("{iso_source}", EscapeXml(IsoSource), Profile);
-  result = R_("{iso_target}", EscapeXml(IsoTarget), result);
-  return R_("{dictAcronym}", EscapeXml(CreateAcronym(DictName) + "."), result);
+  std::string result = R_("{iso_source}", MakeXmlAttributeSafe(IsoSource), Profile);
+  result = R_("{iso_target}", MakeXmlAttributeSafe(IsoTarget), result);
+  return R_("{dictAcronym}", MakeXmlAttributeSafe(CreateAcronym(DictName) + "."), result);
 }
 
 std::string DictProfilePath(const std::string& DictPath) {

@@ -16,6 +16,7 @@
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_strings.h"
+#include "lz_xmltext.h"
 #include "lz_synedit_xml.h"
 #include "lz_widgets_statusbar.h"
 #include "unitmain.h"
@@ -101,7 +102,7 @@ void TForm1::Button23Click() {
       return;
     }
     std::string result = R_("{text}", content, templ);
-    result = R_("{base}", gs::batch::EscapeXml(base), result);
+    result = R_("{base}", MakeXmlAttributeSafe(base), result);
     if (gs::CheckWellFormedText(result).errorCode != 0) {
       outcome = MergeOutcome::NotWellFormed;
       return;

@@ -5,37 +5,21 @@
 #include <cstdlib>
 #include <vector>
 
+#include "lz_doctext.h"
 #include "lz_files.h"
 #include "lz_strings.h"
+#include "lz_xmltext.h"
 
 namespace gs::dict {
 
 namespace {
 
-std::string attributeSafe(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
-  }
-  return out;
-}
-
-// The lines of a text: CR LF, LF and CR each end one.
+// The lines of a text as TextLines cuts them, with an empty last line where
+// the text ends with a break, so that joined() gives the break back.
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size() || text.empty() || text.back() == '\n' || text.back() == '\r')
-    lines.push_back(text.substr(start));
+  for (const std::string_view line : TextLines(text)) lines.emplace_back(line);
+  if (text.empty() || text.back() == '\n' || text.back() == '\r') lines.emplace_back();
   return lines;
 }
 
@@ -63,10 +47,10 @@ std::string comparable(std::string fs) {
 }  // namespace
 
 std::string ChangeRecord(const std::string& Who, const std::string& Date, const std::string& Status) {
-  std::string record = "<fs type=\"change\"><f name=\"who\"><symbol value=\"" + attributeSafe(Who) +
-                       "\"/></f><f name=\"when\"><symbol value=\"" + attributeSafe(Date) + "\"/></f></fs>";
+  std::string record = "<fs type=\"change\"><f name=\"who\"><symbol value=\"" + MakeXmlAttributeSafe(Who) +
+                       "\"/></f><f name=\"when\"><symbol value=\"" + MakeXmlAttributeSafe(Date) + "\"/></f></fs>";
   if (Status != "(status)")
-    record = R_("</fs>", "<f name=\"status\"><symbol value=\"" + attributeSafe(Status) + "\"/></f></fs>", record);
+    record = R_("</fs>", "<f name=\"status\"><symbol value=\"" + MakeXmlAttributeSafe(Status) + "\"/></f></fs>", record);
   return record;
 }
 

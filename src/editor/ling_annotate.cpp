@@ -5,7 +5,6 @@
 #include <QString>
 #include <QUrl>
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "lz_doctext.h"
@@ -23,35 +22,6 @@ constexpr int64_t KReportEvery = 2000;
 // Text case-folded, as UTF-8.
 std::string folded(std::string_view Text) {
   return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())).toCaseFolded().toStdString();
-}
-
-// The lines of a text as SplitLines cuts them, one after the other.
-class LineCursor {
- public:
-  explicit LineCursor(std::string_view Text) : text_(Text) {}
-  bool AtEnd() const { return at_ >= text_.size(); }
-  std::string_view Next() {
-    size_t end = text_.find('\n', at_);
-    const size_t next = end == std::string_view::npos ? text_.size() : end + 1;
-    if (end == std::string_view::npos) end = text_.size();
-    if (end > at_ && text_[end - 1] == '\r') --end;
-    const std::string_view line = text_.substr(at_, end - at_);
-    at_ = next;
-    return line;
-  }
-
- private:
-  std::string_view text_;
-  size_t at_ = 0;
-};
-
-// The number of lines SplitLines finds.
-int64_t lineCount(std::string_view Text) {
-  int64_t count = 0;
-  for (const char* at = Text.data(); (at = static_cast<const char*>(memchr(at, '\n', Text.data() + Text.size() - at)));
-       ++at)
-    ++count;
-  return count + (!Text.empty() && Text.back() != '\n' ? 1 : 0);
 }
 
 // Appends the reduced line of Line to Out (nothing for a line that is no
@@ -118,7 +88,7 @@ bool AppendFolded(std::string_view Text, std::string& Out) {
 
 std::vector<std::string> SplitLines(const std::string& Text) {
   std::vector<std::string> lines;
-  for (LineCursor cursor(Text); !cursor.AtEnd();) lines.emplace_back(cursor.Next());
+  for (const std::string_view line : TextLines(Text)) lines.emplace_back(line);
   return lines;
 }
 
@@ -185,7 +155,8 @@ std::vector<PhraseRun> FindPhraseRuns(std::string_view Text, const AnnotationLoo
   // joined without separators into folded, so that the span of any run is
   // a piece of it. Where a reduced line is not valid UTF-8 the spans are
   // joined and folded whole instead.
-  const int64_t count = lineCount(Text);
+  const std::vector<std::string_view> lines = TextLines(Text);
+  const int64_t count = static_cast<int64_t>(lines.size());
   struct Ends {
     size_t reduced = 0, folded = 0;  // where the line ends in Reduced and in folded
   };
@@ -193,10 +164,9 @@ std::vector<PhraseRun> FindPhraseRuns(std::string_view Text, const AnnotationLoo
   std::string folded;
   bool foldedByLine = true;
   Reduced.clear();
-  LineCursor lines(Text);
   for (int64_t k = 0; k < count; ++k) {
     const size_t start = Reduced.size();
-    appendReducedLine(lines.Next(), Reduced);
+    appendReducedLine(lines[static_cast<size_t>(k)], Reduced);
     if (foldedByLine) foldedByLine = AppendFolded(std::string_view(Reduced).substr(start), folded);
     ends[static_cast<size_t>(k)] = {Reduced.size(), folded.size()};
     Reduced += "\r\n";
@@ -217,7 +187,6 @@ std::vector<PhraseRun> FindPhraseRuns(std::string_view Text, const AnnotationLoo
     return Entries.Reference(span);
   };
 
-  const std::vector<std::string_view> raw = TextLines(Text);
   std::vector<PhraseRun> runs;
   int64_t i = 0;
   do {
@@ -231,7 +200,7 @@ std::vector<PhraseRun> FindPhraseRuns(std::string_view Text, const AnnotationLoo
         std::string reference = entryOf(i, last);
         if (reference.empty()) continue;
         // A run this phrase wraps already stays as it is.
-        if (!wrappedBy(raw, i, last, reference)) runs.push_back({i, length, std::move(reference)});
+        if (!wrappedBy(lines, i, last, reference)) runs.push_back({i, length, std::move(reference)});
         i = last;
         break;
       }

@@ -47,8 +47,8 @@ bool AppendFolded(std::string_view Text, std::string& Out);
 // Called with the position reached and the total; may let the window paint.
 using Progress = std::function<void(int64_t, int64_t)>;
 
-// The lines of a text (CR LF) and back; a final line break ends the last
-// line.
+// The lines of a text as TextLines cuts them (CR LF, LF or CR), and back
+// with CR LF after each.
 std::vector<std::string> SplitLines(const std::string& Text);
 std::string JoinLines(const std::vector<std::string>& Lines);
 

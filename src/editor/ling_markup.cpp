@@ -3,6 +3,7 @@
 #include <QString>
 #include <string_view>
 
+#include "lz_doctext.h"
 #include "lz_globals.h"
 #include "lz_ling_tokenise.h"
 #include "lz_sls.h"
@@ -26,14 +27,6 @@ Trimmed splitTrimmed(const std::string& S) {
   if (core.empty()) return {S, {}, {}};
   const size_t at = S.find(core);
   return {S.substr(0, at), core, S.substr(at + core.size())};
-}
-
-// The lines of S as a string list reads them (a final line break ends the
-// last line rather than starting an empty one).
-std::vector<std::string> linesOf(const std::string& S) {
-  TStringList lines;
-  lines.SetText(S);
-  return lines.ToVector();
 }
 
 // The text of a node's descendants as the document holds it, blanks kept.
@@ -138,13 +131,16 @@ std::string RenumberTokenIds(const std::string& Text, const TokenNames& Names) {
 std::string MarkupParagraphs(const std::string& Selected) {
   if (NotStrExists(Selected)) return {};
   std::string out;
-  for (const std::string& line : linesOf(Selected)) out += (StrExists(line) ? "<p>" + line + "</p>" : line) + "\r\n";
+  for (const std::string_view view : TextLines(Selected)) {
+    const std::string line(view);
+    out += (StrExists(line) ? "<p>" + line + "</p>" : line) + "\r\n";
+  }
   return out;
 }
 
 std::string SortedDistinctLines(const std::string& Selected) {
   TStringList sorted(true, TDuplicates::dupIgnore);
-  for (const std::string& line : linesOf(Selected)) sorted.Add(line);
+  for (const std::string_view line : TextLines(Selected)) sorted.Add(std::string(line));
   std::string out;
   for (int i = 0; i < sorted.Count(); ++i) out += sorted[i] + "\r\n";
   return out;

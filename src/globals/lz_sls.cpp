@@ -1,5 +1,6 @@
 #include "lz_sls.h"
 
+#include "lz_doctext.h"
 #include "lz_files.h"
 
 #include <algorithm>
@@ -141,19 +142,7 @@ std::string TStringList::Text() const {
 
 void TStringList::SetText(const std::string& s) {
   Clear();
-  size_t start = 0;
-  const size_t n = s.size();
-  size_t i = 0;
-  while (i < n) {
-    const char c = s[i];
-    if (c == '\r' || c == '\n') {
-      Add(s.substr(start, i - start));
-      if (c == '\r' && i + 1 < n && s[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
-    ++i;
-  }
-  if (start < n) Add(s.substr(start));
+  for (const std::string_view line : gs::TextLines(s)) Add(std::string(line));
 }
 
 std::string TStringList::Names(int i) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lz_strings.h"
+#include "lz_xml.h"
 #include "lz_types.h"
 
 namespace {
@@ -510,5 +511,12 @@ std::string MakeXmlSafe(const std::string& S) {
     else if (c == '>') out += "&gt;";
     else out += c;
   }
+  return out;
+}
+
+std::string MakeXmlAttributeSafe(const std::string& S) {
+  std::string out;
+  out.reserve(S.size() + S.size() / 8);
+  gs::AppendXmlAttributeValue(out, S);
   return out;
 }

@@ -97,3 +97,7 @@ std::string DelElements(const std::string& S, const std::string& Eles);
 std::string S_DelAttrs(const std::string& Name, const std::string& In);
 // S escaped to stand as the text content of an element: "&", "<", ">".
 std::string MakeXmlSafe(const std::string& S);
+// S escaped to stand as an attribute value in double quotes, as the
+// document writer escapes one: "&", "<", ">", '"', tab, CR and LF. Safe in
+// element content as well, for a value a template may put in either place.
+std::string MakeXmlAttributeSafe(const std::string& S);

@@ -363,21 +363,6 @@ std::string ProgressText(int64_t Position, int64_t Count) {
   return Int2Str(Position) + ":" + Int2Str(Count) + " (" + SPercent_(Count, Position) + ")";
 }
 
-std::string EscapeXml(const std::string& Text) {
-  std::string out;
-  out.reserve(Text.size());
-  for (const char c : Text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string OutputPath(const std::string& Path) {
   const std::string path = ScriptPath(Path);
   return isAbsolute(path) ? path : MakeApplicationPath({path});

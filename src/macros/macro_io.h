@@ -100,8 +100,6 @@ std::string JoinLinesCrLf(const std::vector<std::string>& Lines);
 // "pos:count (percent)" as progress panels show it.
 std::string ProgressText(int64_t Position, int64_t Count);
 
-// "&", "<", ">" and the double quote as character entities, "&" first.
-std::string EscapeXml(const std::string& Text);
 // A path an operation writes to: as ScriptPath gives it, and a relative
 // one under the program folder (never the process's working folder).
 std::string OutputPath(const std::string& Path);

@@ -13,6 +13,7 @@
 #include "lz_globals.h"
 #include "lz_strings.h"
 #include "lz_xml.h"
+#include "lz_xmltext.h"
 #include "macro_engine.h"
 #include "macro_io.h"
 
@@ -56,7 +57,7 @@ void Table2Exb(MacroEngine& engine, const std::string& argText) {
     }
     events += "\r\n<event id=\"id_" + n + "\" start=\"T" + n + "\" end=\"T" + Int2Str(i + 1) +
               "\"><ud-information attribute-name=\"id\">id_" + n + "</ud-information>" +
-              EscapeXml(X_SelectSingleNode(row, "tei:cell[2]", KTxt)) + "</event>";
+              MakeXmlSafe(X_SelectSingleNode(row, "tei:cell[2]", KTxt)) + "</event>";
   }
   // The point the last event ends at.
   if (rows.length() > 0) tlis += "\r\n<tli id=\"T" + Int2Str(rows.length()) + "\"/>";
@@ -64,7 +65,7 @@ void Table2Exb(MacroEngine& engine, const std::string& argText) {
   if (templ.empty()) return;
   std::string result = R_("{tlis}", tlis, templ);
   result = R_("{events}", events, result);
-  result = R_("{wavPath}", EscapeXml(a[2]), result);
+  result = R_("{wavPath}", MakeXmlAttributeSafe(a[2]), result);
   Res2Target(engine, result, a[1], std::string(), source.fileName);
 }
 
@@ -223,10 +224,10 @@ void CreateFacsBook(MacroEngine& engine, const std::string& argText) {
             ? QUrl::toPercentEncoding(QString::fromStdString(ExtractFileName_(file))).toStdString()
             : fileUrl(file);
     surfaces += "\r\n<surface xml:id=\"sid_" + FormattedIntToStr_(static_cast<int64_t>(n), 4, '0') +
-                "\" n=\"-\">\r\n  <fw type=\"descriptor\">Cover</fw>\r\n  <graphic url=\"" + EscapeXml(url) +
+                "\" n=\"-\">\r\n  <fw type=\"descriptor\">Cover</fw>\r\n  <graphic url=\"" + MakeXmlAttributeSafe(url) +
                 "\"/>\r\n  <zone></zone>\r\n</surface>";
   }
-  const std::string text = "<facsimile xml:base=\"" + EscapeXml(base) + "\">\r\n" + surfaces + "\r\n</facsimile>";
+  const std::string text = "<facsimile xml:base=\"" + MakeXmlAttributeSafe(base) + "\">\r\n" + surfaces + "\r\n</facsimile>";
   Res2Target(engine, text, a[1], std::string(), std::string());
 }
 

@@ -127,8 +127,8 @@ void DoWFStatistics(MacroEngine& Engine, const std::string& Src, const std::stri
   for (const FrequencyItem* item : list.Ordered(byNumber)) {
     std::string line;
     if (xml) {
-      line = "<item><w>" + EscapeXml(item->key) + "</w><note type=\"freq\">" + Int2Str(item->count);
-      line += showWfs ? "</note><note type=\"wfs\">" + EscapeXml(item->forms) + "</note></item>" : "</note></item>";
+      line = "<item><w>" + MakeXmlSafe(item->key) + "</w><note type=\"freq\">" + Int2Str(item->count);
+      line += showWfs ? "</note><note type=\"wfs\">" + MakeXmlSafe(item->forms) + "</note></item>" : "</note></item>";
     } else {
       line = R_("{lem}", item->key, OutputFormat);
       line = R_("{freq}", Int2Str(item->count), line);
@@ -206,7 +206,7 @@ void DoStatistics(MacroEngine& engine, const std::string& argText) {
   // The value lines sorted by their text, letter case ignored.
   std::vector<std::string> valueLines;
   for (const auto& [value, count] : values)
-    valueLines.push_back(FormattedIntToStr_(count, static_cast<int>(width), '0') + " " + EscapeXml(value));
+    valueLines.push_back(FormattedIntToStr_(count, static_cast<int>(width), '0') + " " + MakeXmlSafe(value));
   std::stable_sort(valueLines.begin(), valueLines.end(),
                    [](const std::string& a, const std::string& b) { return caseKey(a) < caseKey(b); });
   const std::string text =

@@ -16,6 +16,7 @@
 #include "lz_strings.h"
 #include "lz_synedit_xml.h"
 #include "lz_xml.h"
+#include "lz_xmltext.h"
 #include "lz_xslt.h"
 #include "macro_engine.h"
 #include "macro_io.h"
@@ -157,7 +158,7 @@ std::string withDocID(const std::string& line, const std::string& id) {
   for (size_t i = 0; i < line.size(); ++i) {
     if (line.compare(i, 4, "<doc") == 0 && i + 4 < line.size() &&
         (line[i + 4] == ' ' || line[i + 4] == '/' || line[i + 4] == '>')) {
-      out += "<doc id=\"" + EscapeXml(id) + "\"";
+      out += "<doc id=\"" + MakeXmlAttributeSafe(id) + "\"";
       i += 3;
       continue;
     }

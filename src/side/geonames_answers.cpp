@@ -12,19 +12,6 @@ namespace gs {
 
 namespace {
 
-std::string escapeXml(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string firstNodeText(const std::string& xml, const char* xpath) { return X_SelectSingleNode(xml, xpath, KTxt); }
 
 }  // namespace
@@ -49,12 +36,12 @@ bool FillPlaceTemplate(const std::string& Template, const std::string& Record, s
   const std::string dms = DecimalPairToDMS(lat, lng);
   if (dms.empty()) return false;
   const std::string name = firstNodeText(Record, "//name");
-  std::string text = R_("{country}", escapeXml(firstNodeText(Record, "//countryName")), Template);
-  text = R_("{ddCoords}", escapeXml(lat + " " + lng), text);
-  text = R_("{dmsCoords}", escapeXml(dms), text);
-  text = R_("{placename}", escapeXml(name), text);
-  text = R_("{id}", R_("\"", "&quot;", escapeXml(CreateID(name))), text);
-  Result = R_("{geonameId}", escapeXml(firstNodeText(Record, "//geonameId")), text);
+  std::string text = R_("{country}", MakeXmlSafe(firstNodeText(Record, "//countryName")), Template);
+  text = R_("{ddCoords}", MakeXmlSafe(lat + " " + lng), text);
+  text = R_("{dmsCoords}", MakeXmlSafe(dms), text);
+  text = R_("{placename}", MakeXmlSafe(name), text);
+  text = R_("{id}", MakeXmlAttributeSafe(CreateID(name)), text);
+  Result = R_("{geonameId}", MakeXmlSafe(firstNodeText(Record, "//geonameId")), text);
   return true;
 }
 

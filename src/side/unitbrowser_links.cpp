@@ -20,8 +20,10 @@
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_strings.h"
+#include "lz_synedit_keys.h"
 #include "lz_time.h"
 #include "lz_widgets_statusbar.h"
+#include "lz_xmltext.h"
 #include "unitbrowser.h"
 #include "unitmain.h"
 
@@ -32,13 +34,9 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// Every "&" written as "&amp;", one already written so staying single.
-std::string escapeAmpersands(const std::string& text) { return R_("&amp;amp;", "&amp;", R_("&", "&amp;", text)); }
-
-// A value put into the link's markup.
-std::string escapeLinkValue(const std::string& value) {
-  return R_("\"", "&quot;", R_(">", "&gt;", R_("<", "&lt;", value)));
-}
+// A value put into the link's markup, escaped as an attribute value; an
+// "&amp;" already written stays single.
+std::string escapeLinkValue(const std::string& value) { return R_("&amp;amp;", "&amp;", MakeXmlAttributeSafe(value)); }
 
 std::string lastSegment(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
@@ -129,8 +127,8 @@ std::vector<int> SeriesPages(const std::string& FN) {
 
 std::string TfrBrowser::CreateLink() const {
   const std::string now = NormalizedNow_ISO();
-  auto value = [](const QString& text) { return escapeLinkValue(escapeAmpersands(text.toStdString())); };
-  std::string link = escapeAmpersands(edLinkTemplate2->text().toStdString());
+  auto value = [](const QString& text) { return escapeLinkValue(text.toStdString()); };
+  std::string link = EscapeAmpersandsForXml(edLinkTemplate2->text().toStdString());
   link = R_("{title}", value(sb1->Panel(0)->text()), link);
   link = R_("{today}", now, link);
   link = R_("{firstAccess}", now, link);

@@ -46,6 +46,7 @@ TEST(ChangeRecords, StatusDecidesTheChangeRecord) {
       {"(no status)", ""},
       {"  ", ""},
       {"a&b \"c\" <d>", "<f name=\"status\"><symbol value=\"a&amp;b &quot;c&quot; &lt;d&gt;\"/></f>"},
+      {"in\treview", "<f name=\"status\"><symbol value=\"in&#9;review\"/></f>"},
   };
   for (const Case& c : cases) {
     const gs::dict::StatusStamp stamp = gs::dict::AddStatusToRecord(record, "ann", "2024-03-02", c.status);
@@ -80,6 +81,9 @@ TEST(ChangeRecords, WhereTheChangeRecordGoes) {
   // A root without attributes gets it too.
   EXPECT_NE(gs::dict::AddStatusToRecord("<entry>\r\n<form/>\r\n</entry>", "a", "d", "*").text.find("<fs "),
             std::string::npos);
+  // A final line break stays where it was.
+  const std::string stampedWithBreak = gs::dict::AddStatusToRecord("<entry>\n<form/>\n</entry>\n", "a", "d", "*").text;
+  EXPECT_EQ(stampedWithBreak.substr(stampedWithBreak.size() - 10), "</entry>\r\n") << stampedWithBreak;
   EXPECT_EQ(gs::dict::RecordRootName("<?xml version=\"1.0\"?><entry/>"), "entry");
   EXPECT_EQ(gs::dict::RecordRootName("<cit>x</cit>"), "cit");
   // A header never gets one.

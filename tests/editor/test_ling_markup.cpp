@@ -109,6 +109,8 @@ TEST(LingMarkup, ParagraphsAndSortedLines) {
   EXPECT_EQ(gs::ling::MarkupParagraphs("one\r\n\r\n two \r\n"), "<p>one</p>\r\n\r\n<p> two </p>\r\n");
   EXPECT_EQ(gs::ling::MarkupParagraphs(" \r\n"), "");
   EXPECT_EQ(gs::ling::SortedDistinctLines("pear\r\nApple\r\napple\r\nbanana"), "Apple\r\nbanana\r\npear\r\n");
+  EXPECT_EQ(gs::ling::SortedDistinctLines("pear\rApple\napple\r\nbanana\n"), "Apple\r\nbanana\r\npear\r\n")
+      << "every kind of line break ends a line";
 }
 
 TEST(LingMarkup, PhraseElementAroundTheSelection) {

@@ -227,4 +227,10 @@ TEST(XmlText, RemovingMarkup) {
   const std::string raw = "a<b> & c&amp; \xC3\xA4";
   EXPECT_EQ(MakeXmlSafe(raw), "a&lt;b&gt; &amp; c&amp;amp; \xC3\xA4");
   EXPECT_EQ(X_SelectNode("<r>" + MakeXmlSafe(raw) + "</r>", "/r", KTxt), raw) << "the text read back is S";
+
+  // The attribute form is the document writer's: breaks and tabs survive a
+  // parser's attribute normalisation, and the value reads back as written.
+  const std::string value = "a<b> & \"c\"\tline\r\nnext \xC3\xA4";
+  EXPECT_EQ(MakeXmlAttributeSafe(value), "a&lt;b&gt; &amp; &quot;c&quot;&#9;line&#13;&#10;next \xC3\xA4");
+  EXPECT_EQ(X_SelectNode("<r v=\"" + MakeXmlAttributeSafe(value) + "\"/>", "/r/@v", KTxt), value);
 }

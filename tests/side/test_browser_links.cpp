@@ -131,10 +131,10 @@ TEST_F(BrowserLinks, LinkToThePageShown) {
   EXPECT_TRUE(frBrowser->edLinkTemplate2->text().contains("<note type=\"firstAccess\">{firstAccess}</note>"));
   EXPECT_EQ(frBrowser->CreateLink().find('{'), std::string::npos);
 
-  // "Link 2 CB" fills only the address.
+  // "Link 2 CB" fills only the address, escaped as in the link.
   frBrowser->edLinkTemplate2->setText("<ref target=\"{url}\">{title}</ref>");
   frBrowser->Button2->click();
-  EXPECT_EQ(gs::clipboardText(), "<ref target=\"https://example.org/?a=1&amp;b=2&c=&lt;x&gt;\">{title}</ref>");
+  EXPECT_EQ(gs::clipboardText(), "<ref target=\"https://example.org/?a=1&amp;b=2&amp;c=&lt;x&gt;\">{title}</ref>");
   // With "Auto. create link" every address puts a fresh link there.
   frBrowser->cbAutocreateLink->setChecked(true);
   frBrowser->edURL->setText("https://example.org/other");
