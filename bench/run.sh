@@ -6,7 +6,8 @@
 # and its line at the end how long it took; a suite that fails is reported
 # and the next one runs. At the end one table gathers every line with a
 # goal (bench/table.awk), also written to bench/out/table.tsv.
-# GS_BENCH_ONLY=PATTERN (e.g. "5[05]_*") runs only the suites it matches.
+# GS_BENCH_ONLY="PATTERN..." (e.g. "10_* 5[05]_*") runs only the suites
+# that one of the patterns matches.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -29,7 +30,11 @@ log=$out/run.log
 : >"$log"
 for suite in "$root"/bench/suites/*.sh; do
   [ -x "$suite" ] || continue
-  [ -n "${GS_BENCH_ONLY:-}" ] && [[ $(basename "$suite") != ${GS_BENCH_ONLY} ]] && continue
+  if [ -n "${GS_BENCH_ONLY:-}" ]; then
+    wanted=0
+    for pattern in $GS_BENCH_ONLY; do [[ $(basename "$suite") == $pattern ]] && wanted=1; done
+    [ "$wanted" = 1 ] || continue
+  fi
   echo "== $(basename "$suite") (load $(cut -d' ' -f1 /proc/loadavg))" | tee -a "$log"
   start=$(date +%s)
   "$suite" 2>&1 | tee -a "$log"
