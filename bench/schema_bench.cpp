@@ -3,9 +3,9 @@
 // element the schema declares, for its permissible child elements and
 // attributes, as the editor does while the user types. Prints
 // "<seconds per element> <seconds of the first element> <elements>
-// <seconds of loading>": the average and the first element include loading
-// the schema document and building its index on the first question; the
-// first element's time is what the user waits for once.
+// <seconds of the load and every element>": the average includes building
+// the schema's index on the first question; the first element's time,
+// the schema's load included, is what the user waits for once.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,20 +21,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool colons = argc < 3 || std::string(argv[2]) != "0";
-  const auto start = std::chrono::steady_clock::now();
+  const auto load = std::chrono::steady_clock::now();
   const gs::XmlDocument schema = X_CreateDoc();
   if (!gs::LoadSchemaFile(schema, argv[1], colons)) {
     fprintf(stderr, "schema_bench: %s does not parse\n", argv[1]);
     return 1;
   }
+  const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - load).count();
   std::vector<std::string> names;
   for (const gs::XmlNode& name : schema.selectNodes("//xs:element/@name")) names.push_back(name.nodeValue());
   if (names.empty()) return 1;
 
-  const double loading = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   gs::SchemaGuideCache guides;
   size_t total = 0;
   double first = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (const std::string& name : names) {
     const gs::SchemaGuide* guide = guides.For(schema);
     total += guide->PermissibleElements(name).size() + guide->PermissibleAttributes(name).size();
@@ -42,6 +43,6 @@ int main(int argc, char** argv) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (total == 0) return 1;
-  printf("%.9f %.9f %zu %.9f\n", seconds / names.size(), first, names.size(), loading);
+  printf("%.9f %.9f %zu %.6f\n", seconds / names.size(), loadSeconds + first, names.size(), loadSeconds + seconds);
   return 0;
 }

@@ -1,6 +1,8 @@
-// snippets_bench keyup FILE KEYS: FILE opened in one page; prints the
-// microseconds per typed key (press and release, so the key-up handler
-// runs) in a text node in the middle of the page, after a first key there.
+// snippets_bench repaint FILE KEYS: FILE opened in one page of a shown
+// editor window; types KEYS keys (a letter and Backspace in turn, press and
+// release, so the key-up handler runs) in a text node in the middle of the
+// page and times each from the key to the page's next repaint. Prints the
+// milliseconds "<median> <first> <last>".
 // snippets_bench append FILE RUNS: prints the milliseconds of appending a
 // snippet to the body by XPath (InsertCodeSnippet: parse, append,
 // serialise, write back) and of X_LoadDoc of the same file, each the
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -53,10 +56,28 @@ void typeKey(TSynEdit* page, Qt::Key key, const QString& text) {
   QApplication::sendEvent(page, &release);
 }
 
-int keyUp(TfrEditor* editor, int keys) {
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Runs the event loop until Counter has seen another paint (or two seconds
+// passed); returns the milliseconds since Timer started.
+double untilRepainted(const PaintCounter& counter, int before, const QElapsedTimer& timer) {
+  while (counter.paints == before && timer.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+int keyToRepaint(TfrEditor* editor, int keys) {
   // The whole document in one page.
   editor->LoadFullText(editor->GetFullText(false), "100000000", false);
   TSynEdit* page = editor->GetEditor(0);
+  editor->show();
   // A line in the middle that holds text between tags.
   int line = page->Lines().Count() / 2;
   for (; line < page->Lines().Count(); ++line)
@@ -64,20 +85,25 @@ int keyUp(TfrEditor* editor, int keys) {
   const std::string text = page->Lines()[line];
   const size_t end = text.find("</");
   if (end == std::string::npos) return 1;
+  page->setFocus();
   page->SetCaretXY(static_cast<int>(QString::fromStdString(text.substr(0, end)).size()) + 1, line + 1);
-  // The first key in the middle of a page styles the text up to there and
-  // indexes the page's lines once; the figure is the cost of each key after.
-  typeKey(page, Qt::Key_A, "a");
-  typeKey(page, Qt::Key_Backspace, QString());
+  PaintCounter counter;
+  page->viewport()->installEventFilter(&counter);
   QElapsedTimer timer;
   timer.start();
+  untilRepainted(counter, 0, timer);
+  std::vector<double> times;
   for (int i = 0; i < keys; ++i) {
+    const int before = counter.paints;
+    timer.restart();
     if (i % 2 == 0)
       typeKey(page, Qt::Key_A, "a");
     else
       typeKey(page, Qt::Key_Backspace, QString());
+    times.push_back(untilRepainted(counter, before, timer));
   }
-  printf("%.1f\n", static_cast<double>(timer.nsecsElapsed()) / 1000.0 / keys);
+  if (counter.paints < keys) return 1;
+  printf("%.3f %.3f %.3f\n", median(times), times.front(), times.back());
   return 0;
 }
 
@@ -122,8 +148,8 @@ int main(int argc, char** argv) {
   // As the program itself does (src/app/main.cpp): large allocations on huge pages.
   gs::RestartWithLargePages(argv);
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (!((mode == "keyup" && argc == 4) || (mode == "append" && argc == 4) || (mode == "elements" && argc == 3))) {
-    fprintf(stderr, "usage: snippets_bench keyup FILE KEYS | append FILE RUNS | elements XSD\n");
+  if (!((mode == "repaint" && argc == 4) || (mode == "append" && argc == 4) || (mode == "elements" && argc == 3))) {
+    fprintf(stderr, "usage: snippets_bench repaint FILE KEYS | append FILE RUNS | elements XSD\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -143,7 +169,7 @@ int main(int argc, char** argv) {
     Form1->OpenEmptyEditor(std::string(), nullptr);
     if (TfrEditor* editor = Form1->EditorForm(slot)) result = elements(editor, argv[2]);
   } else if (TfrEditor* editor = openInEditor(folder, argv[2])) {
-    result = mode == "keyup" ? keyUp(editor, atoi(argv[3])) : append(editor, argv[2], atoi(argv[3]));
+    result = mode == "repaint" ? keyToRepaint(editor, atoi(argv[3])) : append(editor, argv[2], atoi(argv[3]));
     editor->SetChangedStatus(false);
   }
   delete Form1;

@@ -61,7 +61,7 @@ for ((i = 0; i < runs; i++)); do
   read -r w _ _ < <("$bin/gs_measure" 1 "$bin/xml_bench" check "$check") && ours+=("$w")
   read -r w _ _ < <("$bin/gs_measure" 1 xmllint --stream --noout "$check") && ref+=("$w")
 done
-spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s %.3f", lo, hi - lo }'; }
+spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s %.3f\n", lo, hi - lo }'; }
 read -r ours_best ours_spread < <(spread "${ours[@]}")
 read -r ref_best ref_spread < <(spread "${ref[@]}")
 echo "well-formedness check dict_60mb.tei (wall, file read included): ours $ours_best s (spread $ours_spread), reference $ref_best s (spread $ref_spread), ratio $(ratio "$ours_best" "$ref_best") (goal <= 1.0, and well under 1 s)"

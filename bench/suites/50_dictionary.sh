@@ -8,7 +8,12 @@
 #   alone against the same;
 # - listing every entry against xmllint printing them;
 # - how the open and query grow from 5 MB to 50 MB, and filling the list
-#   from a saved remote answer from 1,000 to 10,000 results.
+#   from a saved remote answer from 1,000 to 10,000 results;
+# - the local statistics (ten counts over the open dictionary) against the
+#   same ten counts in one xmllint --shell, less that shell's parse alone
+#   (the same shell with no count): the counts alone on both sides.
+# Ours is timed inside the program (the profile open and the Enter as the
+# user waits for them); the references as whole processes.
 set -euo pipefail
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 cmake --build "$GS_BENCH_BUILD" --target dict_bench make_tei_dictionary stage_resources >/dev/null
@@ -58,26 +63,31 @@ echo "remote answer 1,000 -> 10,000 results: $(spread "${small[@]}") s -> $(spre
 
 # Saving, statistics, moves, identifiers, pointers and new records.
 cp_and_format() { cp "$1" "$2" && xmllint --output "$2.out" "$1"; }
+# The ten counts as xmllint --shell commands over one parse.
 ten_counts() {
-  local f=$1 r="[.//*[local-name()='symbol'][@value='released']]"
+  local r="[.//*[local-name()='symbol'][@value='released']]"
   local e="//*[local-name()='entry']" c="//*[local-name()='div']/*[local-name()='cit']"
   local m="$e[*[local-name()='form'][@type='multiWordUnit']]"
   for x in "count(//*[local-name()='div']/*[local-name()='entry'] | $c)" "count(//*[local-name()='div']/*[local-name()='entry'])" \
            "count($e[*[local-name()='form'][@type='lemma']])" "count($e$r)" "count($m)" "count($m$r)" "count($e$r | $m$r)" \
            "count($c)" "count($c$r)" "count($e$r | $c$r)"; do
-    xmllint --xpath "$x" "$f" >/dev/null
+    echo "xpath $x"
   done
 }
+ten_counts >"$data/ten_counts.shell"
+shell_counts() { xmllint --shell "$1" <"$data/ten_counts.shell"; }
+shell_parse() { xmllint --shell "$1" </dev/null; }
 tmp=$(mktemp -d)
 declare -A pointers_median
 for mb in 5 50; do
   f=$data/dict_${mb}mb.tei
-  saves=() saverefs=() stats=() statrefs=() loads=() moves=() news=() newloads=() checks=() checkrefs=()
+  saves=() saverefs=() stats=() statrefs=() parses=() loads=() moves=() news=() newloads=() checks=() checkrefs=()
   for ((i = 0; i < runs; i++)); do
     read -r s < <("$bin/dict_bench" save "$f" 2>/dev/null); saves+=("$s")
     saverefs+=("$(wall cp_and_format "$f" "$tmp/copy.xml")")
     read -r s < <("$bin/dict_bench" stats "$f" 2>/dev/null); stats+=("$s")
-    statrefs+=("$(wall ten_counts "$f")")
+    statrefs+=("$(wall shell_counts "$f")")
+    parses+=("$(wall shell_parse "$f")")
     read -r l m < <("$bin/dict_bench" move "$f" 2>/dev/null); loads+=("$l"); moves+=("$m")
     read -r l n < <("$bin/dict_bench" newrecord "$f" 2>/dev/null); newloads+=("$l"); news+=("$n")
     read -r s < <("$bin/dict_bench" pointers "$f" 2>/dev/null); checks+=("$s")
@@ -85,7 +95,8 @@ for mb in 5 50; do
   done
   pointers_median[$mb]=$(median "${checks[@]}")
   echo "save dictionary dict_${mb}mb.tei: ours $(spread "${saves[@]}") s, reference cp + xmllint --output $(spread "${saverefs[@]}") s, ratio $(ratio "$(median "${saves[@]}")" "$(median "${saverefs[@]}")") (goal <= 1.2)"
-  echo "local statistics dict_${mb}mb.tei: ours $(spread "${stats[@]}") s, reference ten xmllint counts $(spread "${statrefs[@]}") s, ratio $(ratio "$(median "${stats[@]}")" "$(median "${statrefs[@]}")") (goal <= 1.0)"
+  counts=$(awk -v a="$(median "${statrefs[@]}")" -v b="$(median "${parses[@]}")" 'BEGIN { printf "%.3f", (a > b ? a - b : 0.001) }')
+  echo "local statistics dict_${mb}mb.tei: ours (inside the program, open dictionary) $(spread "${stats[@]}") s, ten counts in one xmllint --shell $counts s (shell $(spread "${statrefs[@]}") s less its parse $(spread "${parses[@]}") s), ratio $(ratio "$(median "${stats[@]}")" "$counts") (goal <= 1.0)"
   echo "write-back and move dict_${mb}mb.tei: $(spread "${moves[@]}") s, load $(spread "${loads[@]}") s, ratio $(ratio "$(median "${moves[@]}")" "$(median "${loads[@]}")") (goal <= 0.1)"
   echo "new record dict_${mb}mb.tei: $(spread "${news[@]}") s, load $(spread "${newloads[@]}") s, ratio $(ratio "$(median "${news[@]}")" "$(median "${newloads[@]}")") (goal <= 0.05)"
   echo "example pointer check dict_${mb}mb.tei: ours $(spread "${checks[@]}") s, reference xmllint count $(spread "${checkrefs[@]}") s, ratio $(ratio "$(median "${checks[@]}")" "$(median "${checkrefs[@]}")") (goal <= 2.0)"

@@ -2,13 +2,14 @@
 # Macro runs in the real windows (offscreen), each in a fresh process, as a
 # user waits for them; ours and the reference alternate, GS_BENCH_RUNS
 # times each, and every line gives the median and the spread
-# (fastest..slowest):
+# (fastest..slowest). Ours is timed inside the program (the macro run
+# alone); the reference is one outside process over all the files:
 # - a restartMacro loop loading each of 1,000 TEI files of 20 KB (made of
 #   the real dictionaries' entries) into the global document, and F7 with
 #   an empty script, against one xmllint --noout over the same files; the
 #   loop from 100 to 1,000 files; its peak memory at 1,000 against 100;
-# - doStatistics of //tei:orth over the 1,000 files against xmllint --xpath
-#   in a shell loop over them;
+# - doStatistics of //tei:orth over the 1,000 files against one
+#   xmllint --xpath over them all;
 # - doWFStatistics over 100,000 and 1,000,000 words;
 # - teiDict2Entries of a 50 MB dictionary against xsltproc writing one file
 #   per entry (exsl:document);
@@ -22,11 +23,7 @@ runs=${GS_BENCH_RUNS:-5}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$data"
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f..%.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-# Wall seconds of a command.
-wall() { local s e; s=$(date +%s.%N); "$@" >/dev/null 2>&1; e=$(date +%s.%N); awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }'; }
+source "$root/bench/lib.sh"
 
 source_dict=$GS_SHARED_DATA/tei/eng-nld.tei
 if [ ! -f "$source_dict" ]; then
@@ -47,20 +44,20 @@ for n in 100 1000; do
     refs+=("$(wall xmllint --noout "$data/tei$n"/*.xml)")
   done
   r=$(median "${refs[@]}")
-  echo "loadDocument loop over $n files: ours $(spread "${loop[@]}") s, xmllint --noout $(spread "${refs[@]}") s, ratio $(ratio "$(median "${loop[@]}")" "$r") (goal <= 1.3)"
-  echo "F7, empty script, over $n files: ours $(spread "${f7[@]}") s, ratio $(ratio "$(median "${f7[@]}")" "$r") (goal <= 1.3)"
+  echo "loadDocument loop over $n files: ours (inside the program) $(spread "${loop[@]}") s, xmllint --noout $(spread "${refs[@]}") s, ratio $(ratio "$(median "${loop[@]}")" "$r") (goal <= 1.3)"
+  echo "F7, empty script, over $n files: ours (inside the program) $(spread "${f7[@]}") s, ratio $(ratio "$(median "${f7[@]}")" "$r") (goal <= 1.3)"
   peak[$n]=$(median "${peaks[@]}")
   declare "loop$n=$(median "${loop[@]}")"
 done
-echo "loop 100 -> 1000 files: $(ratio "$loop1000" "$loop100") (goal <= 11); peak memory $(ratio "${peak[1000]}" "${peak[100]}") (${peak[100]} -> ${peak[1000]} MB, goal <= 1.1)"
+echo "loop 100 -> 1000 files: ratio $(ratio "$loop1000" "$loop100") (goal <= 11); peak memory $(ratio "${peak[1000]}" "${peak[100]}") (${peak[100]} -> ${peak[1000]} MB, goal <= 1.1)"
 
-# doStatistics against xmllint --xpath in a shell loop.
+# doStatistics against one xmllint --xpath over all the files.
 ours=() refs=()
 for ((i = 0; i < runs; i++)); do
   read -r s _ < <("$bin/macros_bench" stats "$data/tei1000" 2>/dev/null); ours+=("$s")
-  refs+=("$(wall sh -c 'for f in "$0"/*.xml; do xmllint --xpath "//*[local-name()=\"orth\"]/text()" "$f"; done' "$data/tei1000")")
+  refs+=("$(wall xmllint --xpath "//*[local-name()='orth']/text()" "$data/tei1000"/*.xml)")
 done
-echo "doStatistics //tei:orth over 1000 files: ours $(spread "${ours[@]}") s, xmllint --xpath loop $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.0)"
+echo "doStatistics //tei:orth over 1000 files: ours (inside the program) $(spread "${ours[@]}") s, one xmllint --xpath over all $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.5)"
 
 # doWFStatistics scaling.
 for w in 100000 1000000; do
@@ -70,7 +67,7 @@ for w in 100000 1000000; do
   declare "wf$w=$(median "${t[@]}")"
   echo "doWFStatistics over $w words: $(spread "${t[@]}") s"
 done
-echo "doWFStatistics 100,000 -> 1,000,000 words: $(ratio "$wf1000000" "$wf100000") (goal <= 11)"
+echo "doWFStatistics 100,000 -> 1,000,000 words: ratio $(ratio "$wf1000000" "$wf100000") (goal <= 11)"
 
 # teiDict2Entries against xsltproc with exsl:document.
 dict=$data/dict_entries_50mb.tei
@@ -84,7 +81,7 @@ for ((i = 0; i < runs; i++)); do
   read -r s _ < <("$bin/macros_bench" entries "$dict" "$data/entries_ours" 2>/dev/null); ours+=("$s")
   refs+=("$(wall xsltproc --stringparam out "$data/entries_ref" "$root/bench/xsl/entries_to_files.xsl" "$dict")")
 done
-echo "teiDict2Entries 50 MB ($(ls "$data/entries_ours" | wc -l) files, reference $(ls "$data/entries_ref" | wc -l)): ours $(spread "${ours[@]}") s, xsltproc $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.5)"
+echo "teiDict2Entries 50 MB ($(ls "$data/entries_ours" | wc -l) files, reference $(ls "$data/entries_ref" | wc -l)): ours (inside the program) $(spread "${ours[@]}") s, xsltproc $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.5)"
 rm -rf "$data/entries_ours" "$data/entries_ref"
 
 # noske2fsm scaling.
@@ -95,4 +92,4 @@ for n in 100 1000; do
   declare "noske$n=$(median "${t[@]}")"
   echo "noske2fsm over $n vertical files: $(spread "${t[@]}") s"
 done
-echo "noske2fsm 100 -> 1000 files: $(ratio "$noske1000" "$noske100") (goal <= 11)"
+echo "noske2fsm 100 -> 1000 files: ratio $(ratio "$noske1000" "$noske100") (goal <= 11)"

@@ -1,32 +1,37 @@
 #!/usr/bin/env bash
-# The TEI schema guidance against xmllint --noout of the same schema, as a
-# user waits for it: in a fresh process, one permissible-elements and one
-# permissible-attributes list for every element the shipped tei_all.xsd
-# declares (loading the schema and building its index on the first
-# question included), averaged per element; and the first element alone
-# (loading, "xml:" renaming and index build), with the loading alone. The two programs
-# alternate GS_BENCH_RUNS times each; each line gives the median and the
-# spread (fastest..slowest).
+# The TEI schema guidance as a user waits for it, in a fresh process, the
+# schema's load included (timed inside the program), against xmllint
+# answering from the same schema file (a whole process):
+# - one permissible-elements and one permissible-attributes list for every
+#   element the shipped tei_all.xsd declares (the index built on the first
+#   question) against one xmllint --shell looking up every element's
+#   declaration over one parse;
+# - the first element alone (load and index build) against one
+#   xmllint --xpath looking up one declaration.
+# The two programs alternate GS_BENCH_RUNS times each; each line gives the
+# median and the spread (fastest..slowest).
 set -euo pipefail
-cmake --build "$GS_BENCH_BUILD" --target schema_bench gs_measure >/dev/null
+cmake --build "$GS_BENCH_BUILD" --target schema_bench >/dev/null
 bin=$GS_BENCH_BIN
 runs=${GS_BENCH_RUNS:-5}
+data=$GS_BENCH_DATA
+source "$(dirname "$0")/../lib.sh"
 schema=$(cd "$(dirname "$0")/../.." && pwd)/resources/xsd/tei_all.xsd
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'; }
-spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.6f (%.6f..%.6f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+declaration() { echo "//*[local-name()='element'][@name='$1']"; }
+xmllint --xpath "//*[local-name()='element']/@name" "$schema" | sed 's/^ *name="\([^"]*\)"$/\1/' | sort -u |
+  while read -r name; do echo "xpath $(declaration "$name")"; done >"$data/schema_lookups.shell"
+lookups=$(wc -l <"$data/schema_lookups.shell")
 
 for form in 1 0; do
-  avg=() first=() loads=() refs=()
+  totals=() first=() refs=() firstrefs=()
   for ((i = 0; i < runs; i++)); do
-    read -r a f n l < <("$bin/schema_bench" "$schema" "$form")
-    avg+=("$a"); first+=("$f"); loads+=("$l")
-    read -r wall _ _ < <("$bin/gs_measure" 1 xmllint --noout "$schema")
-    refs+=("$wall")
+    read -r _ f n t < <("$bin/schema_bench" "$schema" "$form")
+    totals+=("$t"); first+=("$f")
+    refs+=("$(wall sh -c 'xmllint --shell "$0" <"$1"' "$schema" "$data/schema_lookups.shell")")
+    firstrefs+=("$(wall xmllint --xpath "$(declaration p)" "$schema")")
   done
   label=$([ "$form" = 1 ] && echo "xml:id form" || echo "xml_id form")
-  a=$(median "${avg[@]}") f=$(median "${first[@]}") r=$(median "${refs[@]}")
-  echo "schema lists per element ($n elements, $label): ours $(spread "${avg[@]}") s, reference $(spread "${refs[@]}") s, ratio $(ratio "$a" "$r") (goal <= 1.0)"
-  echo "  first element (load and index build) ($label): ours $(spread "${first[@]}") s, ratio $(ratio "$f" "$r"); loading alone $(spread "${loads[@]}") s"
+  echo "schema lists for every element ($n elements, $label, load included): ours (inside the program) $(spread "${totals[@]}") s, one xmllint --shell, $lookups declarations looked up $(spread "${refs[@]}") s, ratio $(ratio "$(median "${totals[@]}")" "$(median "${refs[@]}")") (goal <= 1.0)"
+  echo "first element, load and index build ($label): ours (inside the program) $(spread "${first[@]}") s, one xmllint --xpath declaration lookup $(spread "${firstrefs[@]}") s, ratio $(ratio "$(median "${first[@]}")" "$(median "${firstrefs[@]}")") (goal <= 1.5)"
 done

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The query window as a user waits for it (each run the first query of a
-# fresh process; the program's own start-up excluded), against the usual
-# shell tools in the same run, the two alternating GS_BENCH_RUNS times;
-# each line gives the median and the spread (fastest..slowest):
+# fresh process; the program's own start-up excluded: timed inside the
+# program), against one process of the usual shell tools over all the
+# files (timed as a whole process), the two alternating GS_BENCH_RUNS
+# times; each line gives the median and the spread (fastest..slowest):
 # - a text query over 1,000 TEI files split from the real dictionaries
-#   ("(files)") against grep -n -i on each file in a shell loop;
-# - an XPath query over them against xmllint --xpath on each file;
+#   ("(files)") against one grep -n -i over all the files;
+# - an XPath query over them against one xmllint --xpath over them;
 # - the same text query over 10,000 such files, against ours over 1,000;
 # - a replacement that changes every file (backups included), each run on
-#   a fresh copy, against sed -i on each file of another copy;
+#   a fresh copy, against one sed -i over the files of another copy;
 # - the query "a+b" over eng-nld.tei open in an editor window against
 #   xmllint --format of the file piped into grep -c;
 # - the longest pause of the event loop during the runs over files.
@@ -25,10 +26,7 @@ if [ ! -f "$tei/eng-nld.tei" ]; then
   exit 0
 fi
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f..%.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; end=$(date +%s.%N); awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'; }
+source "$(dirname "$0")/../lib.sh"
 
 for n in 1000 10000; do
   dir=$data/query_$n
@@ -43,30 +41,24 @@ files10k=$data/query_10000
 text=house
 xpath="//*[local-name()='orth'][starts-with(., 'a')]"
 
-grep_loop() { for f in "$1"/*.xml; do grep -n -i "$text" "$f"; done; }
-xpath_loop() { for f in "$1"/*.xml; do xmllint --xpath "$xpath" "$f"; done; }
-sed_loop() { for f in "$1"/*.xml; do sed -i 's/<orth>/<orth >/g' "$f"; done; }
-export -f grep_loop xpath_loop sed_loop
-export text xpath
-
-grep_loop "$files1k" >/dev/null 2>&1 || true  # the same warm cache for both
+cat "$files1k"/*.xml >/dev/null  # the same warm cache for both
 ours=() refs=() pauses=() hits=0
 for ((i = 0; i < runs; i++)); do
   read -r s hits pause < <("$bin/query_bench" files "$files1k" "$text" 2>/dev/null)
   ours+=("$s"); pauses+=("$pause")
-  refs+=("$(seconds bash -c 'grep_loop "$0"' "$files1k")")
+  refs+=("$(wall grep -n -i "$text" "$files1k"/*.xml)")
 done
 o1k=$(median "${ours[@]}") r=$(median "${refs[@]}")
-echo "text query, 1,000 files ($hits hits): ours $(spread "${ours[@]}") s, reference $(spread "${refs[@]}") s, ratio $(ratio "$o1k" "$r") (goal <= 1.0); longest pause $(spread "${pauses[@]}") ms (goal <= 100)"
+echo "text query, 1,000 files ($hits hits): ours (inside the program) $(spread "${ours[@]}") s, one grep over all $(spread "${refs[@]}") s, ratio $(ratio "$o1k" "$r") (goal <= 1.5); longest pause $(spread "${pauses[@]}") ms (goal <= 100)"
 
 ours=() refs=() pauses=()
 for ((i = 0; i < runs; i++)); do
   read -r s hits pause < <("$bin/query_bench" files "$files1k" "$xpath" 2>/dev/null)
   ours+=("$s"); pauses+=("$pause")
-  refs+=("$(seconds bash -c 'xpath_loop "$0"' "$files1k")")
+  refs+=("$(wall xmllint --xpath "$xpath" "$files1k"/*.xml)")
 done
 o=$(median "${ours[@]}") r=$(median "${refs[@]}")
-echo "XPath query, 1,000 files ($hits hits): ours $(spread "${ours[@]}") s, reference $(spread "${refs[@]}") s, ratio $(ratio "$o" "$r") (goal <= 1.0); longest pause $(spread "${pauses[@]}") ms (goal <= 100)"
+echo "XPath query, 1,000 files ($hits hits): ours (inside the program) $(spread "${ours[@]}") s, one xmllint --xpath over all $(spread "${refs[@]}") s, ratio $(ratio "$o" "$r") (goal <= 1.5); longest pause $(spread "${pauses[@]}") ms (goal <= 100)"
 
 ours=() pauses=()
 for ((i = 0; i < runs; i++)); do
@@ -82,18 +74,18 @@ for ((i = 0; i < runs; i++)); do
   rm -rf "$work" && mkdir -p "$work/backups" && cp -r "$files1k" "$work/ours" && cp -r "$files1k" "$work/sed"
   read -r s changed pause < <("$bin/query_bench" replace "$work/ours" "<orth>" "<orth >" "$work/backups" 2>/dev/null)
   ours+=("$s"); pauses+=("$pause")
-  refs+=("$(seconds bash -c 'sed_loop "$0"' "$work/sed")")
+  refs+=("$(wall sed -i 's/<orth>/<orth >/g' "$work/sed"/*.xml)")
   cmp -s "$work/ours/f00000.xml" "$work/sed/f00000.xml" || echo "replace: ours and sed differ on f00000.xml"
 done
 rm -rf "$work"
 o=$(median "${ours[@]}") r=$(median "${refs[@]}")
-echo "replace, 1,000 files ($changed changed, backups included): ours $(spread "${ours[@]}") s, reference $(spread "${refs[@]}") s, ratio $(ratio "$o" "$r") (goal <= 1.0); longest pause $(spread "${pauses[@]}") ms (goal <= 100)"
+echo "replace, 1,000 files ($changed changed, backups included): ours (inside the program) $(spread "${ours[@]}") s, one sed -i over all $(spread "${refs[@]}") s, ratio $(ratio "$o" "$r") (goal <= 1.5); longest pause $(spread "${pauses[@]}") ms (goal <= 100)"
 
 ours=() refs=()
 for ((i = 0; i < runs; i++)); do
   read -r s hits < <("$bin/query_bench" editor "$tei/eng-nld.tei" "a+b" 2>/dev/null)
   ours+=("$s")
-  refs+=("$(seconds bash -c 'xmllint --format "$0" | grep -c a' "$tei/eng-nld.tei")")
+  refs+=("$(wall bash -c 'xmllint --format "$0" | grep -c a' "$tei/eng-nld.tei")")
 done
 o=$(median "${ours[@]}") r=$(median "${refs[@]}")
-echo "query a+b over eng-nld.tei in an editor ($hits hits): ours $(spread "${ours[@]}") s, reference $(spread "${refs[@]}") s, ratio $(ratio "$o" "$r") (goal <= 2)"
+echo "query a+b over eng-nld.tei in an editor ($hits hits): ours (inside the program) $(spread "${ours[@]}") s, xmllint --format | grep -c $(spread "${refs[@]}") s, ratio $(ratio "$o" "$r") (goal <= 2)"

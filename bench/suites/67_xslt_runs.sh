@@ -13,8 +13,11 @@
 #   writing the HTML (goal <= 1.1), and Cancel pressed during a Saxon run
 #   of the 50 MB dictionary: the time until the window answers (goal <= 1 s);
 # - "Retransform all in directory" over 1,000 TEI files split from the real
-#   dictionaries against xsltproc on each file in a shell loop (goal <= 1.0),
-#   with the progress bar's last value and the longest pause of the window.
+#   dictionaries against one xsltproc writing the HTML of every file
+#   (exsl:document) (goal <= 1.5), with the progress bar's last value and
+#   the longest pause of the window.
+# Ours is timed inside the program (from the command to the written
+# output); the references as whole processes.
 set -euo pipefail
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 export QT_QPA_PLATFORM=offscreen
@@ -30,10 +33,8 @@ if [ ! -f "$tei/eng-nld.tei" ]; then
   exit 0
 fi
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f..%.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; end=$(date +%s.%N); awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'; }
+source "$here/lib.sh"
+seconds() { wall "$@"; }
 
 # A copy of a dictionary that names the stylesheet by xml-stylesheet. Its
 # document type goes: lat-deu.tei names a DTD that is not beside it, which
@@ -98,11 +99,12 @@ if [ ! -f "$dir.complete" ]; then
 fi
 refdir=$data/retransform_reference
 mkdir -p "$refdir"
-loop() { for f in "$dir"/*.xml; do xsltproc --novalid --nonet -o "$refdir/$(basename "${f%.xml}").html" "$xsl" "$f"; done; }
+each_file_run "$data/retransform" "$xsl" "$refdir" .html html "$dir"/*.xml
+loop() { xsltproc --novalid --nonet "$data/retransform.xsl" "$data/retransform.list.xml"; }
 ours=() refs=() pauses=()
 for ((i = 0; i < runs; i++)); do
   read -r s written last pause < <("$bin/sidepanes_bench" retransform "$dir" "$xsl" 2>/dev/null) || { echo "retransform: FAILED"; exit 1; }
   ours+=("$s"); pauses+=("$pause")
   refs+=("$(seconds loop)")
 done
-echo "Retransform all in directory, $written files: ours $(spread "${ours[@]}") s, reference xsltproc loop $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.0); pb1 ended at $last; longest pause $(spread "${pauses[@]}") ms"
+echo "Retransform all in directory, $written files: ours (inside the program) $(spread "${ours[@]}") s, one xsltproc over all $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.5); pb1 ended at $last; longest pause $(spread "${pauses[@]}") ms"

@@ -7,12 +7,13 @@
 # - CreateList over lat-deu.tei ("//tei:entry", "{tei:form/tei:orth}
 #   {@xml:id}") against xsltproc writing the same lines (goal <= 1.5);
 # - CreateList over 1,000 TEI files split from the real dictionaries
-#   ("(files)") against xmllint --xpath on each file in a shell loop
-#   (goal <= 1.0), with the longest pause of the window;
+#   ("(files)") against one xmllint --xpath over all the files
+#   (goal <= 1.5), with the longest pause of the window;
 # - NavigToID to the 50 MB dictionary's last identifier against
 #   grep -n -F -m1 (goal <= 3);
 # - FindNextDifferentLine over eng-nld.tei and a copy differing in its last
 #   line against diff (goal <= 2).
+# Ours is timed inside the program; the references as whole processes.
 set -euo pipefail
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 export QT_QPA_PLATFORM=offscreen
@@ -53,14 +54,14 @@ if [ ! -f "$dir.complete" ]; then
   touch "$dir.complete"
 fi
 xpath='//*[local-name()="entry"]/*[local-name()="form"]/*[local-name()="orth"] | //*[local-name()="entry"]/@*[local-name()="id"]'
-loop() { for x in "$dir"/*.xml; do xmllint --xpath "$xpath" "$x"; done; }
+loop() { xmllint --xpath "$xpath" "$dir"/*.xml; }
 ours=() refs=() pauses=()
 for ((i = 0; i < runs; i++)); do
   read -r s count pause < <("$bin/sidepanes_bench" listfiles "$dir" "$node" "$template" 2>/dev/null) || { echo "CreateList (files): FAILED"; exit 1; }
   ours+=("$s"); pauses+=("$pause")
   refs+=("$(seconds loop)")
 done
-echo "CreateList (files) over 1,000 files, $count lines: ours $(spread "${ours[@]}") s, reference xmllint --xpath loop $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.0); longest pause $(spread "${pauses[@]}") ms"
+echo "CreateList (files) over 1,000 files, $count lines: ours (inside the program) $(spread "${ours[@]}") s, one xmllint --xpath over all $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.5); longest pause $(spread "${pauses[@]}") ms"
 
 [ -s "$data/dict_50mb.tei" ] || "$bin/make_tei_dictionary" 50 "$data/dict_50mb.tei"
 big=$data/dict_50mb.tei

@@ -57,6 +57,23 @@ void setPaneLines(TSynEdit* pane, const std::string& lines) {
   if (lines.size() == 2 && pane->Lines().Count() == 0) pane->Lines().Add(std::string());
 }
 
+// Adds the lines held past the first Shown bytes to a pane that holds the
+// first Shown (its text without the final CR LF) as one undo step, the
+// caret and view unchanged. The pane's buffers are given room for twice
+// the text when they run out, so a register that grows through a run is
+// not copied into new buffers at every showing. Allocated is the room
+// given so far.
+void appendPaneLines(TSynEdit* pane, const std::string& lines, size_t shown, size_t& allocated) {
+  const std::string_view added = std::string_view(lines).substr(shown - 2, lines.size() - shown);
+  if (lines.size() > allocated) {
+    allocated = 2 * lines.size();
+    pane->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(allocated));
+  }
+  pane->BeginUndoBlock();
+  pane->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(added.size()), added.data());
+  pane->EndUndoBlock();
+}
+
 QLabel* registerLabel(int n) {
   if (!frPreview) return nullptr;
   switch (n) {
@@ -206,7 +223,12 @@ void QtMacroHost::ShowHeld() {
     TSynEdit* pane = frPreview ? frPreview->Register(n) : nullptr;
     if (!pane || held.watched != pane) continue;
     if (held.held && (held.whole || held.shown != held.lines.size())) {
-      setPaneLines(pane, held.lines);
+      // Only what was added goes in when the pane holds the rest.
+      if (!held.whole && held.shown > 2 && held.shown < held.lines.size() &&
+          pane->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) == static_cast<long>(held.shown - 2))
+        appendPaneLines(pane, held.lines, held.shown, held.allocated);
+      else
+        setPaneLines(pane, held.lines);
       held.whole = false;
       held.shown = held.lines.size();
       // Painted with the next events, as the pane is.

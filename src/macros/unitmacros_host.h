@@ -101,6 +101,8 @@ class QtMacroHost : public MacroHost {
     // added after its first `shown` bytes.
     bool whole = false;
     size_t shown = 0;
+    // The room given to the pane's buffers for a growing text.
+    size_t allocated = 0;
     bool bringToFront = false;
     std::optional<std::string> label;
     // The pane whose changes by other windows are followed.

@@ -331,6 +331,26 @@ TEST_F(MacroWindowHeldBack, ALoopOverFilesFillsTheRegisterOnceAtTheEnd) {
   EXPECT_EQ(frMacros->sb1->Panel(0)->text(), "40:40 (100.00%)");
 }
 
+// Shown at every write, a register the run adds to takes in each addition
+// below what it shows already and ends with the whole text.
+TEST_F(MacroWindow, ARegisterShownAtEveryAdditionEndsWithTheWholeText) {
+  gs::QtMacroHost::ShowIntervalMs = 0;
+  std::string expected;
+  for (int i = 0; i < 30; ++i) {
+    const QString n = QString::number(i);
+    Form1->lbFileList->addItem(writeProgramFile("tei/" + n + ".xml", ("<TEI>\n<p>" + n + "</p>\n</TEI>\n").toUtf8()));
+    expected += "\r\n\r\n<p>" + n.toStdString() + "</p>\r\n";
+  }
+  Form1->FileListHandedOut = false;
+  frPreview->smPreview2->SetText("before");
+  script("restartFromHere(); loadDocument({filelist}, {txt1});\r\n"
+         "extractXPath({txt1}, {txt2}, insertLBs add, //p); restartMacro();");
+  key(frMacros->smMacros, kF8);
+  gs::QtMacroHost::ShowIntervalMs = 100;
+  EXPECT_EQ(frPreview->smPreview2->Text(), "before\r\n" + expected.substr(0, expected.size() - 2));
+  EXPECT_EQ(frPreview->sb2->Panel(0)->text(), "91");
+}
+
 // Another window that writes a register during a run (here at the pump
 // before the last statement) keeps its text; what the run had added and
 // the pane had not shown yet is not lost but stays added below it.
