@@ -611,7 +611,8 @@ TEST_F(DictRecords, EntriesWithoutIdsAreListedOpenedEditedDeletedAndSaved) {
   EXPECT_NE(saved.find("<quote>fine</quote>"), std::string::npos);
   EXPECT_EQ(saved.find("bonus"), std::string::npos);
   EXPECT_EQ(saved.find("xml:id"), std::string::npos);
-  EXPECT_NE(saved.find(PlainEntry("casa", "house")), std::string::npos) << "untouched entries keep their layout";
+  // Untouched entries keep their layout; the deleted one leaves no empty line.
+  EXPECT_NE(saved.find("</entry>\n" + PlainEntry("casa", "house")), std::string::npos) << saved;
 }
 
 TEST_F(DictRecords, IdOfferGivesEveryEntryAValidUniqueIdentifierAfterABackup) {
