@@ -251,7 +251,7 @@ void TForm1::Button20Click() {
   const std::string fileName = edNewDictFileName->text().toStdString();
   const std::string folder = gs::TrimBlanks(edNewDictFilePath->text().toStdString());
   // A dictionary that exists already, of any extension, gets its profile
-  // and stylesheet beside it and is not touched itself.
+  // and stylesheet beside it.
   const bool existing = !folder.empty() && folder[0] == '/' && !fileName.empty() && FileExists_(MkPath_({folder, fileName}));
   if (!existing && !HasExt(fileName, {"xml"})) {
     MessBox("Filename needs xml extension");
@@ -273,7 +273,9 @@ void TForm1::Button20Click() {
 
   QStringList report;
   bool dictWritten = false, written = false;
-  if (existing) {
+  // The wizard never makes a dictionary of another extension: such a file
+  // is the user's own and stays as it is.
+  if (existing && !HasExt(fileName, {"xml"})) {
     report << "Kept the existing dictionary " + QString::fromStdString(dictPath);
     dictWritten = true;
   } else {

@@ -175,6 +175,29 @@ int LineRecordIndex(const std::string& Key) {
   return std::atoi(Key.c_str() + KLineRecordMark.size());
 }
 
+std::string LineIndentOf(const XmlNode& Node) {
+  const XmlNode before = Node.isNull() ? XmlNode() : Node.previousSibling();
+  if (before.isNull() || before.nodeType() != XmlNodeType::Text) return {};
+  const std::string blanks = before.nodeValue();
+  if (!gs::TrimBlanks(blanks).empty()) return {};
+  const size_t lineBreak = blanks.rfind('\n');
+  return lineBreak == std::string::npos ? std::string() : blanks.substr(lineBreak + 1);
+}
+
+void IndentRecord(const XmlNode& Record, const std::string& Indent) {
+  if (Indent.empty() || Record.isNull()) return;
+  for (XmlNode child = Record.firstChild(); !child.isNull(); child = child.nextSibling()) {
+    if (child.nodeType() == XmlNodeType::Element) {
+      if (child.getAttribute("xml:space") != "preserve") IndentRecord(child, Indent);
+      continue;
+    }
+    if (child.nodeType() != XmlNodeType::Text) continue;
+    const std::string text = child.nodeValue();
+    if (text.find('\n') == std::string::npos || !gs::TrimBlanks(text).empty()) continue;
+    child.setNodeValue(R_("\n", "\n" + Indent, text));
+  }
+}
+
 bool PlaceAfterLastEntry(const XmlDocument& Dict, const XmlNode& Record) {
   const XmlNode last = Dict.selectSingleNode("(//tei:entry[not(ancestor::tei:entry)])[last()]");
   if (last.isNull()) {
@@ -188,6 +211,7 @@ bool PlaceAfterLastEntry(const XmlDocument& Dict, const XmlNode& Record) {
   const XmlNode after = last.nextSibling();
   if (!indent.isNull() && indent.nodeType() == XmlNodeType::Text && gs::TrimBlanks(indent.text()).empty())
     parent.insertBefore(indent.cloneNode(false), after);
+  IndentRecord(Record, LineIndentOf(last));
   parent.insertBefore(Record, after);
   return true;
 }

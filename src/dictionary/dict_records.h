@@ -64,6 +64,15 @@ bool InTree(const XmlNode& Node);
 std::string LineRecordKey(size_t Index);
 int LineRecordIndex(const std::string& Key);
 
+// The blanks that begin Node's line in its document: what follows the last
+// line break of the whitespace text just before it; empty when none.
+std::string LineIndentOf(const XmlNode& Node);
+
+// Record laid out at Indent: every line break in its whitespace-only text
+// is followed by Indent (text under xml:space="preserve" stays), so that a
+// record written back stands at the depth of the one it replaces.
+void IndentRecord(const XmlNode& Record, const std::string& Indent);
+
 // Puts Record where a dictionary without an entries division keeps its
 // entries: after its last entry, in the same parent, on a line of its own
 // as the entry before it stands; into the body when it has no entry yet.

@@ -144,8 +144,13 @@ void TfrEditor::DeleteDictRecord() {
     if (record.isNull() || !gs::dict::InTree(record)) return;
     TfrEditor* holder = SelectDictEditor_Standalone();
     if (holder) holder->IndexDictIds(record, false);
-    NoteDictEdit(record.parentNode(), false);
-    record.parentNode().removeChild(record);
+    const gs::XmlNode parent = record.parentNode();
+    NoteDictEdit(parent, false);
+    // The record's own line goes with it: the indentation before it.
+    const gs::XmlNode indent = record.previousSibling();
+    if (!indent.isNull() && indent.nodeType() == gs::XmlNodeType::Text && gs::TrimBlanks(indent.text()).empty())
+      parent.removeChild(indent);
+    parent.removeChild(record);
     if (holder) holder->DictChanged = true;
   } else if (DocType == 2) {
     const gs::HttpResult answer =

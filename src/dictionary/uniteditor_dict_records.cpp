@@ -126,6 +126,7 @@ gs::XmlNode TfrEditor::ReplaceDictRecord(const gs::XmlNode& Old, const std::stri
   TfrEditor* holder = SelectDictEditor_Standalone();
   if (holder) holder->IndexDictIds(Old, false);
   NoteDictEdit(Old.parentNode(), false);
+  gs::dict::IndentRecord(record, gs::dict::LineIndentOf(Old));
   X_ReplaceNode(Old, record);
   if (holder) {
     holder->IndexDictIds(record, true);

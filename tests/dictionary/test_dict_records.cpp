@@ -615,7 +615,8 @@ TEST_F(DictRecords, EntriesWithoutIdsAreListedOpenedEditedDeletedAndSaved) {
   EXPECT_NE(saved.find("<quote>fine</quote>"), std::string::npos);
   EXPECT_EQ(saved.find("bonus"), std::string::npos);
   EXPECT_EQ(saved.find("xml:id"), std::string::npos);
-  EXPECT_NE(saved.find(PlainEntry("casa", "house")), std::string::npos) << "untouched entries keep their layout";
+  // Untouched entries keep their layout; the deleted one leaves no empty line.
+  EXPECT_NE(saved.find("</entry>\n" + PlainEntry("casa", "house")), std::string::npos) << saved;
 }
 
 TEST_F(DictRecords, IdOfferGivesEveryEntryAValidUniqueIdentifierAfterABackup) {
@@ -721,5 +722,8 @@ TEST_F(DictRecords, SaveWritesOnlyTheChangedRecordsOfRealDictionaries) {
   const size_t end = original.find("</entry>", start) + std::string("</entry>").size();
   EXPECT_EQ(saved.substr(0, start), original.substr(0, start));
   EXPECT_EQ(saved.substr(saved.size() - (original.size() - end)), original.substr(end));
-  EXPECT_NE(saved.find("<quote>Britse</quote>"), std::string::npos);
+  // The record stands at its depth in the file.
+  EXPECT_NE(saved.find("\n         <entry>\n            <form>\n               <orth>British</orth>"), std::string::npos)
+      << saved.substr(start, 400);
+  EXPECT_NE(saved.find("\n                  <quote>Britse</quote>"), std::string::npos);
 }
