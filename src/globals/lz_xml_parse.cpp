@@ -56,8 +56,9 @@ constexpr uint64_t kHugeLength = uint64_t{1} << 62;
 void InitLibrary() {
   static const bool done = [] {
     xmlInitParser();
-    // libxml2 counts the open elements before the one it starts, so this
-    // lets exactly kMaxNesting levels through (tree and streaming alike).
+    // Our parses check the nesting themselves (StartElement: libxml2 does
+    // not under HUGE); libxslt's own parses of stylesheets stop at the same
+    // depth (libxml2 counts the open elements before the one it starts).
     xmlParserMaxDepth = kMaxNesting - 1;
     return true;
   }();
@@ -170,12 +171,9 @@ std::string SourceLine(xmlParserCtxtPtr ctxt) {
   return LineAround(in->base, end, in->cur);
 }
 
-// libxml2's words for a document nested past the limit name a parser
-// option; the user reads what happened instead.
+// libxml2's message without the line break it ends with.
 std::string PlainReason(const xmlError& error) {
   std::string reason = error.message != nullptr ? error.message : "";
-  if (error.code == XML_ERR_INTERNAL_ERROR && reason.rfind("Excessive depth in document", 0) == 0)
-    return "The elements are nested too deeply: more than " + std::to_string(kMaxNesting) + " levels";
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
     reason.pop_back();
   return reason;

@@ -147,23 +147,20 @@ TEST_F(Preview, DoubleClickInTheFileViewOpensAnEditorOnlyWithThePreviewOff) {
   EXPECT_EQ(Form1->EditorForm(1)->windowTitle(), "EDITOR: two.txt");
 }
 
-TEST_F(Preview, APipeAmongTheFilesIsRefusedAtOnceWithAMessage) {
+// The file view and the lists never show a pipe, but a bookmark or a
+// recent file may name one: it is refused at once, before any window opens
+// (reading it would wait for a writer for ever).
+TEST_F(Preview, APipeIsRefusedAtOnceWithAMessage) {
   const QString pipe = data + "pipe.xml";
   ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-  Form1->FilterComboBox1->setCurrentText("*.xml");
-  Form1->ShellTreeView1->SetPath(data);
   const QString expected = pipe + " is not a regular file (a pipe, a device or a folder) and is not opened.";
-  // Clicked with the preview on: named, not read (reading it would wait
-  // for a writer for ever).
-  Form1->cbPreview->setChecked(true);
-  clickFile("pipe.xml");
-  EXPECT_EQ(dialogs.lastMessage(), expected);
-  // Double-clicked with the preview off: no editor window opens.
-  Form1->cbPreview->setChecked(false);
-  dialogs.messages.clear();
-  QTreeWidgetItem* item = Form1->ShellListView1->topLevelItem(SLV_FindItem(Form1->ShellListView1, "pipe.xml"));
-  QTest::mouseDClick(Form1->ShellListView1->viewport(), Qt::LeftButton, {},
-                     Form1->ShellListView1->visualItemRect(item).center());
+  Form1->OpenFileFromFN(pipe.toStdString(), "", "");
   EXPECT_EQ(dialogs.lastMessage(), expected);
   EXPECT_EQ(Form1->EditorNumber(), 0);
+  dialogs.messages.clear();
+  Form1->PreviewFile(pipe);
+  EXPECT_EQ(dialogs.lastMessage(), expected);
+  // Listing the folder names it nowhere.
+  Form1->ShellTreeView1->SetPath(data);
+  EXPECT_LT(SLV_FindItem(Form1->ShellListView1, "pipe.xml"), 0);
 }

@@ -193,7 +193,7 @@ TEST_F(PaneCommands, ASaveRemovesTheLeftoversOfEarlierInterruptedSavesOfItsFile)
   const QString otherFile = leftover("other.xml.gs-Ab3xZ9", hourAgo);
   const QString otherName = leftover("dict.xml.gs-Ab3xZ9x", hourAgo);
   ASSERT_TRUE(SaveDocumentFile("<a>نو</a>", gs::DocumentFormat(), true, file.toStdString(), std::nullopt));
-  EXPECT_EQ(gs::test::ReadFile(file), QString::fromUtf8("<a>نو</a>\n").toUtf8());
+  EXPECT_EQ(gs::test::ReadFile(file), QString::fromUtf8("<a>نو</a>").toUtf8());
   EXPECT_FALSE(QFile::exists(own));
   for (const QString& kept : {recent, otherFile, otherName}) EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
 }
