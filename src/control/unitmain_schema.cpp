@@ -6,13 +6,22 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <set>
 
 #include "lz_background.h"
 #include "lz_globals.h"
-#include "lz_widgets_statusbar.h"
 #include "lz_strings.h"
+#include "lz_widgets_statusbar.h"
 #include "lz_xslt.h"
 #include "unitmain.h"
+
+namespace {
+
+// The schema documents that validations running beside the window read:
+// none of them is loaded anew under its validation.
+std::multiset<const void*> validatingTrees;
+
+}  // namespace
 
 gs::XmlDocument TForm1::LoadTEISchema(gs::XmlDocument Schema, const std::string& Fn, bool SemicolonAllowed) {
   if (!FileExists_(Fn)) {
@@ -23,6 +32,7 @@ gs::XmlDocument TForm1::LoadTEISchema(gs::XmlDocument Schema, const std::string&
   // Each document remembers the file and form it holds, so a document that
   // never held this file is loaded whatever another document loaded last.
   if (!gs::HoldsSchemaFile(Schema, Fn, SemicolonAllowed) || cbEnforceSchemaReload->isChecked()) {
+    if (validatingTrees.count(Schema.rawDoc())) Schema = X_CreateDoc();
     gs::LoadSchemaFile(Schema, Fn, SemicolonAllowed);
     LastSchemaPath = Fn;
   }
@@ -48,7 +58,18 @@ std::string TForm1::Validate(const std::string& XML, int32_t& Line, int32_t& Lin
   const std::string path = edSchemaPath->text().toStdString();
   XsdTei = LoadTEISchema(XsdTei, path, SemiAllowed);
   if (gs::HoldsSchemaFile(XsdTei, path, SemiAllowed)) WaitForTEISchemaCompile(path);
-  return X_ValidTei(XML, XsdTei, Line, LinePos);
+  // A dictionary of some megabytes takes a while to check as well.
+  const gs::XmlDocument schema = XsdTei;
+  std::string result;
+  const auto reading = validatingTrees.insert(schema.isNull() ? nullptr : schema.rawDoc());
+  try {
+    gs::RunBesideEvents([&] { result = X_ValidTei(XML, schema, Line, LinePos); });
+  } catch (...) {
+    validatingTrees.erase(reading);
+    throw;
+  }
+  validatingTrees.erase(reading);
+  return result;
 }
 
 void TForm1::StartPreparingTEISchema() {
