@@ -21,6 +21,28 @@ namespace {
 // none of them is loaded anew under its validation.
 std::multiset<const void*> validatingTrees;
 
+// Marks a schema document as read by a validation while it lives.
+class ReadingSchema {
+ public:
+  explicit ReadingSchema(const gs::XmlDocument& Schema)
+      : entry_(validatingTrees.insert(Schema.isNull() ? nullptr : Schema.rawDoc())) {}
+  ~ReadingSchema() { validatingTrees.erase(entry_); }
+  ReadingSchema(const ReadingSchema&) = delete;
+  ReadingSchema& operator=(const ReadingSchema&) = delete;
+
+ private:
+  std::multiset<const void*>::iterator entry_;
+};
+
+// The busy cursor while it lives.
+class BusyCursor {
+ public:
+  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
+  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 }  // namespace
 
 gs::XmlDocument TForm1::LoadTEISchema(gs::XmlDocument Schema, const std::string& Fn, bool SemicolonAllowed) {
@@ -61,14 +83,8 @@ std::string TForm1::Validate(const std::string& XML, int32_t& Line, int32_t& Lin
   // A dictionary of some megabytes takes a while to check as well.
   const gs::XmlDocument schema = XsdTei;
   std::string result;
-  const auto reading = validatingTrees.insert(schema.isNull() ? nullptr : schema.rawDoc());
-  try {
-    gs::RunBesideEvents([&] { result = X_ValidTei(XML, schema, Line, LinePos); });
-  } catch (...) {
-    validatingTrees.erase(reading);
-    throw;
-  }
-  validatingTrees.erase(reading);
+  const ReadingSchema reading(schema);
+  gs::RunBesideEvents([&] { result = X_ValidTei(XML, schema, Line, LinePos); });
   return result;
 }
 
@@ -82,9 +98,10 @@ void TForm1::WaitForTEISchemaCompile(const std::string& Path) {
   QLabel* statusLine = sbShellListView->Panel(0);
   const QString before = statusLine->text();
   statusLine->setText(QString::fromUtf8(KPreparingSchema));
-  QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-  gs::RunBesideEvents([&Path] { gs::CompileSchemaFile(Path); });
-  QGuiApplication::restoreOverrideCursor();
+  {
+    const BusyCursor busy;
+    gs::RunBesideEvents([&Path] { gs::CompileSchemaFile(Path); });
+  }
   if (statusLine->text() == QString::fromUtf8(KPreparingSchema)) statusLine->setText(before);
 }
 
