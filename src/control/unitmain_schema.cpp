@@ -6,13 +6,44 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <set>
 
 #include "lz_background.h"
 #include "lz_globals.h"
-#include "lz_widgets_statusbar.h"
 #include "lz_strings.h"
+#include "lz_widgets_statusbar.h"
 #include "lz_xslt.h"
 #include "unitmain.h"
+
+namespace {
+
+// The schema documents that validations running beside the window read:
+// none of them is loaded anew under its validation.
+std::multiset<const void*> validatingTrees;
+
+// Marks a schema document as read by a validation while it lives.
+class ReadingSchema {
+ public:
+  explicit ReadingSchema(const gs::XmlDocument& Schema)
+      : entry_(validatingTrees.insert(Schema.isNull() ? nullptr : Schema.rawDoc())) {}
+  ~ReadingSchema() { validatingTrees.erase(entry_); }
+  ReadingSchema(const ReadingSchema&) = delete;
+  ReadingSchema& operator=(const ReadingSchema&) = delete;
+
+ private:
+  std::multiset<const void*>::iterator entry_;
+};
+
+// The busy cursor while it lives.
+class BusyCursor {
+ public:
+  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
+  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
 
 gs::XmlDocument TForm1::LoadTEISchema(gs::XmlDocument Schema, const std::string& Fn, bool SemicolonAllowed) {
   if (!FileExists_(Fn)) {
@@ -23,6 +54,7 @@ gs::XmlDocument TForm1::LoadTEISchema(gs::XmlDocument Schema, const std::string&
   // Each document remembers the file and form it holds, so a document that
   // never held this file is loaded whatever another document loaded last.
   if (!gs::HoldsSchemaFile(Schema, Fn, SemicolonAllowed) || cbEnforceSchemaReload->isChecked()) {
+    if (validatingTrees.count(Schema.rawDoc())) Schema = X_CreateDoc();
     gs::LoadSchemaFile(Schema, Fn, SemicolonAllowed);
     LastSchemaPath = Fn;
   }
@@ -48,7 +80,12 @@ std::string TForm1::Validate(const std::string& XML, int32_t& Line, int32_t& Lin
   const std::string path = edSchemaPath->text().toStdString();
   XsdTei = LoadTEISchema(XsdTei, path, SemiAllowed);
   if (gs::HoldsSchemaFile(XsdTei, path, SemiAllowed)) WaitForTEISchemaCompile(path);
-  return X_ValidTei(XML, XsdTei, Line, LinePos);
+  // A dictionary of some megabytes takes a while to check as well.
+  const gs::XmlDocument schema = XsdTei;
+  std::string result;
+  const ReadingSchema reading(schema);
+  gs::RunBesideEvents([&] { result = X_ValidTei(XML, schema, Line, LinePos); });
+  return result;
 }
 
 void TForm1::StartPreparingTEISchema() {
@@ -61,9 +98,10 @@ void TForm1::WaitForTEISchemaCompile(const std::string& Path) {
   QLabel* statusLine = sbShellListView->Panel(0);
   const QString before = statusLine->text();
   statusLine->setText(QString::fromUtf8(KPreparingSchema));
-  QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-  gs::RunBesideEvents([&Path] { gs::CompileSchemaFile(Path); });
-  QGuiApplication::restoreOverrideCursor();
+  {
+    const BusyCursor busy;
+    gs::RunBesideEvents([&Path] { gs::CompileSchemaFile(Path); });
+  }
   if (statusLine->text() == QString::fromUtf8(KPreparingSchema)) statusLine->setText(before);
 }
 

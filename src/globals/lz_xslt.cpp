@@ -654,7 +654,8 @@ std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32
   Line = -1;
   LinePos = -1;
   try {
-    ErrorCollector quiet;
+    // Only this thread's handlers: a validation may run beside the window.
+    const ThreadErrorsQuiet quiet;
     const std::shared_ptr<const CompiledSchema> schema = CompiledSchemaOf(XSD);
     if (schema->get() == nullptr) return KProblemWithSchema;
 
