@@ -6,8 +6,9 @@
 //                               with the client's time-out TIMEOUT seconds;
 //                               prints also the error kind ("ok" when none)
 //   outline FILE XSL            the structure window's outline of FILE's text
-//                               through XSL, until the page has loaded; prints
-//                               also the outline's bytes
+//                               through XSL, until the page has loaded, the
+//                               web engine already running; prints also the
+//                               outline's bytes
 //   suggest FILE ELEMENTS VALUE the suggestion pop-up's value list of FILE;
 //                               prints also the rows
 //   dedup FILE XPATH            de-duplication of a copy of FILE over XPATH;
@@ -78,9 +79,20 @@ int remote(const char* url, const char* timeout) {
   return 0;
 }
 
+// The web engine running, as in the program once the control window has
+// shown its bookmark page: the engine's own start is no part of the outline.
+void startWebEngine() {
+  QWebEnginePage page;
+  QEventLoop loaded;
+  QObject::connect(&page, &QWebEnginePage::loadFinished, &loaded, &QEventLoop::quit);
+  page.setHtml("<html><body>start</body></html>");
+  loaded.exec();
+}
+
 int outline(const char* file, const char* xsl) {
   std::string text;
   if (!gs::ReadFileBytes(QString::fromLocal8Bit(file), text)) return 1;
+  startWebEngine();
   frStructure = new TfrStructure();
   frStructure->edXSLStructFN->setText(QString::fromStdString(absolute(xsl)));
   bool loaded = false;

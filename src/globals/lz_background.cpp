@@ -46,15 +46,17 @@ void RunBesidePump(const std::function<void()>& Work, const std::function<void()
   finished.get();
 }
 
-void RunBesideEvents(const std::function<void()>& Work) {
-  QElapsedTimer sincePump;
-  sincePump.start();
-  RunBesidePump(Work, [&sincePump] {
-    if (sincePump.elapsed() < 20) return;
+std::function<void()> EventPump() {
+  auto sincePump = std::make_shared<QElapsedTimer>();
+  sincePump->start();
+  return [sincePump] {
+    if (sincePump->elapsed() < 20) return;
     QCoreApplication::processEvents();
-    sincePump.restart();
-  });
+    sincePump->restart();
+  };
 }
+
+void RunBesideEvents(const std::function<void()>& Work) { RunBesidePump(Work, EventPump()); }
 
 void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, const std::function<void(size_t)>& Take,
                         const std::function<void()>& Pump) {

@@ -20,9 +20,12 @@ void RunBesideEventLoop(const std::function<void()>& Work);
 // here. Work must not touch widgets.
 void RunBesidePump(const std::function<void()>& Work, const std::function<void()>& Pump);
 
-// RunBesidePump with the calling thread handling all its events (input,
-// repaints, timers) at most every 20 ms: the window answers while Work
-// goes on. The caller keeps what it started from running twice meanwhile.
+// A pump that has the calling thread handle all its events (input,
+// repaints, timers) when 20 ms have passed since it last did.
+std::function<void()> EventPump();
+
+// RunBesidePump with EventPump: the window answers while Work goes on.
+// The caller keeps what it started from running twice meanwhile.
 void RunBesideEvents(const std::function<void()>& Work);
 
 // Runs Work for the items 0 to Count - 1, one after another, on a pooled

@@ -212,6 +212,35 @@ void TSynEdit::SetAllText(std::string_view joined, bool noLines) {
   oneEmptyLine_ = joined.empty() && !noLines;
 }
 
+void TSynEdit::SetTextInSlices(const std::string& s, size_t SliceBytes, const std::function<void()>& Between) {
+  if (s.size() <= SliceBytes) {
+    SetText(s);
+    return;
+  }
+  const bool readOnly = isReadOnly();
+  sci(SCI_SETUNDOCOLLECTION, 0);
+  sci(SCI_CLEARALL);
+  for (size_t at = 0; at < s.size();) {
+    // A slice ends after a line break, so that each converts alone as the
+    // whole text would.
+    const size_t lf = at + SliceBytes < s.size() ? s.find('\n', at + SliceBytes) : std::string::npos;
+    const size_t end = lf == std::string::npos ? s.size() : lf + 1;
+    std::string slice = withCrLfBreaks(s.substr(at, end - at));
+    if (end == s.size() && slice.ends_with("\r\n")) slice.resize(slice.size() - 2);
+    setReadOnly(false);
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(slice.size()), slice.data());
+    at = end;
+    if (at == s.size()) break;
+    setReadOnly(true);
+    Between();
+  }
+  setReadOnly(readOnly);
+  sci(SCI_EMPTYUNDOBUFFER);
+  sci(SCI_SETUNDOCOLLECTION, 1);
+  sci(SCI_GOTOPOS, 0);
+  oneEmptyLine_ = LengthBytes() == 0;
+}
+
 std::string TSynEdit::Text() const { return std::string(TextView()); }
 
 std::string_view TSynEdit::TextView() const {

@@ -86,6 +86,11 @@ class TSynEdit : public QsciScintilla {
   // The pane starts afresh: its undo history is emptied.
   void SetText(const std::string& s);
   void SetWideText(const QString& s);
+  // Sets the text as SetText does, a slice of about SliceBytes (cut after a
+  // line break) at a time, calling Between after each slice: the window
+  // handles its events while a large text goes in. The pane takes no typing
+  // meanwhile.
+  void SetTextInSlices(const std::string& s, size_t SliceBytes, const std::function<void()>& Between);
   // QScintilla's own setter, kept to the pane's CR LF lines.
   void setText(const QString& text) override;
 

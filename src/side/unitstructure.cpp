@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <functional>
 
 #include "lz_background.h"
 #include "lz_browser.h"
@@ -126,48 +127,70 @@ void TfrStructure::LoadXSLT(bool Report) {
     missingStylesheet(path);
 }
 
+namespace {
+
+// Large texts go into the panes a megabyte at a time, the window handling
+// its events in between.
+constexpr size_t KPaneSliceBytes = 1 << 20;
+
+}  // namespace
+
 void TfrStructure::ShowStructure(const std::string& XML) {
   show();
   raise();
   // An outline is being made: the call that asked for it shows it.
   if (working_) return;
-  smXML->SetText(XML);
   const std::string xsl = smXSL->Text();
   if (NotStrExists(xsl)) {
+    smXML->SetText(XML);
     MessBox("I need an XSLT path");
     return;
   }
   // A large dictionary takes seconds: the stylesheet runs beside the
-  // window, which answers meanwhile and says what it waits for.
+  // window, which answers meanwhile and says what it waits for; the
+  // document text goes into its pane meanwhile, in slices.
   std::string out, failure;
   {
     const QScopedValueRollback<bool> working(working_, true);
     statusBar()->showMessage("Making the outline ...");
     setCursor(Qt::BusyCursor);
-    gs::RunBesideEvents([&] {
-      try {
-        out = X_Transform_Text(XML, xsl);
-      } catch (const gs::Error& e) {
-        failure = e.what();
-      }
-    });
+    const std::function<void()> pumpEvents = gs::EventPump();
+    bool filled = false;
+    gs::RunBesidePump(
+        [&] {
+          try {
+            out = X_Transform_Text(XML, xsl);
+          } catch (const gs::Error& e) {
+            failure = e.what();
+          }
+        },
+        [&] {
+          if (!filled) {
+            filled = true;
+            smXML->SetTextInSlices(XML, KPaneSliceBytes, pumpEvents);
+          }
+          pumpEvents();
+        });
+    if (!filled) smXML->SetText(XML);
     unsetCursor();
     statusBar()->clearMessage();
   }
-  if (!failure.empty()) {
+  if (!failure.empty())
     MessBox(failure);
-    return;
-  }
-  if (SSOS("<html", out, false))
+  else if (SSOS("<html", out, false))
     HTML2Browser(out);
   else if (SSOS("<?xml", out, false))
-    smXML->SetText(out);
+    smXML->SetTextInSlices(out, KPaneSliceBytes, gs::EventPump());
   else
     MessBox("Did'nt recognize the text type");
+  // The outline was made on the other thread; freed here, it would have
+  // the window's thread sort that thread's whole heap first (seconds after
+  // a large document).
+  gs::RunBesideEvents([&out] { std::string().swap(out); });
 }
 
 void TfrStructure::HTML2Browser(const std::string& S) {
-  if (StrExists(S)) smHTML->SetText(S);
+  if (StrExists(S)) smHTML->SetTextInSlices(S, KPaneSliceBytes, gs::EventPump());
   show();
   PageControl1->setCurrentWidget(tsBrowser);
   static_cast<gs::BrowserPage*>(Browser()->page())

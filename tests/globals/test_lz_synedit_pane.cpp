@@ -47,7 +47,31 @@ TEST(SynEditLines, SetTextSplitsLikeAStringList) {
     std::string withBreaks;
     for (const std::string& l : c.lines) withBreaks += l + "\r\n";
     EXPECT_EQ(pane.Lines().Text(), withBreaks) << c.text;
+    // Put in slice by slice, the text ends the same.
+    for (const size_t slice : {1, 2, 3}) {
+      TSynEdit sliced;
+      sliced.SetTextInSlices(c.text, slice, [&] { EXPECT_TRUE(sliced.isReadOnly()) << "no typing between slices"; });
+      EXPECT_EQ(linesOf(sliced), c.lines) << c.text << " in slices of " << slice;
+      EXPECT_EQ(sliced.Text(), c.joined) << c.text << " in slices of " << slice;
+      EXPECT_FALSE(sliced.isReadOnly());
+    }
   }
+}
+
+TEST(SynEditLines, ALargeTextGoesInSliceBySliceAsOneLoad) {
+  std::string text;
+  for (int i = 0; i < 500; ++i) text += "line " + std::to_string(i) + (i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r\n" : "\r");
+  TSynEdit whole, sliced;
+  whole.SetText(text);
+  sliced.SetText("before");
+  sliced.insert("typed");
+  int between = 0;
+  sliced.SetTextInSlices(text, 100, [&] { ++between; });
+  EXPECT_GT(between, 10);
+  EXPECT_EQ(sliced.Text(), whole.Text());
+  EXPECT_EQ(sliced.Lines().Count(), 500);
+  EXPECT_FALSE(sliced.isUndoAvailable()) << "Ctrl+Z never takes back a load";
+  EXPECT_EQ(sliced.CaretXY(), QPoint(1, 1));
 }
 
 TEST(SynEditLines, EditingKeepsEmptyLinesApartFromNoLines) {

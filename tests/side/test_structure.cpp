@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -130,6 +131,25 @@ TEST_F(Structure, TheOutlineListsDivisionsAndEntriesWithTheirLinks) {
   ASSERT_TRUE(waitForText("Letter A"));
   EXPECT_TRUE(pageText().contains(QString::fromUtf8("حرف الكاف")));
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
+TEST_F(Structure, ALargeDocumentGoesIntoItsPaneWholeWhileTheWindowHandlesEvents) {
+  // Several megabytes of entries, more than one slice of the pane.
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">"
+                     "<text><body>\n<div xml:id=\"d1\"><head>Letter A</head>\n";
+  for (int i = 0; text.size() < 5 * 1024 * 1024; ++i)
+    text += "<entry><form type=\"lemma\"><orth>word " + std::to_string(i) + "</orth></form></entry>\n";
+  text += "</div>\n</body></text></TEI>\n";
+  editor->LoadFullText(text, "", false);
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(1);
+  editor->ShowDocumentStructure(editor, editor->GetFullText(true));
+  EXPECT_GT(ticks, 0) << "the window's timers fired while the outline was made";
+  EXPECT_EQ(frStructure->smXML->Text() + "\r\n", editor->GetFullText(true));
+  EXPECT_FALSE(frStructure->smXML->isReadOnly());
+  ASSERT_TRUE(waitForText("Letter A"));
 }
 
 TEST_F(Structure, ResultsAreTakenByTheirFirstCharacters) {
