@@ -68,9 +68,10 @@ std::string TableRows(const std::string& Text);
 // Text escaped for an attribute value or element content.
 std::string EscapeXml(const std::string& S);
 
-// Writes XML text to Path in Format, through a temporary file. Refused
-// when it is not well-formed or the encoding cannot hold it; an existing
-// file gets a dated backup first when BackupFolder is given (an empty one
+// Writes XML text to Path in Format: an existing file is replaced through a
+// temporary file, a new one written straight. Refused when it is not
+// well-formed or the encoding cannot hold it; an existing file gets a
+// dated backup first when BackupFolder is given (an empty one
 // puts it in a "backup" folder beside the file; its path goes to Backup
 // when given). Empty when written; otherwise the reason.
 std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
