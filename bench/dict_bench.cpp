@@ -7,17 +7,15 @@
 //                         "<seconds> <lines>"
 //   remote N              filling the results list from a saved remote
 //                         answer of N results: "<seconds> <lines>"
-//   save DICT             saving the dictionary after an edited record
-//                         (write-back, backup, serialise, write) on a copy
-//                         of DICT: "<seconds>"
-//   stats DICT            the ten local statistics counts: "<seconds>"
-//   move DICT             the dictionary's load, then a write-back of an
-//                         edited record and the move to the next one:
-//                         "<load seconds> <move seconds>"
 //   ids N                 CreateXMLID__ handing out N identifiers: "<seconds>"
-//   pointers DICT         the example-pointer check: "<seconds>"
-//   newrecord DICT        the dictionary's load, then a new record from
-//                         the "lemma" template: "<load seconds> <seconds>"
+//   all DICT              on one open of a copy of DICT, one after the
+//                         other: the ten local statistics counts, the
+//                         example-pointer check, saving after an edited
+//                         record (write-back, backup, serialise, write),
+//                         the write-back of an edited record and the move
+//                         to the next one, a new record from the "lemma"
+//                         template: "<load> <save> <stats> <move> <new
+//                         record> <pointers>" (seconds)
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +26,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "bench_window.h"
@@ -109,12 +108,10 @@ int main(int argc, char** argv) {
   const bool listAll = argc == 3 && strcmp(argv[1], "listall") == 0;
   const bool remote = argc == 3 && strcmp(argv[1], "remote") == 0;
   const std::string mode = argc >= 2 ? argv[1] : "";
-  const bool onDict = argc == 3 && (mode == "save" || mode == "stats" || mode == "move" || mode == "pointers" ||
-                                    mode == "newrecord");
+  const bool onDict = argc == 3 && mode == "all";
   const bool ids = argc == 3 && mode == "ids";
   if (!openQuery && !listAll && !remote && !onDict && !ids) {
-    fprintf(stderr, "usage: dict_bench openquery DICT TEXT | listall DICT | remote N | save|stats|move|pointers|"
-                    "newrecord DICT | ids N\n");
+    fprintf(stderr, "usage: dict_bench openquery DICT TEXT | listall DICT | remote N | all DICT | ids N\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -138,32 +135,29 @@ int main(int argc, char** argv) {
     if (!editor || editor->dcDict.isNull()) return 1;
     const double loadSeconds = secondsOf(load);
     runQuery(editor, "lemma", "ka");
-    QElapsedTimer timer;
-    if (mode == "save" || mode == "move") {
+    // Each measure on the open dictionary in turn; the edits of save and
+    // move stay.
+    const auto editRecord = [editor] {
       TSynEdit* entry = editor->GetEditor(0);
       entry->SetSelStart(entry->WideText().indexOf("</entry>") + 1);
       entry->SetSelText("<note>edited</note>");
+    };
+    const auto timed = [](const std::function<void()>& work) {
+      QElapsedTimer timer;
       timer.start();
-      if (mode == "save")
-        editor->SaveStandaloneDict();
-      else
-        editor->GotoNextDictEntry();
-      printf(mode == "save" ? "%.3f\n" : "%.3f %.4f\n", mode == "save" ? secondsOf(timer) : loadSeconds,
-             secondsOf(timer));
-    } else if (mode == "stats") {
-      timer.start();
-      const std::string counts = editor->GetStatisticsForHeader_Standalone();
-      printf("%.3f\n", secondsOf(timer));
-      if (counts.empty()) status = 1;
-    } else if (mode == "pointers") {
-      timer.start();
-      editor->miCheckExamplePointersClick();
-      printf("%.3f\n", secondsOf(timer));
-    } else {
-      timer.start();
-      editor->InsertEntryTemplate("lemma");
-      printf("%.3f %.4f\n", loadSeconds, secondsOf(timer));
-    }
+      work();
+      return secondsOf(timer);
+    };
+    const double stats = timed([&] {
+      if (editor->GetStatisticsForHeader_Standalone().empty()) status = 1;
+    });
+    const double pointers = timed([&] { editor->miCheckExamplePointersClick(); });
+    editRecord();
+    const double save = timed([&] { editor->SaveStandaloneDict(); });
+    editRecord();
+    const double move = timed([&] { editor->GotoNextDictEntry(); });
+    const double added = timed([&] { editor->InsertEntryTemplate("lemma"); });
+    printf("%.3f %.3f %.3f %.4f %.4f %.3f\n", loadSeconds, save, stats, move, added, pointers);
     editor->SetChangedStatus(false);
     editor->DictChanged = false;
   } else if (ids) {

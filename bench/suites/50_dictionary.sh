@@ -61,7 +61,8 @@ for ((i = 0; i < runs; i++)); do
 done
 echo "remote answer 1,000 -> 10,000 results: $(spread "${small[@]}") s -> $(spread "${large[@]}") s, $(ratio "$(median "${large[@]}")" "$(median "${small[@]}")")x (goal <= 11)"
 
-# Saving, statistics, moves, identifiers, pointers and new records.
+# Saving, statistics, moves, pointers and new records: one open of the
+# dictionary a round serves all five (dict_bench all).
 cp_and_format() { cp "$1" "$2" && xmllint --output "$2.out" "$1"; }
 # The ten counts as xmllint --shell commands over one parse.
 ten_counts() {
@@ -81,16 +82,13 @@ tmp=$(mktemp -d)
 declare -A pointers_median
 for mb in 5 50; do
   f=$data/dict_${mb}mb.tei
-  saves=() saverefs=() stats=() statrefs=() parses=() loads=() moves=() news=() newloads=() checks=() checkrefs=()
+  saves=() saverefs=() stats=() statrefs=() parses=() loads=() moves=() news=() checks=() checkrefs=()
   for ((i = 0; i < runs; i++)); do
-    read -r s < <("$bin/dict_bench" save "$f" 2>/dev/null); saves+=("$s")
+    read -r l sv st mv nw pt < <("$bin/dict_bench" all "$f" 2>/dev/null)
+    loads+=("$l"); saves+=("$sv"); stats+=("$st"); moves+=("$mv"); news+=("$nw"); checks+=("$pt")
     saverefs+=("$(wall cp_and_format "$f" "$tmp/copy.xml")")
-    read -r s < <("$bin/dict_bench" stats "$f" 2>/dev/null); stats+=("$s")
     statrefs+=("$(wall shell_counts "$f")")
     parses+=("$(wall shell_parse "$f")")
-    read -r l m < <("$bin/dict_bench" move "$f" 2>/dev/null); loads+=("$l"); moves+=("$m")
-    read -r l n < <("$bin/dict_bench" newrecord "$f" 2>/dev/null); newloads+=("$l"); news+=("$n")
-    read -r s < <("$bin/dict_bench" pointers "$f" 2>/dev/null); checks+=("$s")
     checkrefs+=("$(wall xmllint --xpath "count(//*[local-name()='ref'][@type='example'])" "$f")")
   done
   pointers_median[$mb]=$(median "${checks[@]}")
@@ -98,7 +96,7 @@ for mb in 5 50; do
   counts=$(awk -v a="$(median "${statrefs[@]}")" -v b="$(median "${parses[@]}")" 'BEGIN { printf "%.3f", (a > b ? a - b : 0.001) }')
   echo "local statistics dict_${mb}mb.tei: ours (inside the program, open dictionary) $(spread "${stats[@]}") s, ten counts in one xmllint --shell $counts s (shell $(spread "${statrefs[@]}") s less its parse $(spread "${parses[@]}") s), ratio $(ratio "$(median "${stats[@]}")" "$counts") (goal <= 1.0)"
   echo "write-back and move dict_${mb}mb.tei: $(spread "${moves[@]}") s, load $(spread "${loads[@]}") s, ratio $(ratio "$(median "${moves[@]}")" "$(median "${loads[@]}")") (goal <= 0.1)"
-  echo "new record dict_${mb}mb.tei: $(spread "${news[@]}") s, load $(spread "${newloads[@]}") s, ratio $(ratio "$(median "${news[@]}")" "$(median "${newloads[@]}")") (goal <= 0.05)"
+  echo "new record dict_${mb}mb.tei: $(spread "${news[@]}") s, load $(spread "${loads[@]}") s, ratio $(ratio "$(median "${news[@]}")" "$(median "${loads[@]}")") (goal <= 0.05)"
   echo "example pointer check dict_${mb}mb.tei: ours $(spread "${checks[@]}") s, reference xmllint count $(spread "${checkrefs[@]}") s, ratio $(ratio "$(median "${checks[@]}")" "$(median "${checkrefs[@]}")") (goal <= 2.0)"
 done
 rm -rf "$tmp"

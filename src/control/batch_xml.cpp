@@ -204,8 +204,9 @@ std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, 
            Int2Str(parseError.linepos) + ")";
   std::string bytes, error;
   if (!EncodeDocumentText(Text, Format, true, bytes, error)) return error;
+  const bool exists = FileExists_(Path);
   try {
-    if (BackupFolder && FileExists_(Path)) {
+    if (BackupFolder && exists) {
       const std::string backup = Syn_Backup(*BackupFolder, Path);
       if (Backup) *Backup = backup;
     }
@@ -213,6 +214,10 @@ std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, 
   } catch (const std::exception& e) {
     return e.what();
   }
+  // A new file has nothing earlier to lose: written straight, without a
+  // temporary copy and a flush to disk (a run over a thousand files would
+  // otherwise wait for the disk a thousand times).
+  if (!exists && WriteNewFile(Path, bytes)) return {};
   QString reason;
   if (!WriteFileAtomically(QString::fromStdString(Path), bytes, &reason)) return reason.toStdString();
   return {};

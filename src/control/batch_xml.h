@@ -65,9 +65,10 @@ std::string InternalTargetsReport(const XmlDocument& Doc);
 // role="tableHead"; "&", "<" and ">" escaped; lines joined with CR LF.
 std::string TableRows(const std::string& Text);
 
-// Writes XML text to Path in Format, through a temporary file. Refused
-// when it is not well-formed or the encoding cannot hold it; an existing
-// file gets a dated backup first when BackupFolder is given (an empty one
+// Writes XML text to Path in Format: an existing file is replaced through a
+// temporary file, a new one written straight. Refused when it is not
+// well-formed or the encoding cannot hold it; an existing file gets a
+// dated backup first when BackupFolder is given (an empty one
 // puts it in a "backup" folder beside the file; its path goes to Backup
 // when given). Empty when written; otherwise the reason.
 std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,

@@ -4,6 +4,7 @@
 // pointers and the dictionary's own entries of the entry editor's popup.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTabWidget>
 #include <algorithm>
@@ -112,18 +113,21 @@ void TfrEditor::miCheckExamplePointersClick() {
   int count = 0;
   QLabel* progress = sbMainEditor->Panel(3);
   QLabel* found = sbMainEditor->Panel(4);
+  // Progress at most every 100 ms: each showing repaints the status bar,
+  // so a count of pointers between showings would make a large dictionary
+  // pay for more repaints than the look-ups themselves.
+  QElapsedTimer sinceShown;
   for (int i = 0; i < targets.length(); ++i) {
     const std::string target = R_("#", "", targets.item(i).text());
     if (!target.empty() && !std::binary_search(known.begin(), known.end(), target)) {
       problems += target + "\r\n";
       ++count;
     }
-    // Progress every few hundred pointers keeps the check as fast as the
-    // look-ups themselves.
-    if (i % 500 == 0 || i + 1 == targets.length()) {
+    if (!sinceShown.isValid() || sinceShown.elapsed() >= 100 || i + 1 == targets.length()) {
       SetText(progress, i, targets.length() - 1);
       SetText(found, QString::number(count));
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      sinceShown.start();
     }
   }
   if (count > 0) {

@@ -272,28 +272,29 @@ void OutputAsUtf8(xsltStylesheetPtr sheet) {
   sheet->encoding = xmlStrdup(BAD_CAST "UTF-8");
 }
 
-std::string Transform(const gs::XmlDocument& source, const gs::XmlDocument& style) {
-  const XsltSetup& setup = Xslt();
-  ErrorCollector errors;
-  if (!X_IsLoaded(style)) throw gs::Error(ParseFailure("Stylesheet", style));
-  if (!X_IsLoaded(source)) throw gs::Error(ParseFailure("Source", source));
+using CompiledSheet = std::shared_ptr<xsltStylesheet>;
 
-  // libxslt takes over the document it compiles: it gets a copy.
+// Compiles the parsed stylesheet Style; libxslt takes over the document it
+// compiles, so it gets a copy.
+CompiledSheet Compile(const gs::XmlDocument& style, const ErrorCollector& errors) {
   xmlDocPtr styleCopy = xmlCopyDoc(style.rawDoc(), 1);
   xsltStylesheetPtr compiled = styleCopy ? xsltParseStylesheetDoc(styleCopy) : nullptr;
   if (compiled == nullptr) {
     if (styleCopy) xmlFreeDoc(styleCopy);
     throw gs::Error("Stylesheet does not compile: " + errors.Text());
   }
-  const std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> sheet(compiled, xsltFreeStylesheet);
-  OutputAsUtf8(sheet.get());
+  OutputAsUtf8(compiled);
+  return CompiledSheet(compiled, xsltFreeStylesheet);
+}
 
-  xsltTransformContextPtr ctxt = xsltNewTransformContext(sheet.get(), source.rawDoc());
+std::string Apply(const gs::XmlDocument& source, xsltStylesheetPtr sheet, bool documentFunction,
+                  ErrorCollector& errors) {
+  const XsltSetup& setup = Xslt();
+  xsltTransformContextPtr ctxt = xsltNewTransformContext(sheet, source.rawDoc());
   if (ctxt == nullptr) throw gs::Error("Transformation could not start: " + errors.Text());
-  const bool documentFunction = style.getProperty("AllowDocumentFunction") == "true";
   xsltSetCtxtSecurityPrefs(documentFunction ? setup.withDocumentFunction : setup.withoutDocumentFunction, ctxt);
   xsltSetTransformErrorFunc(ctxt, &errors, &ErrorCollector::OnText);
-  xmlDocPtr result = xsltApplyStylesheetUser(sheet.get(), source.rawDoc(), nullptr, nullptr, nullptr, ctxt);
+  xmlDocPtr result = xsltApplyStylesheetUser(sheet, source.rawDoc(), nullptr, nullptr, nullptr, ctxt);
   const bool failed = result == nullptr || ctxt->state != XSLT_STATE_OK;
   xsltFreeTransformContext(ctxt);
   if (failed) {
@@ -304,12 +305,21 @@ std::string Transform(const gs::XmlDocument& source, const gs::XmlDocument& styl
 
   xmlChar* buffer = nullptr;
   int length = 0;
-  const int saved = xsltSaveResultToString(&buffer, &length, result, sheet.get());
+  const int saved = xsltSaveResultToString(&buffer, &length, result, sheet);
   xmlFreeDoc(result);
   std::string out = buffer ? std::string(reinterpret_cast<const char*>(buffer), length) : std::string();
   xmlFree(buffer);
   if (saved != 0) throw gs::Error("Transformation output could not be written: " + errors.Text());
   return out;
+}
+
+std::string Transform(const gs::XmlDocument& source, const gs::XmlDocument& style) {
+  Xslt();
+  ErrorCollector errors;
+  if (!X_IsLoaded(style)) throw gs::Error(ParseFailure("Stylesheet", style));
+  if (!X_IsLoaded(source)) throw gs::Error(ParseFailure("Source", source));
+  const CompiledSheet sheet = Compile(style, errors);
+  return Apply(source, sheet.get(), style.getProperty("AllowDocumentFunction") == "true", errors);
 }
 
 // ---- schema validation --------------------------------------------------
@@ -638,14 +648,31 @@ std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl) {
 }
 
 std::string X_Transform_Text(const std::string& Xml, const std::string& Xsl, bool KeepWhitespace) {
+  Xslt();
+  ErrorCollector errors;
+  // A batch applies one stylesheet to many texts: the last stylesheet text
+  // compiled on this thread is kept compiled, as long as it reads no other
+  // stylesheet (xsl:import, xsl:include), whose file may change between runs.
+  thread_local std::string lastXsl;
+  thread_local CompiledSheet lastSheet;
+  CompiledSheet sheet = lastSheet && Xsl == lastXsl ? lastSheet : nullptr;
   const gs::XmlDocument style = X_CreateDoc();
-  style.setProperty("AllowDocumentFunction", "true");
-  style.setPreserveWhiteSpace(true);
+  if (!sheet) {
+    style.setPreserveWhiteSpace(true);
+    style.loadXML(Xsl);
+    if (!X_IsLoaded(style)) throw gs::Error(ParseFailure("Stylesheet", style));
+  }
   const gs::XmlDocument source = X_CreateDoc();
   source.setPreserveWhiteSpace(KeepWhitespace);
   source.loadXML(Xml);
-  style.loadXML(Xsl);
-  return Transform(source, style);
+  if (!X_IsLoaded(source)) throw gs::Error(ParseFailure("Source", source));
+  if (!sheet) {
+    sheet = Compile(style, errors);
+    const bool standalone = sheet->imports == nullptr && sheet->includes == nullptr;
+    lastXsl = standalone ? Xsl : std::string();
+    lastSheet = standalone ? sheet : nullptr;
+  }
+  return Apply(source, sheet.get(), true, errors);
 }
 
 std::string X_ValidTei(const std::string& Tei, const gs::XmlDocument& XSD, int32_t& Line, int32_t& LinePos) {

@@ -62,6 +62,35 @@ TEST(Xslt, TransformFilesWithAnImportBesideTheStylesheet) {
   EXPECT_EQ(X_Transform_Doc(Fixture("entries.xml"), Fixture("heads.xsl")), "house\ntree\n");
 }
 
+// One stylesheet text over many sources is compiled once; the same text
+// gives each source its own result, and one that imports another file reads
+// that file again on every run, so a change to it is seen.
+TEST(Xslt, RepeatedStylesheetTextsGiveEachSourceItsResult) {
+  const std::string names = Stylesheet("<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                                       "<xsl:value-of select=\"name(*)\"/></xsl:template>");
+  EXPECT_EQ(X_Transform_Text("<a/>", names), "a");
+  EXPECT_EQ(X_Transform_Text("<b/>", names), "b");
+  EXPECT_EQ(X_Transform_Text("<c/>", Stylesheet("<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                                                "<xsl:value-of select=\"concat(name(*), '!')\"/></xsl:template>")),
+            "c!");
+  EXPECT_EQ(X_Transform_Text("<d/>", names), "d");
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString imported = dir.filePath("imported.xsl");
+  const auto writeImported = [&](const std::string& text) {
+    QFile f(imported);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray::fromStdString(Stylesheet("<xsl:output method=\"text\"/><xsl:template match=\"/\">" + text +
+                                                 "</xsl:template>")));
+  };
+  const std::string importing = Stylesheet("<xsl:import href=\"" + imported.toStdString() + "\"/>");
+  writeImported("first");
+  EXPECT_EQ(X_Transform_Text("<a/>", importing), "first");
+  writeImported("second");
+  EXPECT_EQ(X_Transform_Text("<a/>", importing), "second");
+}
+
 TEST(Xslt, ErrorsReachTheCaller) {
   const std::string text = Stylesheet("<xsl:output method=\"text\"/><xsl:template match=\"/\">x</xsl:template>");
   EXPECT_THROW(X_Transform_Text("<a>", text), gs::Error) << "source does not parse";
