@@ -11,6 +11,16 @@ function first_number(text) {
   if (match(text, /[0-9]+(\.[0-9]+)?/)) return substr(text, RSTART, RLENGTH)
   return "-"
 }
+# A figure standing alone: blanks (or the text's ends) around it, so that
+# "1,000 files" and "-m1" give none.
+function lone_number(text) {
+  if (match(text, /(^| )[0-9]+(\.[0-9]+)?( |$)/)) {
+    text = substr(text, RSTART, RLENGTH)
+    gsub(/ /, "", text)
+    return text
+  }
+  return "-"
+}
 function last_number(text,    found) {
   gsub(/\([0-9.]+\.\.[0-9.]+\)/, "", text)
   found = "-"
@@ -52,7 +62,7 @@ function row(work, ours, reference, value, spread, goal) {
         comma = index(tail, ", ")
         if (comma > 0) {
           after = substr(tail, comma + 2)
-          if (after !~ /^ratio/) reference = first_number(after)
+          if (after !~ /^ratio/) reference = lone_number(after)
         }
       }
       row(work, ours, reference, value, spread_in(segment), goal)

@@ -32,6 +32,6 @@ for form in 1 0; do
     firstrefs+=("$(wall xmllint --xpath "$(declaration p)" "$schema")")
   done
   label=$([ "$form" = 1 ] && echo "xml:id form" || echo "xml_id form")
-  echo "schema lists for every element ($n elements, $label, load included): ours (inside the program) $(spread "${totals[@]}") s, one xmllint --shell, $lookups declarations looked up $(spread "${refs[@]}") s, ratio $(ratio "$(median "${totals[@]}")" "$(median "${refs[@]}")") (goal <= 1.0)"
+  echo "schema lists for every element ($n elements, $label, load included): ours (inside the program) $(spread "${totals[@]}") s, one xmllint --shell ($lookups declarations looked up) $(spread "${refs[@]}") s, ratio $(ratio "$(median "${totals[@]}")" "$(median "${refs[@]}")") (goal <= 1.0)"
   echo "first element, load and index build ($label): ours (inside the program) $(spread "${first[@]}") s, one xmllint --xpath declaration lookup $(spread "${firstrefs[@]}") s, ratio $(ratio "$(median "${first[@]}")" "$(median "${firstrefs[@]}")") (goal <= 1.5)"
 done
