@@ -1,6 +1,7 @@
 #include "lz_browser.h"
 
 #include <QBuffer>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -177,37 +178,46 @@ QElapsedTimer& programClock() {
 
 }  // namespace
 
-// Notes when the user clicks or types in an embedded view: only the user's
-// own action lets generated content leave for the web.
+// Notes when the user clicks or types in the view of one page: only the
+// user's own action lets generated content leave for the web. It watches
+// the view and every object the view holds, now or later (the engine makes
+// its input widget when the page first shows), and never looks at the
+// object an event goes to: some are the engine's own and being taken down.
 class UserInputWatch : public QObject {
  public:
-  static void Install() {
-    static UserInputWatch* watch = [] {
-      auto* w = new UserInputWatch;
-      QCoreApplication::instance()->installEventFilter(w);
-      return w;
-    }();
-    (void)watch;
+  explicit UserInputWatch(BrowserPage* Page) : QObject(Page), page_(Page) {}
+
+  void Watch(QObject* View) {
+    View->installEventFilter(this);
+    for (QObject* child : View->findChildren<QObject*>()) child->installEventFilter(this);
   }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::KeyPress && type != QEvent::TouchBegin) return false;
-    for (auto* widget = qobject_cast<QWidget*>(watched); widget; widget = widget->parentWidget())
-      if (auto* view = qobject_cast<QWebEngineView*>(widget)) {
-        if (auto* page = qobject_cast<BrowserPage*>(view->page())) page->lastUserInput_ = programClock().elapsed();
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ChildAdded:
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
         break;
-      }
+      case QEvent::MouseButtonPress:
+      case QEvent::KeyPress:
+      case QEvent::TouchBegin:
+        page_->lastUserInput_ = programClock().elapsed();
+        break;
+      default:
+        break;
+    }
     return false;
   }
+
+ private:
+  BrowserPage* page_;
 };
 
 BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent) {
   (void)kSchemesRegistered;
   installProgramSchemeHandlers(profile());
   nameProgramInUserAgent(profile());
-  UserInputWatch::Install();
+  if (parent) (new UserInputWatch(this))->Watch(parent);
   setUrlRequestInterceptor(new NetworkForWebOnly(this));
   ApplyContentSettings(content_);
 }
