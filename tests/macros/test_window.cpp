@@ -211,14 +211,18 @@ TEST_F(MacroWindow, StopOfAFileListRunIsShownAndEndsIt) {
   for (int i = 0; i < 3; ++i)
     Form1->lbFileList->addItem(writeProgramFile("tei/" + QString::number(i) + ".xml", "<TEI/>"));
   Form1->FileListHandedOut = false;
-  // A pause long enough to be stopped: the click comes while it waits.
+  // A pause long enough to be stopped: the click comes while the first
+  // file's pause runs, however long the run took to start.
   script("setValue(1, {v1}, +, );wait(20000);");
   bool clicked = false;
-  QTimer::singleShot(100, frMacros, [&] {
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, frMacros, [&] {
+    if (clicked || state().v1 != "0") return;
+    clicked = true;
     ASSERT_TRUE(frMacros->btStop->isVisibleTo(frMacros));
     frMacros->btStop->click();
-    clicked = true;
   });
+  poll.start(10);
   frMacros->show();
   key(frMacros->smMacros, kF7);
   ASSERT_TRUE(clicked);

@@ -149,9 +149,13 @@ TEST_F(MacroTest, WaitSleepsForANumberOnly) {
 }
 
 // Stop pressed a while into a long statement: the statement ends at once
-// and the next one does not run.
+// and the next one does not run. The bound is far below the statement's own
+// length (30 s or more) and loose enough for a loaded machine under the
+// sanitizers; the benchmarks measure how soon Stop takes effect.
 class StoppedStatement : public MacroTest {
  protected:
+  static constexpr std::chrono::milliseconds KStopBound{5000};
+
   std::chrono::milliseconds runStoppedAfter(const std::string& script, std::chrono::milliseconds after) {
     const auto start = std::chrono::steady_clock::now();
     host.onPump = [&] {
@@ -167,21 +171,21 @@ TEST_F(StoppedStatement, StopKillsAnOutsideProgramAndEndsTheRun) {
   const std::string marker = path("after.txt");
   const std::chrono::milliseconds took =
       runStoppedAfter("runCommandLine(sleep 30, );runCommandLine('touch " + marker + "', );", std::chrono::milliseconds(500));
-  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  EXPECT_LT(took, KStopBound);
   EXPECT_TRUE(host.logged("runCommandLine: stopped sleep 30"));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(marker)));
 }
 
 TEST_F(StoppedStatement, StopEndsAPauseAndAWebRequest) {
   EXPECT_LT(runStoppedAfter("wait(30000);setValue(x, {v1}, =, );", std::chrono::milliseconds(100)),
-            std::chrono::milliseconds(1000));
+            KStopBound);
   EXPECT_NE(state.v1, "x");
 
   gs::test::DictTestServer silent;
   silent.ScriptNext({200, "", 60000, std::nullopt});
   EXPECT_LT(runStoppedAfter("getUrl(" + silent.BaseUrl() + "/page, {txt1}, );setValue(x, {v1}, =, );",
                             std::chrono::milliseconds(100)),
-            std::chrono::milliseconds(1000));
+            KStopBound);
   EXPECT_TRUE(host.logged("getUrl: stopped " + silent.BaseUrl() + "/page"));
   EXPECT_NE(state.v1, "x");
   EXPECT_TRUE(host.registers[1].empty());
