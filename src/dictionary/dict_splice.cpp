@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "lz_xmltext.h"
 
 namespace gs::dict {
 
@@ -14,23 +15,6 @@ bool nameEndsAt(const std::string& text, size_t at) {
   if (at >= text.size()) return false;
   const char c = text[at];
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
-}
-
-// The end of the start tag that begins at Start: just past its ">"
-// (quoted attribute values may hold ">"); npos when there is none.
-size_t startTagEnd(const std::string& text, size_t start) {
-  char quote = 0;
-  for (size_t i = start; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      return i + 1;
-    }
-  }
-  return std::string::npos;
 }
 
 class Splicer {
@@ -67,8 +51,9 @@ class Splicer {
       return true;
     }
     // Its children changed: its own tags as read, its children one by one.
-    const size_t tagEnd = startTagEnd(original_, start);
-    if (tagEnd == std::string::npos || tagEnd > end->second) return false;
+    const size_t close = MarkupEnd(original_, start);
+    if (close == std::string::npos || close + 1 > end->second) return false;
+    const size_t tagEnd = close + 1;
     if (original_.compare(tagEnd - 2, 2, "/>") == 0) {
       out += node.xmlInPlace();
       cursor = end->second;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "lz_doctext.h"
+#include "lz_xmltext.h"
 
 namespace gs::annot {
 
@@ -15,23 +16,6 @@ const std::string KCrLf = "\r\n";
 
 bool isBlank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
-// The ">" that closes the tag opened at Lt, quoted values skipped; npos
-// when the text ends first.
-size_t tagEnd(std::string_view text, size_t lt) {
-  char quote = 0;
-  for (size_t i = lt + 1; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      return i;
-    }
-  }
-  return std::string_view::npos;
 }
 
 std::string_view elementName(std::string_view tag) {
@@ -189,7 +173,7 @@ std::vector<FsSlot> FeatureStructureSlots(const std::string& BlockText, BlockFor
   const std::string_view text(BlockText);
   const size_t root = text.find(Form == BlockForm::StandOff ? "<standOff" : "<div type=\"annotations\">");
   if (root == std::string_view::npos) return fsSlots;
-  const size_t rootEnd = tagEnd(text, root);
+  const size_t rootEnd = MarkupEnd(text, root);
   if (rootEnd == std::string_view::npos || text[rootEnd - 1] == '/') return fsSlots;
   int depth = 1;
   size_t slotStart = std::string_view::npos;
@@ -203,7 +187,7 @@ std::vector<FsSlot> FeatureStructureSlots(const std::string& BlockText, BlockFor
       pos = end + close.size();
       continue;
     }
-    const size_t end = tagEnd(text, pos);
+    const size_t end = MarkupEnd(text, pos);
     if (end == std::string_view::npos) break;
     const std::string_view tag = text.substr(pos, end + 1 - pos);
     if (rest.substr(0, 2) == "</") {

@@ -273,28 +273,6 @@ struct ElementSpan {
   size_t begin = 0, contentBegin = 0, contentEnd = 0, end = 0;
 };
 
-// The ">" that closes the markup opened at Lt, quoted values skipped (and,
-// in a document type declaration, its internal subset).
-size_t MarkupEnd(const std::string& text, size_t lt) {
-  char quote = 0;
-  int brackets = 0;
-  for (size_t i = lt + 1; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '[') {
-      ++brackets;
-    } else if (c == ']') {
-      --brackets;
-    } else if (c == '>' && brackets <= 0) {
-      return i;
-    }
-  }
-  return std::string::npos;
-}
-
 // The elements of a well-formed text in the order of their start tags;
 // empty when the text cannot be read that way.
 std::vector<ElementSpan> ElementSpans(const std::string& text) {

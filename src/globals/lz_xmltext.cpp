@@ -502,6 +502,26 @@ std::string S_DelAttrs(const std::string& Name, const std::string& In) {
   return out;
 }
 
+size_t MarkupEnd(std::string_view Text, size_t Lt) {
+  char quote = 0;
+  int brackets = 0;
+  for (size_t i = Lt + 1; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '[') {
+      ++brackets;
+    } else if (c == ']') {
+      --brackets;
+    } else if (c == '>' && brackets <= 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 std::string MakeXmlSafe(const std::string& S) {
   std::string out;
   out.reserve(S.size() + S.size() / 8);

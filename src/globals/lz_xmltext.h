@@ -97,6 +97,10 @@ std::string DelElements(const std::string& S, const std::string& Eles);
 std::string S_DelAttrs(const std::string& Name, const std::string& In);
 // S escaped to stand as the text content of an element: "&", "<", ">".
 std::string MakeXmlSafe(const std::string& S);
+// The ">" that closes the markup opened at Lt, quoted values skipped (and,
+// in a document type declaration, its internal subset); npos when the text
+// ends first.
+size_t MarkupEnd(std::string_view Text, size_t Lt);
 // S escaped to stand as an attribute value in double quotes, as the
 // document writer escapes one: "&", "<", ">", '"', tab, CR and LF. Safe in
 // element content as well, for a value a template may put in either place.
