@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "lz_background.h"
@@ -47,11 +51,36 @@ gs::HttpResult refused(const std::string& why) {
   return result;
 }
 
-// Shows a failed request; the result goes back to the caller unchanged.
+// Shows a failed request, unless the user cancelled it; the result goes
+// back to the caller unchanged.
 gs::HttpResult reported(const std::string& routine, gs::HttpResult result) {
-  if (!result.ok) MessBox(gs::dict::RequestErrorMessage(routine, result));
+  if (!result.ok && result.kind != gs::HttpErrorKind::Cancelled)
+    MessBox(gs::dict::RequestErrorMessage(routine, result));
   return result;
 }
+
+// A request still waiting after half a second shows what it waits for,
+// with a Cancel (button or Escape) that ends it at once. The dialog is not
+// modal: every window goes on answering meanwhile.
+class WaitingDialog {
+ public:
+  WaitingDialog(const std::string& routine, gs::HttpClient& http) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    dialog_ = new QProgressDialog(QString::fromStdString("Waiting for the dictionary service (" + routine + ") ..."),
+                                  "Cancel", 0, 0, QApplication::activeWindow());
+    dialog_->setWindowTitle("Dictionary service");
+    dialog_->setWindowModality(Qt::NonModal);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setMinimumDuration(std::numeric_limits<int>::max());
+    QObject::connect(dialog_, &QProgressDialog::canceled, [&http] { http.Cancel(); });
+    QTimer::singleShot(500, dialog_, [dialog = dialog_.data()] { dialog->show(); });
+  }
+  ~WaitingDialog() { delete dialog_.data(); }
+
+ private:
+  QPointer<QProgressDialog> dialog_;
+};
 
 // The clients whose request is under way.
 std::set<const gs::HttpClient*>& waitingClients() {
@@ -80,6 +109,7 @@ gs::HttpResult sent(const std::string& routine, gs::HttpClient& http, const std:
     }
     gs::HttpClient& client_;
   } waiting(http);
+  const WaitingDialog dialog(routine, http);
   gs::HttpResult result;
   gs::RunBesideEvents([&] { result = request(); });
   return reported(routine, std::move(result));

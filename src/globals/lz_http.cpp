@@ -51,6 +51,32 @@ int stopWhenCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_
   return static_cast<std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
 }
 
+// Runs the transfer as curl_easy_perform would, but looks at Cancelled
+// at least every 100 ms even while the server sends nothing (the progress
+// callback alone may wait a second for that).
+CURLcode performCancellable(CURL* c, const std::atomic<bool>& Cancelled) {
+  const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
+  if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return curl_easy_perform(c);
+  CURLcode code = CURLE_OK;
+  for (int running = 1; running;) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    if (!running) break;
+    if (Cancelled.load()) {
+      code = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
+  }
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+    if (message->msg == CURLMSG_DONE && message->easy_handle == c) code = message->data.result;
+  curl_multi_remove_handle(multi.get(), c);
+  return code;
+}
+
 // "64 MB", "0.5 MB".
 std::string megabytesText(long long bytes) {
   return QString::number(static_cast<double>(bytes) / (1 << 20), 'g', 6).toStdString() + " MB";
@@ -233,7 +259,7 @@ HttpResult HttpClient::Transfer(const char* Method, const std::string& Url, cons
   if (std::string(Method) == "GET" && !Body) curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   else if (std::string(Method) != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, Method);
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = performCancellable(c, cancelled_);
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
   if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
     result.body.clear();

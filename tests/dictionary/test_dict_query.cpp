@@ -4,9 +4,12 @@
 // failures that must leave list and editor as they were.
 #include <QAction>
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -251,6 +254,44 @@ TEST_F(DictQuery, QueryToAServiceThatNeverAnswersEndsAtTheTimeOutWithTheWindowAn
   EXPECT_GE(ticks, 3);
   EXPECT_TRUE(dialogs.lastMessage().startsWith("Error:getKVRRecord: Timeout: ")) << dialogs.lastMessage().toStdString();
   EXPECT_EQ(server->Requests().size(), 1u);
+  EXPECT_EQ(editor->lbDictResults->count(), 0);
+  EXPECT_FALSE(editor->CommandRunning());
+}
+
+TEST_F(DictQuery, AWaitingQueryShowsWhatItWaitsForAndItsCancelEndsItAtOnce) {
+  TfrEditor* editor = openRemote();
+  editor->smQueryTemplates->SetText("<queryTemplate label=\"lemma\">{subQuery}</queryTemplate>");
+  login(editor);
+  SetConfVal(gs::KHttpTimeoutKey, "60", false);
+  server->ScriptNext({200, "", 60000, std::nullopt});
+  QString shownText;
+  QElapsedTimer sinceCancel;
+  // Polls for the waiting dialog as a user would look for it, and clicks
+  // its Cancel once it shows.
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* waiting = qobject_cast<QProgressDialog*>(top);
+      if (!waiting || !waiting->isVisible() || sinceCancel.isValid()) continue;
+      shownText = waiting->labelText();
+      for (QPushButton* button : waiting->findChildren<QPushButton*>())
+        if (button->text() == "Cancel" && button->isVisibleTo(waiting)) {
+          sinceCancel.start();
+          button->click();
+        }
+    }
+  });
+  watcher.start(50);
+  QElapsedTimer wholeWait;
+  wholeWait.start();
+  query(editor, "lemma", "کتاب");
+  ASSERT_TRUE(sinceCancel.isValid()) << "no waiting dialog with a Cancel was shown";
+  EXPECT_EQ(shownText, "Waiting for the dictionary service (getKVRRecord) ...");
+  // Far below the 60 s time-out, even on a loaded machine.
+  EXPECT_LT(sinceCancel.elapsed(), 5000);
+  EXPECT_LT(wholeWait.elapsed(), 30000);
+  // The user asked for it: no error box.
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.lastMessage().toStdString();
   EXPECT_EQ(editor->lbDictResults->count(), 0);
   EXPECT_FALSE(editor->CommandRunning());
 }
