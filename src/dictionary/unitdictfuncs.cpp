@@ -91,12 +91,16 @@ std::set<const gs::HttpClient*>& waitingClients() {
 // Sends a request of the routine beside the window and shows a failure:
 // Prepare sets the client up (headers, content type), then Request runs
 // on a helper thread while this one keeps handling events, so windows
-// repaint, timers tick and other windows answer until the answer or the
-// client's time-out. A client whose last request is still under way
-// refuses a second one.
+// repaint, timers tick and other windows answer until the answer, the
+// client's time-out or the user's Cancel. While a request is under way a
+// second one is refused.
 gs::HttpResult sent(const std::string& routine, gs::HttpClient& http, const std::function<void()>& prepare,
                     const std::function<gs::HttpResult()>& request) {
   if (waitingClients().count(&http)) return reported(routine, refused("the last request is still under way"));
+  // A request waits in an event loop of its own: one started meanwhile
+  // would hold the first one's answer back until it ended itself.
+  if (!waitingClients().empty())
+    return reported(routine, refused("another request to a dictionary service is still under way"));
   prepare();
   struct Waiting {
     explicit Waiting(gs::HttpClient& client) : client_(client) {

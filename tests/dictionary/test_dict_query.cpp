@@ -296,6 +296,30 @@ TEST_F(DictQuery, AWaitingQueryShowsWhatItWaitsForAndItsCancelEndsItAtOnce) {
   EXPECT_FALSE(editor->CommandRunning());
 }
 
+TEST_F(DictQuery, ARequestFromAnotherWindowWhileOneWaitsIsRefusedNotHeldBack) {
+  TfrEditor* waiting = openRemote();
+  const QString secondProfile = writeDoc(
+      "second_xprofile.xml", QByteArray::fromStdString(ProfileText("remoteTEIDict", "", server->BaseUrl(), "lex")));
+  TfrEditor* second = openFile(secondProfile);
+  ASSERT_NE(second, waiting);
+  for (TfrEditor* editor : {waiting, second}) {
+    editor->smQueryTemplates->SetText("<queryTemplate label=\"lemma\">{subQuery}</queryTemplate>");
+    login(editor);
+  }
+  dialogs.messages.clear();
+  SetConfVal(gs::KHttpTimeoutKey, "0.5", false);
+  server->ScriptNext({200, "", 60000, std::nullopt});
+  QStringList whileWaiting;
+  QTimer::singleShot(100, second, [&] {
+    query(second, "lemma", "ma");
+    whileWaiting = dialogs.messages;
+  });
+  query(waiting, "lemma", "bo");
+  EXPECT_EQ(whileWaiting, QStringList{"Error:getKVRRecord: Refused: another request to a dictionary service is still "
+                                      "under way"});
+  EXPECT_EQ(server->Requests().size(), 1u);
+}
+
 TEST_F(DictQuery, FailingRecordLoadKeepsTheShownRecord) {
   TfrEditor* editor = openRemote();
   server->AddRecord("lex", Entry("e1", "bona"));
