@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "lz_dialogs.h"
 #include "lz_globals.h"
 #include "lz_lbs_shell.h"
 #include "lz_sls.h"
@@ -225,7 +226,8 @@ void TForm1::FormCloseQuery(bool& CanClose) {
   if (const QString work = RunningWork(); !work.isEmpty()) {
     CanClose = false;
     if (BatchRunning()) ShowBatchBusy();
-    MessBox("Not now: " + work + " is running. Close again when it has ended.");
+    // Shown without waiting for its OK: the work goes on meanwhile.
+    gs::dialogs().notice("Not now: " + work + " is running. Close again when it has ended.");
     return;
   }
   CanClose = true;

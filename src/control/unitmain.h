@@ -323,7 +323,8 @@ class TForm1 : public TForm {
   void DeduplicateFiles(const std::string& FN_);
   void cbDeduplElementKeyDown(QKeyEvent* Key);
   // The texts seen in the current run, case-folded; null between runs.
-  std::unique_ptr<std::unordered_set<std::string>> GlobalMatchList;
+  // Shared with the comparing work, which a STOP leaves to run out alone.
+  std::shared_ptr<std::unordered_set<std::string>> GlobalMatchList;
   // Elements removed in the current run.
   int64_t DeduplRemoved = 0;
 

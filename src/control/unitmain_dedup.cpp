@@ -12,6 +12,7 @@
 
 #include "batch_xml.h"
 #include "control_hooks.h"
+#include "lz_background.h"
 #include "lz_doctext.h"
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -64,7 +65,7 @@ void TForm1::StartDeduplcation() {
   BatchRun run(this, "Deduplication", true);
   if (run.Refused()) return;
   DeduplRemoved = 0;
-  GlobalMatchList = std::make_unique<std::unordered_set<std::string>>();
+  GlobalMatchList = std::make_shared<std::unordered_set<std::string>>();
   const std::vector<std::string> files = FileList1Paths();
   const int count = static_cast<int>(files.size());
   StartBatchProgress(files.size());
@@ -72,7 +73,6 @@ void TForm1::StartDeduplcation() {
     for (int i = 0; i < count && GlobalGo; ++i) {
       SetText(sbShellListView->Panel(0), QString("%1:%2").arg(i + 1).arg(count));
       pb2->setValue(i);
-      // A click on STOP takes effect here: the file after it is the last.
       PumpBatchEvents();
       DeduplicateFiles(files[i]);
     }
@@ -90,26 +90,45 @@ void TForm1::DeduplicateFiles(const std::string& FN_) {
   LogBatchStep(" Loading: " + ExtractFileName_(FN_));
   PumpBatchEvents();
   if (!GlobalMatchList || !FileExists_(FN_)) return;
-  const std::string xpath = cbDeduplElement->currentText().toStdString();
+  const auto logStopped = [&] { LogBatchStep("   Stopped: " + ExtractFileName_(FN_) + " was left as it was"); };
+  if (!GlobalGo) return logStopped();
   // Reading, parsing and comparing a large file take seconds: beside the
-  // window, which keeps answering (STOP ends the run after this file). The
-  // file is read as it stands, so that writing it back changes only what
-  // was removed.
-  std::string text, changed;
-  gs::DocumentFormat format;
-  int64_t removed = -1;
-  RunBesideBatch([&] {
-    std::string error;
-    if (!gs::ReadDocumentText(FN_, true, text, format, error)) return;
-    const gs::XmlDocument doc = X_CreateDoc();
-    doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
-    doc.setPreserveWhiteSpace(true);
-    if (!doc.loadXML(text)) return;
-    removed = gs::batch::RemoveRepeats(doc, xpath, *GlobalMatchList);
-    if (removed > 0) changed = WithOwnDeclaration(doc.xml(), text);
-    // Large texts are freed here too, not on the window's thread.
-    std::string().swap(text);
-  });
+  // window, which keeps answering. STOP ends the wait at once: the file is
+  // left as it is and the work, which owns what it uses, runs out unwatched.
+  // The file is read as it stands, so that writing it back changes only
+  // what was removed.
+  struct Outcome {
+    std::string changed;
+    gs::DocumentFormat format;
+    int64_t removed = -1;
+    // An XPath the processor rejects: it ends the run.
+    std::string xpathError;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  const bool finished = gs::RunBesidePumpUntil(
+      [outcome, matches = GlobalMatchList, path = FN_, xpath = cbDeduplElement->currentText().toStdString()] {
+        std::string text, error;
+        if (!gs::ReadDocumentText(path, true, text, outcome->format, error)) return;
+        const gs::XmlDocument doc = X_CreateDoc();
+        doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
+        doc.setPreserveWhiteSpace(true);
+        if (!doc.loadXML(text)) return;
+        int64_t removed = 0;
+        try {
+          removed = gs::batch::RemoveRepeats(doc, xpath, *matches);
+        } catch (const gs::Error& e) {
+          outcome->xpathError = e.what();
+          return;
+        }
+        if (removed > 0) outcome->changed = WithOwnDeclaration(doc.xml(), text);
+        outcome->removed = removed;
+      },
+      [this] { PumpBatchEvents(); }, [this] { return !GlobalGo; });
+  if (!finished) return logStopped();
+  if (!outcome->xpathError.empty()) throw gs::Error(outcome->xpathError);
+  const int64_t removed = outcome->removed;
+  std::string changed = std::move(outcome->changed);
+  const gs::DocumentFormat format = outcome->format;
   if (removed < 0) return;
   DeduplRemoved += removed;
   SetText(sb5->Panel(0), QString::fromStdString("    found: " + EIntToStr(DeduplRemoved) + "    global list: " +

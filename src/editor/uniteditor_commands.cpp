@@ -172,6 +172,9 @@ void TfrEditor::SaveDocumentAs() {
 }
 
 void TfrEditor::CloseDocument() {
+  // A window whose command (a request to a service, say) is under way
+  // closes once it has ended: the user is told so.
+  if (CommandRunning()) SbMessage("This window closes when the work under way has ended.");
   if (Form1) Form1->SetToBeClosed(this);
 }
 

@@ -82,7 +82,8 @@ void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, c
 
 bool RunBesidePumpUntil(std::function<void()> Work, const std::function<void()>& Pump,
                         const std::function<bool()>& Stopped) {
-  auto done = std::make_shared<std::atomic<bool>>(false);
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
   // A thread of its own, not the pool's: work that hangs must not hold a
   // pooled thread that later work waits for.
   std::thread([Work = std::move(Work), done] {
@@ -90,11 +91,11 @@ bool RunBesidePumpUntil(std::function<void()> Work, const std::function<void()>&
       Work();
     } catch (...) {
     }
-    done->store(true, std::memory_order_release);
+    done->set_value();
   }).detach();
-  while (!done->load(std::memory_order_acquire)) {
+  // The wait ends the moment the work does, however short it is.
+  while (finished.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
     if (Stopped()) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     Pump();
   }
   return true;

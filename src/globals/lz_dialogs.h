@@ -21,6 +21,10 @@ class DialogPort {
  public:
   virtual ~DialogPort() = default;
   virtual void message(const QString& text) = 0;
+  // A message that does not wait for its OK: work that runs with the
+  // window answering goes on under it. Ports that cannot show one so give
+  // it as a message.
+  virtual void notice(const QString& text) { message(text); }
   virtual bool yesNo(const QString& text) = 0;
   // mrYes, mrNo or mrAbort.
   virtual TModalResult yesNoAbort(const QString& text) = 0;

@@ -36,6 +36,13 @@ void QtDialogs::message(const QString& text) {
   box.exec();
 }
 
+void QtDialogs::notice(const QString& text) {
+  auto* box = new QMessageBox(QMessageBox::NoIcon, "Message", text, QMessageBox::Ok, QApplication::activeWindow());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
 bool QtDialogs::yesNo(const QString& text) {
   QMessageBox box(QMessageBox::Question, "Confirm", text, QMessageBox::Yes | QMessageBox::No,
                   QApplication::activeWindow());

@@ -22,6 +22,7 @@ class Application : public QApplication {
 class QtDialogs : public DialogPort {
  public:
   void message(const QString& text) override;
+  void notice(const QString& text) override;
   bool yesNo(const QString& text) override;
   TModalResult yesNoAbort(const QString& text) override;
   bool inputQuery(const QString& caption, const QString& prompt, QString& value) override;

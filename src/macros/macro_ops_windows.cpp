@@ -152,18 +152,18 @@ constexpr long KMacroMaxRedirects = 10;
 
 void getUrl(MacroEngine& engine, const std::string& argText) {
   const MacroArgs a = ReadAttributes(argText);
-  // The transfer owns what it uses: after a Stop it may go on until the
-  // client's time-out, unwatched.
+  // The transfer owns what it uses: after a Stop it is cancelled and ends
+  // unwatched.
   auto result = std::make_shared<HttpResult>();
-  const bool finished = RunBesidePumpUntil(
-      [result, url = a[0]] {
-        HttpClient client;
-        client.SetFollowRedirects(KMacroMaxRedirects);
-        client.SetUserAgent(KMacroUserAgent);
-        *result = client.Get(url);
-      },
-      [&engine] { engine.Host().Pump(); }, [&engine] { return engine.State().globalStop; });
+  auto client = std::make_shared<HttpClient>();
+  client->SetFollowRedirects(KMacroMaxRedirects);
+  client->SetUserAgent(KMacroUserAgent);
+  const bool finished = RunBesidePumpUntil([result, client, url = a[0]] { *result = client->Get(url); },
+                                           [&engine] { engine.Host().Pump(); },
+                                           [&engine] { return engine.State().globalStop; });
   if (!finished) {
+    // The transfer ends within a tenth of a second, not at its time-out.
+    client->Cancel();
     engine.LogFor("stopped " + a[0]);
     return;
   }

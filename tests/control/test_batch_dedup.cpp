@@ -1,6 +1,7 @@
 // Sentence de-duplication over list 1.
 #include <QComboBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -67,7 +68,7 @@ TEST_F(Dedup, TextsCompareAsIfWhitespaceOnlyTextWereDropped) {
   EXPECT_EQ(read(b), tei("<p><s>x y</s><s>   </s><s xml:space=\"preserve\"><w>a</w> <w>b</w></s></p>"));
 }
 
-TEST_F(Dedup, StopEndsTheRunAfterTheFileBeingProcessed) {
+TEST_F(Dedup, StopLeavesTheFileUnderWayAsItWas) {
   QStringList files;
   // Each file repeats a sentence of its own.
   auto twice = [](int i) { return tei(QString("<p><s>s%1</s><s>s%1</s></p>").arg(i).toUtf8()); };
@@ -85,22 +86,50 @@ TEST_F(Dedup, StopEndsTheRunAfterTheFileBeingProcessed) {
   });
   run();
   ASSERT_EQ(loaded, 3);
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(read(files[i - 1]), once(i)) << i;
-  for (int i = 4; i <= 5; ++i) EXPECT_EQ(read(files[i - 1]), twice(i)) << i;
-  EXPECT_EQ(logged().last(), "   Deduplication done ");
+  for (int i = 1; i <= 2; ++i) EXPECT_EQ(read(files[i - 1]), once(i)) << i;
+  for (int i = 3; i <= 5; ++i) EXPECT_EQ(read(files[i - 1]), twice(i)) << i;
+  EXPECT_EQ(logged().mid(2), (QStringList{" Loading: f3.xml", "   Stopped: f3.xml was left as it was",
+                                          "   Deduplication done "}));
   EXPECT_TRUE(Form1->btGlobalStop->isHidden());
 
-  // The log window's Stop does the same.
+  // The log window's Stop does the same, before the first file is done.
   frProt->lbProt->clear();
   for (int i = 1; i <= 5; ++i) write(QString("f%1.xml").arg(i), twice(i));
   QTimer::singleShot(0, Form1, [] { frProt->btStopClick(); });
   run();
-  EXPECT_EQ(read(files[0]), once(1));
-  EXPECT_EQ(read(files[1]), twice(2));
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(read(files[i - 1]), twice(i)) << i;
+  EXPECT_EQ(logged(), (QStringList{" Loading: f1.xml", "   Stopped: f1.xml was left as it was",
+                                   "   Deduplication done "}));
+}
+
+// STOP while a large file is compared ends the wait at once; the file is
+// left as it was and the work runs out unwatched.
+TEST_F(Dedup, StopWhileALargeFileIsComparedEndsTheRunAtOnce) {
+  QByteArray sentences;
+  for (int n = 0; n < 200000; ++n) sentences += "<s>sentence " + QByteArray::number(n % 150000) + " کتاب</s>\n";
+  const QByteArray large = tei("<p>" + sentences + "</p>");
+  const QString file = write("large.xml", large);
+  setList1({file});
+  QElapsedTimer sinceStop;
+  QObject::connect(frProt->lbProt->model(), &QAbstractItemModel::rowsInserted, Form1, [&] {
+    if (sinceStop.isValid() || !frProt->lbProt->item(0)->text().endsWith(" Loading: large.xml")) return;
+    // A moment into the work, as a user's click would come.
+    QTimer::singleShot(50, Form1, [&] {
+      sinceStop.start();
+      Form1->btGlobalStop->click();
+    });
+  });
+  run();
+  ASSERT_TRUE(sinceStop.isValid());
+  // Far less than reading, parsing and comparing the file take.
+  EXPECT_LT(sinceStop.elapsed(), 2000);
+  EXPECT_EQ(read(file), large);
+  EXPECT_EQ(logged().last(), "   Deduplication done ");
+  EXPECT_TRUE(logged().contains("   Stopped: large.xml was left as it was"));
 }
 
 // The writes go on beside the window, which keeps answering meanwhile: a
-// close is refused, STOP ends the run after the file being written, every
+// close is refused, STOP leaves the file under way as it was, every
 // file is whole (de-duplicated or as it was) and no temporary file is left.
 TEST_F(Dedup, CloseAndStopWhileFilesAreWrittenLeaveEveryFileWhole) {
   // Files big enough that writing one takes a while.
@@ -127,10 +156,10 @@ TEST_F(Dedup, CloseAndStopWhileFilesAreWrittenLeaveEveryFileWhole) {
   run();
   closer.stop();
   EXPECT_GT(closeTries, 0);
-  for (int i = 1; i <= 2; ++i) EXPECT_EQ(read(files[i - 1]), body(i, false)) << i;
-  for (int i = 3; i <= 4; ++i) EXPECT_EQ(read(files[i - 1]), body(i, true)) << i;
+  EXPECT_EQ(read(files[0]), body(1, false));
+  for (int i = 2; i <= 4; ++i) EXPECT_EQ(read(files[i - 1]), body(i, true)) << i;
   EXPECT_EQ(QDir(work).entryList({"*.gs-*"}, QDir::Files | QDir::Hidden), QStringList());
-  EXPECT_EQ(backups().size(), 2);
+  EXPECT_EQ(backups().size(), 1);
   EXPECT_EQ(logged().last(), "   Deduplication done ");
   EXPECT_FALSE(Form1->BatchRunning());
 }

@@ -1,12 +1,16 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include "gs_test.h"
 #include "lz_sls.h"
 #include "lz_streams.h"
 #include "lz_strings.h"
+#include "lz_widgets_app.h"
 
 namespace {
 
@@ -255,4 +259,20 @@ TEST_F(TextFilesTest, Streams) {
   EXPECT_EQ(ms->pos(), 0);
   DestroyMemStream(ms);
   EXPECT_EQ(ms, nullptr);
+}
+
+// A refusal shown while work runs beside the window must not hold that
+// work up: the box is shown and the call returns before any OK.
+TEST(QtDialogsNotice, ShowsAVisibleBoxWithoutWaitingForItsOk) {
+  gs::QtDialogs port;
+  port.notice("Not now: a macro is running. Close again when it has ended.");
+  QMessageBox* shown = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) shown = box;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text(), "Not now: a macro is running. Close again when it has ended.");
+  EXPECT_EQ(shown->windowModality(), Qt::NonModal);
+  shown->button(QMessageBox::Ok)->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<QMessageBox*>(top), nullptr);
 }
