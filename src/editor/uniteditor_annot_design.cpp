@@ -76,6 +76,9 @@ void TfrEditor::BuildAnnotationsPage() {
   listColumn->addWidget(PageControl8);
   tsTokens = addPage(PageControl8, "tsTokens", "Tokens");
   lbAnnotations = listNamed("lbAnnotations");
+  // One line of text per entry: the list of a whole corpus is laid out
+  // without measuring each of its entries.
+  lbAnnotations->setUniformItemSizes(true);
   (new QVBoxLayout(tsTokens))->addWidget(lbAnnotations);
   tsTokenQuery = addPage(PageControl8, "tsTokenQuery", "Query");
   lbTokenQueries = listNamed("lbTokenQueries");

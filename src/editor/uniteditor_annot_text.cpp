@@ -278,7 +278,7 @@ std::string TokFileName(const std::string& FileName, bool& Changed) {
 CreatedAnnotations CreateAnnotations(std::string_view Text, const std::string& Template,
                                      const std::function<std::string(const std::string&)>& Transliterate) {
   struct Structure {
-    std::string key, id, xml;
+    std::string key, id, xml, link;
   };
   std::vector<Structure> structures;
   std::unordered_map<std::string, size_t> byCaseKey;
@@ -300,9 +300,9 @@ CreatedAnnotations CreateAnnotations(std::string_view Text, const std::string& T
     auto [it, added] = byCaseKey.try_emplace(caseKey(key), structures.size());
     if (added) {
       const std::string id = "anid_" + std::to_string(structures.size() + 1);
-      structures.push_back({key, id, FeatureStructure(Template, id, key, false)});
+      structures.push_back({key, id, FeatureStructure(Template, id, key, false), "ana=\"#" + id + "\""});
     }
-    const std::string link = "ana=\"#" + structures[it->second].id + "\"";
+    const std::string& link = structures[it->second].link;
     const size_t ana = findAnaNoCase(line);
     const size_t valueEnd = ana == std::string_view::npos ? ana : line.find('"', ana + 6);
     if (ana != std::string_view::npos && valueEnd != std::string_view::npos) {
@@ -312,7 +312,14 @@ CreatedAnnotations CreateAnnotations(std::string_view Text, const std::string& T
     } else if (ana != std::string_view::npos) {
       result.text.append(line);
     } else {
-      result.text += R_("xml:id", link + " xml:id", std::string(line));
+      // The link goes before every xml:id of the line.
+      size_t done = 0;
+      for (size_t at = line.find("xml:id"); at != std::string_view::npos; at = line.find("xml:id", at + 6)) {
+        result.text.append(line.substr(done, at - done));
+        (result.text += link) += ' ';
+        done = at;
+      }
+      result.text.append(line.substr(done));
     }
     result.text += KCrLf;
   }

@@ -276,7 +276,9 @@ struct ElementSpan {
 // The elements of a well-formed text in the order of their start tags;
 // empty when the text cannot be read that way.
 std::vector<ElementSpan> ElementSpans(const std::string& text) {
+  // Every element starts with a "<": their count is room enough for all.
   std::vector<ElementSpan> spans;
+  spans.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '<')));
   std::vector<size_t> open;
   for (size_t i = text.find('<'); i != std::string::npos; i = text.find('<', i)) {
     const auto skip = [&](const char* close) {
@@ -327,10 +329,9 @@ std::unordered_map<const xmlNode*, size_t> ElementOrder(const gs::XmlDocument& d
   return order;
 }
 
-bool ParsesAsElement(const std::string& text) {
-  const gs::XmlDocument doc = X_CreateDoc();
-  return doc.loadXML(text);
-}
+// Well-formedness alone: no tree is built, as the new elements of a whole
+// corpus would make one several times the size of the document.
+bool ParsesAsElement(const std::string& text) { return gs::CheckWellFormedText(text).errorCode == 0; }
 
 // Txt with each selected element put anew in its place by NewElement
 // (given its start tag, its content with markup protected, and its end
@@ -345,6 +346,7 @@ bool SpliceElements(const std::string& Txt, const gs::XmlDocument& doc, const gs
   const std::vector<ElementSpan> spans = ElementSpans(Txt);
   const std::unordered_map<const xmlNode*, size_t> order = ElementOrder(doc);
   if (spans.empty() || spans.size() != order.size()) return false;
+  const std::string lineBreak = gs::MostUsedLineBreak(Txt);
   std::vector<std::pair<const ElementSpan*, std::string>> changes;
   for (int i = 0; i < nodes.length(); ++i) {
     const auto found = order.find(nodes.item(i).raw());
@@ -357,20 +359,29 @@ bool SpliceElements(const std::string& Txt, const gs::XmlDocument& doc, const gs
     const std::string endTag = Txt.substr(span.contentEnd, span.end - span.contentEnd);
     std::optional<std::string> element =
         NewElement(startTag, MakeReplaceSafe(Txt.substr(span.contentBegin, span.contentEnd - span.contentBegin)), endTag);
-    if (element) changes.emplace_back(&span, std::move(*element));
+    if (!element) continue;
+    if (!lineBreak.empty()) *element = gs::WithLineBreaks(*element, lineBreak);
+    changes.emplace_back(&span, std::move(*element));
   }
   // One parse tells for all new elements; only when it fails is each looked at.
   std::string batch = "<r>";
-  for (const auto& change : changes) batch += change.second;
-  const bool allParse = ParsesAsElement(batch + "</r>");
-  const std::string lineBreak = gs::MostUsedLineBreak(Txt);
+  size_t grown = 0;
+  for (const auto& [span, element] : changes) {
+    batch += element;
+    grown += element.size() - (span->end - span->begin);
+  }
+  batch += "</r>";
+  const bool allParse = ParsesAsElement(batch);
+  batch = std::string();
+  // The whole result at once: a corpus grows several times over, and
+  // growing it step by step would copy it each time.
   out.clear();
-  out.reserve(Txt.size() + Txt.size() / 2);
+  out.reserve(Txt.size() + grown);
   size_t done = 0;
   for (const auto& [span, element] : changes) {
     if (!allParse && !ParsesAsElement(element)) continue;
     out.append(Txt, done, span->begin - done);
-    out += lineBreak.empty() ? element : gs::WithLineBreaks(element, lineBreak);
+    out += element;
     done = span->end;
   }
   out.append(Txt, done, std::string::npos);
