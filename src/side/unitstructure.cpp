@@ -183,10 +183,13 @@ void TfrStructure::ShowStructure(const std::string& XML) {
   const std::function<void()> pumpEvents = gs::EventPump();
   gs::RunBesidePump(
       [&] {
-        copy = XML;
+        // Whatever stops the work (also running out of memory on a huge
+        // document) is said in a message: the window's pane must not be
+        // left waiting for the caller's text.
         try {
+          copy = XML;
           out = X_Transform_Text(XML, xsl);
-        } catch (const gs::Error& e) {
+        } catch (const std::exception& e) {
           failure = e.what();
         }
       },
