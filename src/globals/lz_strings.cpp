@@ -78,7 +78,9 @@ bool SSOS(const std::string& Short, const std::string& Long, bool BCase) {
   // Compared character by character: upper-casing may change the byte
   // length (sharp s becomes SS), so byte prefixes would not line up.
   const QString shortW = QString::fromStdString(Short);
-  const QString longW = QString::fromStdString(Long);
+  // Only the start of Long is read: a character takes at most four bytes,
+  // and a large text is not converted whole for a look at its head.
+  const QString longW = QString::fromStdString(Long.substr(0, 4 * Short.size()));
   if (shortW.size() > longW.size()) return false;
   return longW.left(shortW.size()).toUpper() == shortW.toUpper();
 }

@@ -35,6 +35,18 @@ std::string withCrLfBreaks(const std::string& s) {
   return out;
 }
 
+// Where a slice of about SliceBytes from At ends, so that each converts
+// alone as the whole text would: after a line break, or, in a line much
+// longer than a slice, before a character and not between CR and LF.
+size_t sliceEnd(const std::string& s, size_t At, size_t SliceBytes) {
+  if (s.size() - At <= SliceBytes) return s.size();
+  const size_t lf = s.find('\n', At + SliceBytes);
+  if (lf != std::string::npos && lf - At < 2 * SliceBytes) return lf + 1;
+  size_t end = At + SliceBytes;
+  while (end > At + 1 && ((static_cast<unsigned char>(s[end]) & 0xC0) == 0x80 || s[end - 1] == '\r')) --end;
+  return end;
+}
+
 bool hasOnlyCrLfBreaks(std::string_view s) {
   const char* data = s.data();
   const char* end = data + s.size();
@@ -220,11 +232,11 @@ void TSynEdit::SetTextInSlices(const std::string& s, size_t SliceBytes, const st
   const bool readOnly = isReadOnly();
   sci(SCI_SETUNDOCOLLECTION, 0);
   sci(SCI_CLEARALL);
+  // Room for the whole text at once (line breaks become two bytes): grown
+  // slice by slice, the buffer would be copied whole again and again.
+  sci(SCI_ALLOCATE, static_cast<unsigned long>(s.size() + s.size() / 16));
   for (size_t at = 0; at < s.size();) {
-    // A slice ends after a line break, so that each converts alone as the
-    // whole text would.
-    const size_t lf = at + SliceBytes < s.size() ? s.find('\n', at + SliceBytes) : std::string::npos;
-    const size_t end = lf == std::string::npos ? s.size() : lf + 1;
+    const size_t end = sliceEnd(s, at, SliceBytes);
     std::string slice = withCrLfBreaks(s.substr(at, end - at));
     if (end == s.size() && slice.ends_with("\r\n")) slice.resize(slice.size() - 2);
     setReadOnly(false);

@@ -87,6 +87,7 @@ void TfrStructure::BuildDesign() {
   // the dialog and the start say when it does not.
   connect(edXSLStructFN, &QLineEdit::textChanged, this, [this] { LoadXSLT(false); });
   connect(Button1, &QPushButton::clicked, this, [this] { HTML2Browser(std::string()); });
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FillXmlPane(); });
 }
 
 void TfrStructure::FormCreate() {
@@ -133,13 +134,38 @@ namespace {
 // its events in between.
 constexpr size_t KPaneSliceBytes = 1 << 20;
 
+// Frees a text made on the other thread there: freed on the window's
+// thread, it would have that thread sort the other's whole heap first
+// (seconds after a large document).
+void freeBeside(std::string& Text) {
+  std::string gone;
+  gone.swap(Text);
+  if (gone.capacity() > std::string().capacity()) gs::RunBesideEvents([&gone] { std::string().swap(gone); });
+}
+
 }  // namespace
+
+void TfrStructure::FillXmlPane() {
+  if (!xmlToShow_ || fillingXml_ || PageControl1->currentWidget() != tsXML) return;
+  const std::string* text = xmlToShow_;
+  xmlToShow_ = nullptr;
+  {
+    const QScopedValueRollback<bool> filling(fillingXml_, true);
+    smXML->SetTextInSlices(*text, KPaneSliceBytes, gs::EventPump());
+  }
+  if (text == &pendingXml_) freeBeside(pendingXml_);
+}
 
 void TfrStructure::ShowStructure(const std::string& XML) {
   show();
   raise();
-  // An outline is being made: the call that asked for it shows it.
-  if (working_) return;
+  // An outline is being made or a text goes into a pane: the call that
+  // asked for it shows it.
+  if (working_ || fillingXml_) return;
+  const QScopedValueRollback<bool> working(working_, true);
+  // The new document's text replaces one still waiting for its pane.
+  xmlToShow_ = nullptr;
+  freeBeside(pendingXml_);
   const std::string xsl = smXSL->Text();
   if (NotStrExists(xsl)) {
     smXML->SetText(XML);
@@ -147,54 +173,65 @@ void TfrStructure::ShowStructure(const std::string& XML) {
     return;
   }
   // A large dictionary takes seconds: the stylesheet runs beside the
-  // window, which answers meanwhile and says what it waits for; the
-  // document text goes into its pane meanwhile, in slices.
-  std::string out, failure;
-  {
-    const QScopedValueRollback<bool> working(working_, true);
-    statusBar()->showMessage("Making the outline ...");
-    setCursor(Qt::BusyCursor);
-    const std::function<void()> pumpEvents = gs::EventPump();
-    bool filled = false;
-    gs::RunBesidePump(
-        [&] {
-          try {
-            out = X_Transform_Text(XML, xsl);
-          } catch (const gs::Error& e) {
-            failure = e.what();
-          }
-        },
-        [&] {
-          if (!filled) {
-            filled = true;
-            smXML->SetTextInSlices(XML, KPaneSliceBytes, pumpEvents);
-          }
-          pumpEvents();
-        });
-    if (!filled) smXML->SetText(XML);
-    unsetCursor();
-    statusBar()->clearMessage();
+  // window, which answers meanwhile and says what it waits for. The
+  // document text goes into its pane when that tab is open; else the
+  // window keeps a copy, made beside it, for when it is opened.
+  std::string out, failure, copy;
+  xmlToShow_ = &XML;
+  statusBar()->showMessage("Making the outline ...");
+  setCursor(Qt::BusyCursor);
+  const std::function<void()> pumpEvents = gs::EventPump();
+  gs::RunBesidePump(
+      [&] {
+        // Whatever stops the work (also running out of memory on a huge
+        // document) is said in a message: the window's pane must not be
+        // left waiting for the caller's text.
+        try {
+          copy = XML;
+          out = X_Transform_Text(XML, xsl);
+        } catch (const std::exception& e) {
+          failure = e.what();
+        }
+      },
+      [&] {
+        FillXmlPane();
+        pumpEvents();
+      });
+  if (xmlToShow_ == &XML) {
+    pendingXml_.swap(copy);
+    xmlToShow_ = &pendingXml_;
   }
-  if (!failure.empty())
+  freeBeside(copy);
+  unsetCursor();
+  statusBar()->clearMessage();
+  if (!failure.empty()) {
     MessBox(failure);
-  else if (SSOS("<html", out, false))
+  } else if (SSOS("<html", out, false)) {
     HTML2Browser(out);
-  else if (SSOS("<?xml", out, false))
-    smXML->SetTextInSlices(out, KPaneSliceBytes, gs::EventPump());
-  else
+  } else if (SSOS("<?xml", out, false)) {
+    xmlToShow_ = nullptr;
+    freeBeside(pendingXml_);
+    const QScopedValueRollback<bool> filling(fillingXml_, true);
+    smXML->SetTextInSlices(out, KPaneSliceBytes, pumpEvents);
+  } else {
     MessBox("Did'nt recognize the text type");
-  // The outline was made on the other thread; freed here, it would have
-  // the window's thread sort that thread's whole heap first (seconds after
-  // a large document).
-  gs::RunBesideEvents([&out] { std::string().swap(out); });
+  }
+  freeBeside(out);
+  FillXmlPane();
 }
 
 void TfrStructure::HTML2Browser(const std::string& S) {
-  if (StrExists(S)) smHTML->SetTextInSlices(S, KPaneSliceBytes, gs::EventPump());
+  // A large outline is megabytes: the window handles its events between
+  // filling the pane, reading it back and handing it to the browser.
+  const std::function<void()> pumpEvents = gs::EventPump();
+  if (StrExists(S)) smHTML->SetTextInSlices(S, KPaneSliceBytes, pumpEvents);
   show();
   PageControl1->setCurrentWidget(tsBrowser);
-  static_cast<gs::BrowserPage*>(Browser()->page())
-      ->LoadHtml(smHTML->WideText(), QUrl(QString(gs::BrowserPage::KSourceScheme) + "://html"));
+  auto* page = static_cast<gs::BrowserPage*>(Browser()->page());
+  pumpEvents();
+  const QString html = smHTML->WideText();
+  pumpEvents();
+  page->LoadHtml(html, QUrl(QString(gs::BrowserPage::KSourceScheme) + "://html"));
 }
 
 bool TfrStructure::Chromium1BeforeBrowse(const QString& Address) { return Address.contains(kGoto); }

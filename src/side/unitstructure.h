@@ -67,9 +67,19 @@ class TfrStructure : public TForm {
  private:
   void BuildDesign();
   TSynEdit* AddPane(QWidget* Page, const char* Name);
+  // Puts the document text waiting for the XML pane into it, in slices;
+  // done when the pane's tab is open.
+  void FillXmlPane();
 
   // An outline is being made beside the window.
   bool working_ = false;
+  // The document text goes into the XML pane only when its tab is open:
+  // a large dictionary would otherwise grow a pane nobody looks at.
+  // xmlToShow_ is the text waiting for it (the caller's while an outline
+  // is made, then the window's own copy pendingXml_), or none.
+  const std::string* xmlToShow_ = nullptr;
+  std::string pendingXml_;
+  bool fillingXml_ = false;
 };
 
 extern TfrStructure* frStructure;

@@ -39,6 +39,7 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kValueCaption = "Suggest";
+constexpr qsizetype KRowsPerSlice = 5000;
 
 }  // namespace
 
@@ -274,18 +275,31 @@ void TfrSuggest::ClearList() {
   shownSlot_ = -1;
 }
 
-void TfrSuggest::ShowSlot(int Slot) {
-  // A list shown already is not built again: a kept list opens at once.
-  if (shownSlot_ != Slot || lbSuggest->count() != sortedTexts_[Slot].size()) {
-    filling_ = true;
+void TfrSuggest::FillRows(int Slot) {
+  // A second list asked for meanwhile is refused.
+  const QScopedValueRollback<bool> building(building_, true);
+  const QScopedValueRollback<bool> filling(filling_, true);
+  shownSlot_ = Slot;
+  {
+    const QSignalBlocker quiet(lbSuggest);
+    lbSuggest->clear();
+  }
+  // The rows go in a few thousand at a time, the window handling its
+  // events in between: a whole dictionary's values would hold it.
+  const QStringList& rows = sortedTexts_[Slot];
+  const std::function<void()> pumpEvents = gs::EventPump();
+  for (qsizetype at = 0; at < rows.size(); at += KRowsPerSlice) {
     {
       const QSignalBlocker quiet(lbSuggest);
-      lbSuggest->clear();
-      lbSuggest->AddOrderedItems(sortedTexts_[Slot]);
+      lbSuggest->AddOrderedItems(rows.mid(at, KRowsPerSlice));
     }
-    filling_ = false;
-    shownSlot_ = Slot;
+    pumpEvents();
   }
+}
+
+void TfrSuggest::ShowSlot(int Slot) {
+  // A list shown already is not built again: a kept list opens at once.
+  if (shownSlot_ != Slot || lbSuggest->count() != sortedTexts_[Slot].size()) FillRows(Slot);
   SetCaption(kValueCaption);
   SetText(sb1->Panel(0), q(SuggestListsFNs[Slot]));
   meExplanation->clear();
@@ -346,6 +360,7 @@ void TfrSuggest::ShowSuggestList(const std::string& FN, const std::string& XML, 
 }
 
 void TfrSuggest::cbSlotsChange() {
+  if (building_) return;
   const int64_t slot = STI(cbSlots->currentText());
   if (slot < 0 || slot >= KSlots || !SuggestLists[slot]) return;
   ShowSlot(static_cast<int>(slot));

@@ -123,6 +123,8 @@ class TfrSuggest : public TForm {
   void ClearList();
   // The list takes the entries of Slot, sorted.
   void ShowSlot(int Slot);
+  // Puts the slot's rows into the list, in slices.
+  void FillRows(int Slot);
   // The editor page that Enter inserts into; nullptr without one.
   TSynEdit* TargetPage() const;
   void InsertValue(TSynEdit* Page, const tListItem& Record);
@@ -138,7 +140,8 @@ class TfrSuggest : public TForm {
   std::array<std::vector<int>, KSlots> sortedOrder_;
   std::array<QStringList, KSlots> sortedTexts_;
   bool filling_ = false;
-  // A value list is being built beside the window.
+  // A value list is being built beside the window, or its rows go into
+  // the list.
   bool building_ = false;
 };
 

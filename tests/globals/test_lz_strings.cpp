@@ -36,6 +36,12 @@ TEST(CoreStrings, PrefixAndSuffix) {
   // Upper-casing sharp s gives two letters: the prefix is still compared by characters.
   EXPECT_TRUE(SSOS("\xC3\x9F" "x", "\xC3\x9F" "xyz", false));
   EXPECT_FALSE(SSOS("\xC3\x9F" "y", "\xC3\x9F" "xyz", false));
+  // Only the start of a long text counts, whatever its characters' lengths.
+  const std::string tail(3'000'000, 'x');
+  EXPECT_TRUE(SSOS("<html", "<HTML>" + tail, false));
+  EXPECT_TRUE(SSOS("كت", "كتاب" + tail, false));
+  EXPECT_TRUE(SSOS("\xF0\x9D\x92\x9C" "a", "\xF0\x9D\x92\x9C" "A" + tail, false)) << "a letter beyond 16 bits";
+  EXPECT_FALSE(SSOS("<?xml", "<html>" + tail, false));
 }
 
 TEST(CoreStrings, ReplacePass) {

@@ -74,6 +74,23 @@ TEST(SynEditLines, ALargeTextGoesInSliceBySliceAsOneLoad) {
   EXPECT_EQ(sliced.CaretXY(), QPoint(1, 1));
 }
 
+TEST(SynEditLines, LinesLongerThanASliceAreCutBetweenCharactersAndOutsideLineBreaks) {
+  // Arabic and Persian letters take two bytes each; a CR LF pair may stand
+  // where a slice would end.
+  std::string oneLine, longLines;
+  for (int i = 0; i < 300; ++i) oneLine += "كتاب یک ";
+  for (int i = 0; i < 40; ++i) longLines += oneLine.substr(0, 7 + static_cast<size_t>(i) * 23) + "\r\n";
+  for (const std::string& text : {oneLine, longLines}) {
+    TSynEdit whole, sliced;
+    whole.SetText(text);
+    int between = 0;
+    sliced.SetTextInSlices(text, 100, [&] { ++between; });
+    EXPECT_GT(between, 10);
+    EXPECT_EQ(sliced.Text(), whole.Text());
+    EXPECT_EQ(sliced.Lines().Count(), whole.Lines().Count());
+  }
+}
+
 TEST(SynEditLines, EditingKeepsEmptyLinesApartFromNoLines) {
   TSynEdit pane;
   EXPECT_EQ(pane.Lines().Count(), 0);

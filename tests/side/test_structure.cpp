@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +66,15 @@ class Structure : public EditorTest {
     frStructure->edXSLStructFN->setText(path);
   }
   static std::string html() { return frStructure->smHTML->Text(); }
+  // The XML tab's text once the user has clicked the tab.
+  static std::string xmlPane() {
+    QTabBar* bar = frStructure->PageControl1->tabBar();
+    const int tab = frStructure->PageControl1->indexOf(frStructure->tsXML);
+    EXPECT_TRUE(bar->isVisibleTo(frStructure));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    EXPECT_EQ(frStructure->PageControl1->currentWidget(), frStructure->tsXML);
+    return frStructure->smXML->Text();
+  }
   // The text of the page the browser shows.
   static QString pageText() {
     QString text;
@@ -117,7 +127,6 @@ TEST_F(Structure, TheOutlineListsDivisionsAndEntriesWithTheirLinks) {
   editor->ShowDocumentStructure(editor, editor->GetFullText(true));
   EXPECT_TRUE(frStructure->isVisible());
   EXPECT_EQ(frStructure->TargetForm.data(), editor);
-  EXPECT_EQ(frStructure->smXML->Text() + "\r\n", editor->GetFullText(true));
   EXPECT_EQ(frStructure->PageControl1->currentWidget(), frStructure->tsBrowser);
   const std::string outline = html();
   EXPECT_TRUE(SSOS("<html", outline, false));
@@ -131,6 +140,7 @@ TEST_F(Structure, TheOutlineListsDivisionsAndEntriesWithTheirLinks) {
   ASSERT_TRUE(waitForText("Letter A"));
   EXPECT_TRUE(pageText().contains(QString::fromUtf8("حرف الكاف")));
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+  EXPECT_EQ(xmlPane() + "\r\n", editor->GetFullText(true));
 }
 
 TEST_F(Structure, ALargeDocumentGoesIntoItsPaneWholeWhileTheWindowHandlesEvents) {
@@ -147,9 +157,19 @@ TEST_F(Structure, ALargeDocumentGoesIntoItsPaneWholeWhileTheWindowHandlesEvents)
   ticker.start(1);
   editor->ShowDocumentStructure(editor, editor->GetFullText(true));
   EXPECT_GT(ticks, 0) << "the window's timers fired while the outline was made";
-  EXPECT_EQ(frStructure->smXML->Text() + "\r\n", editor->GetFullText(true));
-  EXPECT_FALSE(frStructure->smXML->isReadOnly());
   ASSERT_TRUE(waitForText("Letter A"));
+  // The text goes into its pane when the user opens the tab, the window
+  // answering meanwhile.
+  ticks = 0;
+  EXPECT_EQ(xmlPane() + "\r\n", editor->GetFullText(true));
+  EXPECT_GT(ticks, 0) << "the window's timers fired while the pane was filled";
+  EXPECT_FALSE(frStructure->smXML->isReadOnly());
+  // The next document's outline, made with the tab open, puts that
+  // document into the pane.
+  editor->LoadFullText(kDocument.toStdString(), "", false);
+  editor->ShowDocumentStructure(editor, editor->GetFullText(true));
+  ASSERT_TRUE(waitForText("Letter A"));
+  EXPECT_EQ(xmlPane() + "\r\n", editor->GetFullText(true));
 }
 
 TEST_F(Structure, ResultsAreTakenByTheirFirstCharacters) {
@@ -175,7 +195,7 @@ TEST_F(Structure, ResultsAreTakenByTheirFirstCharacters) {
     } else {
       EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
     }
-    EXPECT_EQ(frStructure->smXML->Text(), c.xmlPane ? c.xmlPane : "<doc/>") << c.xsl.toStdString();
+    EXPECT_EQ(xmlPane(), c.xmlPane ? c.xmlPane : "<doc/>") << c.xsl.toStdString();
     if (c.htmlPane)
       EXPECT_TRUE(SSOS("<html", html(), false) && StrHasStr(html(), c.htmlPane)) << html();
     else

@@ -117,6 +117,32 @@ TEST_F(Suggest, AFileListIsBuiltOnceAndShownSortedWithoutRegardToCase) {
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
 }
 
+TEST_F(Suggest, AListOfManyValuesHoldsEveryValueInOrderAndEachRowItsOwnEntry) {
+  // More headwords than the list takes at a time, written from the last
+  // to the first, in upper and lower case by turns.
+  constexpr int kCount = 12000;
+  QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body>\n";
+  QStringList expected;
+  for (int i = 0; i < kCount; ++i) expected << QString("%1%2").arg(i % 2 ? "W" : "w").arg(i, 5, 10, QChar('0'));
+  for (int i = kCount - 1; i >= 0; --i)
+    file += "<entry><form><orth>" + expected[i].toUtf8() + "</orth></form><sense><def>d" + QByteArray::number(i) +
+            "</def></sense></entry>\n";
+  file += "</body></text></TEI>\n";
+  const std::string many = writeDoc("many.xml", file).toStdString();
+  show(many, kOrth, "tei:sense/tei:def", "", "", "false");
+  EXPECT_EQ(rows(), expected);
+  EXPECT_EQ(frSuggest->lbSuggest->currentRow(), 0);
+  EXPECT_EQ(frSuggest->meExplanation->toPlainText(), "d0");
+  EXPECT_EQ(status().toStdString(), many);
+  for (const int row : {kCount - 1, 7777}) {
+    page->SetText("");
+    show(many, kOrth, "tei:sense/tei:def", "", "", "false");
+    frSuggest->lbSuggest->setCurrentRow(row);
+    enter();
+    EXPECT_EQ(page->Text(), "d" + std::to_string(row));
+  }
+}
+
 TEST_F(Suggest, SlotsAreKeyedByEveryArgumentThatShapesTheList) {
   show(values);
   show(values, kId);  // another value XPath
