@@ -96,7 +96,9 @@ constexpr qint64 KOpeningProgressDelayMs = 300;
 bool prepareBesideWindow(QWidget* Window, const QString& Name, std::function<void()> Work) {
   QProgressDialog progress("Opening " + Name + " ...", "Cancel", 0, 0, Window);
   progress.setWindowTitle("Opening");
-  progress.setWindowModality(Qt::WindowModal);
+  // While it shows, only its Cancel takes input: no window may be closed
+  // or start other work under the open.
+  progress.setWindowModality(Qt::ApplicationModal);
   progress.setMinimumDuration(std::numeric_limits<int>::max());  // shown below, not by a value
   progress.reset();
   QElapsedTimer clock;
