@@ -174,12 +174,9 @@ class TfrEditor : public TForm,
 
   // ---- loading
   // Opens FN by its name and extension. A missing file or one of no known
-  // kind is reported and changes nothing.
+  // kind is reported and changes nothing; so does a file whose reading the
+  // user cancels.
   void LoadFile(const std::string& FN, const std::string& SplitPos, bool WithAnnotAnnotator);
-  // Text := the file's text as it holds it, decoded to UTF-8; its format
-  // becomes the document's. False when it could not be read as asked (a
-  // message says so; what could be read is kept as plain text).
-  bool ReadDocumentFile(const std::string& FN, bool Xml, std::string& Text);
   void ShowDictPanel();
   void DisplayOtherForms();
   void ShowWithType(int Type);

@@ -3,6 +3,7 @@
 // to the other editor windows, a chosen side page in front.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
@@ -10,11 +11,14 @@
 #include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <future>
+#include <limits>
 #include <memory>
 
+#include "lz_background.h"
 #include "lz_doctext.h"
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -39,6 +43,77 @@ FileKind kindOf(const std::string& path) {
   if (HasExt(path, {"html", "htm"})) return FileKind::Html;
   if (HasExt(path, {"txt", "script", "xfst"})) return FileKind::PlainText;
   return FileKind::Unknown;
+}
+
+// How LoadFile reads a file of that kind for the pages: as XML (its
+// declaration names the encoding), as plain text, or not at all.
+enum class TextRead { None, Xml, Plain };
+
+// A profile kept as a .txt file is read as plain text.
+TextRead textReadOf(FileKind kind, const std::string& path) {
+  if (kind == FileKind::Html || HasExt(path, {"txt", "script", "xfst"})) return TextRead::Plain;
+  if (kind == FileKind::Profile || kind == FileKind::Xml) return TextRead::Xml;
+  return TextRead::None;
+}
+
+// What is found out about a file before anything in the window changes:
+// its longest line when it may hold one too long for the editor, and its
+// text.
+struct FileForOpening {
+  gs::LongestLine longest;
+  bool readAsAsked = false;
+  std::string text, error;
+  gs::DocumentFormat format;
+};
+
+// Scans and reads the file; the text is left unread when a line is too long.
+void prepareForOpening(const std::string& path, qint64 size, TextRead how, FileForOpening& file) {
+  if (size > static_cast<qint64>(gs::KMaxEditorLineBytes)) {
+    file.longest = gs::FindLongestLineInFile(path);
+    if (file.longest.bytes > gs::KMaxEditorLineBytes) return;
+  }
+  if (how == TextRead::None) return;
+  file.readAsAsked = gs::ReadDocumentText(path, how == TextRead::Xml, file.text, file.format, file.error);
+}
+
+// Text := the file's text as it was read, decoded to UTF-8; its format
+// becomes Format. False when it could not be read as asked (a message says
+// so; what could be read is kept as plain text).
+bool takeDocumentText(FileForOpening& File, std::string& Text, gs::DocumentFormat& Format) {
+  Text = std::move(File.text);
+  Format = File.format;
+  if (File.readAsAsked) return true;
+  MessBox(Text.empty() ? File.error : File.error + "\r\nThe file is opened as plain text.");
+  return false;
+}
+
+// A read that takes longer shows a progress window with its Cancel.
+constexpr qint64 KOpeningProgressDelayMs = 300;
+
+// Runs Work beside Window; once it takes a moment a progress window over
+// Window shows Name and a Cancel, which ends the wait at once (Work runs on
+// unwatched and must own what it uses). False when cancelled.
+bool prepareBesideWindow(QWidget* Window, const QString& Name, std::function<void()> Work) {
+  QProgressDialog progress("Opening " + Name + " ...", "Cancel", 0, 0, Window);
+  progress.setWindowTitle("Opening");
+  // While it shows, only its Cancel takes input: no window may be closed
+  // or start other work under the open.
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(std::numeric_limits<int>::max());  // shown below, not by a value
+  progress.reset();
+  QElapsedTimer clock;
+  clock.start();
+  qint64 pumped = 0;
+  const auto pump = [&] {
+    if (clock.elapsed() - pumped < 20) return;
+    pumped = clock.elapsed();
+    // A quick read shows no window; until the progress window is up, what
+    // the user types waits, as during the rest of the load.
+    if (!progress.isVisible() && pumped >= KOpeningProgressDelayMs) progress.show();
+    QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                         : QEventLoop::ExcludeUserInputEvents);
+  };
+  return gs::RunBesidePumpUntil(std::move(Work), pump, [&] { return progress.wasCanceled(); });
 }
 
 std::string lineAndColumn(const gs::XmlParseError& error) {
@@ -86,13 +161,6 @@ class WellFormedCheck {
 
 }  // namespace
 
-bool TfrEditor::ReadDocumentFile(const std::string& FN, bool Xml, std::string& Text) {
-  std::string error;
-  if (gs::ReadDocumentText(FN, Xml, Text, DocFormat, error)) return true;
-  MessBox(Text.empty() ? error : error + "\r\nThe file is opened as plain text.");
-  return false;
-}
-
 // WithAnnotAnnotator fills the annotation list from the document before
 // the text goes into the pages.
 void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, bool WithAnnotAnnotator) {
@@ -105,19 +173,25 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, boo
     MessBox(NotARegularFileMessage(FN));
     return;
   }
-  // Only a file larger than the longest line the editor takes can hold one.
-  if (QFileInfo(QString::fromStdString(FN)).size() > static_cast<qint64>(gs::KMaxEditorLineBytes)) {
-    const gs::LongestLine longest = gs::FindLongestLineInFile(FN);
-    if (longest.bytes > gs::KMaxEditorLineBytes) {
-      MessBox(ExtractFileName_(FN) + " is not opened: its line " + std::to_string(longest.line + 1) + " holds " +
-              std::to_string(longest.bytes >> 20) + " MB, and the editor shows lines of at most " +
-              std::to_string(gs::KMaxEditorLineBytes >> 20) + " MB.");
-      return;
-    }
-  }
   const FileKind kind = kindOf(FN);
   if (kind == FileKind::Unknown) {
     MessBox("No matching extension: " + FN);
+    return;
+  }
+  // The file is scanned for an over-long line (only a file larger than the
+  // longest line the editor takes can hold one) and read beside the window,
+  // which can cancel it; until then nothing in the window has changed.
+  const QString name = QString::fromStdString(ExtractFileName_(FN));
+  auto file = std::make_shared<FileForOpening>();
+  if (!prepareBesideWindow(this, name, [file, FN, size = QFileInfo(QString::fromStdString(FN)).size(),
+                                  how = textReadOf(kind, FN)] { prepareForOpening(FN, size, how, *file); })) {
+    SbMessage("Opening " + name + " was cancelled.");
+    return;
+  }
+  if (file->longest.bytes > gs::KMaxEditorLineBytes) {
+    MessBox(ExtractFileName_(FN) + " is not opened: its line " + std::to_string(file->longest.line + 1) + " holds " +
+            std::to_string(file->longest.bytes >> 20) + " MB, and the editor shows lines of at most " +
+            std::to_string(gs::KMaxEditorLineBytes >> 20) + " MB.");
     return;
   }
 
@@ -127,7 +201,7 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, boo
   const QScopedValueRollback<bool> busy(commandRunning_, true);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const std::unique_ptr<void, void (*)(void*)> cursor(this, [](void*) { QGuiApplication::restoreOverrideCursor(); });
-  ShowProgress("Opening " + QString::fromStdString(ExtractFileName_(FN)) + " ...");
+  ShowProgress("Opening " + name + " ...");
 
   XMLBase.clear();
   const QString caption = QString::fromStdString("EDITOR: " + ExtractFileName_(FN));
@@ -146,7 +220,7 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, boo
       SetCaption(caption);
       bringToFront({PageControl2}, tsDict);
       HasTEIProfile = true;
-      if (ReadDocumentFile(FN, true, text)) wellFormed.Start(text);
+      if (takeDocumentText(*file, text, DocFormat)) wellFormed.Start(text);
       SetHighlighter(TSynHighlighter::Xml);
       DocType = 2;
       break;
@@ -157,7 +231,7 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, boo
         bringToFront({PageControl2}, tsDict);
         InitDictForm();
       }
-      if (ReadDocumentFile(FN, true, text)) {
+      if (takeDocumentText(*file, text, DocFormat)) {
         ShowProgress("Opening: checking the XML ...");
         wellFormed.Start(text);
       }
@@ -176,14 +250,14 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, boo
       SetCaption(caption);
       break;
     case FileKind::Html:
-      ReadDocumentFile(FN, false, text);
+      takeDocumentText(*file, text, DocFormat);
       SetHighlighter(TSynHighlighter::Html);
       break;
     case FileKind::PlainText:
     case FileKind::Unknown: break;
   }
   if (HasExt(FN, {"txt", "script", "xfst"})) {
-    ReadDocumentFile(FN, false, text);
+    if (kind == FileKind::PlainText) takeDocumentText(*file, text, DocFormat);
     SetHighlighter(TSynHighlighter::None);
   }
   const bool loaded = StrExists(text);

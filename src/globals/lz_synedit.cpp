@@ -220,7 +220,11 @@ void TSynEdit::SetAllText(std::string_view joined, bool noLines) {
   SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(joined.size()), joined.data());
   sci(SCI_EMPTYUNDOBUFFER);
   sci(SCI_SETUNDOCOLLECTION, 1);
-  sci(SCI_GOTOPOS, 0);
+  // The caret to the start without making it visible, which would lay out
+  // the first line before it is coloured: the next paint lays it out again,
+  // and a line of megabytes takes a second each time.
+  sci(SCI_SETEMPTYSELECTION, 0);
+  sci(SCI_SETXOFFSET, 0);
   oneEmptyLine_ = joined.empty() && !noLines;
 }
 

@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTabWidget>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +19,7 @@
 #include "lz_lbs_shell.h"
 #include "lz_strings.h"
 #include "lz_tso.h"
+#include "lz_widgets_statusbar.h"
 #include "lz_xml.h"
 
 namespace {
@@ -123,6 +129,59 @@ TEST_F(LoadSave, HostileFilesAreRefusedAtOnceWithTheReason) {
   EXPECT_EQ(pagesText(editor), before);
   EXPECT_EQ(editor->edXMLFN->text(), programPath("docs/a.xml"));
   EXPECT_TRUE(editor->bXMLEditorChanged);
+}
+
+// Opening a file of one line of gigabytes (made sparse, so it costs no
+// disk) takes long enough to show the progress window; its Cancel ends
+// the open at once and the window keeps the document it had.
+TEST_F(LoadSave, ACancelledOpenLeavesTheDocumentAsItWas) {
+  editor->show();
+  load(writeDoc("a.xml", "<a/>"));
+  editor->GetEditor(0)->SetSelText("<b/>");
+  const std::string before = pagesText(editor);
+  const QString huge = programPath("docs/huge.xml");
+  {
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64{4} << 30));
+  }
+  dialogs.messages.clear();
+  bool clicked = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QProgressDialog* progress : editor->findChildren<QProgressDialog*>()) {
+      if (!progress->isVisible()) continue;
+      for (QPushButton* button : progress->findChildren<QPushButton*>())
+        if (button->text() == "Cancel" && button->isVisibleTo(progress)) {
+          QTest::mouseClick(button, Qt::LeftButton);
+          clicked = true;
+        }
+    }
+  });
+  poll.start(10);
+  load(huge);
+  poll.stop();
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(dialogs.messages, QStringList());
+  EXPECT_EQ(editor->sbMainEditorMessages->Panel(0)->text(), "Opening huge.xml was cancelled.");
+  EXPECT_EQ(pagesText(editor), before);
+  EXPECT_EQ(editor->edXMLFN->text(), programPath("docs/a.xml"));
+  EXPECT_TRUE(editor->bXMLEditorChanged);
+}
+
+// A line of megabytes under the limit (a dictionary with its line breaks
+// removed, Latin, IPA and Arabic) opens whole, byte for byte.
+TEST_F(LoadSave, ALongLineUnderTheLimitOpensWhole) {
+  QByteArray entries;
+  while (entries.size() < (3 << 20))
+    entries += "<entry>   <form><orth>about</orth><pron>\xc9\x99"
+               "baut</pron></form>"
+               "<sense><cit type=\"trans\"><quote>\xd9\x83\xd8\xaa\xd8\xa7\xd8\xa8 over</quote></cit></sense></entry>";
+  const QByteArray content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TEI><text><body>" + entries + "</body></text></TEI>";
+  load(writeDoc("one-line.tei", content));
+  EXPECT_EQ(dialogs.messages, QStringList());
+  EXPECT_EQ(editor->AllLinesNumber(), 1);
+  EXPECT_EQ(pagesText(editor), content.toStdString() + "\r\n");
 }
 
 TEST_F(LoadSave, EmptyXmlFileLeavesThePagesAlone) {

@@ -1,6 +1,7 @@
 // Right-to-left words in a pane: they take their own width in the line, so
 // the markup after them is drawn after them, and the pane's font (with the
 // fallback Qt gives it) has a glyph for every letter.
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -99,5 +100,32 @@ TEST(SynEditRightToLeft, PaneFontDrawsEveryLetter) {
       }
     }
     EXPECT_GT(glyphs, 0) << s.script;
+  }
+}
+
+// Latin text in the pane's fixed-pitch font (accents, IPA, ligature
+// letters, and a sign the font may lack) is measured by adding up the
+// characters' advances: every character boundary lies where Qt's own
+// layout of the styled run puts it, so the caret stands where the text
+// is drawn.
+TEST(SynEditLatinMeasure, BoundariesLieWhereTheLayoutPutsThem) {
+  const QString text = QString::fromUtf8("<orth>əbaut</orth> café ĳs ŋ ʃ ɑː ˈa Œuvre ǅ ɐ ~ |");
+  XmlPane view(text.toStdString());
+  TSynEdit& pane = view.pane;
+  const QFont font = pane.lexer()->font(0);
+  ASSERT_TRUE(QFontInfo(font).fixedPitch()) << font.family().toStdString();
+  // The run from the space after the end tag to the line's end has one
+  // style; positions are measured from its start.
+  const int runStart = text.indexOf(' ');
+  const QString run = text.mid(runStart);
+  QTextLayout layout(run, font, pane.viewport());
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  const long runAt = static_cast<long>(text.left(runStart).toUtf8().size());
+  const long runX = xOf(pane, runAt);
+  for (int i = 1; i <= run.size(); ++i) {
+    const long pos = runAt + static_cast<long>(run.left(i).toUtf8().size());
+    EXPECT_NEAR(xOf(pane, pos) - runX, line.cursorToX(i), 1.0) << "after " << run.left(i).toStdString();
   }
 }
