@@ -1,6 +1,7 @@
 // The log window: time-stamped lines newest first, the logged-file marker,
 // the clipboard copy and the dated log file written at exit.
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -60,6 +61,7 @@ TEST_F(LogWindow, ManyLinesKeepTheirOrderAndTextShownOrHidden) {
   QStringList expected;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << (c.shown ? " lines, shown" : " lines, hidden"));
+    QCoreApplication::processEvents();  // lines other windows log as they start
     frProt->lbProt->clear();
     if (c.shown) frProt->show();
     const int wide = c.count / 2;
