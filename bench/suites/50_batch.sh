@@ -12,8 +12,11 @@
 #   method: HTML output that is not well-formed is not written) against
 #   one xsltproc writing a file for each (exsl:document);
 # - de-duplication of //tei:quote (on a fresh copy each time; the
-#   repeats are removed and the files written back after a backup) against
-#   xmllint --xpath over all the files;
+#   repeats are removed and each changed file written back after a backup,
+#   through a temporary file flushed to disk) against cp making a backup of
+#   every file and one xsltproc reading every file and writing it back
+#   without the quotes that repeat within it (XSLT 1.0 keeps no list across
+#   files; the reference neither flushes to disk);
 # - validation against tei_all.xsd against one xmllint --noout --schema
 #   over all files (the dictionaries are newer TEI than the schema, so
 #   every file is reported by both);
@@ -64,11 +67,21 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\n<TEI xmlns="http://www.tei-c.org
 
 ref_extract() { xmllint --xpath "//*[local-name()='entry']/@*[local-name()='id'] | //*[local-name()='entry']/*[local-name()='form']/*[local-name()='orth']" "$1"/*.xml; }
 ref_apply() { mkdir -p "$data/apply_ref"; xsltproc "$data/apply.xsl" "$data/apply.list.xml"; }
-ref_quotes() { xmllint --xpath "//*[local-name()='quote']" "$1"/*.xml; }
+ref_quotes() { mkdir -p "$1/backup_ref"; cp "$1"/*.xml "$1/backup_ref/"; xsltproc "$data/dedup.xsl" "$data/dedup.list.xml"; }
 ref_validate() { xmllint --noout --schema "$xsd" "$1"/*.xml; }
 ref_paragraphs() { xmllint --xpath '//p' "$1"/*.xml; }
 ref_copy() { mkdir -p "$1_ref"; cp "$1"/*.xml "$1_ref/"; }
 each_file_run "$data/apply" "$xsl" "$data/apply_ref" .html xml "$data/split_1000"/*.xml
+cat >"$data/quotes_once.xsl" <<'XSL'
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:tei="http://www.tei-c.org/ns/1.0">
+<xsl:key name="quote" match="tei:quote" use="string(.)"/>
+<xsl:template match="@*|node()"><xsl:copy><xsl:apply-templates select="@*|node()"/></xsl:copy></xsl:template>
+<xsl:template match="tei:quote[generate-id() != generate-id(key('quote', string(.))[1])]"/>
+</xsl:stylesheet>
+XSL
+quote_files=()
+for f in "$data/split_1000"/*.xml; do quote_files+=("$data/work/$(basename "$f")"); done
+each_file_run "$data/dedup" "$data/quotes_once.xsl" "$data/work" .xml xml "${quote_files[@]}"
 
 # compare NAME GOAL RUN DIR ARG PREPARE REFERENCE: prints the line and
 # leaves the median of ours in $last.
@@ -99,7 +112,7 @@ compare "extraction, 10,000 files" 1.5 extract "$data/split_10000" "" nothing re
 growth "extraction 1,000 -> 10,000 files" "$last" "$small"
 compare "Apply XSLT, 1,000 files" 1.5 apply "$data/split_1000" "$xsl" clean_outputs ref_apply
 prepare_copy=1
-compare "de-duplication of //tei:quote, 1,000 files" 1.5 dedup "$data/split_1000" "" fresh_copy ref_quotes
+compare "de-duplication of //tei:quote, 1,000 files (written back, backups; reference: cp + one xsltproc)" 1.5 dedup "$data/split_1000" "" fresh_copy ref_quotes
 prepare_copy=0
 compare "validation against tei_all.xsd, 1,000 files" 1.3 validate "$data/split_1000" "$xsd" nothing ref_validate
 compare "merge, 1,000 pages" 1.5 merge "$data/pages_1000" "$template" nothing ref_paragraphs

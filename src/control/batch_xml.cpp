@@ -1,7 +1,8 @@
 #include "batch_xml.h"
 
-#include <QFileInfo>
 #include <QString>
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "lz_files.h"
@@ -223,9 +224,11 @@ std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, 
   return {};
 }
 
+// One stat a path: a merge over ten thousand files compares each with its
+// output, and resolving every path's links took a fifth of the run.
 bool SameFile(const std::string& A, const std::string& B) {
-  const QFileInfo a(QString::fromStdString(A)), b(QString::fromStdString(B));
-  return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
+  struct stat a {}, b {};
+  return ::stat(A.c_str(), &a) == 0 && ::stat(B.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace gs::batch

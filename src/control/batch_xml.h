@@ -74,8 +74,8 @@ std::string TableRows(const std::string& Text);
 std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
                          const std::optional<std::string>& BackupFolder, std::string* Backup = nullptr);
 
-// True when the two paths name the same file (also through links); false
-// when either is missing.
+// True when the two paths name the same file (also through symbolic or
+// hard links); false when either is missing.
 bool SameFile(const std::string& A, const std::string& B);
 
 }  // namespace gs::batch

@@ -46,25 +46,6 @@ std::string RenameFailure(const std::string& From, const std::string& To, int Er
   return Errno ? std::strerror(Errno) : "the system refused it";
 }
 
-// Copies From into the new file To straight, without a temporary file or
-// a flush to disk: there is nothing earlier to lose. False when To exists
-// or a read or write fails; a partly written To is removed again.
-bool copyIntoNewFile(const std::string& From, const std::string& To) {
-  QFile in(QString::fromStdString(From));
-  QFile out(QString::fromStdString(To));
-  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-  constexpr qint64 kChunk = 1 << 20;
-  bool ok = true;
-  while (ok && !in.atEnd()) {
-    const QByteArray chunk = in.read(kChunk);
-    ok = !(chunk.isEmpty() && in.error() != QFile::NoError) && out.write(chunk) == chunk.size();
-  }
-  out.close();
-  if (ok && out.error() == QFile::NoError) return true;
-  out.remove();
-  return false;
-}
-
 // Copies From to To (folders made, an existing To backed up first, its
 // backup's path in Backup); empty when done, else the reason. An existing
 // To is replaced through a temporary file flushed to disk; a new one is
@@ -79,7 +60,7 @@ std::string CopyToNewPlace(const std::string& From, const std::string& To, const
       CopyFile(From, To);
     } else {
       EnsureDirectories(To);
-      if (!copyIntoNewFile(From, To)) CopyFile(From, To);
+      if (!gs::CopyIntoNewFile(From, To)) CopyFile(From, To);
     }
   } catch (const std::exception& e) {
     return e.what();

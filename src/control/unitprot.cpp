@@ -8,7 +8,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "control_hooks.h"
@@ -25,19 +26,74 @@ TfrProt* frProt = nullptr;
 
 namespace {
 
-// The log list. Its lines differ in length, so the view measures each; a
-// line put at the top would make it measure every line again (a batch run
-// logging a thousand long report lines spent a third of its time there).
-// Each line is measured once, as it is added.
+// The log list. A batch run adds a line for every file, thousands in a
+// run, so adding one must not cost more as the list grows:
+// - every line has the same height and the width of the widest line, which
+//   is measured only when the list is laid out, for the lines added since
+//   (a long run logging to a hidden log measures nothing);
+// - while the list is shown, it is laid out again at most every 100 ms,
+//   not after every line (each layout goes over every line).
 class LogLines : public QListWidget {
  public:
-  void AddAtTop(const QString& Line) {
-    auto* item = new QListWidgetItem(Line);
-    insertItem(0, item);
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    item->setSizeHint(itemDelegate()->sizeHint(option, model()->index(0, 0)));
+  LogLines() {
+    setUniformItemSizes(true);
+    setItemDelegate(new WidestLineDelegate(this));
+    relayout_.setSingleShot(true);
+    relayout_.setInterval(100);
+    connect(&relayout_, &QTimer::timeout, this, [this] { QListWidget::rowsInserted({}, 0, 0); });
+    // Lines put anywhere but at the top (a paste adds at the end) or taken
+    // out make the widest line unknown: every line is measured again.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
+      if (first != 0) RemeasureAll();
+    });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { RemeasureAll(); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { RemeasureAll(); });
   }
+
+  void AddAtTop(const QString& Line) { insertItem(0, new QListWidgetItem(Line)); }
+
+ protected:
+  void rowsInserted(const QModelIndex& Parent, int First, int Last) override {
+    if (!isVisible()) {
+      QListWidget::rowsInserted(Parent, First, Last);
+      return;
+    }
+    if (!relayout_.isActive()) relayout_.start();
+  }
+
+ private:
+  // Gives every line the size of the widest one, measuring the lines that
+  // came on top since the last call.
+  class WidestLineDelegate : public QStyledItemDelegate {
+   public:
+    explicit WidestLineDelegate(LogLines* List) : QStyledItemDelegate(List), list_(List) {}
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+      const int unmeasured = list_->count() - list_->measured_;
+      if (unmeasured > 0 || !lineSize_.isValid()) {
+        QSize size = QStyledItemDelegate::sizeHint(Option, Index);
+        const QFontMetrics metrics(Option.font);
+        const int margins = size.width() - metrics.horizontalAdvance(Index.data().toString());
+        for (int row = 0; row < unmeasured; ++row)
+          list_->widest_ = std::max(list_->widest_, metrics.horizontalAdvance(list_->item(row)->text()));
+        list_->measured_ = list_->count();
+        lineSize_ = QSize(list_->widest_ + margins, size.height());
+      }
+      return lineSize_;
+    }
+
+   private:
+    LogLines* list_;
+    mutable QSize lineSize_;
+  };
+
+  void RemeasureAll() {
+    measured_ = 0;
+    widest_ = 0;
+  }
+
+  QTimer relayout_;
+  int measured_ = 0;
+  int widest_ = 0;
 };
 
 }  // namespace

@@ -19,6 +19,9 @@
 #include <unistd.h>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 #include <string>
 
 #include "lz_dialogs.h"
@@ -317,27 +320,49 @@ bool olderThan(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-// Removes what an interrupted write of target left: regular files named
-// target + ".gs-" + six letters or digits (as mkstemp makes them) last
-// changed before this process started, so no write under way is touched.
+// Whether Name is a temporary that an interrupted write left in Folder:
+// a regular file named <target> + ".gs-" + six letters or digits (as
+// mkstemp makes them), last changed before this process started, so no
+// write under way is touched.
+bool isLeftoverTemporary(const std::string& Folder, const std::string& Name) {
+  const size_t marker = Name.rfind(".gs-");
+  if (marker == std::string::npos || marker == 0 || Name.size() != marker + 4 + 6) return false;
+  if (!std::all_of(Name.begin() + static_cast<long>(marker + 4), Name.end(),
+                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+    return false;
+  struct stat info {};
+  return ::lstat((Folder + Name).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         olderThan(info.st_mtim, kProcessStart);
+}
+
+// Removes what an interrupted write of target left. A folder is read once
+// a process: a leftover is older than the process, so none turns up later,
+// and a run writing thousands of files into one folder does not read the
+// folder again for each.
 void removeLeftoverTemporaries(const std::string& target) {
+  static std::mutex guard;
+  static std::unordered_map<std::string, std::vector<std::string>> leftoversByFolder;
   const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string folder = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
   const std::string prefix = target.substr(slash == std::string::npos ? 0 : slash + 1) + ".gs-";
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
-      continue;
-    const std::string path = (slash == std::string::npos ? std::string() : folder) + name;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && olderThan(info.st_mtim, kProcessStart))
-      ::unlink(path.c_str());
+  const std::lock_guard<std::mutex> lock(guard);
+  auto [listed, isNew] = leftoversByFolder.try_emplace(folder);
+  std::vector<std::string>& leftovers = listed->second;
+  if (isNew) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+      leftoversByFolder.erase(listed);
+      return;
+    }
+    while (const dirent* entry = ::readdir(dir))
+      if (isLeftoverTemporary(folder, entry->d_name)) leftovers.emplace_back(entry->d_name);
+    ::closedir(dir);
   }
-  ::closedir(dir);
+  std::erase_if(leftovers, [&](const std::string& name) {
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    ::unlink((folder + name).c_str());
+    return true;
+  });
 }
 
 }  // namespace
@@ -399,6 +424,22 @@ bool WriteNewFile(const std::string& path, std::string_view bytes) {
   const bool written = writeAll(fd, bytes) == 0;
   if (::close(fd) == 0 && written) return true;
   ::unlink(path.c_str());
+  return false;
+}
+
+bool CopyIntoNewFile(const std::string& From, const std::string& To) {
+  QFile in(QString::fromStdString(From));
+  QFile out(QString::fromStdString(To));
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  constexpr qint64 kChunk = 1 << 20;
+  bool ok = true;
+  while (ok && !in.atEnd()) {
+    const QByteArray chunk = in.read(kChunk);
+    ok = !(chunk.isEmpty() && in.error() != QFile::NoError) && out.write(chunk) == chunk.size();
+  }
+  out.close();
+  if (ok && out.error() == QFile::NoError) return true;
+  out.remove();
   return false;
 }
 

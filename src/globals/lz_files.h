@@ -78,6 +78,10 @@ inline constexpr size_t KMaxEditorLineBytes = size_t{16} << 20;
 // False when the file exists or the write fails; a partly written file is
 // removed again.
 bool WriteNewFile(const std::string& path, std::string_view bytes);
+// Copies From into the new file To straight, without a temporary file or
+// a flush to disk: there is nothing earlier to lose. False when To exists
+// or a read or write fails; a partly written To is removed again.
+bool CopyIntoNewFile(const std::string& From, const std::string& To);
 }  // namespace gs
 
 // What the user reads when a path that is no regular file is to be opened.

@@ -52,7 +52,10 @@ std::string Syn_Backup(const std::string& BackupFolder, const std::string& FileP
   const std::string folder = ExtractFileDirectory_(target);
   std::string reason;
   if (!gs::MakeFolders(folder, reason)) throw gs::Error("Cannot make the backup folder " + folder + ": " + reason);
-  CopyFile(FilePath, target);
+  // The backup's name is a free one: the copy goes straight into it, with
+  // no temporary file or flush to disk of its own (a run backing up a
+  // thousand files would wait for the disk a thousand times).
+  if (!gs::CopyIntoNewFile(FilePath, target)) CopyFile(FilePath, target);
   return target;
 }
 

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <unistd.h>
+
 #include "batch_fixture.h"
 #include "lz_synedit_xml.h"
 
@@ -126,6 +128,12 @@ TEST_F(Merge, WhatCannotBeMergedIsSaidAndNothingIsWritten) {
   EXPECT_EQ(dialogs.messages.takeFirst(), "Nothing written: the output " + page + " is one of the listed files");
   EXPECT_EQ(read(page), "one");
   EXPECT_FALSE(QFile::exists(work + "pages/out.xml"));
+  // Nor a listed page under another name of the same file (a hard link).
+  ASSERT_EQ(::link(page.toLocal8Bit().constData(), (work + "pages/same.txt").toLocal8Bit().constData()), 0);
+  Form1->edMergedOutFN->setText("same.txt");
+  merge();
+  EXPECT_EQ(dialogs.messages.takeFirst(), "Nothing written: the output " + work + "pages/same.txt is one of the listed files");
+  EXPECT_EQ(read(page), "one");
 
   // List 1 must be in front and hold files.
   Form1->edMergedOutFN->setText("out.xml");

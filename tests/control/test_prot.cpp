@@ -1,11 +1,13 @@
 // The log window: time-stamped lines newest first, the logged-file marker,
 // the clipboard copy and the dated log file written at exit.
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "control_fixture.h"
@@ -46,6 +48,45 @@ TEST_F(LogWindow, AddsStampedLinesNewestFirstAndDropsBlankOnes) {
   EXPECT_TRUE(frProt->isHidden()) << "logging does not show the window";
   EXPECT_EQ(frProt->Panel1->height(), 1);
   EXPECT_TRUE(frProt->btStop->isHidden());
+}
+
+// Many lines, added to a hidden or a shown log, one of them far wider than
+// the rest: the list holds every line newest first, the log file the same,
+// and a shown log lets the user scroll to the end of the widest line.
+TEST_F(LogWindow, ManyLinesKeepTheirOrderAndTextShownOrHidden) {
+  const struct {
+    int count;
+    bool shown;
+  } cases[] = {{1, false}, {2500, false}, {2500, true}};
+  QStringList expected;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << (c.shown ? " lines, shown" : " lines, hidden"));
+    QCoreApplication::processEvents();  // lines other windows log as they start
+    frProt->lbProt->clear();
+    if (c.shown) frProt->show();
+    const int wide = c.count / 2;
+    expected.clear();
+    for (int i = 0; i < c.count; ++i) {
+      const QString text = i == wide ? QString("Loading: ") + QString(300, QChar(0x0645)) : QString("Loading: f%1.xml").arg(i);
+      frProt->AddItem(text);
+      expected.prepend("2024-03-05 14:07:09: " + text);
+      if (i % 500 == 0) QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(lines(), expected);
+    if (!c.shown) continue;
+    QTest::qWait(250);
+    const QFontMetrics metrics(frProt->lbProt->font());
+    const int widest = metrics.horizontalAdvance(expected[c.count - 1 - wide]);
+    EXPECT_GE(frProt->lbProt->horizontalScrollBar()->maximum() + frProt->lbProt->viewport()->width(), widest);
+    EXPECT_EQ(frProt->lbProt->indexAt(QPoint(2, 2)).row(), 0) << "the newest line is on top";
+    frProt->hide();
+  }
+  delete frProt;
+  frProt = nullptr;
+  const QStringList files = logFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_EQ(QString::fromUtf8(gs::test::ReadFile(programPath("conf/globs/" + files[0]))),
+            expected.join("\r\n") + "\r\n");
 }
 
 TEST_F(LogWindow, FindsTheLoggedFilePath) {

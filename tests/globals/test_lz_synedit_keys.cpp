@@ -177,7 +177,8 @@ TEST(PaneSelect, AttributeValueOrElementAtTheCaret) {
 }
 
 // What an interrupted save of a file left beside it goes with its next
-// save; leftovers of other files, other names and writes of this run stay.
+// save; leftovers of other files (until they are saved), other names and
+// writes of this run stay.
 TEST_F(PaneCommands, ASaveRemovesTheLeftoversOfEarlierInterruptedSavesOfItsFile) {
   const QString file = writeProgramFile("docs/dict.xml", "<a/>");
   const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
@@ -196,6 +197,12 @@ TEST_F(PaneCommands, ASaveRemovesTheLeftoversOfEarlierInterruptedSavesOfItsFile)
   EXPECT_EQ(gs::test::ReadFile(file), QString::fromUtf8("<a>نو</a>").toUtf8());
   EXPECT_FALSE(QFile::exists(own));
   for (const QString& kept : {recent, otherFile, otherName}) EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+
+  // The next save in the same folder, of the other file, takes its own.
+  const QString other = writeProgramFile("docs/other.xml", "<a/>");
+  ASSERT_TRUE(SaveDocumentFile("<b/>", gs::DocumentFormat(), true, other.toStdString(), std::nullopt));
+  EXPECT_FALSE(QFile::exists(otherFile));
+  for (const QString& kept : {recent, otherName}) EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
 }
 
 // A save that cannot go ahead writes no backup; a backup folder that cannot
