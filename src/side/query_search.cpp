@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "lz_files.h"
 #include "lz_sls.h"
@@ -126,8 +127,6 @@ std::string blockLineText(std::string_view line, const BlockQueryOptions& option
   return std::string(line);
 }
 
-bool isBreak(QChar c) { return c == u'\r' || c == u'\n'; }
-
 }  // namespace
 
 std::vector<std::string> QueryAtoms(const std::string& Query) {
@@ -172,32 +171,75 @@ std::vector<BlockHit> FindLineBlocks(const std::vector<std::string_view>& Lines,
   return hits;
 }
 
-std::vector<size_t> LinesHoldingQuery(std::string_view Text, const std::string& Query) {
+namespace {
+
+// The text with its ASCII letters lowered, or nothing when it holds a
+// letter that folds into ASCII (the Kelvin sign, long s, ß, ẞ, İ) or that
+// a folded I matches (ı). Otherwise an ASCII query, folded, is found in the
+// folded text exactly where its lowered bytes are found in these bytes.
+std::optional<std::string> loweredAsciiText(std::string_view Text) {
+  static constexpr std::string_view kFoldingIntoAscii[] = {"\u212A", "\u017F", "\u00DF",
+                                                           "\u1E9E", "\u0130", "\u0131"};
+  std::string lowered(Text);
+  for (size_t i = 0; i < lowered.size(); ++i) {
+    const char c = lowered[i];
+    if (c >= 'A' && c <= 'Z') {
+      lowered[i] = static_cast<char>(c + ('a' - 'A'));
+    } else if (static_cast<unsigned char>(c) >= 0xC3) {
+      const std::string_view rest = Text.substr(i);
+      for (const std::string_view letter : kFoldingIntoAscii)
+        if (rest.starts_with(letter)) return std::nullopt;
+    }
+  }
+  return lowered;
+}
+
+// The lines of Text holding Query at the places Find gives, one hit per line.
+template <typename String, typename Find>
+std::vector<size_t> linesOfHits(const String& Text, Find IndexFrom) {
   std::vector<size_t> found;
-  const QString query = searchFolded(QString::fromStdString(Query));
-  if (query.isEmpty()) return found;
-  // Folding may change a text's length (ß gives ss) but never its line
-  // breaks, so lines are counted in the folded text itself.
-  const QString text = searchFolded(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
+  const auto size = static_cast<long long>(Text.size());
+  const auto isBreakAt = [&](long long i) { return Text[i] == u'\r' || Text[i] == u'\n'; };
   size_t line = 0;
-  qsizetype counted = 0;  // breaks before this position are counted in line
-  qsizetype at = indexOfFolded(text, query);
+  long long counted = 0;  // breaks before this position are counted in line
+  long long at = IndexFrom(0);
   while (at >= 0) {
     for (; counted < at; ++counted) {
-      if (!isBreak(text[counted])) continue;
-      if (text[counted] == u'\r' && counted + 1 < text.size() && text[counted + 1] == u'\n') ++counted;
+      if (!isBreakAt(counted)) continue;
+      if (Text[counted] == u'\r' && counted + 1 < size && Text[counted + 1] == u'\n') ++counted;
       ++line;
     }
     found.push_back(line);
     // One hit per line: go on after this line's end.
-    qsizetype next = at;
-    while (next < text.size() && !isBreak(text[next])) ++next;
-    if (next >= text.size()) break;
+    long long next = at;
+    while (next < size && !isBreakAt(next)) ++next;
+    if (next >= size) break;
     // Past the break: a query that begins with one would otherwise be found
     // at the same place for ever.
-    at = indexOfFolded(text, query, next + 1);
+    at = IndexFrom(next + 1);
   }
   return found;
+}
+
+}  // namespace
+
+std::vector<size_t> LinesHoldingQuery(std::string_view Text, const std::string& Query) {
+  if (Query.empty()) return {};
+  if (isAscii(Query)) {
+    if (const std::optional<std::string> text = loweredAsciiText(Text)) {
+      const std::string query = LowerAscii(Query);
+      return linesOfHits(*text, [&](long long from) {
+        const size_t at = text->find(query, static_cast<size_t>(from));
+        return at == std::string::npos ? -1LL : static_cast<long long>(at);
+      });
+    }
+  }
+  const QString query = searchFolded(QString::fromStdString(Query));
+  if (query.isEmpty()) return {};
+  // Folding may change a text's length (ß gives ss) but never its line
+  // breaks, so lines are counted in the folded text itself.
+  const QString text = searchFolded(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
+  return linesOfHits(text, [&](long long from) { return static_cast<long long>(indexOfFolded(text, query, from)); });
 }
 
 std::string HitRowText(std::string_view Line, bool HideTags) {
