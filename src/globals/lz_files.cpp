@@ -19,7 +19,10 @@
 #include <unistd.h>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "lz_dialogs.h"
 #include "lz_globals.h"
@@ -317,27 +320,48 @@ bool olderThan(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-// Removes what an interrupted write of target left: regular files named
-// target + ".gs-" + six letters or digits (as mkstemp makes them) last
-// changed before this process started, so no write under way is touched.
-void removeLeftoverTemporaries(const std::string& target) {
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string prefix = target.substr(slash == std::string::npos ? 0 : slash + 1) + ".gs-";
+// The names in Folder that an interrupted write may have left: regular
+// files named a file's name + ".gs-" + six letters or digits (as mkstemp
+// makes them) last changed before this process started.
+std::vector<std::string> leftoverTemporaries(const std::string& folder) {
+  std::vector<std::string> names;
   DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
+  if (dir == nullptr) return names;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+    const size_t mark = name.rfind(".gs-");
+    if (mark == std::string::npos || mark == 0 || name.size() != mark + 10) continue;
+    if (!std::all_of(name.begin() + static_cast<long>(mark + 4), name.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
       continue;
-    const std::string path = (slash == std::string::npos ? std::string() : folder) + name;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && olderThan(info.st_mtim, kProcessStart))
-      ::unlink(path.c_str());
+    if (::lstat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode) && olderThan(info.st_mtim, kProcessStart))
+      names.push_back(name);
   }
   ::closedir(dir);
+  return names;
+}
+
+// Removes what an interrupted write of target left (see above), so no
+// write under way is touched. A folder is read once per process: whatever
+// appears in it later was changed after this process started and is never
+// a leftover to remove, so a run writing a thousand files of one folder
+// does not read the folder a thousand times.
+void removeLeftoverTemporaries(const std::string& target) {
+  static std::mutex guard;
+  static std::map<std::string, std::vector<std::string>> leftovers;
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
+  const std::string prefix = target.substr(slash == std::string::npos ? 0 : slash + 1) + ".gs-";
+  const std::lock_guard<std::mutex> lock(guard);
+  auto found = leftovers.find(folder);
+  if (found == leftovers.end()) found = leftovers.emplace(folder, leftoverTemporaries(folder)).first;
+  std::vector<std::string>& names = found->second;
+  std::erase_if(names, [&](const std::string& name) {
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    ::unlink((folder + name).c_str());
+    return true;
+  });
 }
 
 }  // namespace

@@ -173,25 +173,34 @@ std::vector<BlockHit> FindLineBlocks(const std::vector<std::string_view>& Lines,
 
 namespace {
 
-// The text with its ASCII letters lowered, or nothing when it holds a
-// letter that folds into ASCII (the Kelvin sign, long s, ß, ẞ, İ) or that
-// a folded I matches (ı). Otherwise an ASCII query, folded, is found in the
-// folded text exactly where its lowered bytes are found in these bytes.
-std::optional<std::string> loweredAsciiText(std::string_view Text) {
-  static constexpr std::string_view kFoldingIntoAscii[] = {"\u212A", "\u017F", "\u00DF",
-                                                           "\u1E9E", "\u0130", "\u0131"};
-  std::string lowered(Text);
-  for (size_t i = 0; i < lowered.size(); ++i) {
-    const char c = lowered[i];
-    if (c >= 'A' && c <= 'Z') {
-      lowered[i] = static_cast<char>(c + ('a' - 'A'));
-    } else if (static_cast<unsigned char>(c) >= 0xC3) {
-      const std::string_view rest = Text.substr(i);
-      for (const std::string_view letter : kFoldingIntoAscii)
-        if (rest.starts_with(letter)) return std::nullopt;
+// The text folded for an ASCII query: ASCII letters lowered, and the
+// letters that fold into ASCII written as they fold (the Kelvin sign as k,
+// long s as s, ß and ẞ as ss, İ as i); other bytes stay, never matching
+// the query. Nothing when the text holds ı and the query an i or I (a
+// capital I matches ı, a small i does not: that needs the full folding).
+std::optional<std::string> asciiFoldedText(std::string_view Text, bool QueryHasI) {
+  static constexpr std::pair<std::string_view, std::string_view> kIntoAscii[] = {
+      {"\u212A", "k"}, {"\u017F", "s"}, {"\u00DF", "ss"}, {"\u1E9E", "ss"}, {"\u0130", "i"}};
+  std::string folded;
+  folded.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (static_cast<unsigned char>(c) < 0xC3) {
+      folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+      continue;
+    }
+    const std::string_view rest = Text.substr(i);
+    if (QueryHasI && rest.starts_with("\u0131")) return std::nullopt;
+    const auto* into = std::find_if(std::begin(kIntoAscii), std::end(kIntoAscii),
+                                    [&](const auto& letter) { return rest.starts_with(letter.first); });
+    if (into == std::end(kIntoAscii)) {
+      folded += c;
+    } else {
+      folded += into->second;
+      i += into->first.size() - 1;
     }
   }
-  return lowered;
+  return folded;
 }
 
 // The lines of Text holding Query at the places Find gives, one hit per line.
@@ -226,7 +235,8 @@ std::vector<size_t> linesOfHits(const String& Text, Find IndexFrom) {
 std::vector<size_t> LinesHoldingQuery(std::string_view Text, const std::string& Query) {
   if (Query.empty()) return {};
   if (isAscii(Query)) {
-    if (const std::optional<std::string> text = loweredAsciiText(Text)) {
+    const bool queryHasI = Query.find_first_of("iI") != std::string::npos;
+    if (const std::optional<std::string> text = asciiFoldedText(Text, queryHasI)) {
       const std::string query = LowerAscii(Query);
       return linesOfHits(*text, [&](long long from) {
         const size_t at = text->find(query, static_cast<size_t>(from));

@@ -140,6 +140,7 @@ TEST(QuerySearch, AsciiQueriesFindTheLettersThatFoldIntoAscii) {
       {"\u0130stanbul\n\u0131rmak\nIrmak", "Irmak", {1, 2}},
       {"\u0130stanbul\n\u0131rmak\nIrmak", "irmak", {2}},
       {"\u00E4rger\nAERGER", "aerger", {1}},
+      {"\u0131rmak \u00DF\nIRMAK", "RMAK SS", {0}},
   };
   for (const auto& c : cases) EXPECT_EQ(gs::LinesHoldingQuery(c.text, c.query), c.lines) << c.query << " in " << c.text;
 }
