@@ -9,7 +9,8 @@
 # - an XPath query over them against one xmllint --xpath over them;
 # - the same text query over 10,000 such files, against ours over 1,000;
 # - a replacement that changes every file (backups included), each run on
-#   a fresh copy, against one sed -i over the files of another copy;
+#   a fresh copy, against one sed -i.bak over the files of another copy
+#   (a backup per file) and one sync of them (each file flushed, as ours);
 # - the query "a+b" over eng-nld.tei open in an editor window against
 #   xmllint --format of the file piped into grep -c;
 # - the longest pause of the event loop during the runs over files.
@@ -68,18 +69,21 @@ done
 o=$(median "${ours[@]}")
 echo "text query, 10,000 files ($hits hits): ours $(spread "${ours[@]}") s, against ours over 1,000 $o1k s, ratio $(ratio "$o" "$o1k") (goal <= 11); longest pause $(spread "${pauses[@]}") ms (goal <= 100)"
 
+# What ours does to each changed file: a backup of the old file, the new
+# text written under its name and flushed to the disk.
+sed_like_ours() { sed -i.bak 's/<orth>/<orth >/g' "$@" && sync "$@"; }
 work=$data/query_replace
 ours=() refs=() pauses=()
 for ((i = 0; i < runs; i++)); do
   rm -rf "$work" && mkdir -p "$work/backups" && cp -r "$files1k" "$work/ours" && cp -r "$files1k" "$work/sed"
   read -r s changed pause < <("$bin/query_bench" replace "$work/ours" "<orth>" "<orth >" "$work/backups" 2>/dev/null)
   ours+=("$s"); pauses+=("$pause")
-  refs+=("$(wall sed -i 's/<orth>/<orth >/g' "$work/sed"/*.xml)")
+  refs+=("$(wall sed_like_ours "$work/sed"/*.xml)")
   cmp -s "$work/ours/f00000.xml" "$work/sed/f00000.xml" || echo "replace: ours and sed differ on f00000.xml"
 done
 rm -rf "$work"
 o=$(median "${ours[@]}") r=$(median "${refs[@]}")
-echo "replace, 1,000 files ($changed changed, backups included): ours (inside the program) $(spread "${ours[@]}") s, one sed -i over all $(spread "${refs[@]}") s, ratio $(ratio "$o" "$r") (goal <= 1.5); longest pause $(spread "${pauses[@]}") ms (goal <= 100)"
+echo "replace, 1,000 files ($changed changed, backups included): ours (inside the program) $(spread "${ours[@]}") s, one sed -i.bak over all (a backup per file) and one sync of the files (each flushed as ours is) $(spread "${refs[@]}") s, ratio $(ratio "$o" "$r") (goal <= 1.5); longest pause $(spread "${pauses[@]}") ms (goal <= 100)"
 
 ours=() refs=()
 for ((i = 0; i < runs; i++)); do

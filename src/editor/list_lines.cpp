@@ -2,6 +2,7 @@
 
 #include "lz_strings.h"
 #include "lz_xml.h"
+#include "lz_xml_selector.h"
 
 namespace gs::list {
 namespace {
@@ -33,12 +34,13 @@ std::string ShortenReferenceItem(const std::string& Value) {
   return slash == std::string::npos ? Value : Value.substr(slash + 1);
 }
 
-std::string DisplayString(const XmlNode& Node, const std::string& Template, const std::vector<std::string>& Terms) {
+std::string DisplayString(const XmlNode& Node, const std::string& Template, const std::vector<std::string>& Terms,
+                          XmlNodeSelector& Selector) {
   std::string display = Template;
   for (const std::string& term : Terms) {
     const std::string xpath = termXPath(term);
     if (xpath.empty()) continue;
-    const XmlNode found = Node.selectSingleNode(xpath);
+    const XmlNode found = Selector.selectSingleNode(Node, xpath);
     if (found.isNull()) continue;
     display = R_("{" + xpath + "}", ShortenReferenceItem(found.text()), display);
   }
@@ -61,6 +63,7 @@ void AppendLinesOfText(const std::string& Text, const ListRequest& Request, cons
   doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
   if (!doc.loadXML(Text)) return;
   const bool filtered = StrExists(Request.filterNode);
+  XmlNodeSelector selector(doc);
   for (const XmlNode& node : doc.selectNodes(Request.listNode)) {
     std::string xml = node.xml();
     if (filtered) {
@@ -69,7 +72,7 @@ void AppendLinesOfText(const std::string& Text, const ListRequest& Request, cons
         if ((keep = MatchesFilterItems(filterNode.text(), Request.filterItems))) break;
       if (!keep) continue;
     }
-    Lines.push_back({DisplayString(node, Request.contentNodes, Terms), std::move(xml)});
+    Lines.push_back({DisplayString(node, Request.contentNodes, Terms, selector), std::move(xml)});
   }
 }
 

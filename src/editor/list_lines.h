@@ -9,6 +9,7 @@
 
 namespace gs {
 class XmlNode;
+class XmlNodeSelector;
 }
 
 namespace gs::list {
@@ -40,8 +41,10 @@ std::vector<std::string> TemplateTerms(const std::string& Template);
 // without braces, trimmed) is evaluated from the node, and every
 // "{" + XPath + "}" of the template becomes the text of the node found; a
 // term that finds nothing stays as written. Values naming an item of the
-// reference manager's web service are cut to the item key.
-std::string DisplayString(const gs::XmlNode& Node, const std::string& Template, const std::vector<std::string>& Terms);
+// reference manager's web service are cut to the item key. Selector is
+// made on Node's document.
+std::string DisplayString(const gs::XmlNode& Node, const std::string& Template, const std::vector<std::string>& Terms,
+                          gs::XmlNodeSelector& Selector);
 
 // The item key of a reference manager's item address (the text after its
 // last "/"); any other value as it is.

@@ -20,9 +20,9 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
-#include <string>
 
 #include "lz_dialogs.h"
 #include "lz_globals.h"

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
@@ -27,6 +28,22 @@ void collapseWithDescendants(QTreeView* tree, const QModelIndex& node) {
   tree->collapse(node);
 }
 
+// The tree shows folders only, yet its model looks up the type and the
+// icon of every file of a folder that changes (by the file's content type):
+// while a run writes a thousand files in the shown folder, that took a
+// third of the run. Files get neither; folders and drives are served as
+// before.
+class FolderIconProvider : public QFileIconProvider {
+ public:
+  QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+  QIcon icon(const QFileInfo& info) const override {
+    return info.isDir() ? QFileIconProvider::icon(info) : QIcon();
+  }
+  QString type(const QFileInfo& info) const override {
+    return info.isDir() ? QFileIconProvider::type(info) : QString();
+  }
+};
+
 QStringList namePatterns(const QString& mask) {
   QStringList patterns;
   for (const QString& part : mask.split(';', Qt::SkipEmptyParts)) {
@@ -46,6 +63,8 @@ TShellTreeView::TShellTreeView(QWidget* parent, const QString& name)
     : QTreeView(parent), model_(new QFileSystemModel(this)) {
   setObjectName(name);
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  static FolderIconProvider folderIcons;
+  model_->setIconProvider(&folderIcons);
   model_->setRootPath(QDir::rootPath());
   setModel(model_);
   for (int column = 1; column < model_->columnCount(); ++column) hideColumn(column);

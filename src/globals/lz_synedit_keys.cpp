@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "lz_files.h"
@@ -44,18 +47,44 @@ std::string backupTarget(const std::string& BackupFolder, const std::string& Fil
   return freeBackupPath(MkPath_({ExtractFileDirectory_(FilePath), "backup"}), name.substr(0, at), name.substr(at));
 }
 
-}  // namespace
-
-std::string Syn_Backup(const std::string& BackupFolder, const std::string& FilePath) {
+// The backup's path for FilePath, its folder made; empty when there is
+// nothing to back up.
+std::string preparedBackupTarget(const std::string& BackupFolder, const std::string& FilePath) {
   const std::string target = backupTarget(BackupFolder, FilePath);
   if (target.empty()) return target;
   const std::string folder = ExtractFileDirectory_(target);
   std::string reason;
   if (!gs::MakeFolders(folder, reason)) throw gs::Error("Cannot make the backup folder " + folder + ": " + reason);
-  // The backup's name is a free one: the copy goes straight into it, with
-  // no temporary file or flush to disk of its own (a run backing up a
-  // thousand files would wait for the disk a thousand times).
-  if (!gs::CopyIntoNewFile(FilePath, target)) CopyFile(FilePath, target);
+  return target;
+}
+
+// The backup's name is a free one: the copy goes straight into it, with
+// no temporary file or flush to disk of its own (a run backing up a
+// thousand files would wait for the disk a thousand times).
+void copyIntoBackup(const std::string& FilePath, const std::string& Target) {
+  if (!gs::CopyIntoNewFile(FilePath, Target)) CopyFile(FilePath, Target);
+}
+
+}  // namespace
+
+std::string Syn_Backup(const std::string& BackupFolder, const std::string& FilePath) {
+  const std::string target = preparedBackupTarget(BackupFolder, FilePath);
+  if (!target.empty()) copyIntoBackup(FilePath, target);
+  return target;
+}
+
+std::string Syn_BackupBeforeReplace(const std::string& BackupFolder, const std::string& FilePath, bool& Linked) {
+  Linked = false;
+  const std::string target = preparedBackupTarget(BackupFolder, FilePath);
+  if (target.empty()) return target;
+  // A file with other names stays theirs alone: its backup is a copy.
+  struct stat file {};
+  if (::stat(FilePath.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink == 1 &&
+      ::linkat(AT_FDCWD, FilePath.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    Linked = true;
+    return target;
+  }
+  copyIntoBackup(FilePath, target);
   return target;
 }
 

@@ -49,6 +49,12 @@ std::string EscapeAmpersandsForXml(const std::string& Text);
 // the file itself. Folders are made as needed. Gives the backup's path
 // (empty when there was no file to copy). A failed copy throws gs::Error.
 std::string Syn_Backup(const std::string& BackupFolder, const std::string& FilePath);
+// The same backup for a file about to be replaced by a new file under its
+// name (never written in place): the old file itself takes the backup's
+// name as a second link, nothing copied, its bytes already on disk. A file
+// that has other names, or a backup folder on another file system, gets a
+// copy. Linked says which was made.
+std::string Syn_BackupBeforeReplace(const std::string& BackupFolder, const std::string& FilePath, bool& Linked);
 // Writes the pane's lines to FilePath as plain text (making its folder),
 // then says "Saved to " + FilePath. A failed write throws gs::Error.
 void Syn_SaveTxt(const TSynEdit* Pane, const std::string& FilePath);

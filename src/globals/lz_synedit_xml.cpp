@@ -1,5 +1,7 @@
 #include "lz_synedit_xml.h"
 
+#include <unistd.h>
+
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_sls.h"
@@ -83,11 +85,19 @@ void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
   QString reason;
   // The backup is made only once the new bytes are on disk beside the file:
   // a save that is refused (read-only file, full disk) leaves no backup.
+  std::string linkedBackup;
   const auto backup = [&] {
-    if (BackupFolder) Syn_Backup(*BackupFolder, FilePath);
+    if (!BackupFolder) return;
+    bool linked = false;
+    const std::string made = Syn_BackupBeforeReplace(*BackupFolder, FilePath, linked);
+    if (linked) linkedBackup = made;
   };
-  if (!gs::WriteFileAtomically(QString::fromStdString(FilePath), Bytes, &reason, backup))
+  if (!gs::WriteFileAtomically(QString::fromStdString(FilePath), Bytes, &reason, backup)) {
+    // The file was not replaced: a backup that is a second name of it
+    // would change with it, and none is needed.
+    if (!linkedBackup.empty()) ::unlink(linkedBackup.c_str());
     throw gs::Error("Could not write " + FilePath + ": " + reason.toStdString());
+  }
 }
 
 bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,

@@ -12,6 +12,7 @@
 
 #include "lz_files.h"
 #include "lz_xml_internal.h"
+#include "lz_xml_selector.h"
 
 namespace gs {
 namespace detail {
@@ -615,6 +616,53 @@ XmlNodeList XmlNode::selectNodes(const std::string& xpath) const {
 }
 
 XmlNode XmlNode::selectSingleNode(const std::string& xpath) const { return selectNodes(xpath).item(0); }
+
+XmlNodeSelector::XmlNodeSelector(const XmlDocument& doc) : group_(XmlAccess::Group(doc)) {
+  xmlDocPtr raw = doc.rawDoc();
+  context_ = xmlXPathNewContext(raw);
+  if (context_ == nullptr) detail::Fail("Out of memory while evaluating XPath");
+  context_->error = detail::CollectXPathError;
+  context_->userData = &message_;
+  if (const DocState* state = DocGroup::Root(group_)->StateOf(raw))
+    for (const auto& [prefix, uri] : state->selectionNamespaces)
+      xmlXPathRegisterNs(context_, detail::X(prefix), detail::X(uri));
+}
+
+XmlNodeSelector::~XmlNodeSelector() {
+  for (auto& [xpath, expression] : compiled_) xmlXPathFreeCompExpr(expression);
+  xmlXPathFreeContext(context_);
+}
+
+XmlNode XmlNodeSelector::selectSingleNode(const XmlNode& node, const std::string& xpath) {
+  xmlNodePtr n = node.raw();
+  detail::RequireNode(n, "selectNodes");
+  // An expression the engine refuses goes the plain way, which names the
+  // reason and the place in the expression as every selection does.
+  const auto plainly = [&] { return node.selectSingleNode(xpath); };
+  message_.clear();
+  auto known = std::find_if(compiled_.begin(), compiled_.end(), [&](const auto& entry) { return entry.first == xpath; });
+  if (known == compiled_.end()) {
+    xmlXPathCompExprPtr expression = xmlXPathCtxtCompile(context_, detail::X(xpath));
+    if (expression == nullptr || !message_.empty()) {
+      if (expression != nullptr) xmlXPathFreeCompExpr(expression);
+      return plainly();
+    }
+    compiled_.emplace_back(xpath, expression);
+    known = compiled_.end() - 1;
+  }
+  context_->node = n;
+  xmlXPathObjectPtr result = xmlXPathCompiledEval(known->second, context_);
+  if (result == nullptr || !message_.empty() || result->type != XPATH_NODESET) {
+    if (result != nullptr) xmlXPathFreeObject(result);
+    return plainly();
+  }
+  xmlNodePtr first = nullptr;
+  if (xmlNodeSetPtr set = result->nodesetval)
+    for (int i = 0; i < set->nodeNr && first == nullptr; ++i)
+      if (set->nodeTab[i]->type != XML_NAMESPACE_DECL) first = set->nodeTab[i];
+  xmlXPathFreeObject(result);
+  return first == nullptr ? XmlNode() : XmlAccess::Node(group_, first);
+}
 
 // ---- documents ----------------------------------------------------------
 

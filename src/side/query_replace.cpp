@@ -12,8 +12,7 @@ std::string PrepareReplaceText(const std::string& Typed) {
 }
 
 FileReplaceOutcome ReplaceInFile(const std::string& Path, QueryFileKind Kind, const std::string& Search,
-                                 const std::string& Replacement, const std::string& BackupFolder,
-                                 const WriteRunner& RunWrite) {
+                                 const std::string& Replacement, const std::string& BackupFolder) {
   FileReplaceOutcome outcome;
   std::string text;
   DocumentFormat format;
@@ -32,11 +31,7 @@ FileReplaceOutcome ReplaceInFile(const std::string& Path, QueryFileKind Kind, co
     return outcome;
   }
   try {
-    const auto write = [&] { WriteDocumentBytes(bytes, Path, BackupFolder); };
-    if (RunWrite)
-      RunWrite(write);
-    else
-      write();
+    WriteDocumentBytes(bytes, Path, BackupFolder);
   } catch (const Error& e) {
     outcome.result = FileReplaceResult::Refused;
     outcome.reason = e.what();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,12 +33,9 @@ struct FileReplaceOutcome {
 // BackupFolder) and written in its own encoding and line ends, through a
 // temporary file. A file that cannot be read, an XML file that is not
 // well-formed before or after, or a text its encoding cannot hold is
-// refused and left as it was. Search must not be empty. RunWrite, when
-// given, runs the backup and the write (which touch no XML parser), for a
-// caller that keeps its windows answering while the disk is slow.
-using WriteRunner = std::function<void(const std::function<void()>&)>;
+// refused and left as it was. Search must not be empty. Touches no
+// widget: it may run beside the user-interface thread.
 FileReplaceOutcome ReplaceInFile(const std::string& Path, QueryFileKind Kind, const std::string& Search,
-                                 const std::string& Replacement, const std::string& BackupFolder,
-                                 const WriteRunner& RunWrite = {});
+                                 const std::string& Replacement, const std::string& BackupFolder);
 
 }  // namespace gs

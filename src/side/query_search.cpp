@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "lz_files.h"
 #include "lz_sls.h"
@@ -126,8 +127,6 @@ std::string blockLineText(std::string_view line, const BlockQueryOptions& option
   return std::string(line);
 }
 
-bool isBreak(QChar c) { return c == u'\r' || c == u'\n'; }
-
 }  // namespace
 
 std::vector<std::string> QueryAtoms(const std::string& Query) {
@@ -172,32 +171,85 @@ std::vector<BlockHit> FindLineBlocks(const std::vector<std::string_view>& Lines,
   return hits;
 }
 
-std::vector<size_t> LinesHoldingQuery(std::string_view Text, const std::string& Query) {
+namespace {
+
+// The text folded for an ASCII query: ASCII letters lowered, and the
+// letters that fold into ASCII written as they fold (the Kelvin sign as k,
+// long s as s, ß and ẞ as ss, İ as i); other bytes stay, never matching
+// the query. Nothing when the text holds ı and the query an i or I (a
+// capital I matches ı, a small i does not: that needs the full folding).
+std::optional<std::string> asciiFoldedText(std::string_view Text, bool QueryHasI) {
+  static constexpr std::pair<std::string_view, std::string_view> kIntoAscii[] = {
+      {"\u212A", "k"}, {"\u017F", "s"}, {"\u00DF", "ss"}, {"\u1E9E", "ss"}, {"\u0130", "i"}};
+  std::string folded;
+  folded.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (static_cast<unsigned char>(c) < 0xC3) {
+      folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+      continue;
+    }
+    const std::string_view rest = Text.substr(i);
+    if (QueryHasI && rest.starts_with("\u0131")) return std::nullopt;
+    const auto* into = std::find_if(std::begin(kIntoAscii), std::end(kIntoAscii),
+                                    [&](const auto& letter) { return rest.starts_with(letter.first); });
+    if (into == std::end(kIntoAscii)) {
+      folded += c;
+    } else {
+      folded += into->second;
+      i += into->first.size() - 1;
+    }
+  }
+  return folded;
+}
+
+// The lines of Text holding Query at the places Find gives, one hit per line.
+template <typename String, typename Find>
+std::vector<size_t> linesOfHits(const String& Text, Find IndexFrom) {
   std::vector<size_t> found;
-  const QString query = searchFolded(QString::fromStdString(Query));
-  if (query.isEmpty()) return found;
-  // Folding may change a text's length (ß gives ss) but never its line
-  // breaks, so lines are counted in the folded text itself.
-  const QString text = searchFolded(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
+  const auto size = static_cast<long long>(Text.size());
+  const auto isBreakAt = [&](long long i) { return Text[i] == u'\r' || Text[i] == u'\n'; };
   size_t line = 0;
-  qsizetype counted = 0;  // breaks before this position are counted in line
-  qsizetype at = indexOfFolded(text, query);
+  long long counted = 0;  // breaks before this position are counted in line
+  long long at = IndexFrom(0);
   while (at >= 0) {
     for (; counted < at; ++counted) {
-      if (!isBreak(text[counted])) continue;
-      if (text[counted] == u'\r' && counted + 1 < text.size() && text[counted + 1] == u'\n') ++counted;
+      if (!isBreakAt(counted)) continue;
+      if (Text[counted] == u'\r' && counted + 1 < size && Text[counted + 1] == u'\n') ++counted;
       ++line;
     }
     found.push_back(line);
     // One hit per line: go on after this line's end.
-    qsizetype next = at;
-    while (next < text.size() && !isBreak(text[next])) ++next;
-    if (next >= text.size()) break;
+    long long next = at;
+    while (next < size && !isBreakAt(next)) ++next;
+    if (next >= size) break;
     // Past the break: a query that begins with one would otherwise be found
     // at the same place for ever.
-    at = indexOfFolded(text, query, next + 1);
+    at = IndexFrom(next + 1);
   }
   return found;
+}
+
+}  // namespace
+
+std::vector<size_t> LinesHoldingQuery(std::string_view Text, const std::string& Query) {
+  if (Query.empty()) return {};
+  if (isAscii(Query)) {
+    const bool queryHasI = Query.find_first_of("iI") != std::string::npos;
+    if (const std::optional<std::string> text = asciiFoldedText(Text, queryHasI)) {
+      const std::string query = LowerAscii(Query);
+      return linesOfHits(*text, [&](long long from) {
+        const size_t at = text->find(query, static_cast<size_t>(from));
+        return at == std::string::npos ? -1LL : static_cast<long long>(at);
+      });
+    }
+  }
+  const QString query = searchFolded(QString::fromStdString(Query));
+  if (query.isEmpty()) return {};
+  // Folding may change a text's length (ß gives ss) but never its line
+  // breaks, so lines are counted in the folded text itself.
+  const QString text = searchFolded(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
+  return linesOfHits(text, [&](long long from) { return static_cast<long long>(indexOfFolded(text, query, from)); });
 }
 
 std::string HitRowText(std::string_view Line, bool HideTags) {

@@ -140,26 +140,33 @@ void TfrQuery1::ReplaceInFiles(const std::string& Search, const std::string& Rep
   const std::string backup = Form1->edBackupPath->text().toStdString();
   QStringList captions;
   for (int row = 0; row < Form1->ShellListView1->Count(); ++row) captions << Form1->ShellListView1->Caption(row);
+  std::vector<std::string> paths;
+  for (const QString& caption : captions) paths.push_back(MkPath({folder, caption.toStdString()}));
+  // The files are read, replaced, backed up and written one after another
+  // beside the window (the disk's waits included); the window takes each
+  // file's outcome in order and answers meanwhile.
+  std::vector<gs::FileReplaceOutcome> outcomes(paths.size());
   int written = 0, refused = 0;
-  for (int i = 0; i < captions.size(); ++i) {
-    const std::string path = MkPath({folder, captions[i].toStdString()});
-    const gs::QueryFileKind kind = gs::QueryFileKindOf(path);
-    if (kind != gs::QueryFileKind::None) {
-      // The backup and the write wait for the disk: the windows keep
-      // answering meanwhile.
-      const gs::FileReplaceOutcome outcome =
-          gs::ReplaceInFile(path, kind, Search, Replacement, backup, gs::RunBesideEventLoop);
-      if (outcome.result == gs::FileReplaceResult::Written) ++written;
-      if (outcome.result == gs::FileReplaceResult::Refused) {
-        ++refused;
-        // The log window opens a file named this way on a double-click.
-        if (frProt) frProt->AddItem("Replace: left as it was: file: \"" + path + "\": " + outcome.reason);
-      }
-    }
-    SetText(sb1->Panel(0), QString("%1:%2").arg(i).arg(captions.size()));
-    SetText(sb1->Panel(1), captions[i]);
-    QCoreApplication::processEvents();
-  }
+  gs::RunItemsBesidePump(
+      paths.size(),
+      [&](size_t i) {
+        const gs::QueryFileKind kind = gs::QueryFileKindOf(paths[i]);
+        if (kind != gs::QueryFileKind::None)
+          outcomes[i] = gs::ReplaceInFile(paths[i], kind, Search, Replacement, backup);
+        return true;
+      },
+      [&](size_t i) {
+        const gs::FileReplaceOutcome& outcome = outcomes[i];
+        if (outcome.result == gs::FileReplaceResult::Written) ++written;
+        if (outcome.result == gs::FileReplaceResult::Refused) {
+          ++refused;
+          // The log window opens a file named this way on a double-click.
+          if (frProt) frProt->AddItem("Replace: left as it was: file: \"" + paths[i] + "\": " + outcome.reason);
+        }
+        SetText(sb1->Panel(0), QString("%1:%2").arg(i).arg(captions.size()));
+        SetText(sb1->Panel(1), captions[static_cast<int>(i)]);
+      },
+      gs::EventPump());
   SetText(sb1->Panel(0), QString("Files changed: %1, left as they were: %2").arg(written).arg(refused));
   if (refused > 0) MessBox(QString("Files left as they were (the log window names them): %1").arg(refused));
 }

@@ -11,6 +11,7 @@
 
 #include "editor_fixture.h"
 #include "list_lines.h"
+#include "lz_xml_selector.h"
 #include "lz_clipboard.h"
 #include "lz_lbs.h"
 #include "lz_lbs_shell.h"
@@ -29,10 +30,12 @@ const std::string kDictionary =
     "<entry xml:id=\"e2\"><form><orth>کتاب</orth></form> <sense><hi>a</hi> <hi>b</hi></sense></entry>\r\n"
     "</body></text></TEI>\r\n";
 
-gs::XmlNode firstEntry() {
+gs::XmlDocument& dictionary() {
   static gs::XmlDocument doc = X_CreateDoc_TX(kDictionary, true);
-  return doc.selectSingleNode("//tei:entry");
+  return doc;
 }
+
+gs::XmlNode firstEntry() { return dictionary().selectSingleNode("//tei:entry"); }
 
 void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QKeyEvent event(QEvent::KeyPress, key, modifiers);
@@ -52,8 +55,10 @@ TEST(ListLines, DisplayStringsFromTemplates) {
       {"{@nothing} {@n}", "{@nothing} 3"},
       {"{tei:note/tei:ref/@target}", "ABCD1234"},
   };
+  gs::XmlNodeSelector selector(dictionary());
   for (const Case& c : cases)
-    EXPECT_EQ(gs::list::DisplayString(firstEntry(), c.templ, gs::list::TemplateTerms(c.templ)), c.display) << c.templ;
+    EXPECT_EQ(gs::list::DisplayString(firstEntry(), c.templ, gs::list::TemplateTerms(c.templ), selector), c.display)
+        << c.templ;
   EXPECT_EQ(gs::list::ShortenReferenceItem("http://example.org/a/b"), "http://example.org/a/b");
 }
 

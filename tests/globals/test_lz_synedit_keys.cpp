@@ -205,6 +205,31 @@ TEST_F(PaneCommands, ASaveRemovesTheLeftoversOfEarlierInterruptedSavesOfItsFile)
   for (const QString& kept : {recent, otherName}) EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
 }
 
+// The backup of a saved file holds its old bytes and stays so whatever is
+// later written into the file, or into another name the file had.
+TEST_F(PaneCommands, BackupsKeepTheOldBytesWhateverIsWrittenLater) {
+  for (const bool otherName : {false, true}) {
+    const QString folder = otherName ? "linked" : "single";
+    const QString file = writeProgramFile(folder + "/dict.xml", "<a>old</a>");
+    const QString other = programPath(folder + "/other.xml");
+    if (otherName) ASSERT_EQ(::link(file.toLocal8Bit().constData(), other.toLocal8Bit().constData()), 0);
+    ASSERT_TRUE(SaveDocumentFile("<a>نو</a>", gs::DocumentFormat(), true, file.toStdString(), std::string()));
+    const QDir backups(programPath(folder + "/backup"));
+    const QStringList made = backups.entryList(QDir::Files);
+    ASSERT_EQ(made.size(), 1) << folder.toStdString();
+    const QString backup = backups.filePath(made.front());
+    EXPECT_EQ(gs::test::ReadFile(backup), "<a>old</a>");
+    EXPECT_EQ(gs::test::ReadFile(file), QString::fromUtf8("<a>نو</a>").toUtf8());
+    // Written in place, as other programs may write.
+    for (const QString& written : otherName ? QStringList{file, other} : QStringList{file}) {
+      QFile f(written);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      f.write("<b>changed</b>");
+    }
+    EXPECT_EQ(gs::test::ReadFile(backup), "<a>old</a>") << folder.toStdString();
+  }
+}
+
 // A save that cannot go ahead writes no backup; a backup folder that cannot
 // be made names why, and the file stays as it was.
 TEST_F(PaneCommands, NoBackupComesOfASaveThatCannotHappen) {

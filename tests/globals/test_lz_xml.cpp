@@ -7,6 +7,7 @@
 
 #include "gs_test.h"
 #include "lz_xml.h"
+#include "lz_xml_selector.h"
 
 using gs::XmlDocument;
 using gs::XmlNode;
@@ -251,6 +252,26 @@ TEST(XmlXPath, SelectionNamespacesAndErrors) {
     } catch (const gs::Error& e) {
       EXPECT_EQ(std::string(e.what()), r.message);
     }
+  }
+  // A selector that evaluates from node after node finds what
+  // selectSingleNode finds and stops with the same reasons, also for an
+  // expression it has seen before.
+  const XmlDocument words = X_CreateDoc_TX(tei, true);
+  gs::XmlNodeSelector selector(words);
+  const XmlNode root = words.documentElement();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(selector.selectSingleNode(root, "tei:w[2]").text(), "b");
+    EXPECT_EQ(selector.selectSingleNode(root.firstChild(), "following-sibling::tei:w").text(), "b");
+    EXPECT_TRUE(selector.selectSingleNode(root, "tei:x").isNull());
+    for (const auto& r : reasons) {
+      try {
+        selector.selectSingleNode(root, r.xpath);
+        ADD_FAILURE() << r.xpath << " is accepted by the selector";
+      } catch (const gs::Error& e) {
+        EXPECT_EQ(std::string(e.what()), r.message) << "round " << round;
+      }
+    }
+    EXPECT_THROW(selector.selectSingleNode(root, "count(tei:w)"), gs::Error);
   }
   const XmlDocument doc = X_CreateDoc();
   for (const char* bad : {"xmlns:tei", "xmlns:tei=\"u", "foo=\"u\"", "xmlns:=\"u\""})

@@ -120,6 +120,31 @@ TEST(QuerySearch, LinesHoldingTheWholeQueryCompareUpperCased) {
   EXPECT_EQ(gs::TextLines(text).size(), 5u);
 }
 
+// Letters outside ASCII that fold into it (the Kelvin sign, long s, ß, İ)
+// or that a capital I matches (ı) are found by plain ASCII queries too, in
+// files that otherwise hold Latin, Persian or Arabic text.
+TEST(QuerySearch, AsciiQueriesFindTheLettersThatFoldIntoAscii) {
+  const std::string persian = "<orth>\xD8\xAE\xD8\xA7\xD9\x86\xD9\x87</orth> <def>HOUSE</def>";
+  const struct {
+    std::string text;
+    const char* query;
+    std::vector<size_t> lines;
+  } cases[] = {
+      {"<orth>huis</orth>\r\n" + persian + "\r\n<orth>Haus</orth>", "house", {1}},
+      {"<orth>huis</orth>\r\n" + persian + "\r\n<orth>Haus</orth>", "HAUS", {2}},
+      {"a\n<x>10 \u212A</x>\nkelvin", "10 k", {1}},
+      {"a\n<orth>Ha\u017Fe</orth>", "HASE", {1}},
+      {"Gr\u00FC\u00DFe\nGR\u00DCSSE", "SSE", {0, 1}},
+      {"\u1E9E\r\nss", "ss", {0, 1}},
+      {"\u0130stanbul\n\u0131rmak", "istanbul", {0}},
+      {"\u0130stanbul\n\u0131rmak\nIrmak", "Irmak", {1, 2}},
+      {"\u0130stanbul\n\u0131rmak\nIrmak", "irmak", {2}},
+      {"\u00E4rger\nAERGER", "aerger", {1}},
+      {"\u0131rmak \u00DF\nIRMAK", "RMAK SS", {0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gs::LinesHoldingQuery(c.text, c.query), c.lines) << c.query << " in " << c.text;
+}
+
 TEST(QuerySearch, RowsAreTrimmedAndLoseTheirTagsWhenAsked) {
   EXPECT_EQ(gs::HitRowText("   <w n=\"1\"> Haus</w>  ", false), "<w n=\"1\"> Haus</w>");
   EXPECT_EQ(gs::HitRowText("   <w n=\"1\"> Haus</w>  ", true), "Haus");
