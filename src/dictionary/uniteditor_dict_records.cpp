@@ -95,6 +95,11 @@ gs::XmlNode TfrEditor::FindDictRecord(const std::string& ID) {
   return {};
 }
 
+gs::XmlNode gs::dict::RecordWithId(TfrEditor& Editor, const std::string& ID, const gs::XmlNode& Likely) {
+  if (!ID.empty() && !Likely.isNull() && Likely.getAttribute("xml:id") == ID && InTree(Likely)) return Likely;
+  return Editor.FindDictRecord(ID);
+}
+
 bool TfrEditor::ReplaceEntryText_Standalone(const std::string& ID, const std::string& XML) {
   if (DocType != 0 && DocType != 1) {
     MessBox("There is no dictionary");
@@ -214,7 +219,7 @@ bool TfrEditor::ReturnLocalDictEntry() {
     }
   }
   // A record without xml:id is the node it was loaded from.
-  const gs::XmlNode old = oldID.empty() ? DictLoadedRecord : FindDictRecord(oldID);
+  const gs::XmlNode old = oldID.empty() ? DictLoadedRecord : gs::dict::RecordWithId(*this, oldID, DictLoadedRecord);
   if (old.isNull()) {
     MessBox(oldID.empty() ? "There is no dictionary record to write this text back to."
                           : "Could not find ID.");
