@@ -104,12 +104,13 @@ void TfrEditor::miCheckExamplePointersClick() {
     return;
   }
   // A hash set: the look-ups cost the same per pointer whatever the size
-  // of the dictionary.
-  const gs::XmlNodeList ids = dom.selectNodes("//tei:cit[@type=\"example\"]/@xml:id");
+  // of the dictionary. "/descendant::" walks the tree once, where "//x[...]"
+  // gathers every node of the document first and then their children.
+  const gs::XmlNodeList ids = dom.selectNodes("/descendant::tei:cit[@type=\"example\"]/@xml:id");
   std::unordered_set<std::string> known;
   known.reserve(static_cast<size_t>(ids.length()));
   for (const gs::XmlNode& id : ids) known.insert(R_("#", "", id.text()));
-  const gs::XmlNodeList targets = dom.selectNodes("//tei:ref[@type=\"example\"]/@target");
+  const gs::XmlNodeList targets = dom.selectNodes("/descendant::tei:ref[@type=\"example\"]/@target");
   std::string problems;
   int count = 0;
   QLabel* progress = sbMainEditor->Panel(3);

@@ -83,7 +83,7 @@ gs::XmlNode TfrEditor::FindDictRecord(const std::string& ID) {
   for (int pass = 0; pass < 2; ++pass) {
     if (!holder->DictIdIndexBuilt) {
       holder->DictIdIndex.clear();
-      for (const gs::XmlNode& element : holder->dcDict.selectNodes("//*[@xml:id]"))
+      for (const gs::XmlNode& element : holder->dcDict.selectNodes("/descendant::*[@xml:id]"))
         holder->DictIdIndex.emplace(element.getAttribute("xml:id"), element);
       holder->DictIdIndexBuilt = true;
     }
