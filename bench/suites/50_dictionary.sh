@@ -7,8 +7,9 @@
 #   xmllint --xpath of the same expression in local-name form; the Enter
 #   alone against the same;
 # - listing every entry against xmllint printing them;
-# - how the open and query grow from 5 MB to 50 MB, and filling the list
-#   from a saved remote answer from 1,000 to 10,000 results;
+# - how the open and query, and the Enter alone, grow from 5 MB to 50 MB,
+#   and filling the list from a saved remote answer from 1,000 to 10,000
+#   results;
 # - the local statistics (ten counts over the open dictionary) against the
 #   same ten counts in one xmllint --shell, less that shell's parse alone
 #   (the same shell with no count): the counts alone on both sides.
@@ -34,7 +35,7 @@ wall() { local s e; s=$(date +%s.%N); "$@" >/dev/null 2>&1; e=$(date +%s.%N); aw
 query_ref="//*[local-name()='entry'][starts-with(*[local-name()='form']/*[local-name()='orth'], 'ka')]"
 list_ref="//*[local-name()='div']/*[local-name()='entry']"
 
-declare -A open_median
+declare -A open_median enter_median
 for mb in 5 50; do
   f=$data/dict_${mb}mb.tei
   totals=() enters=() refs=() lists=() listrefs=()
@@ -47,12 +48,13 @@ for mb in 5 50; do
     listrefs+=("$(wall xmllint --xpath "$list_ref" "$f")")
   done
   t=$(median "${totals[@]}") e=$(median "${enters[@]}") r=$(median "${refs[@]}") l=$(median "${lists[@]}") lr=$(median "${listrefs[@]}")
-  open_median[$mb]=$t
+  open_median[$mb]=$t enter_median[$mb]=$e
   echo "open profile + query ka dict_${mb}mb.tei ($hits hits): ours $(spread "${totals[@]}") s, reference $(spread "${refs[@]}") s, ratio $(ratio "$t" "$r") (goal <= 1.5)"
   echo "  the Enter alone: $(spread "${enters[@]}") s, ratio $(ratio "$e" "$r") (goal <= 0.5)"
   echo "list every entry dict_${mb}mb.tei ($lines lines): ours $(spread "${lists[@]}") s, reference $(spread "${listrefs[@]}") s, ratio $(ratio "$l" "$lr") (goal <= 2.0)"
 done
 echo "open + query 5 MB -> 50 MB: $(ratio "${open_median[50]}" "${open_median[5]}")x (goal <= 11)"
+echo "the Enter alone 5 MB -> 50 MB: $(ratio "${enter_median[50]}" "${enter_median[5]}")x (goal <= 11)"
 
 small=() large=()
 for ((i = 0; i < runs; i++)); do

@@ -49,5 +49,10 @@ std::string PanelText(const TStatusBar* bar, int panel);
 void SetPanel(TStatusBar* bar, int panel, const std::string& text);
 // The item of a results-list line, or nullptr.
 tListItem* ItemOf(const QListWidget* list, int row);
+// The record of that xml:id in Editor's dictionary: Likely (the node a
+// results line or the entry editor was filled from) when it still stands
+// there with that xml:id, without a look-up; else what the identifier index
+// finds. The index is so built only when another record is asked for.
+gs::XmlNode RecordWithId(TfrEditor& Editor, const std::string& ID, const gs::XmlNode& Likely);
 
 }  // namespace gs::dict

@@ -140,7 +140,7 @@ void TfrEditor::DeleteDictRecord() {
     // The record is the one loaded, named in panel 2 (or, without xml:id,
     // the node it was loaded from), whatever its text says now.
     const std::string id = PanelText(sbDictID, 2);
-    const gs::XmlNode record = id.empty() ? DictLoadedRecord : FindDictRecord(id);
+    const gs::XmlNode record = id.empty() ? DictLoadedRecord : gs::dict::RecordWithId(*this, id, DictLoadedRecord);
     if (record.isNull() || !gs::dict::InTree(record)) return;
     TfrEditor* holder = SelectDictEditor_Standalone();
     if (holder) holder->IndexDictIds(record, false);

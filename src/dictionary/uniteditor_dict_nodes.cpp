@@ -7,9 +7,8 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTabWidget>
-#include <algorithm>
 #include <map>
-#include <vector>
+#include <unordered_set>
 
 #include "dict_nodes.h"
 #include "lz_clipboard.h"
@@ -104,11 +103,14 @@ void TfrEditor::miCheckExamplePointersClick() {
     MessBox("No DOM assigned");
     return;
   }
-  std::vector<std::string> known;
-  for (const gs::XmlNode& id : dom.selectNodes("//tei:cit[@type=\"example\"]/@xml:id"))
-    known.push_back(R_("#", "", id.text()));
-  std::sort(known.begin(), known.end());
-  const gs::XmlNodeList targets = dom.selectNodes("//tei:ref[@type=\"example\"]/@target");
+  // A hash set: the look-ups cost the same per pointer whatever the size
+  // of the dictionary. "/descendant::" walks the tree once, where "//x[...]"
+  // gathers every node of the document first and then their children.
+  const gs::XmlNodeList ids = dom.selectNodes("/descendant::tei:cit[@type=\"example\"]/@xml:id");
+  std::unordered_set<std::string> known;
+  known.reserve(static_cast<size_t>(ids.length()));
+  for (const gs::XmlNode& id : ids) known.insert(R_("#", "", id.text()));
+  const gs::XmlNodeList targets = dom.selectNodes("/descendant::tei:ref[@type=\"example\"]/@target");
   std::string problems;
   int count = 0;
   QLabel* progress = sbMainEditor->Panel(3);
@@ -119,7 +121,7 @@ void TfrEditor::miCheckExamplePointersClick() {
   QElapsedTimer sinceShown;
   for (int i = 0; i < targets.length(); ++i) {
     const std::string target = R_("#", "", targets.item(i).text());
-    if (!target.empty() && !std::binary_search(known.begin(), known.end(), target)) {
+    if (!target.empty() && !known.contains(target)) {
       problems += target + "\r\n";
       ++count;
     }

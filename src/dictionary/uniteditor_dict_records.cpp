@@ -83,7 +83,7 @@ gs::XmlNode TfrEditor::FindDictRecord(const std::string& ID) {
   for (int pass = 0; pass < 2; ++pass) {
     if (!holder->DictIdIndexBuilt) {
       holder->DictIdIndex.clear();
-      for (const gs::XmlNode& element : holder->dcDict.selectNodes("//*[@xml:id]"))
+      for (const gs::XmlNode& element : holder->dcDict.selectNodes("/descendant::*[@xml:id]"))
         holder->DictIdIndex.emplace(element.getAttribute("xml:id"), element);
       holder->DictIdIndexBuilt = true;
     }
@@ -93,6 +93,11 @@ gs::XmlNode TfrEditor::FindDictRecord(const std::string& ID) {
     holder->DictIdIndexBuilt = false;
   }
   return {};
+}
+
+gs::XmlNode gs::dict::RecordWithId(TfrEditor& Editor, const std::string& ID, const gs::XmlNode& Likely) {
+  if (!ID.empty() && !Likely.isNull() && Likely.getAttribute("xml:id") == ID && InTree(Likely)) return Likely;
+  return Editor.FindDictRecord(ID);
 }
 
 bool TfrEditor::ReplaceEntryText_Standalone(const std::string& ID, const std::string& XML) {
@@ -214,7 +219,7 @@ bool TfrEditor::ReturnLocalDictEntry() {
     }
   }
   // A record without xml:id is the node it was loaded from.
-  const gs::XmlNode old = oldID.empty() ? DictLoadedRecord : FindDictRecord(oldID);
+  const gs::XmlNode old = oldID.empty() ? DictLoadedRecord : gs::dict::RecordWithId(*this, oldID, DictLoadedRecord);
   if (old.isNull()) {
     MessBox(oldID.empty() ? "There is no dictionary record to write this text back to."
                           : "Could not find ID.");

@@ -151,11 +151,11 @@ void TfrEditor::ResultList2LB(const gs::XmlNodeList& LI, QListWidget* LB) {
       item = new tListItem(id, xml, "cit", "locDict", "", GetReleasedStatus(xml), -1, -1, -1, -1);
     }
     if (!item) continue;
-    // A record without xml:id is found again by its place.
-    if (id.empty()) {
-      item->S5 = gs::dict::LineRecordKey(DictLineRecords.size());
-      DictLineRecords.push_back(node);
-    }
+    // Every line keeps its record: the first one shows without the
+    // identifier index (a whole-document scan), and a record without
+    // xml:id is found again only by its place.
+    item->S5 = gs::dict::LineRecordKey(DictLineRecords.size());
+    DictLineRecords.push_back(node);
     addRow(LB, display, item);
   }
   LB->setUpdatesEnabled(true);
@@ -296,10 +296,10 @@ void TfrEditor::LoadRemoteRecord(const std::string& ID, const std::string& Kind)
 
 gs::XmlNode TfrEditor::LineRecord(const tListItem* Item) {
   if (!Item) return {};
-  if (!Item->S1.empty()) return FindDictRecord(Item->S1);
   const int place = gs::dict::LineRecordIndex(Item->S5);
-  if (place < 0 || place >= static_cast<int>(DictLineRecords.size())) return {};
-  const gs::XmlNode record = DictLineRecords[place];
+  const gs::XmlNode record =
+      place >= 0 && place < static_cast<int>(DictLineRecords.size()) ? DictLineRecords[place] : gs::XmlNode();
+  if (!Item->S1.empty()) return gs::dict::RecordWithId(*this, Item->S1, record);
   return gs::dict::InTree(record) ? record : gs::XmlNode();
 }
 

@@ -9,6 +9,7 @@
 // page bumps.
 #include <QWheelEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -470,6 +471,10 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
   // One buffer serves every page: a large document is not allocated afresh
   // page by page.
   std::string text;
+  // Progress at most every 100 ms: each showing repaints and lets other
+  // windows draw, which for a document of a few MB costs more than filling
+  // its pages.
+  QElapsedTimer sinceShown;
   for (int page = 0; page < MaxEditors; ++page) {
     const size_t lineCount = counts[static_cast<size_t>(page)];
     if (WithAnnotationEditor) {
@@ -482,9 +487,11 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
     AssignString2Editor(text, page);
     firstLine += lineCount;
     pb1->setValue(static_cast<int>(firstLine));
-    pb1->repaint();
-    if (lineCount > 0)
+    if (lineCount > 0 && (!sinceShown.isValid() || sinceShown.elapsed() >= 100)) {
+      pb1->repaint();
       ShowProgress(QString("Opening: page %1 of %2").arg(page + 1).arg((count + pageSize - 1) / pageSize));
+      sinceShown.start();
+    }
   }
   bulkUpdate_ = false;
   SetChangedStatus(false);

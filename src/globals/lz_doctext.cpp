@@ -198,7 +198,9 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
     if (fd >= 0) ::close(fd);
     return false;
   }
-  bytes.resize(static_cast<size_t>(info.st_size));
+  // One byte more than the file holds: the read that finds the end needs
+  // room, and growing the string for it would copy the whole text.
+  bytes.resize(static_cast<size_t>(info.st_size) + 1);
   size_t done = 0;
   while (true) {
     if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew meanwhile

@@ -161,14 +161,11 @@ HttpSettings HttpSettingsFromStore() {
   return settings;
 }
 
-HttpClient::HttpClient() {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 void HttpClient::AddCustomHeader(const std::string& Name, const std::string& Value) {
   customHeaders_.emplace_back(oneLine(Name), oneLine(Value));
 }
+
+HttpClient::HttpClient() = default;
 
 HttpResult HttpClient::Get(const std::string& Url) { return Perform("GET", Url, nullptr); }
 HttpResult HttpClient::Post(const std::string& Url, const std::string& Body) { return Perform("POST", Url, &Body); }
@@ -176,6 +173,10 @@ HttpResult HttpClient::Put(const std::string& Url, const std::string& Body) { re
 HttpResult HttpClient::Delete(const std::string& Url) { return Perform("DELETE", Url, nullptr); }
 
 HttpResult HttpClient::Perform(const char* Method, const std::string& Url, const std::string* Body) {
+  // libcurl starts with the first request, not with every window that
+  // holds a client (its start costs a window's creation milliseconds).
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   cancelled_ = false;
   const HttpSettings settings = HttpSettingsFromStore();
   // Redirects are followed here rather than by libcurl, which would send

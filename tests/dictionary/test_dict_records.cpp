@@ -288,6 +288,22 @@ TEST_F(DictRecords, ChangedIdentifiers) {
   EXPECT_TRUE(editor->bXMLEditorChanged);
 }
 
+// Two records that share an xml:id (a fault many dictionaries carry): each
+// line shows and takes back its own record, not the first of that id.
+TEST_F(DictRecords, RecordsSharingAnIdentifierKeepTheirOwnLines) {
+  TfrEditor* editor = openAndLoad(Dictionary(Entry("e1", "bona") + Entry("e1", "bonus")), "bon");
+  ASSERT_EQ(lines(editor->lbDictResults), QStringList({"bona [n]", "bonus [n]"}));
+  editor->btNextDictRecord->click();
+  EXPECT_NE(editor->GetEditor(0)->Text().find("tr_bonus"), std::string::npos) << editor->GetEditor(0)->Text();
+  edit(editor, "tr_bonus", "good");
+  editor->btPrevDictRecord->click();
+  EXPECT_NE(editor->GetEditor(0)->Text().find("tr_bona"), std::string::npos) << editor->GetEditor(0)->Text();
+  const std::string entries = editor->dcDict.xml();
+  EXPECT_NE(entries.find("<quote>tr_bona</quote>"), std::string::npos);
+  EXPECT_NE(entries.find("<quote>good</quote>"), std::string::npos);
+  EXPECT_EQ(entries.find("tr_bonus"), std::string::npos);
+}
+
 TEST_F(DictRecords, RecordGoneFromTheDictionaryStaysChanged) {
   TfrEditor* editor = openAndLoad(Dictionary(Entry("e1", "bona")), "bon");
   editor->FindDictRecord("e1").parentNode().removeChild(editor->FindDictRecord("e1"));
