@@ -11,7 +11,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "lz_background.h"
 #include "lz_browser.h"
@@ -81,6 +83,10 @@ void TfrStructure::BuildDesign() {
   htmlColumn->addLayout(buttonRow);
   smHTML = AddPane(tsHTML, "smHTML");
   setCentralWidget(PageControl1);
+  btStop = gs::named(new QPushButton("Stop"), "btStop");
+  statusBar()->addPermanentWidget(btStop);
+  btStop->hide();
+  connect(btStop, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
 
   edXSLStructFN->installEventFilter(this);
   // Typing a path loads the stylesheet once the file exists; only Enter,
@@ -173,36 +179,59 @@ void TfrStructure::ShowStructure(const std::string& XML) {
     return;
   }
   // A large dictionary takes seconds: the stylesheet runs beside the
-  // window, which answers meanwhile and says what it waits for. The
-  // document text goes into its pane when that tab is open; else the
-  // window keeps a copy, made beside it, for when it is opened.
-  std::string out, failure, copy;
+  // window, which answers meanwhile and says what it waits for; Stop or a
+  // close ends the wait at once, the work running out alone on its own
+  // copy of the text. The document text goes into its pane when that tab
+  // is open; else the window keeps a copy for when it is opened.
+  struct Outline {
+    std::string xml, out, failure;
+    std::atomic<bool> copied{false};
+  };
+  auto outline = std::make_shared<Outline>();
   xmlToShow_ = &XML;
+  stopRequested_ = false;
   statusBar()->showMessage("Making the outline ...");
+  btStop->show();
   setCursor(Qt::BusyCursor);
   const std::function<void()> pumpEvents = gs::EventPump();
-  gs::RunBesidePump(
-      [&] {
+  // XML is read by reference only until it is copied: the wait lasts at
+  // least that long.
+  const bool finished = gs::RunBesidePumpUntil(
+      [outline, &XML, xsl] {
         // Whatever stops the work (also running out of memory on a huge
         // document) is said in a message: the window's pane must not be
         // left waiting for the caller's text.
         try {
-          copy = XML;
-          out = X_Transform_Text(XML, xsl);
+          outline->xml = XML;
+          outline->copied = true;
+          outline->out = X_Transform_Text(outline->xml, xsl);
         } catch (const std::exception& e) {
-          failure = e.what();
+          outline->failure = e.what();
         }
+        outline->copied = true;
       },
       [&] {
         FillXmlPane();
         pumpEvents();
-      });
+      },
+      [&] { return stopRequested_ && outline->copied; });
+  btStop->hide();
+  unsetCursor();
+  if (!finished) {
+    if (xmlToShow_ == &XML) {
+      pendingXml_ = XML;
+      xmlToShow_ = &pendingXml_;
+    }
+    statusBar()->showMessage("The outline was stopped.");
+    return;
+  }
   if (xmlToShow_ == &XML) {
-    pendingXml_.swap(copy);
+    pendingXml_.swap(outline->xml);
     xmlToShow_ = &pendingXml_;
   }
-  freeBeside(copy);
-  unsetCursor();
+  freeBeside(outline->xml);
+  std::string out = std::move(outline->out);
+  const std::string failure = outline->failure;
   statusBar()->clearMessage();
   if (!failure.empty()) {
     MessBox(failure);
@@ -232,6 +261,11 @@ void TfrStructure::HTML2Browser(const std::string& S) {
   const QString html = smHTML->WideText();
   pumpEvents();
   page->LoadHtml(html, QUrl(QString(gs::BrowserPage::KSourceScheme) + "://html"));
+}
+
+void TfrStructure::closeEvent(QCloseEvent* event) {
+  if (working_) stopRequested_ = true;
+  TForm::closeEvent(event);
 }
 
 bool TfrStructure::Chromium1BeforeBrowse(const QString& Address) { return Address.contains(kGoto); }

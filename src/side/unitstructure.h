@@ -58,11 +58,15 @@ class TfrStructure : public TForm {
   TSynEdit* smXSL = nullptr;
   QPushButton* Button1 = nullptr;
   TSynEdit* smHTML = nullptr;
+  // Shown in the status bar while an outline is being made.
+  QPushButton* btStop = nullptr;
 
   QPointer<TfrEditor> TargetForm;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Closing the window stops an outline being made.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildDesign();
@@ -73,6 +77,8 @@ class TfrStructure : public TForm {
 
   // An outline is being made beside the window.
   bool working_ = false;
+  // Stop was pressed, or the window closed, while the outline was made.
+  bool stopRequested_ = false;
   // The document text goes into the XML pane only when its tab is open:
   // a large dictionary would otherwise grow a pane nobody looks at.
   // xmlToShow_ is the text waiting for it (the caller's while an outline

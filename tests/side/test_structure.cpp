@@ -1,10 +1,12 @@
 // The structure window: the outline stylesheet, the kinds of result, the
 // stylesheet field, the "goto:" links into the editor window and the
 // editor's moves to an identifier.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -170,6 +172,45 @@ TEST_F(Structure, ALargeDocumentGoesIntoItsPaneWholeWhileTheWindowHandlesEvents)
   editor->ShowDocumentStructure(editor, editor->GetFullText(true));
   ASSERT_TRUE(waitForText("Letter A"));
   EXPECT_EQ(xmlPane() + "\r\n", editor->GetFullText(true));
+}
+
+// Stop in the status bar, or closing the window, ends the wait for an
+// outline at once; nothing of it is shown afterwards and the window does
+// not come back by itself.
+TEST_F(Structure, StopOrACloseEndsTheOutlineAtOnce) {
+  // A stylesheet that takes seconds over this text: every entry compared
+  // with every other.
+  useStylesheet(stylesheet("<html><body><xsl:for-each select=\"//*[local-name()='orth']\"><xsl:value-of "
+                           "select=\"count(//*[local-name()='orth'][. = current()])\"/></xsl:for-each>"
+                           "<p>Outline done</p></body></html>"));
+  std::string text = "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body>\n";
+  for (int i = 0; i < 6000; ++i)
+    text += "<entry><form><orth>كلمة " + std::to_string(i) + "</orth></form></entry>\n";
+  text += "</body></text></TEI>\n";
+  for (const bool byClose : {false, true}) {
+    SCOPED_TRACE(byClose ? "window closed" : "Stop clicked");
+    QElapsedTimer sinceStop;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      if (sinceStop.isValid() || !frStructure->btStop->isVisibleTo(frStructure)) return;
+      EXPECT_EQ(frStructure->statusBar()->currentMessage(), "Making the outline ...");
+      sinceStop.start();
+      if (byClose) frStructure->close();
+      else QTest::mouseClick(frStructure->btStop, Qt::LeftButton);
+    });
+    watcher.start(20);
+    frStructure->ShowStructure(text);
+    ASSERT_TRUE(sinceStop.isValid());
+    EXPECT_LT(sinceStop.elapsed(), 1000);
+    EXPECT_EQ(frStructure->statusBar()->currentMessage(), "The outline was stopped.");
+    EXPECT_FALSE(frStructure->btStop->isVisibleTo(frStructure));
+    EXPECT_EQ(html(), "");
+    EXPECT_EQ(frStructure->isVisible(), !byClose);
+  }
+  // The document waits for its pane all the same.
+  frStructure->show();
+  const QString pane = QString::fromStdString(xmlPane()).replace("\r\n", "\n");
+  EXPECT_TRUE(pane == QString::fromStdString(text.substr(0, text.size() - 1)));
 }
 
 TEST_F(Structure, ResultsAreTakenByTheirFirstCharacters) {
