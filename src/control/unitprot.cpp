@@ -50,6 +50,10 @@ class LogLines : public QListWidget {
     connect(model(), &QAbstractItemModel::modelReset, this, [this] { RemeasureAll(); });
   }
 
+  // The list's own teardown empties the model: its signals must not reach
+  // the part of this object that is already gone.
+  ~LogLines() override { model()->disconnect(this); }
+
   void AddAtTop(const QString& Line) { insertItem(0, new QListWidgetItem(Line)); }
 
  protected:
