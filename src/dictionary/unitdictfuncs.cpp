@@ -11,6 +11,7 @@
 #include <set>
 
 #include "lz_background.h"
+#include "lz_dialogs.h"
 #include "lz_globals.h"
 #include "lz_ling_ids.h"
 #include "lz_strings.h"
@@ -99,8 +100,13 @@ gs::HttpResult sent(const std::string& routine, gs::HttpClient& http, const std:
   if (waitingClients().count(&http)) return reported(routine, refused("the last request is still under way"));
   // A request waits in an event loop of its own: one started meanwhile
   // would hold the first one's answer back until it ended itself.
-  if (!waitingClients().empty())
-    return reported(routine, refused("another request to a dictionary service is still under way"));
+  // The refusal does not wait for its OK: the waiting request's answer
+  // must not be held back under it.
+  if (!waitingClients().empty()) {
+    gs::HttpResult busy = refused("another request to a dictionary service is still under way");
+    gs::dialogs().notice(QString::fromStdString(gs::dict::RequestErrorMessage(routine, busy)));
+    return busy;
+  }
   prepare();
   struct Waiting {
     explicit Waiting(gs::HttpClient& client) : client_(client) {

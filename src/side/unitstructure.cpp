@@ -188,6 +188,10 @@ void TfrStructure::ShowStructure(const std::string& XML) {
     std::atomic<bool> copied{false};
   };
   auto outline = std::make_shared<Outline>();
+  // The outline shown so far is another document's, or this one's before
+  // its changes: the browser no longer shows it (the HTML pane, which the
+  // user may have edited, keeps its text).
+  if (Chromium1) Chromium1->setHtml(QString());
   xmlToShow_ = &XML;
   stopRequested_ = false;
   statusBar()->showMessage("Making the outline ...");

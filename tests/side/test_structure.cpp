@@ -187,6 +187,9 @@ TEST_F(Structure, StopOrACloseEndsTheOutlineAtOnce) {
   for (int i = 0; i < 6000; ++i)
     text += "<entry><form><orth>كلمة " + std::to_string(i) + "</orth></form></entry>\n";
   text += "</body></text></TEI>\n";
+  // The outline of another document, shown before.
+  frStructure->ShowStructure(kDocument.toStdString());
+  ASSERT_TRUE(waitForText("Outline done"));
   for (const bool byClose : {false, true}) {
     SCOPED_TRACE(byClose ? "window closed" : "Stop clicked");
     QElapsedTimer sinceStop;
@@ -204,7 +207,8 @@ TEST_F(Structure, StopOrACloseEndsTheOutlineAtOnce) {
     EXPECT_LT(sinceStop.elapsed(), 1000);
     EXPECT_EQ(frStructure->statusBar()->currentMessage(), "The outline was stopped.");
     EXPECT_FALSE(frStructure->btStop->isVisibleTo(frStructure));
-    EXPECT_EQ(html(), "");
+    // The browser shows an empty page, not the earlier outline.
+    EXPECT_TRUE(QTest::qWaitFor([] { return pageText().isEmpty(); }, 20000)) << pageText().toStdString();
     EXPECT_EQ(frStructure->isVisible(), !byClose);
   }
   // The document waits for its pane all the same.
