@@ -578,18 +578,28 @@ XmlNode XmlNode::cloneNode(bool deep) const {
   return XmlAccess::Node(group_, copy);
 }
 
+namespace {
+
+// An XPath context over doc with the document's SelectionNamespaces whose
+// errors are collected in Message.
+xmlXPathContextPtr selectionContext(xmlDocPtr doc, const std::shared_ptr<DocGroup>& group, std::string* Message) {
+  xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+  if (ctx == nullptr) detail::Fail("Out of memory while evaluating XPath");
+  ctx->error = detail::CollectXPathError;
+  ctx->userData = Message;
+  if (const DocState* state = DocGroup::Root(group)->StateOf(doc))
+    for (const auto& [prefix, uri] : state->selectionNamespaces)
+      xmlXPathRegisterNs(ctx, detail::X(prefix), detail::X(uri));
+  return ctx;
+}
+
+}  // namespace
+
 XmlNodeList XmlNode::selectNodes(const std::string& xpath) const {
   xmlNodePtr n = raw();
   detail::RequireNode(n, "selectNodes");
-  xmlDocPtr doc = detail::DocOf(n);
-  xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
-  if (ctx == nullptr) detail::Fail("Out of memory while evaluating XPath");
   std::string message;
-  ctx->error = detail::CollectXPathError;
-  ctx->userData = &message;
-  if (const DocState* state = DocGroup::Root(group_)->StateOf(doc))
-    for (const auto& [prefix, uri] : state->selectionNamespaces)
-      xmlXPathRegisterNs(ctx, detail::X(prefix), detail::X(uri));
+  xmlXPathContextPtr ctx = selectionContext(detail::DocOf(n), group_, &message);
   ctx->node = n;
   xmlXPathObjectPtr result = xmlXPathEvalExpression(detail::X(xpath), ctx);
   xmlXPathFreeContext(ctx);
@@ -617,16 +627,8 @@ XmlNodeList XmlNode::selectNodes(const std::string& xpath) const {
 
 XmlNode XmlNode::selectSingleNode(const std::string& xpath) const { return selectNodes(xpath).item(0); }
 
-XmlNodeSelector::XmlNodeSelector(const XmlDocument& doc) : group_(XmlAccess::Group(doc)) {
-  xmlDocPtr raw = doc.rawDoc();
-  context_ = xmlXPathNewContext(raw);
-  if (context_ == nullptr) detail::Fail("Out of memory while evaluating XPath");
-  context_->error = detail::CollectXPathError;
-  context_->userData = &message_;
-  if (const DocState* state = DocGroup::Root(group_)->StateOf(raw))
-    for (const auto& [prefix, uri] : state->selectionNamespaces)
-      xmlXPathRegisterNs(context_, detail::X(prefix), detail::X(uri));
-}
+XmlNodeSelector::XmlNodeSelector(const XmlDocument& doc)
+    : group_(XmlAccess::Group(doc)), context_(selectionContext(doc.rawDoc(), group_, &message_)) {}
 
 XmlNodeSelector::~XmlNodeSelector() {
   for (auto& [xpath, expression] : compiled_) xmlXPathFreeCompExpr(expression);
