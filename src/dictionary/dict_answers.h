@@ -29,7 +29,8 @@ struct ResultsAnswer {
 ResultsAnswer ReadResultsAnswer(const std::string& Answer);
 
 // The answer of an identifier check: the first result element's number.
-enum class IdCheck { Free, Taken, CannotVerify };
+// Cancelled: the user cancelled the check while it waited.
+enum class IdCheck { Free, Taken, CannotVerify, Cancelled };
 IdCheck ReadIdCheckAnswer(const std::string& Answer);
 
 }  // namespace gs::dict

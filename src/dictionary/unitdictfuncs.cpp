@@ -292,7 +292,8 @@ gs::dict::IdCheck CheckKVRID(gs::HttpClient& HTTP, const std::string& URL, const
                              const std::string& Dict) {
   const gs::HttpResult result = sent("isExistingBaseXID", HTTP, [&] { HTTP.ClearCustomHeaders(); },
                                      [&] { return HTTP.Get(gs::dict::IdCheckUrl(URL, Dict, ID)); });
-  return result.ok ? gs::dict::ReadIdCheckAnswer(result.body) : gs::dict::IdCheck::CannotVerify;
+  if (result.ok) return gs::dict::ReadIdCheckAnswer(result.body);
+  return result.kind == gs::HttpErrorKind::Cancelled ? gs::dict::IdCheck::Cancelled : gs::dict::IdCheck::CannotVerify;
 }
 
 int DictType_(const std::string& S) {

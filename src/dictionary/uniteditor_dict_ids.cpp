@@ -80,6 +80,7 @@ void TfrEditor::CreateGenDictID() {
         case gs::dict::IdCheck::CannotVerify:
           MessBox("The service could not confirm that the ID " + id + " is free.");
           return;
+        case gs::dict::IdCheck::Cancelled: return;
         case gs::dict::IdCheck::Taken: break;
       }
     }

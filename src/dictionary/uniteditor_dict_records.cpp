@@ -295,6 +295,7 @@ bool TfrEditor::SaveRemoteDictRec() {
       case gs::dict::IdCheck::CannotVerify:
         MessBox("The service could not confirm that the ID " + newID + " is free: nothing was saved.");
         return false;
+      case gs::dict::IdCheck::Cancelled: return false;
       case gs::dict::IdCheck::Free: saved = SaveRemoteUnderNewID(oldID, newID, type, record); break;
     }
   }

@@ -3,12 +3,17 @@
 // remote dictionary service of the tests.
 #pragma once
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -47,6 +52,35 @@ inline std::string Dictionary(const std::string& entries, const std::string& exa
          "<text><body>\n<div type=\"entries\">\n" + entries + "\n</div>\n<div type=\"examples\">\n" + examples +
          "\n</div>\n</body></text>\n</TEI>\n";
 }
+
+// Looks for the dictionary service's waiting window as a user would and
+// clicks its visible Cancel once it shows.
+class CancelOnceWaiting {
+ public:
+  CancelOnceWaiting() {
+    QObject::connect(&watcher_, &QTimer::timeout, [this] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* waiting = qobject_cast<QProgressDialog*>(top);
+        if (!waiting || !waiting->isVisible() || clicked()) continue;
+        shownText_ = waiting->labelText();
+        for (QPushButton* button : waiting->findChildren<QPushButton*>())
+          if (button->text() == "Cancel" && button->isVisibleTo(waiting)) {
+            sinceClick_.start();
+            button->click();
+          }
+      }
+    });
+    watcher_.start(50);
+  }
+  bool clicked() const { return sinceClick_.isValid(); }
+  qint64 msSinceClick() const { return sinceClick_.elapsed(); }
+  const QString& shownText() const { return shownText_; }
+
+ private:
+  QTimer watcher_;
+  QElapsedTimer sinceClick_;
+  QString shownText_;
+};
 
 class DictTest : public EditorTest {
  protected:

@@ -264,31 +264,14 @@ TEST_F(DictQuery, AWaitingQueryShowsWhatItWaitsForAndItsCancelEndsItAtOnce) {
   login(editor);
   SetConfVal(gs::KHttpTimeoutKey, "60", false);
   server->ScriptNext({200, "", 60000, std::nullopt});
-  QString shownText;
-  QElapsedTimer sinceCancel;
-  // Polls for the waiting dialog as a user would look for it, and clicks
-  // its Cancel once it shows.
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      auto* waiting = qobject_cast<QProgressDialog*>(top);
-      if (!waiting || !waiting->isVisible() || sinceCancel.isValid()) continue;
-      shownText = waiting->labelText();
-      for (QPushButton* button : waiting->findChildren<QPushButton*>())
-        if (button->text() == "Cancel" && button->isVisibleTo(waiting)) {
-          sinceCancel.start();
-          button->click();
-        }
-    }
-  });
-  watcher.start(50);
+  const CancelOnceWaiting cancel;
   QElapsedTimer wholeWait;
   wholeWait.start();
   query(editor, "lemma", "کتاب");
-  ASSERT_TRUE(sinceCancel.isValid()) << "no waiting dialog with a Cancel was shown";
-  EXPECT_EQ(shownText, "Waiting for the dictionary service (getKVRRecord) ...");
+  ASSERT_TRUE(cancel.clicked()) << "no waiting dialog with a Cancel was shown";
+  EXPECT_EQ(cancel.shownText(), "Waiting for the dictionary service (getKVRRecord) ...");
   // Far below the 60 s time-out, even on a loaded machine.
-  EXPECT_LT(sinceCancel.elapsed(), 5000);
+  EXPECT_LT(cancel.msSinceClick(), 5000);
   EXPECT_LT(wholeWait.elapsed(), 30000);
   // The user asked for it: no error box.
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.lastMessage().toStdString();

@@ -446,6 +446,21 @@ TEST_F(RemoteRecords, TakenOrUnverifiableIdentifierSendsNothing) {
   EXPECT_EQ(server->RecordIds("lex"), (std::vector<std::string>{"e1", "e2"}));
 }
 
+TEST_F(RemoteRecords, CancelledIdentifierCheckSavesNothingWithoutAMessage) {
+  TfrEditor* editor = openAndLoad();
+  edit(editor, "xml:id=\"e1\"", "xml:id=\"e7\"");
+  SetConfVal(gs::KHttpTimeoutKey, "60", false);
+  server->ScriptNext({200, "", 60000, std::nullopt});
+  const CancelOnceWaiting cancel;
+  editor->genericSave();
+  ASSERT_TRUE(cancel.clicked()) << "no waiting dialog with a Cancel was shown";
+  // The user asked for it: no box claims the service failed.
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(sent(), std::vector<std::string>{"GET /kvr_idcheck/lex/e7"});
+  EXPECT_TRUE(editor->bXMLEditorChanged);
+  EXPECT_EQ(panel(editor->sbDictID, 2), "e1");
+}
+
 TEST_F(RemoteRecords, FailingCreateLeavesRecordAndServiceAsTheyWere) {
   TfrEditor* editor = openAndLoad();
   edit(editor, "xml:id=\"e1\"", "xml:id=\"e7\"");
