@@ -5,6 +5,7 @@
 // "Retransform all in directory".
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLayout>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+#include "lz_background.h"
 #include "lz_browser.h"
 #include "lz_doctext.h"
 #include "lz_files.h"
@@ -482,26 +484,55 @@ void TfrEditor::RetransformAllInDirectory() {
   const bool confined = NamedByDocument(textOf(edXSLFN));
   const QPointer<TfrEditor> self(this);
   pb1->setRange(0, static_cast<int>(files.size()) - 1);
-  for (size_t i = 0; i < files.size(); ++i) {
-    const std::string output = ReplExt(files[i], "html");
+  // Each output is written while the next files are transformed: a write
+  // mostly waits for the disk (its sync), and several such waits overlap.
+  // What a file ends with (nothing, or a message) is taken in the files'
+  // order; the bar shows the last file done and, like the window, is
+  // brought up to date every 20 ms rather than for each file.
+  constexpr int KWriters = 4;
+  constexpr size_t KPendingOutputs = 32;
+  gs::OrderedJobs outputs(KWriters, KPendingOutputs);
+  int done = -1;
+  const auto take = [&](const std::string& message) {
+    ++done;
+    if (!message.empty()) MessBox(message);
+  };
+  QElapsedTimer sincePump;
+  sincePump.start();
+  const auto pump = [&] {
+    if (!self || sincePump.elapsed() < 20) return;
+    pb1->setValue(done);
+    QApplication::processEvents();
+    sincePump.restart();
+  };
+  for (const std::string& file : files) {
+    const std::string output = ReplExt(file, "html");
     std::string text, reason;
     gs::DocumentFormat format;
+    std::function<std::string()> finish = [] { return std::string(); };
     // A listed file that is itself an output is never overwritten. The
     // output is HTML: written as the processor made it, like a preview's.
-    if (output != files[i] && gs::ReadDocumentText(files[i], true, text, format, reason)) {
+    if (output != file && gs::ReadDocumentText(file, true, text, format, reason)) {
       try {
         // The stylesheet a document names reads in each file's folder only.
         std::optional<gs::XsltReadConfinement> confinement;
-        if (confined) confinement.emplace(std::vector<std::string>{ExtractFileDirectory_(files[i])});
-        if (!writeBytes(output, X_Transform_Text(text, xsl, true), reason)) MessBox(reason);
+        if (confined) confinement.emplace(std::vector<std::string>{ExtractFileDirectory_(file)});
+        finish = [output, html = X_Transform_Text(text, xsl, true)] {
+          std::string failure;
+          writeBytes(output, html, failure);
+          return failure;
+        };
       } catch (const gs::Error& e) {
-        MessBox(files[i] + ": " + e.what());
+        finish = [message = file + ": " + e.what()] { return message; };
       }
     }
-    pb1->setValue(static_cast<int>(i));
-    QApplication::processEvents();
+    outputs.Add(std::move(finish), take, pump);
+    outputs.TakeDone(take);
+    pump();
     if (!self) return;
   }
+  outputs.TakeAll(take, pump);
+  if (self) pb1->setValue(done);
 }
 
 void TfrEditor::SubstituteHTMLOutputPath() {

@@ -85,6 +85,10 @@ std::string SaxonJarPath() {
 QStringList SaxonArguments(const std::string& Jar, const std::string& XmlFN, const std::string& XslFN,
                            const std::string& PolicyFile) {
   QStringList arguments;
+  // A run lasts seconds: the quick compiler alone has Saxon's code ready
+  // sooner, and the optimising compiler's work would not pay back within
+  // the run (a third less time for a 4 MB dictionary, less for 50 MB too).
+  arguments << "-XX:TieredStopAtLevel=1";
   // "==": the policy replaces Java's own instead of adding to it.
   if (!PolicyFile.empty())
     arguments << "-Djava.security.manager" << "-Djava.security.policy==" + QString::fromStdString(PolicyFile);

@@ -36,7 +36,8 @@ std::string ResolveProgram(const std::string& Program);
 // there, else the system's Saxon HE jar.
 std::string SaxonJarPath();
 // Saxon's arguments: the jar, the document and the stylesheet, each one
-// argument of its own, the result written to standard output. Saxon runs
+// argument of its own, the result written to standard output, Java's quick
+// compiler only. Saxon runs
 // with its extension functions off (which also turns xsl:result-document
 // off) and reads DTDs of local files only. With a PolicyFile, Java's
 // security manager holds the run to that policy (see SaxonPolicy).

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -99,6 +100,35 @@ bool RunBesidePumpUntil(std::function<void()> Work, const std::function<void()>&
     Pump();
   }
   return true;
+}
+
+OrderedJobs::OrderedJobs(int Threads, size_t MaxPending) : maxPending_(std::max<size_t>(1, MaxPending)) {
+  threads_.setMaxThreadCount(std::max(1, Threads));
+}
+
+OrderedJobs::~OrderedJobs() { threads_.waitForDone(); }
+
+void OrderedJobs::Add(std::function<std::string()> Job, const Take& TakeText, const std::function<void()>& Pump) {
+  while (pending_.size() >= maxPending_) TakeOldest(TakeText, Pump);
+  auto job = std::make_shared<std::packaged_task<std::string()>>(std::move(Job));
+  pending_.push_back(job->get_future());
+  threads_.start([job] { (*job)(); });
+}
+
+void OrderedJobs::TakeDone(const Take& TakeText) {
+  while (!pending_.empty() && pending_.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    TakeOldest(TakeText, [] {});
+}
+
+void OrderedJobs::TakeAll(const Take& TakeText, const std::function<void()>& Pump) {
+  while (!pending_.empty()) TakeOldest(TakeText, Pump);
+}
+
+void OrderedJobs::TakeOldest(const Take& TakeText, const std::function<void()>& Pump) {
+  while (pending_.front().wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) Pump();
+  std::future<std::string> oldest = std::move(pending_.front());
+  pending_.pop_front();
+  TakeText(oldest.get());
 }
 
 }  // namespace gs

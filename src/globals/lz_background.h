@@ -2,8 +2,12 @@
 // done beside the user-interface thread, which keeps answering meanwhile.
 #pragma once
 
+#include <QThreadPool>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <future>
+#include <string>
 
 namespace gs {
 
@@ -44,5 +48,39 @@ void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, c
 // widget and throw nothing (what it throws is dropped).
 bool RunBesidePumpUntil(std::function<void()> Work, const std::function<void()>& Pump,
                         const std::function<bool()>& Stopped);
+
+// Jobs that mostly wait for the disk (file writes with their syncs) run on
+// helper threads of their own while the calling thread goes on with its
+// own work: several such waits overlap. Each job returns a text (the
+// reason it failed, say); the texts come back to the caller in the order
+// the jobs were added. Jobs must not touch widgets; what one throws is
+// thrown where its text is taken. Destroying the object waits for the jobs
+// under way and drops their texts.
+class OrderedJobs {
+ public:
+  using Take = std::function<void(const std::string&)>;
+  // At most Threads jobs run at once and at most MaxPending wait untaken.
+  OrderedJobs(int Threads, size_t MaxPending);
+  ~OrderedJobs();
+  OrderedJobs(const OrderedJobs&) = delete;
+  OrderedJobs& operator=(const OrderedJobs&) = delete;
+
+  // Starts Job. With MaxPending texts untaken, first waits for the oldest
+  // (calling Pump every few milliseconds) and hands it to TakeText.
+  void Add(std::function<std::string()> Job, const Take& TakeText, const std::function<void()>& Pump);
+  // Hands the texts of the jobs done so far to TakeText, oldest first,
+  // up to the first job still under way; waits for nothing.
+  void TakeDone(const Take& TakeText);
+  // Waits for every job, calling Pump every few milliseconds, and hands
+  // each text to TakeText, oldest first.
+  void TakeAll(const Take& TakeText, const std::function<void()>& Pump);
+
+ private:
+  void TakeOldest(const Take& TakeText, const std::function<void()>& Pump);
+
+  QThreadPool threads_;
+  const size_t maxPending_;
+  std::deque<std::future<std::string>> pending_;
+};
 
 }  // namespace gs

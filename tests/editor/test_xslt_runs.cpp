@@ -3,6 +3,8 @@
 // shown; failures that keep the last output; "Apply XSLT"; retransforming
 // the control window's file list.
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -237,21 +239,33 @@ TEST_F(XsltRuns, ApplyXsltToTheEditorAsksAboutUnsavedEditsAndIsOneUndoStep) {
   editor->SetChangedStatus(false);
 }
 
+// A file that does not transform and an output that cannot be written are
+// each said, in the list's order, and the run goes on with the next file.
 TEST_F(XsltRuns, RetransformWritesAnHtmlFileBesideEveryListedFileButNeverOverAListedOutput) {
   TfrEditor* editor = openFile(writeRunFiles());
   ASSERT_TRUE(editor);
   Form1->lbFileList->clear();
-  for (const QString& name : {"a.xml", "b.xml", "c.xml"}) {
-    writeProgramFile("list/" + name, QByteArray::fromStdString(XsltDocument()));
+  for (const QString& name : {"a.xml", "e.xml", "b.xml", "c.xml"}) {
+    writeProgramFile("list/" + name, QByteArray::fromStdString(name == "b.xml" ? "<TEI><text></TEI>" : XsltDocument()));
     Form1->lbFileList->addItem(programPath("list/" + name));
   }
+  // e's output would replace a folder.
+  ASSERT_TRUE(QDir().mkpath(programPath("list/e.html/kept")));
   const QString listedHtml = writeProgramFile("list/d.html", "<html>mine</html>");
   Form1->lbFileList->addItem(listedHtml);
+  dialogs.messages.clear();
   editor->RetransformAllInDirectory();
-  for (const QString& name : {"a.html", "b.html", "c.html"})
+  for (const QString& name : {"a.html", "c.html"})
     EXPECT_NE(gs::test::ReadFile(programPath("list/" + name)).indexOf("bellum"), -1) << name.toStdString();
   EXPECT_EQ(gs::test::ReadFile(listedHtml), "<html>mine</html>");
-  EXPECT_EQ(editor->pb1->value(), 3);
+  EXPECT_TRUE(QFileInfo(programPath("list/e.html/kept")).isDir());
+  EXPECT_FALSE(QFileInfo::exists(programPath("list/b.html")));
+  ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join("|").toStdString();
+  EXPECT_TRUE(dialogs.messages[0].startsWith("Could not write " + programPath("list/e.html") + ": "))
+      << dialogs.messages[0].toStdString();
+  EXPECT_TRUE(dialogs.messages[1].startsWith(programPath("list/b.xml") + ": Source does not parse"))
+      << dialogs.messages[1].toStdString();
+  EXPECT_EQ(editor->pb1->value(), 4);
 }
 
 // The stylesheet a document names reads nothing outside the document's

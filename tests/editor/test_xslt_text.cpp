@@ -33,11 +33,12 @@ TEST(XsltText, TheJavaProgramIsTheFirstLineNamingJava) {
 }
 
 TEST(XsltText, SaxonGetsEachPathAsOneArgument) {
+  const QStringList quickCompiler = {"-XX:TieredStopAtLevel=1"};
   const QStringList common = {"-Djavax.xml.accessExternalDTD=file", "-Djavax.xml.accessExternalSchema=file",
                               "-jar", "/j/saxon.jar", "-ext:off", "-s:/d/my $doc \"1\".xml", "-xsl:/d/s.xsl"};
-  EXPECT_EQ(SaxonArguments("/j/saxon.jar", "/d/my $doc \"1\".xml", "/d/s.xsl"), common);
+  EXPECT_EQ(SaxonArguments("/j/saxon.jar", "/d/my $doc \"1\".xml", "/d/s.xsl"), quickCompiler + common);
   EXPECT_EQ(SaxonArguments("/j/saxon.jar", "/d/my $doc \"1\".xml", "/d/s.xsl", "/t/p.policy"),
-            QStringList({"-Djava.security.manager", "-Djava.security.policy==/t/p.policy"}) + common);
+            quickCompiler + QStringList({"-Djava.security.manager", "-Djava.security.policy==/t/p.policy"}) + common);
 }
 
 // The policy lets the run read its files and folders and write in the

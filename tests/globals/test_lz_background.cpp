@@ -103,4 +103,58 @@ TEST(RunItemsBesidePump, ItemsAreTakenInOrderOnTheCallerWhileTheNextAreWorkedOn)
   EXPECT_EQ(taken.size(), 2u);
 }
 
+// Later jobs may end first; their texts still come back in the order the
+// jobs were added, and a job's exception where its text is taken.
+TEST(OrderedJobs, TextsComeBackInTheOrderTheJobsWereAddedWhileTheCallerGoesOn) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> firstMayEnd{false};
+  std::atomic<int> ended{0};
+  std::vector<std::string> taken;
+  const auto take = [&](const std::string& text) {
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    taken.push_back(text);
+  };
+  const auto pump = [] {};
+  {
+    gs::OrderedJobs jobs(3, 8);
+    // The first job waits until the caller lets it end (or 5 s pass,
+    // which fails the test); the two after it end at once.
+    jobs.Add(
+        [&] {
+          EXPECT_NE(std::this_thread::get_id(), caller);
+          const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+          while (!firstMayEnd && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          ++ended;
+          return std::string("a");
+        },
+        take, pump);
+    jobs.Add([&] { ++ended; return std::string("b"); }, take, pump);
+    jobs.Add([&] { ++ended; return std::string("c"); }, take, pump);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ended < 2 && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    jobs.TakeDone(take);
+    EXPECT_TRUE(taken.empty()) << "b and c wait behind a";
+    firstMayEnd = true;
+    jobs.Add([] { return std::string("d"); }, take, pump);
+    jobs.TakeAll(take, pump);
+    EXPECT_EQ(taken, (std::vector<std::string>{"a", "b", "c", "d"}));
+
+    jobs.Add([]() -> std::string { throw std::runtime_error("disk full"); }, take, pump);
+    EXPECT_THROW(jobs.TakeAll(take, pump), std::runtime_error);
+  }
+}
+
+// With MaxPending texts untaken, adding a job first takes the oldest.
+TEST(OrderedJobs, AddingBeyondThePendingLimitTakesTheOldestFirst) {
+  std::vector<std::string> taken;
+  const auto take = [&](const std::string& text) { taken.push_back(text); };
+  gs::OrderedJobs jobs(2, 2);
+  for (const char* text : {"a", "b", "c", "d", "e"}) jobs.Add([text] { return std::string(text); }, take, [] {});
+  EXPECT_EQ(taken, (std::vector<std::string>{"a", "b", "c"}));
+  jobs.TakeAll(take, [] {});
+  EXPECT_EQ(taken, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+}
+
 }  // namespace
