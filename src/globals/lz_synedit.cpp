@@ -61,6 +61,23 @@ bool hasOnlyCrLfBreaks(std::string_view s) {
   throw gs::Error("Line index out of bounds (" + std::to_string(i) + ")");
 }
 
+// Colours the pane's text up to byte end before the view moves there. The
+// lexer goes on from the last coloured line, and each line it passes
+// changes that line's state, for which the pane asks to be repainted: a
+// move to the end of a page of 100,000 lines spent half its time in those
+// requests. They are held meanwhile; the pane repaints once, when shown.
+void StyleThrough(QsciScintilla& pane, long end) {
+  const long styled = pane.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+  QWidget* view = pane.viewport();
+  if (end <= styled || !pane.lexer() || !view->updatesEnabled()) return;
+  const long from = pane.SendScintilla(
+      QsciScintillaBase::SCI_POSITIONFROMLINE,
+      static_cast<unsigned long>(pane.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled))));
+  view->setUpdatesEnabled(false);
+  pane.SendScintilla(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(from), end);
+  view->setUpdatesEnabled(true);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- lines
@@ -309,6 +326,7 @@ int TSynEdit::CaretY() const {
 
 void TSynEdit::SetCaretXY(int x, int y) {
   const int line = std::clamp(y, 1, SciLineCount()) - 1;
+  StyleThrough(*this, LineEndByte(std::min(line + LinesInWindow() + 1, SciLineCount() - 1)));
   sci(SCI_GOTOPOS, static_cast<unsigned long>(BytePosInLine(line, std::max(x, 1) - 1)));
   sci(SCI_CHOOSECARETX);
 }
@@ -458,6 +476,9 @@ void TSynEdit::SetHighlighter(TSynHighlighter kind) {
     next->setPaper(background_);
   }
   setLexer(next);
+  // The panes show no fold margin: the lexer need not work out fold levels
+  // (each changed level asks the pane for a repaint of its margin).
+  if (next) SendScintilla(SCI_SETPROPERTY, "fold", "0");
   if (!next) ApplyLexerFont();
   delete old;
 }
