@@ -47,14 +47,18 @@ size_t sliceEnd(const std::string& s, size_t At, size_t SliceBytes) {
   return end;
 }
 
+// Every LF follows a CR and every CR comes before an LF: then each byte is
+// an LF exactly when the byte before it is a CR. One pass without branches
+// (the compiler runs it over many bytes at once); a search per line break
+// cost more than the compare of the text it guards.
 bool hasOnlyCrLfBreaks(std::string_view s) {
-  const char* data = s.data();
-  const char* end = data + s.size();
-  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
-    if (p == data || p[-1] != '\r') return false;
-  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(end - p)))); ++p)
-    if (p + 1 == end || p[1] != '\n') return false;
-  return true;
+  if (s.empty()) return true;
+  const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  if (b[0] == '\n' || b[n - 1] == '\r') return false;
+  unsigned char mismatch = 0;
+  for (size_t i = 1; i < n; ++i) mismatch |= static_cast<unsigned char>((b[i] == '\n') != (b[i - 1] == '\r'));
+  return mismatch == 0;
 }
 
 [[noreturn]] void lineIndexError(int i) {
@@ -326,7 +330,11 @@ int TSynEdit::CaretY() const {
 
 void TSynEdit::SetCaretXY(int x, int y) {
   const int line = std::clamp(y, 1, SciLineCount()) - 1;
-  StyleThrough(*this, LineEndByte(std::min(line + LinesInWindow() + 1, SciLineCount() - 1)));
+  // A caret outside the view scrolls it, which colours the text up to the
+  // new view's end: done first, the cheaper way.
+  const int top = TopLine() - 1;
+  if (line < top || line >= top + LinesInWindow())
+    StyleThrough(*this, LineEndByte(std::min(line + LinesInWindow() + 1, SciLineCount() - 1)));
   sci(SCI_GOTOPOS, static_cast<unsigned long>(BytePosInLine(line, std::max(x, 1) - 1)));
   sci(SCI_CHOOSECARETX);
 }

@@ -38,6 +38,11 @@ TEST(SynEditLines, SetTextSplitsLikeAStringList) {
       {"a\r\n", {"a"}, "a"},
       {"a\r\n\r\n", {"a", ""}, "a\r\n"},
       {"a\nb\r\nc\rd", {"a", "b", "c", "d"}, "a\r\nb\r\nc\r\nd"},
+      // One odd break among CR LF ones, at either end or beside a pair.
+      {"\na\r\nb", {"", "a", "b"}, "\r\na\r\nb"},
+      {"a\r\nb\r", {"a", "b"}, "a\r\nb"},
+      {"a\r\r\nb", {"a", "", "b"}, "a\r\n\r\nb"},
+      {"a\n\r\nb", {"a", "", "b"}, "a\r\n\r\nb"},
   };
   TSynEdit pane;
   for (const Case& c : cases) {
