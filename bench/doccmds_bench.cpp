@@ -81,6 +81,9 @@ int writeBack(TfrEditor* editor, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Runs with the program's own allocator setting (huge pages, one heap
+  // for every thread), as a user's session does.
+  gs::RestartWithLargePages(argv);
   const bool writeback = argc == 4 && strcmp(argv[1], "writeback") == 0;
   const bool duplicates = argc == 3 && strcmp(argv[1], "duplicates") == 0;
   const bool validate = argc == 4 && strcmp(argv[1], "validate") == 0;

@@ -47,18 +47,39 @@ size_t sliceEnd(const std::string& s, size_t At, size_t SliceBytes) {
   return end;
 }
 
+// Every LF follows a CR and every CR comes before an LF: then each byte is
+// an LF exactly when the byte before it is a CR. One pass without branches
+// (the compiler runs it over many bytes at once); a search per line break
+// cost more than the compare of the text it guards.
 bool hasOnlyCrLfBreaks(std::string_view s) {
-  const char* data = s.data();
-  const char* end = data + s.size();
-  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
-    if (p == data || p[-1] != '\r') return false;
-  for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(end - p)))); ++p)
-    if (p + 1 == end || p[1] != '\n') return false;
-  return true;
+  if (s.empty()) return true;
+  const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  if (b[0] == '\n' || b[n - 1] == '\r') return false;
+  unsigned char mismatch = 0;
+  for (size_t i = 1; i < n; ++i) mismatch |= static_cast<unsigned char>((b[i] == '\n') != (b[i - 1] == '\r'));
+  return mismatch == 0;
 }
 
 [[noreturn]] void lineIndexError(int i) {
   throw gs::Error("Line index out of bounds (" + std::to_string(i) + ")");
+}
+
+// Colours the pane's text up to byte end before the view moves there. The
+// lexer goes on from the last coloured line, and each line it passes
+// changes that line's state, for which the pane asks to be repainted: a
+// move to the end of a page of 100,000 lines spent half its time in those
+// requests. They are held meanwhile; the pane repaints once, when shown.
+void StyleThrough(QsciScintilla& pane, long end) {
+  const long styled = pane.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+  QWidget* view = pane.viewport();
+  if (end <= styled || !pane.lexer() || !view->updatesEnabled()) return;
+  const long from = pane.SendScintilla(
+      QsciScintillaBase::SCI_POSITIONFROMLINE,
+      static_cast<unsigned long>(pane.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled))));
+  view->setUpdatesEnabled(false);
+  pane.SendScintilla(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(from), end);
+  view->setUpdatesEnabled(true);
 }
 
 }  // namespace
@@ -309,6 +330,11 @@ int TSynEdit::CaretY() const {
 
 void TSynEdit::SetCaretXY(int x, int y) {
   const int line = std::clamp(y, 1, SciLineCount()) - 1;
+  // A caret outside the view scrolls it, which colours the text up to the
+  // new view's end: done first, the cheaper way.
+  const int top = TopLine() - 1;
+  if (line < top || line >= top + LinesInWindow())
+    StyleThrough(*this, LineEndByte(std::min(line + LinesInWindow() + 1, SciLineCount() - 1)));
   sci(SCI_GOTOPOS, static_cast<unsigned long>(BytePosInLine(line, std::max(x, 1) - 1)));
   sci(SCI_CHOOSECARETX);
 }
@@ -458,6 +484,9 @@ void TSynEdit::SetHighlighter(TSynHighlighter kind) {
     next->setPaper(background_);
   }
   setLexer(next);
+  // The panes show no fold margin: the lexer need not work out fold levels
+  // (each changed level asks the pane for a repaint of its margin).
+  if (next) SendScintilla(SCI_SETPROPERTY, "fold", "0");
   if (!next) ApplyLexerFont();
   delete old;
 }

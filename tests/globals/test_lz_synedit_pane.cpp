@@ -38,6 +38,11 @@ TEST(SynEditLines, SetTextSplitsLikeAStringList) {
       {"a\r\n", {"a"}, "a"},
       {"a\r\n\r\n", {"a", ""}, "a\r\n"},
       {"a\nb\r\nc\rd", {"a", "b", "c", "d"}, "a\r\nb\r\nc\r\nd"},
+      // One odd break among CR LF ones, at either end or beside a pair.
+      {"\na\r\nb", {"", "a", "b"}, "\r\na\r\nb"},
+      {"a\r\nb\r", {"a", "b"}, "a\r\nb"},
+      {"a\r\r\nb", {"a", "", "b"}, "a\r\n\r\nb"},
+      {"a\n\r\nb", {"a", "", "b"}, "a\r\n\r\nb"},
   };
   TSynEdit pane;
   for (const Case& c : cases) {
@@ -247,6 +252,57 @@ TEST(SynEditPane, ViewScrollsByLines) {
   EXPECT_EQ(pane.TopLine(), 40);
   pane.ScrollLines(5);
   EXPECT_EQ(pane.TopLine(), 45);
+}
+
+// The styles of a line's bytes, as the pane's lexer left them.
+std::vector<int> stylesOfLine(TSynEdit& pane, int line) {
+  const long start = pane.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  const long end = pane.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+  std::vector<int> styles;
+  for (long at = start; at < end; ++at)
+    styles.push_back(static_cast<int>(pane.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(at))));
+  return styles;
+}
+
+TEST(SynEditPane, AJumpFarDownColoursTheNewViewAsAWholeColouringWould) {
+  // What the last line is inside of depends on text thousands of lines up.
+  struct Case {
+    const char* name;
+    std::string opening, closing;
+  };
+  const std::string persian = "<orth>\u062E\u0627\u0646\u0647</orth>";
+  const Case cases[] = {
+      {"comment", "<!-- a note\n", "-->\n"},
+      {"cdata", "<![CDATA[ <b>raw</b>\n", "]]>\n"},
+      {"open start tag", "<entry type=\"main\"\n", "  n=\"1\">\n"},
+      {"attribute value", "<entry n=\"a value\n", "\">\n"},
+      {"plain markup", "<entry>\n", "</entry>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "<?xml version=\"1.0\"?>\n<TEI>\n" + c.opening;
+    for (int i = 0; i < 5000; ++i) text += "<sense n=\"" + std::to_string(i) + "\">" + persian + "</sense>\n";
+    text += "<form type=\"x\">last</form>\n" + c.closing + "</TEI>\n";
+    TSynEdit jumped;
+    jumped.SetHighlighter(TSynHighlighter::Xml);
+    jumped.SetText(text);
+    jumped.resize(400, 300);
+    jumped.show();
+    QCoreApplication::processEvents();
+    const int last = jumped.Lines().Count() - 3;
+    jumped.SetCaretXY(1, last + 1);
+    QCoreApplication::processEvents();
+
+    TSynEdit whole;
+    whole.SetHighlighter(TSynHighlighter::Xml);
+    whole.SetText(text);
+    whole.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+
+    const std::vector<int> expected = stylesOfLine(whole, last);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(stylesOfLine(jumped, last), expected);
+    EXPECT_EQ(stylesOfLine(jumped, last + 1), stylesOfLine(whole, last + 1));
+  }
 }
 
 TEST(SynEditPane, KeyHooksRunBeforeThePane) {
