@@ -1,15 +1,19 @@
 // The List tab's controls: the fields that build the list, the list with
 // its popup and status bars, and the panes of the selected line's XML and
 // of the filter list.
+#include <QAbstractItemModel>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "lz_synedit.h"
 #include "lz_widgets_design.h"
@@ -20,6 +24,45 @@
 using gs::addEdit;
 using gs::addPage;
 using gs::named;
+
+namespace {
+
+// While the list has uniform item sizes (its rows are one line each, see
+// FillList), every row gets the height of a line and the width of the
+// widest row, found with the font's advances once after the rows change:
+// showing a list of many thousand rows lays out no row's text, and the
+// widest row can still be scrolled to in full.
+class WidestRowDelegate : public QStyledItemDelegate {
+ public:
+  explicit WidestRowDelegate(QListWidget* List) : QStyledItemDelegate(List), list_(List) {
+    const QAbstractItemModel* model = List->model();
+    const auto forget = [this] { size_ = QSize(); };
+    connect(model, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(model, &QAbstractItemModel::modelReset, this, forget);
+    connect(model, &QAbstractItemModel::dataChanged, this, forget);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    if (!list_->uniformItemSizes()) return QStyledItemDelegate::sizeHint(Option, Index);
+    if (!size_.isValid()) {
+      const QSize sample = QStyledItemDelegate::sizeHint(Option, Index);
+      const QFontMetrics metrics(Option.font);
+      int widest = 0;
+      for (int row = 0; row < list_->count(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(list_->item(row)->text()));
+      const int margins = sample.width() - metrics.horizontalAdvance(Index.data().toString());
+      size_ = QSize(widest + margins, sample.height());
+    }
+    return size_;
+  }
+
+ private:
+  const QListWidget* list_;
+  mutable QSize size_;
+};
+
+}  // namespace
 
 void TfrEditor::BuildListPage() {
   tsList = addPage(PageControl2, "tsList", "List");
@@ -39,6 +82,7 @@ void TfrEditor::BuildListPage() {
   form->addRow(Button4);
 
   lbList = named(new QListWidget, "lbList");
+  lbList->setItemDelegate(new WidestRowDelegate(lbList));
   column->addWidget(lbList, 2);
   pmList = named(new QMenu(this), "pmList");
   MenuItem51 = gs::addItem(pmList, "MenuItem51", "Entries to clipboard");

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "editor_fixture.h"
@@ -142,6 +143,37 @@ TEST_F(ListTab, BuildsFromTheDocumentAndRemembersTheTemplate) {
     EXPECT_EQ(editor->lbList->item(1)->text(), "e2") << field->objectName().toStdString();
     editor->cbContentNodes->setEditText("x");
     press(field, Qt::Key_Return);
+  }
+}
+
+// A shown list shows each row in full: the widest row can be scrolled to
+// to its end, and a row of two lines is two lines high.
+TEST_F(ListTab, ShownRowsKeepTheirWholeText) {
+  const QString wide = QString("كتاب ").repeated(80).trimmed();
+  for (const bool twoLines : {false, true}) {
+    const std::string middle = twoLines ? "first line\nsecond line" : wide.toStdString();
+    editor->LoadFullText("<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body>\n"
+                         "<entry><form><orth>a</orth></form></entry>\n"
+                         "<entry><form><orth>" + middle + "</orth></form></entry>\n"
+                         "<entry><form><orth>b</orth></form></entry>\n"
+                         "</body></text></TEI>\n", "", false);
+    editor->show();
+    build("//tei:entry", "{tei:form/tei:orth}");
+    QCoreApplication::processEvents();
+    QListWidget* list = editor->lbList;
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 3);
+    const QRect first = list->visualItemRect(list->item(0));
+    const QRect shown = list->visualItemRect(list->item(1));
+    if (twoLines) {
+      EXPECT_GE(shown.height(), 2 * list->fontMetrics().height());
+      EXPECT_LT(first.height(), 2 * list->fontMetrics().height());
+    } else {
+      EXPECT_EQ(shown.height(), first.height());
+      EXPECT_GE(shown.width(), list->fontMetrics().horizontalAdvance(wide));
+      EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(),
+                list->fontMetrics().horizontalAdvance(wide));
+    }
   }
 }
 
