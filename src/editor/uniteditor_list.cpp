@@ -5,6 +5,7 @@
 // by which another window takes a value from the shown line.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -104,6 +105,8 @@ void TfrEditor::CreateList(const std::string& ListNode, const std::string& Conte
   try {
     if (edListSource->text() == "(files)" && Form1) {
       const TShellListView* view = Form1->ShellListView1;
+      QElapsedTimer sinceEvents;
+      sinceEvents.start();
       for (int row = 0; row < view->Count(); ++row) {
         const std::string path = view->FilePath(row).toStdString();
         std::string text, error;
@@ -112,8 +115,13 @@ void TfrEditor::CreateList(const std::string& ListNode, const std::string& Conte
         if (gs::ReadDocumentText(path, true, text, format, error))
           gs::list::AppendLinesOfText(text, request, terms, lines);
         files.resize(lines.size(), path);
-        SetText(sbListLength->Panel(0), row + 1, view->Count());
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The count and the window are brought up to date every 20 ms, not
+        // after each of thousands of small files.
+        if (sinceEvents.elapsed() >= 20) {
+          SetText(sbListLength->Panel(0), row + 1, view->Count());
+          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+          sinceEvents.restart();
+        }
       }
     } else {
       gs::list::AppendLinesOfText(GetFullText(true), request, terms, lines);
@@ -136,8 +144,15 @@ void TfrEditor::FillList(const std::vector<std::pair<std::string, std::string>>&
                          const std::vector<std::string>& Files) {
   std::vector<std::pair<QString, TObject*>> rows;
   rows.reserve(Lines.size());
-  for (size_t i = 0; i < Lines.size(); ++i)
+  bool oneLineEach = true;
+  for (size_t i = 0; i < Lines.size(); ++i) {
     rows.emplace_back(QString::fromStdString(Lines[i].first), new tListItem(Lines[i].second, Files[i], ""));
+    const QString& text = rows.back().first;
+    oneLineEach = oneLineEach && !text.contains(u'\n') && !text.contains(QChar::LineSeparator);
+  }
+  // Rows of one line each are laid out without measuring each row's text;
+  // a row of several lines needs its own height.
+  lbList->setUniformItemSizes(oneLineEach);
   LB_AddObjects(lbList, rows);
 }
 

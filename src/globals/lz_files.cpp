@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lz_dialogs.h"
@@ -369,50 +370,81 @@ void removeLeftoverTemporaries(const std::string& target) {
 
 bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error,
                          const std::function<void()>& BeforeReplace) {
-  const std::string target = writeTarget(path.toStdString());
+  StagedFileWrite write;
+  return write.Stage(path, bytes, error) && write.Commit(error, BeforeReplace);
+}
+
+StagedFileWrite::StagedFileWrite(StagedFileWrite&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, std::string())) {}
+
+StagedFileWrite& StagedFileWrite::operator=(StagedFileWrite&& other) noexcept {
+  if (this != &other) {
+    abandon(nullptr, 0);
+    fd_ = std::exchange(other.fd_, -1);
+    target_ = std::move(other.target_);
+    temporary_ = std::exchange(other.temporary_, std::string());
+  }
+  return *this;
+}
+
+StagedFileWrite::~StagedFileWrite() { abandon(nullptr, 0); }
+
+// Drops what was staged (the temporary and its descriptor); false with the
+// reason for code.
+bool StagedFileWrite::abandon(QString* error, int code) {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  fd_ = -1;
+  temporary_.clear();
+  return fail(error, code);
+}
+
+bool StagedFileWrite::Stage(const QString& path, std::string_view bytes, QString* error) {
+  abandon(nullptr, 0);
+  target_ = writeTarget(path.toStdString());
   struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
+  const bool exists = ::stat(target_.c_str(), &old) == 0;
   // A file the user may not write stays as it is, even though the folder
   // would let a new file replace it.
-  if (exists && ::access(target.c_str(), W_OK) != 0) return fail(error, errno);
-  removeLeftoverTemporaries(target);
+  if (exists && ::access(target_.c_str(), W_OK) != 0) return fail(error, errno);
+  removeLeftoverTemporaries(target_);
 
-  std::string temporary = target + ".gs-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return fail(error, errno);
-  const auto abandon = [&](int code) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return fail(error, code);
-  };
-  if (const int code = writeAll(fd, bytes)) return abandon(code);
+  std::string temporary = target_ + ".gs-XXXXXX";
+  fd_ = ::mkstemp(temporary.data());
+  if (fd_ < 0) return fail(error, errno);
+  temporary_ = std::move(temporary);
+  if (const int code = writeAll(fd_, bytes)) return abandon(error, code);
   // The replacement keeps the old file's permission bits and, where the
   // system lets us, its owner.
   if (exists) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) return abandon(errno);
-    if (::fchmod(fd, old.st_mode & 07777) != 0) return abandon(errno);
-  } else if (::fchmod(fd, newFileMode()) != 0) {
-    return abandon(errno);
+    if (::fchown(fd_, old.st_uid, old.st_gid) != 0 && errno != EPERM) return abandon(error, errno);
+    if (::fchmod(fd_, old.st_mode & 07777) != 0) return abandon(error, errno);
+  } else if (::fchmod(fd_, newFileMode()) != 0) {
+    return abandon(error, errno);
   }
-  if (::fsync(fd) != 0) return abandon(errno);
-  if (::close(fd) != 0) {
-    const int code = errno;
-    ::unlink(temporary.c_str());
-    return fail(error, code);
-  }
+  // Only a start: Commit's flush is what makes the bytes safe.
+  ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return true;
+}
+
+bool StagedFileWrite::Commit(QString* error, const std::function<void()>& BeforeReplace) {
+  if (fd_ < 0) return fail(error, EBADF);
+  if (::fsync(fd_) != 0) return abandon(error, errno);
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) return abandon(error, errno);
   if (BeforeReplace) {
     try {
       BeforeReplace();
     } catch (...) {
-      ::unlink(temporary.c_str());
+      abandon(nullptr, 0);
       throw;
     }
   }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(temporary.c_str());
-    return fail(error, code);
-  }
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return abandon(error, errno);
+  temporary_.clear();
   return true;
 }
 

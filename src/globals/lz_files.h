@@ -63,6 +63,29 @@ bool ReadFileBytes(const QString& path, std::string& bytes, QString* error = nul
 // and is thrown on.
 bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error = nullptr,
                          const std::function<void()>& BeforeReplace = {});
+// WriteFileAtomically in two steps, so that the writes of many files reach
+// the disk together instead of one after another: Stage writes the bytes
+// into the temporary and starts their way to the disk without waiting;
+// Commit waits until they are on disk, runs BeforeReplace and renames the
+// temporary over the file. Each step gives false with the reason in error.
+// A write that is not committed leaves the file as it was: its temporary
+// goes with the object.
+class StagedFileWrite {
+ public:
+  StagedFileWrite() = default;
+  StagedFileWrite(StagedFileWrite&& other) noexcept;
+  StagedFileWrite& operator=(StagedFileWrite&& other) noexcept;
+  StagedFileWrite(const StagedFileWrite&) = delete;
+  StagedFileWrite& operator=(const StagedFileWrite&) = delete;
+  ~StagedFileWrite();
+  bool Stage(const QString& path, std::string_view bytes, QString* error = nullptr);
+  bool Commit(QString* error = nullptr, const std::function<void()>& BeforeReplace = {});
+
+ private:
+  bool abandon(QString* error, int code);
+  int fd_ = -1;
+  std::string target_, temporary_;
+};
 // Makes a folder with the folders it needs; false with the system's reason
 // ("Permission denied") when one cannot be made.
 bool MakeFolders(const std::string& Folder, std::string& Reason);

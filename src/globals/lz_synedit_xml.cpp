@@ -81,7 +81,21 @@ bool DocumentFileBytes(const std::string& Text, const gs::DocumentFormat& Format
 
 void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
                         const std::optional<std::string>& BackupFolder) {
+  gs::StagedFileWrite write = StageDocumentBytes(Bytes, FilePath);
+  CommitDocumentBytes(write, FilePath, BackupFolder);
+}
+
+gs::StagedFileWrite StageDocumentBytes(const std::string& Bytes, const std::string& FilePath) {
   EnsureDirectories(FilePath);
+  gs::StagedFileWrite write;
+  QString reason;
+  if (!write.Stage(QString::fromStdString(FilePath), Bytes, &reason))
+    throw gs::Error("Could not write " + FilePath + ": " + reason.toStdString());
+  return write;
+}
+
+void CommitDocumentBytes(gs::StagedFileWrite& Write, const std::string& FilePath,
+                         const std::optional<std::string>& BackupFolder) {
   QString reason;
   // The backup is made only once the new bytes are on disk beside the file:
   // a save that is refused (read-only file, full disk) leaves no backup.
@@ -92,7 +106,7 @@ void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
     const std::string made = Syn_BackupBeforeReplace(*BackupFolder, FilePath, linked);
     if (linked) linkedBackup = made;
   };
-  if (!gs::WriteFileAtomically(QString::fromStdString(FilePath), Bytes, &reason, backup)) {
+  if (!Write.Commit(&reason, backup)) {
     // The file was not replaced: a backup that is a second name of it
     // would change with it, and none is needed.
     if (!linkedBackup.empty()) ::unlink(linkedBackup.c_str());

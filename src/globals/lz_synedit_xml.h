@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lz_doctext.h"
+#include "lz_files.h"
 #include "lz_xml.h"
 
 class TSynEdit;
@@ -55,6 +56,13 @@ bool DocumentFileBytes(const std::string& Text, const gs::DocumentFormat& Format
                        std::string& Refusal);
 void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
                         const std::optional<std::string>& BackupFolder);
+// WriteDocumentBytes in its two steps (see gs::StagedFileWrite), for runs
+// over many files whose flushes to the disk should overlap: the new bytes
+// staged beside the file, then the backup made and the file replaced.
+// Each throws gs::Error with the reason when it cannot.
+gs::StagedFileWrite StageDocumentBytes(const std::string& Bytes, const std::string& FilePath);
+void CommitDocumentBytes(gs::StagedFileWrite& Write, const std::string& FilePath,
+                         const std::optional<std::string>& BackupFolder);
 // SaveDocumentFile with the pane's text and format, then "Saved to " +
 // FilePath.
 bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 
+#include "lz_doctext.h"
 #include "lz_files.h"
 #include "lz_lbs.h"
 #include "lz_lbs_shell.h"
@@ -165,7 +166,12 @@ void TfrQuery1::QueryFiles(const std::string& Query, bool XPath) {
     const gs::QueryFileKind kind = gs::QueryFileKindOf(path);
     std::string text, error;
     gs::DocumentFormat format;
-    if (kind != gs::QueryFileKind::None && gs::ReadQueryFile(path, kind, text, format, error)) {
+    // An XPath query parses the file itself, and a file that is not
+    // well-formed gives it no hits: no check of the text before.
+    const bool read = kind != gs::QueryFileKind::None &&
+                      (XPath ? gs::ReadDocumentText(path, kind == gs::QueryFileKind::Xml, text, format, error)
+                             : gs::ReadQueryFile(path, kind, text, format, error));
+    if (read) {
       if (!XPath) {
         QueryInLines(text, path, Query, -2, colour);
       } else {

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <algorithm>
 #include <set>
 
 #include "lz_background.h"
@@ -142,29 +143,36 @@ void TfrQuery1::ReplaceInFiles(const std::string& Search, const std::string& Rep
   for (int row = 0; row < Form1->ShellListView1->Count(); ++row) captions << Form1->ShellListView1->Caption(row);
   std::vector<std::string> paths;
   for (const QString& caption : captions) paths.push_back(MkPath({folder, caption.toStdString()}));
-  // The files are read, replaced, backed up and written one after another
-  // beside the window (the disk's waits included); the window takes each
-  // file's outcome in order and answers meanwhile.
-  std::vector<gs::FileReplaceOutcome> outcomes(paths.size());
+  // The files are read, replaced, backed up and written beside the window
+  // (the disk's waits included), a batch at a time so that the disk takes
+  // each batch's flushes together; the window takes each batch's outcomes
+  // in order and answers meanwhile.
+  constexpr size_t kBatch = 32;
+  const size_t batches = (paths.size() + kBatch - 1) / kBatch;
+  std::vector<std::vector<gs::FileReplaceOutcome>> outcomes(batches);
   int written = 0, refused = 0;
   gs::RunItemsBesidePump(
-      paths.size(),
-      [&](size_t i) {
-        const gs::QueryFileKind kind = gs::QueryFileKindOf(paths[i]);
-        if (kind != gs::QueryFileKind::None)
-          outcomes[i] = gs::ReplaceInFile(paths[i], kind, Search, Replacement, backup);
+      batches,
+      [&](size_t b) {
+        const auto first = paths.begin() + static_cast<long>(b * kBatch);
+        const std::vector<std::string> batch(first, first + static_cast<long>(std::min(kBatch, paths.size() - b * kBatch)));
+        outcomes[b] = gs::ReplaceInFiles(batch, Search, Replacement, backup);
         return true;
       },
-      [&](size_t i) {
-        const gs::FileReplaceOutcome& outcome = outcomes[i];
-        if (outcome.result == gs::FileReplaceResult::Written) ++written;
-        if (outcome.result == gs::FileReplaceResult::Refused) {
-          ++refused;
-          // The log window opens a file named this way on a double-click.
-          if (frProt) frProt->AddItem("Replace: left as it was: file: \"" + paths[i] + "\": " + outcome.reason);
+      [&](size_t b) {
+        for (size_t k = 0; k < outcomes[b].size(); ++k) {
+          const gs::FileReplaceOutcome& outcome = outcomes[b][k];
+          const size_t i = b * kBatch + k;
+          if (outcome.result == gs::FileReplaceResult::Written) ++written;
+          if (outcome.result == gs::FileReplaceResult::Refused) {
+            ++refused;
+            // The log window opens a file named this way on a double-click.
+            if (frProt) frProt->AddItem("Replace: left as it was: file: \"" + paths[i] + "\": " + outcome.reason);
+          }
         }
-        SetText(sb1->Panel(0), QString("%1:%2").arg(i).arg(captions.size()));
-        SetText(sb1->Panel(1), captions[static_cast<int>(i)]);
+        const size_t last = std::min(paths.size(), (b + 1) * kBatch) - 1;
+        SetText(sb1->Panel(0), QString("%1:%2").arg(last).arg(captions.size()));
+        SetText(sb1->Panel(1), captions[static_cast<int>(last)]);
       },
       gs::EventPump());
   SetText(sb1->Panel(0), QString("Files changed: %1, left as they were: %2").arg(written).arg(refused));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "editor_fixture.h"
@@ -142,6 +143,45 @@ TEST_F(ListTab, BuildsFromTheDocumentAndRemembersTheTemplate) {
     EXPECT_EQ(editor->lbList->item(1)->text(), "e2") << field->objectName().toStdString();
     editor->cbContentNodes->setEditText("x");
     press(field, Qt::Key_Return);
+  }
+}
+
+// A shown list shows each row in full: the widest row can be scrolled to
+// its end (also when many rows have more, narrower characters), and a row
+// of two lines is two lines high.
+TEST_F(ListTab, ShownRowsKeepTheirWholeText) {
+  const QString arabic = QString("كتاب ").repeated(80).trimmed();
+  const QString capitals = QString("W").repeated(60);
+  const struct {
+    std::string middle;  // the second row's text
+    int narrowRows;      // rows of more characters, narrower, after it
+  } cases[] = {{arabic.toStdString(), 0}, {capitals.toStdString(), 400}, {"first line\nsecond line", 0}};
+  for (const auto& c : cases) {
+    std::string document = "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><text><body>\n";
+    for (const std::string& orth : {std::string("a"), c.middle, std::string("b")})
+      document += "<entry><form><orth>" + orth + "</orth></form></entry>\n";
+    for (int i = 0; i < c.narrowRows; ++i) document += "<entry><form><orth>" + std::string(70, 'i') + "</orth></form></entry>\n";
+    editor->LoadFullText(document + "</body></text></TEI>\n", "", false);
+    editor->show();
+    build("//tei:entry", "{tei:form/tei:orth}");
+    QListWidget* list = editor->lbList;
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 3 + c.narrowRows);
+    const QString middle = QString::fromStdString(c.middle);
+    const int lineHeight = list->fontMetrics().height();
+    const int wide = list->fontMetrics().horizontalAdvance(middle);
+    // The window waits for input a little while.
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+    const QRect first = list->visualItemRect(list->item(0));
+    const QRect shown = list->visualItemRect(list->item(1));
+    if (middle.contains('\n')) {
+      EXPECT_GE(shown.height(), 2 * lineHeight);
+      EXPECT_LT(first.height(), 2 * lineHeight);
+    } else {
+      EXPECT_EQ(shown.height(), first.height()) << c.narrowRows;
+      EXPECT_GE(shown.width(), wide) << c.narrowRows;
+      EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), wide) << c.narrowRows;
+    }
   }
 }
 

@@ -38,8 +38,9 @@ class ReplaceFiles : public gs::test::ProgramFolderTest {
   }
   gs::FileReplaceOutcome replace(const std::string& path, const std::string& search, const std::string& by) {
     QDir().mkpath(programPath("backups"));
-    return gs::ReplaceInFile(path, gs::QueryFileKindOf(path), gs::PrepareReplaceText(search),
-                             gs::PrepareReplaceText(by), programPath("backups").toStdString());
+    return gs::ReplaceInFiles({path}, gs::PrepareReplaceText(search), gs::PrepareReplaceText(by),
+                              programPath("backups").toStdString())
+        .front();
   }
 };
 
@@ -84,6 +85,59 @@ TEST_F(ReplaceFiles, FilesWithoutAnOccurrenceOrUnfitToWriteStayAsTheyWere) {
   EXPECT_EQ(gs::test::ReadFile(QString::fromStdString(untouched)), clean);
   EXPECT_EQ(QFileInfo(QString::fromStdString(untouched)).lastModified(), before);
   EXPECT_TRUE(backups().isEmpty()) << backups().join(", ").toStdString();
+}
+
+// Files replaced together: each outcome stays with its own file, and a
+// backup that cannot be made leaves every file of the run as it was, with
+// no temporary left beside it.
+TEST_F(ReplaceFiles, ARunOverSeveralFilesGivesEachFileItsOwnOutcome) {
+  for (const bool backupBlocked : {false, true}) {
+    const QString folder = backupBlocked ? "blocked/" : "open/";
+    const QByteArray persian = entries({"خانه", "house"}).c_str();
+    const std::vector<std::pair<QString, QByteArray>> contents = {
+        {"fa.xml", persian},
+        {"none.xml", entries({"kitab"}).c_str()},
+        {"broken.xml", "<TEI><orth>house</TEI>"},
+        {"notes.txt", "house"},
+        {"en.xml", entries({"house", "houseboat"}).c_str()},
+    };
+    std::vector<std::string> paths;
+    for (const auto& [name, content] : contents) paths.push_back(file(folder + name, content));
+    // Without a backup folder of its own, a file's backup goes into
+    // "backup" beside it; a file of that name is in the way in the second run.
+    const QString backupFolder = programPath("files/" + folder + "backup");
+    if (backupBlocked) writeProgramFile("files/" + folder + "backup", "in the way");
+    const std::vector<gs::FileReplaceOutcome> outcomes =
+        gs::ReplaceInFiles(paths, "house", "منزل", "");
+    ASSERT_EQ(outcomes.size(), paths.size());
+    using R = gs::FileReplaceResult;
+    const std::vector<std::pair<R, int64_t>> expected =
+        backupBlocked ? std::vector<std::pair<R, int64_t>>{{R::Refused, 1}, {R::Unchanged, 0}, {R::Refused, 0},
+                                                           {R::Unchanged, 0}, {R::Refused, 2}}
+                      : std::vector<std::pair<R, int64_t>>{{R::Written, 1}, {R::Unchanged, 0}, {R::Refused, 0},
+                                                           {R::Unchanged, 0}, {R::Written, 2}};
+    for (size_t i = 0; i < paths.size(); ++i) {
+      EXPECT_EQ(outcomes[i].result, expected[i].first) << paths[i] << " " << outcomes[i].reason;
+      EXPECT_EQ(outcomes[i].count, expected[i].second) << paths[i];
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+      const bool written = outcomes[i].result == R::Written;
+      EXPECT_EQ(gs::test::ReadFile(QString::fromStdString(paths[i])) == contents[i].second, !written) << paths[i];
+    }
+    if (!backupBlocked)
+      EXPECT_EQ(gs::test::ReadFile(QString::fromStdString(paths[0])), QByteArray(entries({"خانه", "منزل"}).c_str()));
+    QStringList files = {"broken.xml", "en.xml", "fa.xml", "none.xml", "notes.txt"};
+    if (backupBlocked) files.prepend("backup");
+    EXPECT_EQ(QDir(programPath("files/" + folder)).entryList(QDir::Files, QDir::Name), files);
+    if (backupBlocked) {
+      EXPECT_NE(outcomes[0].reason, "");
+    } else {
+      const QStringList made = QDir(backupFolder).entryList(QDir::Files, QDir::Name);
+      ASSERT_EQ(made.size(), 2);
+      EXPECT_TRUE(made[0].startsWith("en_") && made[1].startsWith("fa_")) << made.join(", ").toStdString();
+      EXPECT_EQ(gs::test::ReadFile(backupFolder + "/" + made[1]), persian);
+    }
+  }
 }
 
 TEST(QueryIds, TemplatesChooseTheirKindByTheBracePart) {

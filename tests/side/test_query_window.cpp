@@ -192,8 +192,10 @@ TEST_F(QueryFilesWindow, FileHitsCycleTheirColoursAndXPathHitsComeLast) {
   put("g.txt", "Haus\n");
   put("h.html", "<p>\n<b>haus</b>\n");
   put("i.xml", "<broken>Haus");
+  // Parses into a tree, but a prefix is not declared: not well-formed either.
+  put("j.xml", "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\n<entry><orth>Haus</orth><x:y/></entry>\n</TEI>\n");
   showFolder();
-  ASSERT_EQ(Form1->ShellListView1->Count(), 9);
+  ASSERT_EQ(Form1->ShellListView1->Count(), 10);
 
   query("(files)", "haus");
   const QString f = folder;
