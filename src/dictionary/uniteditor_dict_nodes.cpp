@@ -7,8 +7,12 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTabWidget>
+#include <libxml/tree.h>
+
+#include <cstring>
 #include <map>
 #include <unordered_set>
+#include <vector>
 
 #include "dict_nodes.h"
 #include "lz_clipboard.h"
@@ -23,6 +27,64 @@
 #include "unitpreview.h"
 
 namespace {
+
+// An attribute's value; most are one text node, read in place.
+std::string attributeValue(const xmlAttr* attribute) {
+  const xmlNode* text = attribute->children;
+  if (text && text->type == XML_TEXT_NODE && !text->next && text->content)
+    return reinterpret_cast<const char*>(text->content);
+  xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attribute));
+  std::string copy = value ? reinterpret_cast<const char*>(value) : "";
+  xmlFree(value);
+  return copy;
+}
+
+bool named(const xmlAttr* attribute, const char* name, const xmlChar* space) {
+  if (strcmp(reinterpret_cast<const char*>(attribute->name), name) != 0) return false;
+  if (!space) return attribute->ns == nullptr;
+  return attribute->ns && xmlStrEqual(attribute->ns->href, space);
+}
+
+// The example pointers of a dictionary (the targets of TEI ref elements
+// of type "example", in document order) and the xml:ids of its examples
+// (TEI cit elements of type "example"), found in one walk of the tree:
+// on a large dictionary the tree is far larger than the processor's
+// caches, so each further pass over it costs as much again.
+struct ExamplePointers {
+  std::vector<std::string> targets;
+  std::vector<std::string> ids;
+};
+
+ExamplePointers FindExamplePointers(const xmlDoc* doc) {
+  ExamplePointers found;
+  const auto tei = reinterpret_cast<const xmlChar*>(TEI_NAMESPACE.c_str());
+  const auto example = [](const xmlNode* element) {
+    for (const xmlAttr* a = element->properties; a; a = a->next)
+      if (named(a, "type", nullptr)) return attributeValue(a) == "example";
+    return false;
+  };
+  const auto collect = [](const xmlNode* element, const char* name, const xmlChar* space, std::vector<std::string>& into) {
+    for (const xmlAttr* a = element->properties; a; a = a->next)
+      if (named(a, name, space)) into.push_back(attributeValue(a));
+  };
+  const xmlNode* root = xmlDocGetRootElement(doc);
+  for (const xmlNode* node = root; node;) {
+    if (node->type == XML_ELEMENT_NODE) {
+      if (node->ns && xmlStrEqual(node->ns->href, tei)) {
+        const char* name = reinterpret_cast<const char*>(node->name);
+        if (strcmp(name, "ref") == 0 && example(node)) collect(node, "target", nullptr, found.targets);
+        if (strcmp(name, "cit") == 0 && example(node)) collect(node, "id", XML_XML_NAMESPACE, found.ids);
+      }
+      if (node->children) {
+        node = node->children;
+        continue;
+      }
+    }
+    while (node != root && !node->next) node = node->parent;
+    node = node == root ? nullptr : node->next;
+  }
+  return found;
+}
 
 void traceToInspector(const std::string& trace) {
   if (!frPreview) return;
@@ -104,13 +166,13 @@ void TfrEditor::miCheckExamplePointersClick() {
     return;
   }
   // A hash set: the look-ups cost the same per pointer whatever the size
-  // of the dictionary. "/descendant::" walks the tree once, where "//x[...]"
-  // gathers every node of the document first and then their children.
-  const gs::XmlNodeList ids = dom.selectNodes("/descendant::tei:cit[@type=\"example\"]/@xml:id");
+  // of the dictionary.
+  const ExamplePointers pointers = FindExamplePointers(dom.rawDoc());
   std::unordered_set<std::string> known;
-  known.reserve(static_cast<size_t>(ids.length()));
-  for (const gs::XmlNode& id : ids) known.insert(R_("#", "", id.text()));
-  const gs::XmlNodeList targets = dom.selectNodes("/descendant::tei:ref[@type=\"example\"]/@target");
+  known.reserve(pointers.ids.size());
+  for (const std::string& id : pointers.ids) known.insert(R_("#", "", id));
+  const std::vector<std::string>& targets = pointers.targets;
+  const int pointerCount = static_cast<int>(targets.size());
   std::string problems;
   int count = 0;
   QLabel* progress = sbMainEditor->Panel(3);
@@ -119,14 +181,14 @@ void TfrEditor::miCheckExamplePointersClick() {
   // so a count of pointers between showings would make a large dictionary
   // pay for more repaints than the look-ups themselves.
   QElapsedTimer sinceShown;
-  for (int i = 0; i < targets.length(); ++i) {
-    const std::string target = R_("#", "", targets.item(i).text());
+  for (int i = 0; i < pointerCount; ++i) {
+    const std::string target = R_("#", "", targets[static_cast<size_t>(i)]);
     if (!target.empty() && !known.contains(target)) {
       problems += target + "\r\n";
       ++count;
     }
-    if (!sinceShown.isValid() || sinceShown.elapsed() >= 100 || i + 1 == targets.length()) {
-      SetText(progress, i, targets.length() - 1);
+    if (!sinceShown.isValid() || sinceShown.elapsed() >= 100 || i + 1 == pointerCount) {
+      SetText(progress, i, pointerCount - 1);
       SetText(found, QString::number(count));
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       sinceShown.start();

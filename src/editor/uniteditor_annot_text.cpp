@@ -5,7 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <deque>
-#include <unordered_map>
+#include <vector>
 
 #include "annot_plain_tokens.h"
 #include "lz_doctext.h"
@@ -39,6 +39,67 @@ size_t findAnaNoCase(std::string_view line) {
       return i;
   return std::string_view::npos;
 }
+
+// The structures made so far by their case keys: one flat table with open
+// addressing that grows by doubling, so a token line already met is found
+// without an allocation, touching one slot of 8 bytes and the one key whose
+// hash matches. Keys holds the case keys in the order they were added.
+class CaseKeyIndex {
+ public:
+  explicit CaseKeyIndex(const std::vector<std::string>& Keys) : keys_(Keys), slots_(1024) {}
+
+  // The index of Key in Keys, or the index it gets when added (Added true):
+  // the caller then appends it to Keys.
+  size_t Find(std::string_view Key, bool& Added) {
+    const uint32_t hash = hashOf(Key);
+    Slot& slot = slots_[find(Key, hash)];
+    Added = slot.index == 0;
+    if (Added) {
+      slot = {hash, static_cast<uint32_t>(keys_.size() + 1)};
+      if (++used_ * 2 > slots_.size()) grow();
+      return keys_.size();
+    }
+    return slot.index - 1;
+  }
+
+ private:
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t index = 0;  // the key's index + 1; 0: empty
+  };
+
+  static uint32_t hashOf(std::string_view Key) {
+    const size_t hash = std::hash<std::string_view>{}(Key);
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+  }
+
+  // The slot that holds Key, or the empty slot where it would go. A key
+  // being added has its slot but not yet its place in Keys.
+  size_t find(std::string_view Key, uint32_t Hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = Hash & mask;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.index == 0 || (slot.hash == Hash && slot.index <= keys_.size() && keys_[slot.index - 1] == Key))
+        return at;
+    }
+  }
+
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.index == 0) continue;
+      size_t at = slot.hash & mask;
+      while (slots_[at].index != 0) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  const std::vector<std::string>& keys_;
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
 
 // Opening and closing div tags from Pos on, counted until the div opened
 // first is closed; true when that happens, with Pos after its "</div>".
@@ -277,37 +338,53 @@ std::string TokFileName(const std::string& FileName, bool& Changed) {
 
 CreatedAnnotations CreateAnnotations(std::string_view Text, const std::string& Template,
                                      const std::function<std::string(const std::string&)>& Transliterate) {
-  struct Structure {
-    std::string key, id, xml, link;
-  };
-  std::vector<Structure> structures;
-  std::unordered_map<std::string, size_t> byCaseKey;
+  // The structures in the order they are made; caseKeys[i] is structure i's.
+  std::vector<FsEntry> structures;
+  std::vector<std::string> caseKeys;
+  CaseKeyIndex index(caseKeys);
   CreatedAnnotations result;
-  result.text.reserve(Text.size() + Text.size() / 4);
-  for (std::string_view line : gs::TextLines(Text)) {
+  // Room for a link on most lines: the text is never copied to grow.
+  result.text.reserve(Text.size() + Text.size() / 2);
+  std::string key;
+  size_t start = 0;
+  while (start < Text.size()) {
+    // One line, its break CR LF, LF or CR.
+    size_t end = start;
+    while (end < Text.size() && Text[end] != '\r' && Text[end] != '\n') ++end;
+    const std::string_view line = Text.substr(start, end - start);
+    start = end + (end + 1 < Text.size() && Text[end] == '\r' && Text[end + 1] == '\n' ? 2 : 1);
+
     const size_t first = line.find_first_not_of(" \t");
-    const std::string_view start = first == std::string_view::npos ? std::string_view() : line.substr(first, 4);
-    const bool token = (start.size() >= 3 && start[0] == '<' && (start[1] | 0x20) == 'w' && start[2] == ' ') ||
-                       (start.size() >= 4 && start[0] == '<' && (start[1] | 0x20) == 'p' && (start[2] | 0x20) == 'c' &&
-                        start[3] == ' ');
+    const std::string_view head = first == std::string_view::npos ? std::string_view() : line.substr(first, 4);
+    const bool token = (head.size() >= 3 && head[0] == '<' && (head[1] | 0x20) == 'w' && head[2] == ' ') ||
+                       (head.size() >= 4 && head[0] == '<' && (head[1] | 0x20) == 'p' && (head[2] | 0x20) == 'c' &&
+                        head[3] == ' ');
     if (!token) {
       result.text.append(line);
       result.text += KCrLf;
       continue;
     }
-    std::string key = TokenText(std::string(line));
+    key.clear();
+    AppendWithoutTags(line, key);
+    const std::string_view trimmed = gs::TrimmedView(key);
+    key.erase(static_cast<size_t>(trimmed.data() - key.data()) + trimmed.size());
+    key.erase(0, static_cast<size_t>(trimmed.data() - key.data()));
     if (Transliterate) key = Transliterate(key);
-    auto [it, added] = byCaseKey.try_emplace(caseKey(key), structures.size());
+    std::string folded = caseKey(key);
+    bool added = false;
+    const size_t n = index.Find(folded, added);
     if (added) {
-      const std::string id = "anid_" + std::to_string(structures.size() + 1);
-      structures.push_back({key, id, FeatureStructure(Template, id, key, false), "ana=\"#" + id + "\""});
+      caseKeys.push_back(std::move(folded));
+      const std::string id = "anid_" + std::to_string(n + 1);
+      structures.push_back({key, FeatureStructure(Template, id, key, false), id});
     }
-    const std::string& link = structures[it->second].link;
+    const std::string& id = structures[n].id;
+    const auto appendLink = [&] { ((result.text += "ana=\"#") += id) += '"'; };
     const size_t ana = findAnaNoCase(line);
     const size_t valueEnd = ana == std::string_view::npos ? ana : line.find('"', ana + 6);
     if (ana != std::string_view::npos && valueEnd != std::string_view::npos) {
       result.text.append(line.substr(0, ana + 1));
-      result.text += link;
+      appendLink();
       result.text.append(line.substr(valueEnd + 1));
     } else if (ana != std::string_view::npos) {
       result.text.append(line);
@@ -316,7 +393,8 @@ CreatedAnnotations CreateAnnotations(std::string_view Text, const std::string& T
       size_t done = 0;
       for (size_t at = line.find("xml:id"); at != std::string_view::npos; at = line.find("xml:id", at + 6)) {
         result.text.append(line.substr(done, at - done));
-        (result.text += link) += ' ';
+        appendLink();
+        result.text += ' ';
         done = at;
       }
       result.text.append(line.substr(done));
@@ -326,11 +404,9 @@ CreatedAnnotations CreateAnnotations(std::string_view Text, const std::string& T
   // Alphabetical without regard to case.
   std::vector<size_t> order(structures.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::vector<std::string> keys(structures.size());
-  for (const auto& [k, i] : byCaseKey) keys[i] = k;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return caseKeys[a] < caseKeys[b]; });
   result.entries.reserve(structures.size());
-  for (size_t i : order) result.entries.push_back({structures[i].key, std::move(structures[i].xml), structures[i].id});
+  for (size_t i : order) result.entries.push_back(std::move(structures[i]));
   return result;
 }
 

@@ -213,6 +213,28 @@ TEST(AnnotText, CreateAnnotationsLinksEveryToken) {
   EXPECT_EQ(created.entries[3].xml, "<fs xml:id=\"anid_1\"><f name=\"trans\"><string>Rome</string></f></fs>");
 }
 
+TEST(AnnotText, CreateAnnotationsFindsEveryTokenOfALargeVocabulary) {
+  // Thousands of different tokens, each met again later in capitals, on
+  // lines ending in LF alone: every repeat is linked to its first
+  // occurrence's structure, and each line comes out ending in CR LF.
+  const int words = 3000;
+  std::string text, expected;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < words; ++i) {
+      const std::string n = std::to_string(i);
+      const std::string token = (pass == 0 ? "t" : "T") + n;
+      text += "  <w xml:id=\"w" + n + "_" + std::to_string(pass) + "\">" + token + "</w>\n";
+      expected += "  <w ana=\"#anid_" + std::to_string(i + 1) + "\" xml:id=\"w" + n + "_" + std::to_string(pass) + "\">" +
+                  token + "</w>\r\n";
+    }
+  }
+  const CreatedAnnotations created = CreateAnnotations(text, "<fs xml:id=\"{id}\">{trans}</fs>", nullptr);
+  EXPECT_EQ(created.text, expected);
+  ASSERT_EQ(created.entries.size(), static_cast<size_t>(words));
+  EXPECT_EQ(created.entries.front().display + "=" + created.entries.front().id, "t0=anid_1");
+  EXPECT_EQ(created.entries.back().display + "=" + created.entries.back().id, "t999=anid_1000");
+}
+
 TEST(AnnotText, CreateAnnotationsKeepsPersianLetters) {
   // "کتاب‌ها" with its zero-width non-joiner, once as written and once
   // from a transliteration.
