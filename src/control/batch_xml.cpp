@@ -207,21 +207,19 @@ std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, 
   if (!EncodeDocumentText(Text, Format, true, bytes, error)) return error;
   const bool exists = FileExists_(Path);
   try {
-    if (BackupFolder && exists) {
-      const std::string backup = Syn_Backup(*BackupFolder, Path);
-      if (Backup) *Backup = backup;
+    if (!exists) {
+      EnsureDirectories(Path);
+      // A new file has nothing earlier to lose: written straight, without a
+      // temporary copy and a flush to disk (a run over a thousand files
+      // would otherwise wait for the disk a thousand times).
+      if (WriteNewFile(Path, bytes)) return {};
     }
-    EnsureDirectories(Path);
+    // The old file becomes the backup (a second name of it where it has no
+    // other) once the new bytes are on disk beside it.
+    return ReplaceDocumentBytes(bytes, Path, exists ? BackupFolder : std::nullopt, Backup);
   } catch (const std::exception& e) {
     return e.what();
   }
-  // A new file has nothing earlier to lose: written straight, without a
-  // temporary copy and a flush to disk (a run over a thousand files would
-  // otherwise wait for the disk a thousand times).
-  if (!exists && WriteNewFile(Path, bytes)) return {};
-  QString reason;
-  if (!WriteFileAtomically(QString::fromStdString(Path), bytes, &reason)) return reason.toStdString();
-  return {};
 }
 
 // One stat a path: a merge over ten thousand files compares each with its

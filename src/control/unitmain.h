@@ -43,6 +43,9 @@ class TStatusBar;
 class TStringList;
 class QWebEngineView;
 class TfrEditor;
+namespace gs {
+class OverlappedTasks;
+}
 
 class TForm1 : public TForm {
   Q_OBJECT
@@ -319,8 +322,9 @@ class TForm1 : public TForm {
 
   // Sentence de-duplication (unitmain_dedup.cpp)
   void StartDeduplcation();
-  // De-duplicates one file against GlobalMatchList; saves it when changed.
-  void DeduplicateFiles(const std::string& FN_);
+  // De-duplicates one file against GlobalMatchList; when changed, its
+  // write goes to Writes.
+  void DeduplicateFiles(const std::string& FN_, gs::OverlappedTasks& Writes);
   void cbDeduplElementKeyDown(QKeyEvent* Key);
   // The texts seen in the current run, case-folded; null between runs.
   // Shared with the comparing work, which a STOP leaves to run out alone.

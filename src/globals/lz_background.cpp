@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -98,6 +99,38 @@ bool RunBesidePumpUntil(std::function<void()> Work, const std::function<void()>&
     if (Stopped()) return false;
     Pump();
   }
+  return true;
+}
+
+OverlappedTasks::OverlappedTasks(int Width, std::function<void()> Pump)
+    : pump_(std::move(Pump)), width_(static_cast<size_t>(std::max(1, Width))) {
+  pool_.setMaxThreadCount(Width);
+}
+
+OverlappedTasks::~OverlappedTasks() { pool_.waitForDone(); }
+
+void OverlappedTasks::Start(std::function<std::string()> Task, std::function<void(const std::string&)> Done) {
+  while (handOverFirst(false)) {
+  }
+  while (pending_.size() >= width_) handOverFirst(true);
+  auto task = std::make_shared<std::packaged_task<std::string()>>(std::move(Task));
+  pending_.push_back({task->get_future(), std::move(Done)});
+  pool_.start([task] { (*task)(); });
+}
+
+void OverlappedTasks::Finish() {
+  while (handOverFirst(true)) {
+  }
+}
+
+bool OverlappedTasks::handOverFirst(bool Wait) {
+  if (pending_.empty()) return false;
+  std::future<std::string>& first = pending_.front().outcome;
+  if (!Wait && first.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  while (first.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) pump_();
+  Pending done = std::move(pending_.front());
+  pending_.pop_front();
+  done.done(done.outcome.get());
   return true;
 }
 

@@ -2,8 +2,12 @@
 // done beside the user-interface thread, which keeps answering meanwhile.
 #pragma once
 
+#include <QThreadPool>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <future>
+#include <string>
 
 namespace gs {
 
@@ -44,5 +48,37 @@ void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, c
 // widget and throw nothing (what it throws is dropped).
 bool RunBesidePumpUntil(std::function<void()> Work, const std::function<void()>& Pump,
                         const std::function<bool()>& Stopped);
+
+// Tasks run beside the calling thread, up to Width of them at once: writes
+// that each flush a file to disk overlap, and the disk takes their flushes
+// together. The calling thread hands each task's outcome to its Done, in
+// the order the tasks were started, and calls Pump while it waits.
+class OverlappedTasks {
+ public:
+  OverlappedTasks(int Width, std::function<void()> Pump);
+  // Waits for the tasks under way; outcomes not handed over are dropped.
+  ~OverlappedTasks();
+  OverlappedTasks(const OverlappedTasks&) = delete;
+  OverlappedTasks& operator=(const OverlappedTasks&) = delete;
+  // Starts Task once fewer than Width are under way, handing over the
+  // outcomes that are there. Task must own what it uses and touch no widget.
+  void Start(std::function<std::string()> Task, std::function<void(const std::string&)> Done);
+  // Waits for every task and hands over every outcome.
+  void Finish();
+
+ private:
+  struct Pending {
+    std::future<std::string> outcome;
+    std::function<void(const std::string&)> done;
+  };
+  // Hands over the first task's outcome, waiting for it when Wait is true;
+  // false when there is none to hand over.
+  bool handOverFirst(bool Wait);
+
+  QThreadPool pool_;
+  std::function<void()> pump_;
+  std::deque<Pending> pending_;
+  size_t width_;
+};
 
 }  // namespace gs

@@ -81,23 +81,29 @@ bool DocumentFileBytes(const std::string& Text, const gs::DocumentFormat& Format
 
 void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
                         const std::optional<std::string>& BackupFolder) {
+  const std::string reason = ReplaceDocumentBytes(Bytes, FilePath, BackupFolder);
+  if (!reason.empty()) throw gs::Error("Could not write " + FilePath + ": " + reason);
+}
+
+std::string ReplaceDocumentBytes(const std::string& Bytes, const std::string& FilePath,
+                                 const std::optional<std::string>& BackupFolder, std::string* Backup) {
   EnsureDirectories(FilePath);
   QString reason;
   // The backup is made only once the new bytes are on disk beside the file:
   // a save that is refused (read-only file, full disk) leaves no backup.
-  std::string linkedBackup;
+  std::string made;
+  bool linked = false;
   const auto backup = [&] {
-    if (!BackupFolder) return;
-    bool linked = false;
-    const std::string made = Syn_BackupBeforeReplace(*BackupFolder, FilePath, linked);
-    if (linked) linkedBackup = made;
+    if (BackupFolder) made = Syn_BackupBeforeReplace(*BackupFolder, FilePath, linked);
   };
   if (!gs::WriteFileAtomically(QString::fromStdString(FilePath), Bytes, &reason, backup)) {
     // The file was not replaced: a backup that is a second name of it
     // would change with it, and none is needed.
-    if (!linkedBackup.empty()) ::unlink(linkedBackup.c_str());
-    throw gs::Error("Could not write " + FilePath + ": " + reason.toStdString());
+    if (linked) ::unlink(made.c_str());
+    return reason.toStdString();
   }
+  if (Backup) *Backup = made;
+  return std::string();
 }
 
 bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,

@@ -55,6 +55,11 @@ bool DocumentFileBytes(const std::string& Text, const gs::DocumentFormat& Format
                        std::string& Refusal);
 void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
                         const std::optional<std::string>& BackupFolder);
+// WriteDocumentBytes that gives the system's reason instead of throwing
+// when the file cannot be written (empty when done) and the backup's path
+// in Backup. A backup folder that cannot be made still throws.
+std::string ReplaceDocumentBytes(const std::string& Bytes, const std::string& FilePath,
+                                 const std::optional<std::string>& BackupFolder, std::string* Backup = nullptr);
 // SaveDocumentFile with the pane's text and format, then "Saved to " +
 // FilePath.
 bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,
