@@ -203,6 +203,11 @@ std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, 
   if (parseError.errorCode != 0)
     return "not well-formed: " + parseError.reason + " (line " + Int2Str(parseError.line) + ", position " +
            Int2Str(parseError.linepos) + ")";
+  return WriteWellFormedXmlText(Text, Format, Path, BackupFolder, Backup);
+}
+
+std::string WriteWellFormedXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
+                                   const std::optional<std::string>& BackupFolder, std::string* Backup) {
   std::string bytes, error;
   if (!EncodeDocumentText(Text, Format, true, bytes, error)) return error;
   const bool exists = FileExists_(Path);

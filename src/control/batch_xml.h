@@ -66,13 +66,16 @@ std::string InternalTargetsReport(const XmlDocument& Doc);
 std::string TableRows(const std::string& Text);
 
 // Writes XML text to Path in Format: an existing file is replaced through a
-// temporary file, a new one written straight. Refused when it is not
-// well-formed or the encoding cannot hold it; an existing file gets a
-// dated backup first when BackupFolder is given (an empty one
-// puts it in a "backup" folder beside the file; its path goes to Backup
-// when given). Empty when written; otherwise the reason.
+// temporary file flushed to disk, a new one written straight. Refused when
+// it is not well-formed or the encoding cannot hold it; an existing file
+// gets a dated backup, once the new bytes are on disk, when BackupFolder is
+// given (an empty one puts it in a "backup" folder beside the file; its
+// path goes to Backup when given). Empty when written; otherwise the reason.
 std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
                          const std::optional<std::string>& BackupFolder, std::string* Backup = nullptr);
+// WriteXmlText for a text the caller has found well-formed already.
+std::string WriteWellFormedXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
+                                   const std::optional<std::string>& BackupFolder, std::string* Backup = nullptr);
 
 // True when the two paths name the same file (also through symbolic or
 // hard links); false when either is missing.
