@@ -96,11 +96,11 @@ std::vector<std::string> TemplatePlaceholders(const std::string& Templ) {
 }
 
 std::string FillLineTemplate(const std::string& Templ, const std::vector<std::string>& Placeholders,
-                             const XmlNode& Node) {
+                             const XmlNode& Node, XmlNodeSelector& Selector) {
   std::string line = Templ;
   for (const std::string& xpath : Placeholders) {
     const std::string marker = "{" + xpath + "}";
-    for (const XmlNode& found : Node.selectNodes(xpath)) {
+    for (const XmlNode& found : Selector.selectNodes(Node, xpath)) {
       const std::string text = found.text();
       if (StrExists(text)) line = R_(marker, text, line);
     }

@@ -12,6 +12,7 @@
 
 #include "lz_doctext.h"
 #include "lz_xml.h"
+#include "lz_xml_selector.h"
 
 class TStringList;
 
@@ -24,9 +25,10 @@ namespace gs::batch {
 std::vector<std::string> TemplatePlaceholders(const std::string& Templ);
 // The template with each placeholder "{P}" replaced by the text of the
 // first node P selects from Node whose text is not blank, or by nothing.
-// An XPath error arrives as gs::Error.
+// An XPath error arrives as gs::Error. Selector is one of Node's document,
+// kept for all its nodes.
 std::string FillLineTemplate(const std::string& Templ, const std::vector<std::string>& Placeholders,
-                             const XmlNode& Node);
+                             const XmlNode& Node, XmlNodeSelector& Selector);
 
 // The values of the xslt instruction (a line holding "<?xslt " among the
 // first eleven lines; a later one overrides an earlier one). The path
