@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -72,6 +73,7 @@ std::string CopyToNewPlace(const std::string& From, const std::string& To, const
 
 // What became of one file of a run.
 struct RenameOutcome {
+  bool done = false;   // reached before a Stop
   bool tried = false;  // the new name differs from the old one
   bool copy = false;   // the new name is in another folder
   std::string reason;  // why it was not done; empty when done
@@ -132,7 +134,7 @@ void TForm1::RenameCopyFiles() {
     MessBox("List length differs");
     return;
   }
-  BatchRun run(this, "Renaming", false);
+  BatchRun run(this, "Renaming", true);
   if (run.Refused()) return;
   const std::vector<std::string> files = FileList1Paths();
   const std::vector<std::string> names = PaneLines(smNewFiles);
@@ -144,11 +146,14 @@ void TForm1::RenameCopyFiles() {
   std::vector<RenameOutcome> outcomes(files.size());
   // The files are renamed or copied one after another on a helper thread
   // (copies wait for the disk); this one logs each outcome in order and
-  // shows the progress.
+  // shows the progress. STOP ends the run before the next file.
+  std::atomic<bool> stopped{false};
   const auto apply = [&](size_t i) {
+    if (stopped.load(std::memory_order_relaxed)) return false;
     const std::string& from = files[i];
     const std::string& to = names[i];
     RenameOutcome& outcome = outcomes[i];
+    outcome.done = true;
     if (from == to) return true;
     outcome.tried = true;
     outcome.copy = ExtractFileDirectory_(from) != ExtractFileDirectory_(to);
@@ -169,7 +174,6 @@ void TForm1::RenameCopyFiles() {
     if (outcome.reason.empty()) given.emplace(target, from);
     return true;
   };
-  std::vector<size_t> failed;
   int replaced = 0;
   const auto show = [&](size_t i) {
     const RenameOutcome& outcome = outcomes[i];
@@ -182,14 +186,26 @@ void TForm1::RenameCopyFiles() {
                                              : " (the file there before is kept as " + outcome.backup + ")"));
       } else {
         LogBatchStep((outcome.copy ? "Not copied: " : "Not renamed: ") + step + ": " + outcome.reason);
-        failed.push_back(i);
       }
     }
     pb2->setValue(static_cast<int>(i));
   };
   StartBatchProgress(files.size());
-  gs::RunItemsBesidePump(files.size(), apply, show, [this] { PumpBatchEvents(); });
-  // What failed stays listed, so that it can be mended and run again.
+  gs::RunItemsBesidePump(files.size(), apply, show, [&] {
+    PumpBatchEvents();
+    if (!GlobalGo) stopped = true;
+  });
+  // What failed or was not reached stays listed, so that it can be mended
+  // and run again.
+  std::vector<size_t> failed;
+  size_t notReached = 0;
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    if (!outcomes[i].done) ++notReached;
+    if (!outcomes[i].done || !outcomes[i].reason.empty()) failed.push_back(i);
+  }
+  if (notReached > 0)
+    LogBatchStep("Stopped: " + Int2Str(notReached) +
+                 (notReached == 1 ? " file was left as it was" : " files were left as they were"));
   lbFileList->clear();
   std::string rest;
   for (size_t n = 0; n < failed.size(); ++n) {
