@@ -63,10 +63,12 @@ int FirstDifferingName(const std::vector<std::string>& A, const std::vector<std:
 std::string MergedPage(const std::string& Path, const std::string& FacsExtension, std::string& Problem) {
   Problem.clear();
   const bool xml = HasExt(Path, {"xml"});
-  if (!FileExists_(Path) || !(xml || HasExt(Path, {"txt"}))) return {};
+  if (!(xml || HasExt(Path, {"txt"}))) return {};
   std::string text, error;
   DocumentFormat format;
   const bool read = ReadDocumentText(Path, xml, text, format, error);
+  // Whether the file is there is asked only when it could not be read.
+  if (!read && !FileExists_(Path)) return {};
   if (!read && !xml) {
     Problem = Path + ": " + error;
     return {};

@@ -96,11 +96,11 @@ std::vector<std::string> TemplatePlaceholders(const std::string& Templ) {
 }
 
 std::string FillLineTemplate(const std::string& Templ, const std::vector<std::string>& Placeholders,
-                             const XmlNode& Node) {
+                             const XmlNode& Node, XmlNodeSelector& Selector) {
   std::string line = Templ;
   for (const std::string& xpath : Placeholders) {
     const std::string marker = "{" + xpath + "}";
-    for (const XmlNode& found : Node.selectNodes(xpath)) {
+    for (const XmlNode& found : Selector.selectNodes(Node, xpath)) {
       const std::string text = found.text();
       if (StrExists(text)) line = R_(marker, text, line);
     }
@@ -203,25 +203,28 @@ std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, 
   if (parseError.errorCode != 0)
     return "not well-formed: " + parseError.reason + " (line " + Int2Str(parseError.line) + ", position " +
            Int2Str(parseError.linepos) + ")";
+  return WriteWellFormedXmlText(Text, Format, Path, BackupFolder, Backup);
+}
+
+std::string WriteWellFormedXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
+                                   const std::optional<std::string>& BackupFolder, std::string* Backup) {
   std::string bytes, error;
   if (!EncodeDocumentText(Text, Format, true, bytes, error)) return error;
   const bool exists = FileExists_(Path);
   try {
-    if (BackupFolder && exists) {
-      const std::string backup = Syn_Backup(*BackupFolder, Path);
-      if (Backup) *Backup = backup;
+    if (!exists) {
+      EnsureDirectories(Path);
+      // A new file has nothing earlier to lose: written straight, without a
+      // temporary copy and a flush to disk (a run over a thousand files
+      // would otherwise wait for the disk a thousand times).
+      if (WriteNewFile(Path, bytes)) return {};
     }
-    EnsureDirectories(Path);
+    // The old file becomes the backup (a second name of it where it has no
+    // other) once the new bytes are on disk beside it.
+    return ReplaceDocumentBytes(bytes, Path, exists ? BackupFolder : std::nullopt, Backup);
   } catch (const std::exception& e) {
     return e.what();
   }
-  // A new file has nothing earlier to lose: written straight, without a
-  // temporary copy and a flush to disk (a run over a thousand files would
-  // otherwise wait for the disk a thousand times).
-  if (!exists && WriteNewFile(Path, bytes)) return {};
-  QString reason;
-  if (!WriteFileAtomically(QString::fromStdString(Path), bytes, &reason)) return reason.toStdString();
-  return {};
 }
 
 // One stat a path: a merge over ten thousand files compares each with its

@@ -12,6 +12,7 @@
 
 #include "lz_doctext.h"
 #include "lz_xml.h"
+#include "lz_xml_selector.h"
 
 class TStringList;
 
@@ -24,9 +25,10 @@ namespace gs::batch {
 std::vector<std::string> TemplatePlaceholders(const std::string& Templ);
 // The template with each placeholder "{P}" replaced by the text of the
 // first node P selects from Node whose text is not blank, or by nothing.
-// An XPath error arrives as gs::Error.
+// An XPath error arrives as gs::Error. Selector is one of Node's document,
+// kept for all its nodes.
 std::string FillLineTemplate(const std::string& Templ, const std::vector<std::string>& Placeholders,
-                             const XmlNode& Node);
+                             const XmlNode& Node, XmlNodeSelector& Selector);
 
 // The values of the xslt instruction (a line holding "<?xslt " among the
 // first eleven lines; a later one overrides an earlier one). The path
@@ -66,13 +68,16 @@ std::string InternalTargetsReport(const XmlDocument& Doc);
 std::string TableRows(const std::string& Text);
 
 // Writes XML text to Path in Format: an existing file is replaced through a
-// temporary file, a new one written straight. Refused when it is not
-// well-formed or the encoding cannot hold it; an existing file gets a
-// dated backup first when BackupFolder is given (an empty one
-// puts it in a "backup" folder beside the file; its path goes to Backup
-// when given). Empty when written; otherwise the reason.
+// temporary file flushed to disk, a new one written straight. Refused when
+// it is not well-formed or the encoding cannot hold it; an existing file
+// gets a dated backup, once the new bytes are on disk, when BackupFolder is
+// given (an empty one puts it in a "backup" folder beside the file; its
+// path goes to Backup when given). Empty when written; otherwise the reason.
 std::string WriteXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
                          const std::optional<std::string>& BackupFolder, std::string* Backup = nullptr);
+// WriteXmlText for a text the caller has found well-formed already.
+std::string WriteWellFormedXmlText(const std::string& Text, const DocumentFormat& Format, const std::string& Path,
+                                   const std::optional<std::string>& BackupFolder, std::string* Backup = nullptr);
 
 // True when the two paths name the same file (also through symbolic or
 // hard links); false when either is missing.

@@ -43,6 +43,9 @@ class TStatusBar;
 class TStringList;
 class QWebEngineView;
 class TfrEditor;
+namespace gs {
+class OrderedJobs;
+}
 
 class TForm1 : public TForm {
   Q_OBJECT
@@ -319,8 +322,9 @@ class TForm1 : public TForm {
 
   // Sentence de-duplication (unitmain_dedup.cpp)
   void StartDeduplcation();
-  // De-duplicates one file against GlobalMatchList; saves it when changed.
-  void DeduplicateFiles(const std::string& FN_);
+  // De-duplicates one file against GlobalMatchList; when changed, its
+  // write goes to Writes.
+  void DeduplicateFiles(const std::string& FN_, gs::OrderedJobs& Writes);
   void cbDeduplElementKeyDown(QKeyEvent* Key);
   // The texts seen in the current run, case-folded; null between runs.
   // Shared with the comparing work, which a STOP leaves to run out alone.
@@ -650,6 +654,9 @@ class TForm1 : public TForm {
   std::string GlobalXsltPath();
   // One line of a batch run in the log window.
   static void LogBatchStep(const std::string& Line);
+  // What a write of a batch run ends with: nothing, or the line saying it
+  // was not saved.
+  static void LogUnsaved(const std::string& Line);
   // The item of Menu with the caption Text, or nullptr.
   static QAction* MenuAction(const QMenu* Menu, const QString& Text);
   // The paths of list 1 and of the file view as they are now.

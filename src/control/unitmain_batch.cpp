@@ -233,9 +233,11 @@ void TForm1::RunExtraction() {
         // The values are shown: the blanks between inline elements stay.
         doc.setPreserveWhiteSpace(true);
         try {
-          if (doc.load(files[i]))
+          if (doc.load(files[i])) {
+            gs::XmlNodeSelector selector(doc);
             for (const gs::XmlNode& node : doc.selectNodes(xpath))
-              values[i].push_back(gs::batch::FillLineTemplate(templ, placeholders, node));
+              values[i].push_back(gs::batch::FillLineTemplate(templ, placeholders, node, selector));
+          }
         } catch (const gs::Error& e) {
           failure = e.what();
           return false;

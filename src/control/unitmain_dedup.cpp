@@ -9,6 +9,9 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
 
 #include "batch_xml.h"
 #include "control_hooks.h"
@@ -22,6 +25,9 @@
 #include "unitprot.h"
 
 namespace {
+
+// Writes under way at once: the disk takes their flushes together.
+constexpr int KDedupWritesAtOnce = 4;
 
 // The tree written back as the file had it: its own declaration, encoding
 // and line ends (the serialisation writes a plain declaration).
@@ -69,24 +75,40 @@ void TForm1::StartDeduplcation() {
   const std::vector<std::string> files = FileList1Paths();
   const int count = static_cast<int>(files.size());
   StartBatchProgress(files.size());
+  // Changed files are written (each flushed to disk) a few at once beside
+  // the comparison of the next files; a run ends only when all are written.
+  gs::OrderedJobs writes(KDedupWritesAtOnce, KDedupWritesAtOnce);
+  const auto pump = [this] { PumpBatchEvents(); };
+  // A file listed twice (or under two names) is read again only once its
+  // earlier write is done.
+  std::set<std::pair<dev_t, ino_t>> read;
   try {
     for (int i = 0; i < count && GlobalGo; ++i) {
       SetText(sbShellListView->Panel(0), QString("%1:%2").arg(i + 1).arg(count));
       pb2->setValue(i);
       PumpBatchEvents();
-      DeduplicateFiles(files[i]);
+      struct stat file {};
+      if (::stat(files[i].c_str(), &file) == 0 && !read.emplace(file.st_dev, file.st_ino).second)
+        writes.TakeAll(LogUnsaved, pump);
+      DeduplicateFiles(files[i], writes);
     }
   } catch (const gs::Error& e) {
     // An XPath the processor rejects ends the run.
+    writes.TakeAll(LogUnsaved, pump);
     MessBox(std::string(e.what()));
   }
+  writes.TakeAll(LogUnsaved, pump);
   GlobalGo = false;
   LogBatchStep("   Deduplication done ");
   // Hundreds of thousands of texts take a while to free.
   RunBesideBatch([this] { GlobalMatchList.reset(); });
 }
 
-void TForm1::DeduplicateFiles(const std::string& FN_) {
+void TForm1::LogUnsaved(const std::string& Line) {
+  if (!Line.empty()) LogBatchStep(Line);
+}
+
+void TForm1::DeduplicateFiles(const std::string& FN_, gs::OrderedJobs& Writes) {
   LogBatchStep(" Loading: " + ExtractFileName_(FN_));
   PumpBatchEvents();
   if (!GlobalMatchList || !FileExists_(FN_)) return;
@@ -136,12 +158,11 @@ void TForm1::DeduplicateFiles(const std::string& FN_) {
   PumpBatchEvents();
   if (removed == 0) return;
 
-  const std::string backupFolder = edBackupPath->text().toStdString();
-  std::string reason;
-  // The backup, the write and its sync wait for the disk.
-  RunBesideBatch([&] {
-    reason = gs::batch::WriteXmlText(changed, format, FN_, backupFolder);
-    std::string().swap(changed);
-  });
-  if (!reason.empty()) LogBatchStep("Not saved: " + ExtractFileName_(FN_) + ": " + reason);
+  Writes.Add(
+      [changed = std::move(changed), format, path = FN_, backupFolder = edBackupPath->text().toStdString()] {
+        const std::string reason = gs::batch::WriteXmlText(changed, format, path, backupFolder);
+        return reason.empty() ? reason : "Not saved: " + ExtractFileName_(path) + ": " + reason;
+      },
+      LogUnsaved, [this] { PumpBatchEvents(); });
+  Writes.TakeDone(LogUnsaved);
 }

@@ -8,10 +8,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <sys/stat.h>
 
 #include "batch_files.h"
 #include "batch_xml.h"
 #include "control_hooks.h"
+#include "lz_background.h"
 #include "lz_doctext.h"
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -26,12 +28,16 @@ namespace {
 
 std::string s(const QString& q) { return q.toStdString(); }
 
-// The listed file that Path would replace, or empty.
+// The listed file that Path would replace, or empty. One stat a listed
+// file: a merge lists thousands.
 std::string ListedFileAt(const std::string& Path, const std::vector<std::string>& Files) {
-  const QFileInfo target(QString::fromStdString(Path));
-  if (!target.exists()) return {};
-  for (const std::string& file : Files)
-    if (gs::batch::SameFile(file, Path)) return file;
+  struct stat target {};
+  if (::stat(Path.c_str(), &target) != 0) return {};
+  for (const std::string& file : Files) {
+    struct stat listed {};
+    if (::stat(file.c_str(), &listed) == 0 && listed.st_dev == target.st_dev && listed.st_ino == target.st_ino)
+      return file;
+  }
   return {};
 }
 
@@ -75,19 +81,32 @@ void TForm1::Button23Click() {
 
   const std::vector<std::string> files = FileList1Paths();
   const std::string extension = s(edFacsExtension->text());
-  std::string base, content;
-  for (size_t i = 0; i < files.size(); ++i) {
-    SetText(sb5->Panel(0), static_cast<int64_t>(i), static_cast<int64_t>(files.size()));
-    PumpBatchEvents();
-    if (i == 0) base = ExtractFileDirectory_(files[i]);
-    std::string problem;
-    const std::string page = gs::batch::MergedPage(files[i], extension, problem);
-    if (!problem.empty()) {
-      MessBox("Nothing written: " + problem);
-      return;
-    }
-    content += page;
-    LogBatchStep("Merged: " + ExtractFileName_(files[i]));
+  const std::string base = ExtractFileDirectory_(files.front());
+  // The pages are read on a helper thread, one after another, while this
+  // one puts each into the merged text in order; the first page that
+  // cannot be taken ends the run without writing anything.
+  std::vector<std::string> pages(files.size()), problems(files.size());
+  std::string content, problem;
+  gs::RunItemsBesidePump(
+      files.size(),
+      [&](size_t i) {
+        pages[i] = gs::batch::MergedPage(files[i], extension, problems[i]);
+        return problems[i].empty();
+      },
+      [&](size_t i) {
+        if (!problems[i].empty()) {
+          problem = problems[i];
+          return;
+        }
+        content += pages[i];
+        std::string().swap(pages[i]);
+        SetText(sb5->Panel(0), static_cast<int64_t>(i), static_cast<int64_t>(files.size()));
+        LogBatchStep("Merged: " + ExtractFileName_(files[i]));
+      },
+      [this] { PumpBatchEvents(); });
+  if (!problem.empty()) {
+    MessBox("Nothing written: " + problem);
+    return;
   }
 
   const std::string outPath = MkPath_({base, s(edMergedOutFN->text())});
@@ -107,7 +126,7 @@ void TForm1::Button23Click() {
       outcome = MergeOutcome::NotWellFormed;
       return;
     }
-    reason = gs::batch::WriteXmlText(result, format, outPath, backupFolder);
+    reason = gs::batch::WriteWellFormedXmlText(result, format, outPath, backupFolder);
     if (!reason.empty()) outcome = MergeOutcome::NotWritten;
   });
   switch (outcome) {

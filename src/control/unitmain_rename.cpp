@@ -13,11 +13,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
 
 #include "batch_files.h"
+#include "lz_background.h"
 #include "control_hooks.h"
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -47,14 +49,15 @@ std::string RenameFailure(const std::string& From, const std::string& To, int Er
 }
 
 // Copies From to To (folders made, an existing To backed up first, its
-// backup's path in Backup); empty when done, else the reason. An existing
-// To is replaced through a temporary file flushed to disk; a new one is
+// backup's path in Backup); empty when done, else the reason. A new To is
 // copied straight, so a run over thousands of files does not wait for the
-// disk at every file.
+// disk at every file, and is tried first: the usual case costs no checks.
+// An existing To is replaced through a temporary file flushed to disk.
 std::string CopyToNewPlace(const std::string& From, const std::string& To, const std::string& BackupFolder,
                            std::string& Backup) {
-  if (!FileExists_(From)) return "the file is not there";
   try {
+    if (gs::CopyIntoNewFile(From, To)) return std::string();
+    if (!FileExists_(From)) return "the file is not there";
     if (FileExists_(To)) {
       Backup = Syn_Backup(BackupFolder, To);
       CopyFile(From, To);
@@ -67,6 +70,15 @@ std::string CopyToNewPlace(const std::string& From, const std::string& To, const
   }
   return FileExists_(To) ? std::string() : "the copy was not made";
 }
+
+// What became of one file of a run.
+struct RenameOutcome {
+  bool done = false;   // reached before a Stop
+  bool tried = false;  // the new name differs from the old one
+  bool copy = false;   // the new name is in another folder
+  std::string reason;  // why it was not done; empty when done
+  std::string backup;  // where a file the copy replaced is kept
+};
 
 }  // namespace
 
@@ -122,54 +134,78 @@ void TForm1::RenameCopyFiles() {
     MessBox("List length differs");
     return;
   }
-  BatchRun run(this, "Renaming", false);
+  BatchRun run(this, "Renaming", true);
   if (run.Refused()) return;
   const std::vector<std::string> files = FileList1Paths();
   const std::vector<std::string> names = PaneLines(smNewFiles);
   const std::string backupFolder = s(edBackupPath->text());
-  std::vector<size_t> failed;
   // New names given in this run (as clean paths), with the file that got
   // each: a second file for one of them is a collision and is not written
   // over the first.
   std::unordered_map<std::string, std::string> given;
-  int replaced = 0;
-  StartBatchProgress(files.size());
-  for (size_t i = 0; i < files.size(); ++i) {
+  std::vector<RenameOutcome> outcomes(files.size());
+  // The files are renamed or copied one after another on a helper thread
+  // (copies wait for the disk); this one logs each outcome in order and
+  // shows the progress. STOP ends the run before the next file.
+  std::atomic<bool> stopped{false};
+  const auto apply = [&](size_t i) {
+    if (stopped.load(std::memory_order_relaxed)) return false;
     const std::string& from = files[i];
     const std::string& to = names[i];
-    if (from != to) {
-      std::string reason, backup;
-      const bool copy = ExtractFileDirectory_(from) != ExtractFileDirectory_(to);
-      const std::string target = s(QDir::cleanPath(QString::fromStdString(to)));
-      const auto earlier = given.find(target);
-      if (NotStrExists(to)) {
-        reason = "no new name";
-      } else if (!QDir::isAbsolutePath(QString::fromStdString(to))) {
-        // A relative name would land wherever the program was started.
-        reason = "not a full path";
-      } else if (earlier != given.end()) {
-        reason = "the same new name as " + earlier->second;
-      } else if (copy) {
-        // A copy waits for the disk: beside the window.
-        RunBesideBatch([&] { reason = CopyToNewPlace(from, to, backupFolder, backup); });
-      } else if (!RenameFile_(from, to)) {
-        reason = RenameFailure(from, to, errno);
-      }
-      const std::string step = from + " -> " + to;
-      if (reason.empty()) {
-        given.emplace(target, from);
-        if (!backup.empty()) ++replaced;
-        LogBatchStep((copy ? "Copied: " : "Renamed: ") + step +
-                     (backup.empty() ? std::string() : " (the file there before is kept as " + backup + ")"));
+    RenameOutcome& outcome = outcomes[i];
+    outcome.done = true;
+    if (from == to) return true;
+    outcome.tried = true;
+    outcome.copy = ExtractFileDirectory_(from) != ExtractFileDirectory_(to);
+    const std::string target = s(QDir::cleanPath(QString::fromStdString(to)));
+    const auto earlier = given.find(target);
+    if (NotStrExists(to)) {
+      outcome.reason = "no new name";
+    } else if (!QDir::isAbsolutePath(QString::fromStdString(to))) {
+      // A relative name would land wherever the program was started.
+      outcome.reason = "not a full path";
+    } else if (earlier != given.end()) {
+      outcome.reason = "the same new name as " + earlier->second;
+    } else if (outcome.copy) {
+      outcome.reason = CopyToNewPlace(from, to, backupFolder, outcome.backup);
+    } else if (!RenameFile_(from, to)) {
+      outcome.reason = RenameFailure(from, to, errno);
+    }
+    if (outcome.reason.empty()) given.emplace(target, from);
+    return true;
+  };
+  int replaced = 0;
+  const auto show = [&](size_t i) {
+    const RenameOutcome& outcome = outcomes[i];
+    if (outcome.tried) {
+      const std::string step = files[i] + " -> " + names[i];
+      if (outcome.reason.empty()) {
+        if (!outcome.backup.empty()) ++replaced;
+        LogBatchStep((outcome.copy ? "Copied: " : "Renamed: ") + step +
+                     (outcome.backup.empty() ? std::string()
+                                             : " (the file there before is kept as " + outcome.backup + ")"));
       } else {
-        LogBatchStep((copy ? "Not copied: " : "Not renamed: ") + step + ": " + reason);
-        failed.push_back(i);
+        LogBatchStep((outcome.copy ? "Not copied: " : "Not renamed: ") + step + ": " + outcome.reason);
       }
     }
     pb2->setValue(static_cast<int>(i));
+  };
+  StartBatchProgress(files.size());
+  gs::RunItemsBesidePump(files.size(), apply, show, [&] {
     PumpBatchEvents();
+    if (!GlobalGo) stopped = true;
+  });
+  // What failed or was not reached stays listed, so that it can be mended
+  // and run again.
+  std::vector<size_t> failed;
+  size_t notReached = 0;
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    if (!outcomes[i].done) ++notReached;
+    if (!outcomes[i].done || !outcomes[i].reason.empty()) failed.push_back(i);
   }
-  // What failed stays listed, so that it can be mended and run again.
+  if (notReached > 0)
+    LogBatchStep("Stopped: " + Int2Str(notReached) +
+                 (notReached == 1 ? " file was left as it was" : " files were left as they were"));
   lbFileList->clear();
   std::string rest;
   for (size_t n = 0; n < failed.size(); ++n) {

@@ -63,8 +63,13 @@ void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, c
                         const std::function<void()>& Pump) {
   std::atomic<size_t> done{0};
   size_t taken = 0;
+  // Pump goes between items too: when the work has run far ahead, taking
+  // all it has done must not hold the window.
   const auto takeDone = [&] {
-    for (const size_t upTo = done.load(std::memory_order_acquire); taken < upTo; ++taken) Take(taken);
+    for (const size_t upTo = done.load(std::memory_order_acquire); taken < upTo; ++taken) {
+      Take(taken);
+      Pump();
+    }
   };
   RunBesidePump(
       [&] {

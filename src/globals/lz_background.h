@@ -34,10 +34,10 @@ void RunBesideEvents(const std::function<void()>& Work);
 
 // Runs Work for the items 0 to Count - 1, one after another, on a pooled
 // helper thread; the calling thread hands each finished item to Take, in
-// their order, and calls Pump between, as RunBesidePump does. So the
-// caller shows one item's result while the next is worked on. Work
-// returning false ends the run after that item (it is still taken). Work
-// must not touch widgets.
+// their order, and calls Pump after each and while it waits, as
+// RunBesidePump does. So the caller shows one item's result while the next
+// is worked on. Work returning false ends the run after that item (it is
+// still taken). Work must not touch widgets.
 void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, const std::function<void(size_t)>& Take,
                         const std::function<void()>& Pump);
 

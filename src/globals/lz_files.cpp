@@ -459,19 +459,51 @@ bool WriteNewFile(const std::string& path, std::string_view bytes) {
   return false;
 }
 
-bool CopyIntoNewFile(const std::string& From, const std::string& To) {
-  QFile in(QString::fromStdString(From));
-  QFile out(QString::fromStdString(To));
-  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-  constexpr qint64 kChunk = 1 << 20;
-  bool ok = true;
-  while (ok && !in.atEnd()) {
-    const QByteArray chunk = in.read(kChunk);
-    ok = !(chunk.isEmpty() && in.error() != QFile::NoError) && out.write(chunk) == chunk.size();
+namespace {
+
+// Copies the rest of In into Out: in the kernel where the file system can,
+// else through a buffer. False when a read or write fails.
+bool copyBytes(int In, int Out) {
+  bool inKernel = true;
+  std::vector<char> buffer;
+  for (;;) {
+    if (inKernel) {
+      const ssize_t n = ::copy_file_range(In, nullptr, Out, nullptr, size_t{1} << 30, 0);
+      if (n == 0) return true;
+      if (n > 0) continue;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+      inKernel = false;
+      buffer.resize(size_t{1} << 20);
+    }
+    const ssize_t n = ::read(In, buffer.data(), buffer.size());
+    if (n == 0) return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || writeAll(Out, std::string_view(buffer.data(), static_cast<size_t>(n))) != 0) return false;
   }
-  out.close();
-  if (ok && out.error() == QFile::NoError) return true;
-  out.remove();
+}
+
+}  // namespace
+
+bool CopyIntoNewFile(const std::string& From, const std::string& To) {
+  // No wait on a pipe's writer: only a regular file is copied.
+  const int in = ::open(From.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat source {};
+  if (::fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  // O_EXCL refuses an existing name, a symbolic link included.
+  const int out = ::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  const bool copied = copyBytes(in, out);
+  ::close(in);
+  if (::close(out) == 0 && copied) return true;
+  ::unlink(To.c_str());
   return false;
 }
 

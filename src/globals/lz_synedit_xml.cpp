@@ -79,39 +79,63 @@ bool DocumentFileBytes(const std::string& Text, const gs::DocumentFormat& Format
   return gs::EncodeDocumentText(Text, Format, Xml, Bytes, Refusal);
 }
 
+namespace {
+
+// Replaces the file with the staged bytes, its backup made once they are on
+// disk; the system's reason when it cannot (empty when done).
+std::string committed(gs::StagedFileWrite& Write, const std::string& FilePath,
+                      const std::optional<std::string>& BackupFolder, std::string* Backup) {
+  QString reason;
+  // The backup is made only once the new bytes are on disk beside the file:
+  // a save that is refused (read-only file, full disk) leaves no backup.
+  std::string made;
+  bool linked = false;
+  const auto backup = [&] {
+    if (BackupFolder) made = Syn_BackupBeforeReplace(*BackupFolder, FilePath, linked);
+  };
+  if (!Write.Commit(&reason, backup)) {
+    // The file was not replaced: a backup that is a second name of it
+    // would change with it, and none is needed.
+    if (linked) ::unlink(made.c_str());
+    return reason.toStdString();
+  }
+  if (Backup) *Backup = made;
+  return std::string();
+}
+
+[[noreturn]] void notWritten(const std::string& FilePath, const std::string& Reason) {
+  throw gs::Error("Could not write " + FilePath + ": " + Reason);
+}
+
+}  // namespace
+
 void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
                         const std::optional<std::string>& BackupFolder) {
-  gs::StagedFileWrite write = StageDocumentBytes(Bytes, FilePath);
-  CommitDocumentBytes(write, FilePath, BackupFolder);
+  const std::string reason = ReplaceDocumentBytes(Bytes, FilePath, BackupFolder);
+  if (!reason.empty()) notWritten(FilePath, reason);
+}
+
+std::string ReplaceDocumentBytes(const std::string& Bytes, const std::string& FilePath,
+                                 const std::optional<std::string>& BackupFolder, std::string* Backup) {
+  EnsureDirectories(FilePath);
+  gs::StagedFileWrite write;
+  QString reason;
+  if (!write.Stage(QString::fromStdString(FilePath), Bytes, &reason)) return reason.toStdString();
+  return committed(write, FilePath, BackupFolder, Backup);
 }
 
 gs::StagedFileWrite StageDocumentBytes(const std::string& Bytes, const std::string& FilePath) {
   EnsureDirectories(FilePath);
   gs::StagedFileWrite write;
   QString reason;
-  if (!write.Stage(QString::fromStdString(FilePath), Bytes, &reason))
-    throw gs::Error("Could not write " + FilePath + ": " + reason.toStdString());
+  if (!write.Stage(QString::fromStdString(FilePath), Bytes, &reason)) notWritten(FilePath, reason.toStdString());
   return write;
 }
 
 void CommitDocumentBytes(gs::StagedFileWrite& Write, const std::string& FilePath,
                          const std::optional<std::string>& BackupFolder) {
-  QString reason;
-  // The backup is made only once the new bytes are on disk beside the file:
-  // a save that is refused (read-only file, full disk) leaves no backup.
-  std::string linkedBackup;
-  const auto backup = [&] {
-    if (!BackupFolder) return;
-    bool linked = false;
-    const std::string made = Syn_BackupBeforeReplace(*BackupFolder, FilePath, linked);
-    if (linked) linkedBackup = made;
-  };
-  if (!Write.Commit(&reason, backup)) {
-    // The file was not replaced: a backup that is a second name of it
-    // would change with it, and none is needed.
-    if (!linkedBackup.empty()) ::unlink(linkedBackup.c_str());
-    throw gs::Error("Could not write " + FilePath + ": " + reason.toStdString());
-  }
+  const std::string reason = committed(Write, FilePath, BackupFolder, nullptr);
+  if (!reason.empty()) notWritten(FilePath, reason);
 }
 
 bool SavePaneFile(const TSynEdit* Pane, const std::string& FilePath, bool Xml,

@@ -56,6 +56,11 @@ bool DocumentFileBytes(const std::string& Text, const gs::DocumentFormat& Format
                        std::string& Refusal);
 void WriteDocumentBytes(const std::string& Bytes, const std::string& FilePath,
                         const std::optional<std::string>& BackupFolder);
+// WriteDocumentBytes that gives the system's reason instead of throwing
+// when the file cannot be written (empty when done) and the backup's path
+// in Backup. A backup folder that cannot be made still throws.
+std::string ReplaceDocumentBytes(const std::string& Bytes, const std::string& FilePath,
+                                 const std::optional<std::string>& BackupFolder, std::string* Backup = nullptr);
 // WriteDocumentBytes in its two steps (see gs::StagedFileWrite), for runs
 // over many files whose flushes to the disk should overlap: the new bytes
 // staged beside the file, then the backup made and the file replaced.

@@ -635,12 +635,12 @@ XmlNodeSelector::~XmlNodeSelector() {
   xmlXPathFreeContext(context_);
 }
 
-XmlNode XmlNodeSelector::selectSingleNode(const XmlNode& node, const std::string& xpath) {
+XmlNodeList XmlNodeSelector::selectNodes(const XmlNode& node, const std::string& xpath) {
   xmlNodePtr n = node.raw();
   detail::RequireNode(n, "selectNodes");
   // An expression the engine refuses goes the plain way, which names the
   // reason and the place in the expression as every selection does.
-  const auto plainly = [&] { return node.selectSingleNode(xpath); };
+  const auto plainly = [&] { return node.selectNodes(xpath); };
   message_.clear();
   auto known = std::find_if(compiled_.begin(), compiled_.end(), [&](const auto& entry) { return entry.first == xpath; });
   if (known == compiled_.end()) {
@@ -658,12 +658,27 @@ XmlNode XmlNodeSelector::selectSingleNode(const XmlNode& node, const std::string
     if (result != nullptr) xmlXPathFreeObject(result);
     return plainly();
   }
-  xmlNodePtr first = nullptr;
-  if (xmlNodeSetPtr set = result->nodesetval)
-    for (int i = 0; i < set->nodeNr && first == nullptr; ++i)
-      if (set->nodeTab[i]->type != XML_NAMESPACE_DECL) first = set->nodeTab[i];
+  std::vector<xmlNodePtr> nodes;
+  if (xmlNodeSetPtr set = result->nodesetval) {
+    nodes.reserve(set->nodeNr);
+    // Namespace nodes are copies that die with the result; they are left out.
+    for (int i = 0; i < set->nodeNr; ++i)
+      if (set->nodeTab[i]->type != XML_NAMESPACE_DECL) nodes.push_back(set->nodeTab[i]);
+  }
   xmlXPathFreeObject(result);
-  return first == nullptr ? XmlNode() : XmlAccess::Node(group_, first);
+  return XmlAccess::List(group_, std::move(nodes));
+}
+
+XmlNode XmlNodeSelector::selectSingleNode(const XmlNode& node, const std::string& xpath) {
+  return selectNodes(node, xpath).item(0);
+}
+
+XmlNodeList XmlAccess::List(const std::shared_ptr<detail::DocGroup>& group, std::vector<xmlNodePtr> nodes) {
+  XmlNodeList list;
+  list.valid_ = true;
+  list.group_ = group;
+  list.nodes_ = std::move(nodes);
+  return list;
 }
 
 // ---- documents ----------------------------------------------------------

@@ -102,6 +102,7 @@ struct XmlAccess {
   static XmlDocument Document(const std::shared_ptr<detail::DocGroup>& group, detail::DocState* state);
   static const std::shared_ptr<detail::DocGroup>& Group(const XmlNode& n) { return n.group_; }
   static detail::DocState* State(const XmlDocument& d) { return d.doc_; }
+  static XmlNodeList List(const std::shared_ptr<detail::DocGroup>& group, std::vector<xmlNodePtr> nodes);
 };
 
 }  // namespace gs

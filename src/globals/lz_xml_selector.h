@@ -13,7 +13,7 @@ struct _xmlXPathCompExpr;
 
 namespace gs {
 
-// Evaluates each XPath as XmlNode::selectSingleNode does (the document's
+// Evaluates each XPath as XmlNode::selectNodes and selectSingleNode do (the document's
 // SelectionNamespaces, the same results and errors) without making an
 // evaluation context and compiling the expression anew every time: one
 // context for all, each expression compiled at its first use.
@@ -26,6 +26,7 @@ class XmlNodeSelector {
 
   // Node is a node of the document.
   XmlNode selectSingleNode(const XmlNode& node, const std::string& xpath);
+  XmlNodeList selectNodes(const XmlNode& node, const std::string& xpath);
 
  private:
   std::shared_ptr<detail::DocGroup> group_;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "batch_fixture.h"
 #include "batch_xml.h"
@@ -51,6 +52,26 @@ TEST_F(Dedup, ALaterRepeatIsRemovedWhateverItsCaseAndTheFirstFileStaysUntouched)
   EXPECT_TRUE(Form1->btGlobalStop->isHidden());
   EXPECT_FALSE(Form1->GlobalGo);
   EXPECT_EQ(Form1->GlobalMatchList, nullptr);
+}
+
+// Changed files are written while the next ones are compared: a file
+// listed again is read only once its first write is done.
+TEST_F(Dedup, AFileListedTwiceIsComparedAgainAsItsFirstPassLeftIt) {
+  const QString a = write("a.xml", tei("<p><s>one</s><s>one</s><s>two</s></p>"));
+  const QString b = write("b.xml", tei("<p><s>three</s><s>three</s></p>"));
+  setList1({a, b, a});
+  run();
+  // The second pass finds every sentence of a already seen.
+  EXPECT_EQ(read(a), tei("<p/>"));
+  EXPECT_EQ(read(b), tei("<p><s>three</s></p>"));
+  QList<QByteArray> kept;
+  for (const QString& name : backups()) kept << read(work + "backup/" + name);
+  std::sort(kept.begin(), kept.end());
+  QList<QByteArray> expected{tei("<p><s>one</s><s>one</s><s>two</s></p>"), tei("<p><s>one</s><s>two</s></p>"),
+                       tei("<p><s>three</s><s>three</s></p>")};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(kept, expected);
+  EXPECT_EQ(logged(), (QStringList{" Loading: a.xml", " Loading: b.xml", " Loading: a.xml", "   Deduplication done "}));
 }
 
 TEST_F(Dedup, TextsCompareAsIfWhitespaceOnlyTextWereDropped) {

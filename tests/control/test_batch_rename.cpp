@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "batch_files.h"
 #include "batch_fixture.h"
@@ -168,6 +169,44 @@ TEST_F(Rename, WhatFailsStaysListedAndIsReported) {
   rename();
   EXPECT_EQ(dialogs.messages, QStringList{"List length differs"});
   EXPECT_EQ(read(b), "B");
+}
+
+// STOP ends the run before the next file: what was not reached stays
+// listed with its new name, as it was; what was reached is whole.
+TEST_F(Rename, StopLeavesTheFilesNotReachedListedAsTheyWere) {
+  constexpr int kFiles = 5000;
+  QStringList files;
+  for (int i = 0; i < kFiles; ++i) files << write(QString("pages/p%1.xml").arg(i), tei("<p>page</p>"));
+  setList1(files);
+  build("{fd}_copied/{fn}");
+  // As soon as the window handles its events, well before 5,000 copies are made.
+  QTimer::singleShot(0, Form1, [] {
+    ASSERT_TRUE(Form1->btGlobalStop->isVisibleTo(Form1));
+    Form1->btGlobalStop->click();
+  });
+  rename();
+  const QStringList listed = items(Form1->lbFileList);
+  ASSERT_GT(listed.size(), 0);
+  ASSERT_LT(listed.size(), kFiles);
+  QStringList newNames;
+  for (const QString& file : listed) {
+    const QString target = work + "pages_copied/" + QFileInfo(file).fileName();
+    EXPECT_FALSE(QFile::exists(target)) << target.toStdString();
+    newNames << target;
+  }
+  EXPECT_EQ(pane(), newNames.join("\r\n"));
+  // The copies made are the first files, whole; the sources stay.
+  const QStringList copied = QDir(work + "pages_copied").entryList(QDir::Files);
+  EXPECT_EQ(copied.size() + listed.size(), kFiles);
+  for (const QString& name : copied) EXPECT_EQ(read(work + "pages_copied/" + name), tei("<p>page</p>"));
+  EXPECT_EQ(listed.first(), files[copied.size()]);
+  for (const QString& file : files) EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(logged().last(), QString("Stopped: %1 files were left as they were").arg(listed.size()));
+  EXPECT_EQ(dialogs.messages, QStringList{QString("%1 of %2 done; the others are still listed (the log says why)")
+                                              .arg(copied.size())
+                                              .arg(kFiles)});
+  EXPECT_FALSE(Form1->BatchRunning());
+  EXPECT_TRUE(Form1->btGlobalStop->isHidden());
 }
 
 TEST_F(Rename, EmptyOverlongAndRelativeNamesAreRefused) {
