@@ -181,6 +181,7 @@ TSynEdit::TSynEdit(QWidget* parent, const QString& name) : QsciScintilla(parent)
   setFont(font_);
   SetGutterVisible(true);
   ClearCollidingBindings();
+  connect(this, &QsciScintilla::linesChanged, this, [this] { FitGutter(); });
   connect(this, &QsciScintilla::textChanged, this, [this] {
     if (LengthBytes() > 0) oneEmptyLine_ = false;
   });
@@ -521,11 +522,21 @@ void TSynEdit::SetActiveLineColor(const QColor& color) {
 }
 
 void TSynEdit::SetGutterVisible(bool visible) {
+  gutterVisible_ = visible;
+  gutterDigits_ = 0;
   setMarginLineNumbers(0, visible);
-  if (visible)
-    setMarginWidth(0, QString("00000"));
-  else
-    setMarginWidth(0, 0);
+  if (!visible) setMarginWidth(0, 0);
+  FitGutter();
+}
+
+// The line-number margin is wide enough for the pane's last line number,
+// five digits at least: a page of 100,000 lines and more shows them whole.
+void TSynEdit::FitGutter() {
+  if (!gutterVisible_) return;
+  const int digits = std::max(5, static_cast<int>(std::to_string(SciLineCount()).size()));
+  if (digits == gutterDigits_) return;
+  gutterDigits_ = digits;
+  setMarginWidth(0, QString(digits, '0'));
 }
 
 void TSynEdit::keyPressEvent(QKeyEvent* event) {

@@ -208,6 +208,7 @@ class TSynEdit : public QsciScintilla {
   void SetAllText(std::string_view joined, bool noLines);
   void ApplyLexerFont();
   void ClearCollidingBindings();
+  void FitGutter();
 
   TSynEditLines lines_;
   // A pane whose text is empty holds no lines unless a line was set.
@@ -217,4 +218,7 @@ class TSynEdit : public QsciScintilla {
   TSynHighlighter highlighter_ = TSynHighlighter::None;
   QFont font_;
   QColor background_ = Qt::white;
+  bool gutterVisible_ = false;
+  // Digits the line-number margin is wide enough for.
+  int gutterDigits_ = 0;
 };

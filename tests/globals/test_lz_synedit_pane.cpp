@@ -254,6 +254,25 @@ TEST(SynEditPane, ViewScrollsByLines) {
   EXPECT_EQ(pane.TopLine(), 45);
 }
 
+// The line-number margin holds the largest line number whole, however
+// many lines a page has; five digits at least.
+TEST(SynEditPane, LineNumberMarginFitsTheLastLineNumber) {
+  TSynEdit pane;
+  const auto numberWidth = [&pane](const char* digits) {
+    return static_cast<int>(pane.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_LINENUMBER, digits));
+  };
+  pane.SetText("a\nb\n");
+  EXPECT_GE(pane.marginWidth(0), numberWidth("00000"));
+  std::string text;
+  for (int i = 1; i <= 123456; ++i) text += "<l/>\n";
+  pane.SetText(text);
+  EXPECT_GE(pane.marginWidth(0), numberWidth("123456"));
+  pane.SetGutterVisible(false);
+  EXPECT_EQ(pane.marginWidth(0), 0);
+  pane.SetGutterVisible(true);
+  EXPECT_GE(pane.marginWidth(0), numberWidth("123456"));
+}
+
 // The styles of a line's bytes, as the pane's lexer left them.
 std::vector<int> stylesOfLine(TSynEdit& pane, int line) {
   const long start = pane.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
