@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_window.h"
+#include "lz_start.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
@@ -123,8 +124,7 @@ int caret(TfrEditor* editor, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
-  gs::RestartWithLargePages(argv);
+  gs::StartAsTheProgram(argv);
   if (argc != 4 || (strcmp(argv[1], "create") != 0 && strcmp(argv[1], "rule") != 0 && strcmp(argv[1], "caret") != 0)) {
     fprintf(stderr, "usage: annot_bench create|rule|caret FILE ROUNDS\n");
     return 2;

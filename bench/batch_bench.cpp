@@ -37,6 +37,7 @@
 
 #include "lz_globals.h"
 #include "lz_lbs_shell.h"
+#include "lz_start.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
 #include "unitmain.h"
@@ -199,8 +200,7 @@ int Run(int argc, char** argv, const std::string& run, const QString& dir, const
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
-  gs::RestartWithLargePages(argv);
+  gs::StartAsTheProgram(argv);
   if (argc >= 4 && strcmp(argv[1], "split") == 0) return Split(atoi(argv[2]), argv[3], argc - 4, argv + 4);
   if (argc >= 4 && strcmp(argv[1], "pages") == 0) return Pages(atoi(argv[2]), argv[3]);
   if (argc >= 3)

@@ -16,6 +16,8 @@
 //                         to the next one, a new record from the "lemma"
 //                         template: "<load> <save> <stats> <move> <new
 //                         record> <pointers>" (seconds)
+//   pointers DICT         the same open and the example-pointer check
+//                         alone: "<load> <pointers>"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,7 @@
 #include "bench_window.h"
 #include "lz_dialogs.h"
 #include "lz_globals.h"
+#include "lz_start.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
 #include "lz_synedit.h"
@@ -102,16 +105,16 @@ std::string remoteAnswer(int results) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
-  gs::RestartWithLargePages(argv);
+  gs::StartAsTheProgram(argv);
   const bool openQuery = argc == 4 && strcmp(argv[1], "openquery") == 0;
   const bool listAll = argc == 3 && strcmp(argv[1], "listall") == 0;
   const bool remote = argc == 3 && strcmp(argv[1], "remote") == 0;
   const std::string mode = argc >= 2 ? argv[1] : "";
-  const bool onDict = argc == 3 && mode == "all";
+  const bool pointersOnly = argc == 3 && mode == "pointers";
+  const bool onDict = (argc == 3 && mode == "all") || pointersOnly;
   const bool ids = argc == 3 && mode == "ids";
   if (!openQuery && !listAll && !remote && !onDict && !ids) {
-    fprintf(stderr, "usage: dict_bench openquery DICT TEXT | listall DICT | remote N | all DICT | ids N\n");
+    fprintf(stderr, "usage: dict_bench openquery DICT TEXT | listall DICT | remote N | all DICT | pointers DICT | ids N\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -148,16 +151,20 @@ int main(int argc, char** argv) {
       work();
       return secondsOf(timer);
     };
-    const double stats = timed([&] {
-      if (editor->GetStatisticsForHeader_Standalone().empty()) status = 1;
-    });
-    const double pointers = timed([&] { editor->miCheckExamplePointersClick(); });
-    editRecord();
-    const double save = timed([&] { editor->SaveStandaloneDict(); });
-    editRecord();
-    const double move = timed([&] { editor->GotoNextDictEntry(); });
-    const double added = timed([&] { editor->InsertEntryTemplate("lemma"); });
-    printf("%.3f %.3f %.3f %.4f %.4f %.3f\n", loadSeconds, save, stats, move, added, pointers);
+    if (pointersOnly) {
+      printf("%.3f %.3f\n", loadSeconds, timed([&] { editor->miCheckExamplePointersClick(); }));
+    } else {
+      const double stats = timed([&] {
+        if (editor->GetStatisticsForHeader_Standalone().empty()) status = 1;
+      });
+      const double pointers = timed([&] { editor->miCheckExamplePointersClick(); });
+      editRecord();
+      const double save = timed([&] { editor->SaveStandaloneDict(); });
+      editRecord();
+      const double move = timed([&] { editor->GotoNextDictEntry(); });
+      const double added = timed([&] { editor->InsertEntryTemplate("lemma"); });
+      printf("%.3f %.3f %.3f %.4f %.4f %.3f\n", loadSeconds, save, stats, move, added, pointers);
+    }
     editor->SetChangedStatus(false);
     editor->DictChanged = false;
   } else if (ids) {

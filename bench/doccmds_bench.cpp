@@ -30,6 +30,7 @@
 
 #include "bench_window.h"
 #include "lz_globals.h"
+#include "lz_start.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
 #include "uniteditor.h"
@@ -83,7 +84,7 @@ int writeBack(TfrEditor* editor, int rounds) {
 int main(int argc, char** argv) {
   // Runs with the program's own allocator setting (huge pages, one heap
   // for every thread), as a user's session does.
-  gs::RestartWithLargePages(argv);
+  gs::StartAsTheProgram(argv);
   const bool writeback = argc == 4 && strcmp(argv[1], "writeback") == 0;
   const bool duplicates = argc == 3 && strcmp(argv[1], "duplicates") == 0;
   const bool validate = argc == 4 && strcmp(argv[1], "validate") == 0;

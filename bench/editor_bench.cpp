@@ -20,6 +20,7 @@
 #include "bench_window.h"
 #include "lz_dialogs.h"
 #include "lz_globals.h"
+#include "lz_start.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
 #include "uniteditor.h"
@@ -69,7 +70,7 @@ std::string asPageText(const std::string& text) {
 
 int main(int argc, char** argv) {
   // Opens documents as the program does, with its allocator setting.
-  gs::RestartWithLargePages(argv);
+  gs::StartAsTheProgram(argv);
   const bool check = argc == 3 && strcmp(argv[1], "check") == 0;
   const bool fulltext = argc == 4 && strcmp(argv[1], "fulltext") == 0;
   const bool firstOpen = argc == 3 && strcmp(argv[1], "firstopen") == 0;

@@ -23,6 +23,7 @@
 #include "lz_globals.h"
 #include "lz_lbs_shell.h"
 #include "lz_sls.h"
+#include "lz_start.h"
 #include "lz_widgets_app.h"
 #include "lz_widgets_statusbar.h"
 #include "unitmain.h"
@@ -88,6 +89,7 @@ int Find(int argc, char** argv, const QString& folder, int runs, bool stringList
 }  // namespace
 
 int main(int argc, char** argv) {
+  gs::StartAsTheProgram(argv);
   if (argc >= 3 && strcmp(argv[1], "gen") == 0) return Generate(argv[2]);
   if (argc >= 3 && strcmp(argv[1], "find") == 0)
     return Find(argc, argv, QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::max(1, atoi(argv[3])) : 1,

@@ -7,6 +7,15 @@
 #   timed OUT SECS CMD...  runs CMD, keeps its first output line in the
 #                    variable OUT and its wall seconds (the whole process,
 #                    start-up included) in the variable SECS
+#   $launch          starts a bench program as glossmith starts the program
+#                    ("timed line w "$launch" "$bin/x_bench" ..."; build the
+#                    target gs_launch)
+#   whole_process SECS... -- REF  prints the line of ours as a whole process
+#                    (the SECS of timed) and its ratio to the reference's
+#                    median REF
+#   at_least_five N  N, or 5 when N is smaller: the rounds a growth line
+#                    rests on
+launch=${GS_BENCH_BIN:-.}/gs_launch
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f..%.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
@@ -26,6 +35,12 @@ timed() {
   printf -v "$out_var" '%s' "$first"
   printf -v "$secs_var" '%s' "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')"
 }
+whole_process() {
+  local wholes=()
+  while [ "$1" != -- ]; do wholes+=("$1"); shift; done
+  echo "  whole process of ours (start-up, windows, the run, exit): $(spread "${wholes[@]}") s, ratio $(ratio "$(median "${wholes[@]}")" "$2") to the reference"
+}
+at_least_five() { echo $(($1 > 5 ? $1 : 5)); }
 # each_file_run NAME XSL OUTDIR EXT METHOD FILES...: writes NAME.xsl and
 # NAME.list.xml so that "xsltproc NAME.xsl NAME.list.xml" transforms every
 # file with XSL (or copies it when XSL is empty) in one process, writing

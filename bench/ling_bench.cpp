@@ -39,6 +39,7 @@
 #include "ling_markup.h"
 #include "lz_dialogs.h"
 #include "lz_ling_tokenise.h"
+#include "lz_start.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
 #include "uniteditor.h"
@@ -57,16 +58,10 @@ std::string spread(std::vector<double> values) {
 }
 
 // Keeps the last message the commands give, answers every question No.
-class Messages : public gs::DialogPort {
+class Messages : public gs::bench::QuietDialogs {
  public:
   std::string last;
   void message(const QString& text) override { last = text.toStdString(); }
-  bool yesNo(const QString&) override { return false; }
-  TModalResult yesNoAbort(const QString&) override { return mrNo; }
-  bool inputQuery(const QString&, const QString&, QString&) override { return false; }
-  QString openFileName(const gs::FileDialogRequest&) override { return {}; }
-  QString saveFileName(const gs::FileDialogRequest&) override { return {}; }
-  QString directory(const gs::FileDialogRequest&) override { return {}; }
 };
 
 // The token lines (w, seg, pc) of the document's pages.
@@ -203,8 +198,7 @@ int exportVertical(TfrEditor* editor, Messages& messages, const QTemporaryDir& f
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
-  gs::RestartWithLargePages(argv);
+  gs::StartAsTheProgram(argv);
   const std::vector<std::string> modes = {"tokenise", "ids", "phrases", "export"};
   if (argc != 4 || std::find(modes.begin(), modes.end(), argv[1]) == modes.end()) {
     fprintf(stderr, "usage: ling_bench tokenise|ids|phrases|export FILE ROUNDS\n");

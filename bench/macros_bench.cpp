@@ -27,8 +27,10 @@
 #include <random>
 #include <string>
 
+#include "bench_window.h"
 #include "lz_dialogs.h"
 #include "lz_globals.h"
+#include "lz_start.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
@@ -38,28 +40,6 @@
 #include "unitprot.h"
 
 namespace {
-
-double peakMegabytes() {
-  FILE* status = fopen("/proc/self/status", "r");
-  if (!status) return 0;
-  char line[256];
-  double kb = 0;
-  while (fgets(line, sizeof line, status))
-    if (strncmp(line, "VmHWM:", 6) == 0) kb = atof(line + 6);
-  fclose(status);
-  return kb / 1024.0;
-}
-
-class Quiet : public gs::DialogPort {
- public:
-  void message(const QString&) override {}
-  bool yesNo(const QString&) override { return false; }
-  TModalResult yesNoAbort(const QString&) override { return mrNo; }
-  bool inputQuery(const QString&, const QString&, QString&) override { return false; }
-  QString openFileName(const gs::FileDialogRequest&) override { return {}; }
-  QString saveFileName(const gs::FileDialogRequest&) override { return {}; }
-  QString directory(const gs::FileDialogRequest&) override { return {}; }
-};
 
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -130,8 +110,7 @@ QStringList xmlFiles(const QString& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
-  gs::RestartWithLargePages(argv);
+  gs::StartAsTheProgram(argv);
   if (argc < 3) return 2;
   const std::string mode = argv[1];
   if (mode == "gen-tei" && argc == 5) return genTei(argv[2], argv[3], atoi(argv[4]));
@@ -139,9 +118,8 @@ int main(int argc, char** argv) {
   if (mode == "gen-text" && argc == 4) return genText(argv[2], atol(argv[3]));
 
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   gs::Application app(argc, argv);
-  Quiet quiet;
+  gs::bench::QuietDialogs quiet;
   gs::setDialogPort(&quiet);
   QTemporaryDir program;
   gs::SetProgramFolder(program.path());
@@ -179,7 +157,7 @@ int main(int argc, char** argv) {
     frMacros->ExecMacros(script, 0);
   }
   const double seconds = timer.nsecsElapsed() / 1e9;
-  printf("%.3f %.1f\n", seconds, peakMegabytes());
+  printf("%.3f %.1f\n", seconds, gs::bench::ResidentMegabytes("VmHWM:"));
   delete frProt;
   delete frMacros;
   delete frPreview;

@@ -33,6 +33,7 @@
 #include "bench_window.h"
 #include "lz_globals.h"
 #include "lz_lbs_shell.h"
+#include "lz_start.h"
 #include "lz_widgets_app.h"
 #include "lz_widgets_statusbar.h"
 #include "uniteditor.h"
@@ -105,8 +106,7 @@ void CloseAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
-  gs::RestartWithLargePages(argv);
+  gs::StartAsTheProgram(argv);
   if (argc >= 5 && strcmp(argv[1], "split") == 0) return Split(atoi(argv[2]), argv[3], argc - 4, argv + 4);
   const bool files = argc == 4 && strcmp(argv[1], "files") == 0;
   const bool replace = argc == 6 && strcmp(argv[1], "replace") == 0;

@@ -3,7 +3,8 @@
 # order). Each suite builds what it needs in Release under bench/out/ and
 # prints lines "work: ours X s, reference Y s, ratio Z (goal <= G)". Each
 # suite's header gives the machine's load (1-minute average) as it starts
-# and its line at the end how long it took; a suite that fails is reported
+# and its line at the end how long it took, held against ten minutes (a
+# suite should end within them at load 8); a suite that fails is reported
 # and the next one runs. At the end one table gathers every line with a
 # goal (bench/table.awk), also written to bench/out/table.tsv.
 # GS_BENCH_ONLY="PATTERN..." (e.g. "10_* 5[05]_*") runs only the suites
@@ -39,7 +40,9 @@ for suite in "$root"/bench/suites/*.sh; do
   start=$(date +%s)
   "$suite" 2>&1 | tee -a "$log"
   status=${PIPESTATUS[0]}
-  echo "-- $(basename "$suite"): $(( $(date +%s) - start )) s$([ "$status" = 0 ] || echo ", FAILED with status $status")" | tee -a "$log"
+  took=$(( $(date +%s) - start ))
+  echo "-- $(basename "$suite"): $took s$([ "$status" = 0 ] || echo ", FAILED with status $status")" | tee -a "$log"
+  echo "suite $(basename "$suite") as a whole: $took s (goal <= 600)" | tee -a "$log"
 done
 
 awk -f "$root/bench/table.awk" "$log" >"$out/table.tsv"

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "lz_start.h"
 #include "lz_xml.h"
 #include "schema_guidance.h"
 
 int main(int argc, char** argv) {
+  gs::StartAsTheProgram(argv);
   if (argc < 2) {
     fprintf(stderr, "usage: schema_bench XSD [0|1]\n");
     return 2;

@@ -16,6 +16,7 @@
 
 #include "lz_files.h"
 #include "lz_lbs.h"
+#include "lz_start.h"
 #include "lz_widgets_app.h"
 #include "lz_xslt.h"
 #include "unitsuggest.h"
@@ -29,6 +30,7 @@ bool readText(const char* file, std::string& text) { return gs::ReadFileBytes(QS
 }  // namespace
 
 int main(int argc, char** argv) {
+  gs::StartAsTheProgram(argv);
   const bool suggest = argc == 5 && strcmp(argv[1], "suggest") == 0;
   const bool outline = argc == 4 && strcmp(argv[1], "outline") == 0;
   if (!suggest && !outline) {

@@ -50,6 +50,7 @@
 #include "lz_dialogs.h"
 #include "lz_globals.h"
 #include "lz_lbs_shell.h"
+#include "lz_start.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
 #include "lz_widgets_statusbar.h"
@@ -61,16 +62,10 @@ namespace {
 using gs::bench::Timed;
 
 // Messages are kept (the difference found, a failure) instead of shown.
-class KeptMessages : public gs::DialogPort {
+class KeptMessages : public gs::bench::QuietDialogs {
  public:
   QString last;
   void message(const QString& text) override { last = text; }
-  bool yesNo(const QString&) override { return false; }
-  TModalResult yesNoAbort(const QString&) override { return mrNo; }
-  bool inputQuery(const QString&, const QString&, QString&) override { return false; }
-  QString openFileName(const gs::FileDialogRequest&) override { return {}; }
-  QString saveFileName(const gs::FileDialogRequest&) override { return {}; }
-  QString directory(const gs::FileDialogRequest&) override { return {}; }
 };
 
 qint64 FileSize(const QString& path) { return QFileInfo(path).size(); }
@@ -204,7 +199,7 @@ int Diff(const QTemporaryDir& folder, TfrEditor* editor, const char* other, Kept
 }  // namespace
 
 int main(int argc, char** argv) {
-  gs::RestartWithLargePages(argv);
+  gs::StartAsTheProgram(argv);
   const std::string command = argc > 2 ? argv[1] : "";
   const bool known = (argc == 3 && (command == "transform" || command == "saxon")) ||
                      (argc == 4 && (command == "cancel" || command == "retransform" || command == "navig" ||

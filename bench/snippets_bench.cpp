@@ -26,7 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_window.h"
 #include "lz_globals.h"
+#include "lz_start.h"
 #include "lz_synedit.h"
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
@@ -56,15 +58,7 @@ void typeKey(TSynEdit* page, Qt::Key key, const QString& text) {
   QApplication::sendEvent(page, &release);
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
+using gs::bench::PaintCounter;
 
 // Runs the event loop until Counter has seen another paint (or two seconds
 // passed); returns the milliseconds since Timer started.
@@ -78,15 +72,7 @@ int keyToRepaint(TfrEditor* editor, int keys) {
   editor->LoadFullText(editor->GetFullText(false), "100000000", false);
   TSynEdit* page = editor->GetEditor(0);
   editor->show();
-  // A line in the middle that holds text between tags.
-  int line = page->Lines().Count() / 2;
-  for (; line < page->Lines().Count(); ++line)
-    if (page->Lines()[line].find("</") != std::string::npos) break;
-  const std::string text = page->Lines()[line];
-  const size_t end = text.find("</");
-  if (end == std::string::npos) return 1;
-  page->setFocus();
-  page->SetCaretXY(static_cast<int>(QString::fromStdString(text.substr(0, end)).size()) + 1, line + 1);
+  if (!gs::bench::CaretBeforeAnEndTagMidway(page)) return 1;
   PaintCounter counter;
   page->viewport()->installEventFilter(&counter);
   QElapsedTimer timer;
@@ -145,8 +131,7 @@ int elements(TfrEditor* editor, const char* xsd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As the program itself does (src/app/main.cpp): large allocations on huge pages.
-  gs::RestartWithLargePages(argv);
+  gs::StartAsTheProgram(argv);
   const std::string mode = argc > 1 ? argv[1] : "";
   if (!((mode == "repaint" && argc == 4) || (mode == "append" && argc == 4) || (mode == "elements" && argc == 3))) {
     fprintf(stderr, "usage: snippets_bench repaint FILE KEYS | append FILE RUNS | elements XSD\n");

@@ -16,8 +16,10 @@
 
 #include "bench_window.h"
 #include "lz_doctext.h"
+#include "lz_start.h"
 
 int main(int argc, char** argv) {
+  gs::StartAsTheProgram(argv);
   if (argc < 3) {
     fprintf(stderr, "usage: validation_bench SCHEMA FILE\n");
     return 2;

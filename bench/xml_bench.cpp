@@ -9,9 +9,11 @@
 #include <fstream>
 #include <string>
 
+#include "lz_start.h"
 #include "lz_xml.h"
 
 int main(int argc, char** argv) {
+  gs::StartAsTheProgram(argv);
   if (argc == 3 && strcmp(argv[1], "load") == 0) {
     const std::string text = X_LoadDoc(argv[2]);
     if (text.empty()) return 1;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "lz_ling_tokenise.h"
+#include "lz_start.h"
 #include "lz_xml.h"
 #include "lz_xslt.h"
 
@@ -56,6 +57,7 @@ std::string GeneratedText(long words) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  gs::StartAsTheProgram(argv);
   const std::string mode = argc > 1 ? argv[1] : "";
   try {
     if (mode == "transform" && argc == 4) {

@@ -16,21 +16,24 @@
 #   through a temporary file flushed to disk) against cp making a backup of
 #   every file and one xsltproc reading every file and writing it back
 #   without the quotes that repeat within it (XSLT 1.0 keeps no list across
-#   files; the reference neither flushes to disk);
+#   files), then one sync of the files written (each flushed, as ours is);
 # - validation against tei_all.xsd against one xmllint --noout --schema
 #   over all files (the dictionaries are newer TEI than the schema, so
 #   every file is reported by both);
 # - merging page files against xmllint --xpath '//p' over all the pages,
 #   on 1,000 and 10,000 pages; renaming by copying 10,000 files into a new
 #   folder against one cp.
-# A growth line (10,000 against 1,000) takes the medians of ours above.
+# A growth line (10,000 against 1,000) takes the medians of ours above,
+# each of at least five rounds.
 # Ours is timed inside the program (the run only, its start-up excluded);
-# the reference as the whole process. The pause is the longest time the
-# window went without handling its events during the run.
+# the whole process of ours (start-up, windows, the run, exit) follows on
+# the next line; the reference is timed as the whole process. The pause is
+# the longest time the window went without handling its events during the
+# run.
 set -euo pipefail
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 export QT_QPA_PLATFORM=offscreen
-cmake --build "$GS_BENCH_BUILD" --target batch_bench make_tei_dictionary >/dev/null
+cmake --build "$GS_BENCH_BUILD" --target batch_bench make_tei_dictionary gs_launch >/dev/null
 bin=$GS_BENCH_BIN
 data=$GS_BENCH_DATA/batch
 runs=${GS_BENCH_RUNS:-3}
@@ -67,7 +70,11 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\n<TEI xmlns="http://www.tei-c.org
 
 ref_extract() { xmllint --xpath "//*[local-name()='entry']/@*[local-name()='id'] | //*[local-name()='entry']/*[local-name()='form']/*[local-name()='orth']" "$1"/*.xml; }
 ref_apply() { mkdir -p "$data/apply_ref"; xsltproc "$data/apply.xsl" "$data/apply.list.xml"; }
-ref_quotes() { mkdir -p "$1/backup_ref"; cp "$1"/*.xml "$1/backup_ref/"; xsltproc "$data/dedup.xsl" "$data/dedup.list.xml"; }
+ref_quotes() {
+  mkdir -p "$1/backup_ref"
+  cp "$1"/*.xml "$1/backup_ref/"
+  xsltproc "$data/dedup.xsl" "$data/dedup.list.xml" && sync "$1"/*.xml
+}
 ref_validate() { xmllint --noout --schema "$xsd" "$1"/*.xml; }
 ref_paragraphs() { xmllint --xpath '//p' "$1"/*.xml; }
 ref_copy() { mkdir -p "$1_ref"; cp "$1"/*.xml "$1_ref/"; }
@@ -83,42 +90,47 @@ quote_files=()
 for f in "$data/split_1000"/*.xml; do quote_files+=("$data/work/$(basename "$f")"); done
 each_file_run "$data/dedup" "$data/quotes_once.xsl" "$data/work" .xml xml "${quote_files[@]}"
 
-# compare NAME GOAL RUN DIR ARG PREPARE REFERENCE: prints the line and
-# leaves the median of ours in $last.
+# compare NAME GOAL RUN DIR ARG PREPARE REFERENCE [ROUNDS]: prints the
+# line and the whole process's, and leaves the median of ours and its
+# spread in $last and $last_spread.
 compare() {
-  local name=$1 goal=$2 run=$3 dir=$4 arg=$5 prepare=$6 reference=$7
-  local ours=() refs=() pauses=() counts=() seconds pause count
-  for ((i = 0; i < runs; i++)); do
+  local name=$1 goal=$2 run=$3 dir=$4 arg=$5 prepare=$6 reference=$7 rounds=${8:-$runs}
+  local ours=() wholes=() refs=() pauses=() counts=() seconds pause count line whole r
+  for ((i = 0; i < rounds; i++)); do
     $prepare "$dir"
-    read -r seconds pause count < <("$bin/batch_bench" "$run" "$(work_dir "$dir")" "$arg" 2>/dev/null)
-    ours+=("$seconds"); pauses+=("$pause"); counts+=("$count")
+    timed line whole "$launch" "$bin/batch_bench" "$run" "$(work_dir "$dir")" "$arg"
+    read -r seconds pause count <<<"$line"
+    ours+=("$seconds"); wholes+=("$whole"); pauses+=("$pause"); counts+=("$count")
     $prepare "$dir"
     refs+=("$(wall $reference "$(work_dir "$dir")")")
   done
-  last=$(median "${ours[@]}")
-  echo "$name: ours (inside the program) $(spread "${ours[@]}") s, one reference process $(spread "${refs[@]}") s, ratio $(ratio "$last" "$(median "${refs[@]}")") (goal <= $goal); longest pause $(maximum "${pauses[@]}") ms; result $(median "${counts[@]}")"
+  last=$(median "${ours[@]}") last_spread=$(spread "${ours[@]}") r=$(median "${refs[@]}")
+  echo "$name: ours (inside the program) $last_spread s, one reference process $(spread "${refs[@]}") s, ratio $(ratio "$last" "$r") (goal <= $goal); longest pause $(maximum "${pauses[@]}") ms; result $(median "${counts[@]}")"
+  whole_process "${wholes[@]}" -- "$r"
 }
-# growth NAME LARGE SMALL: the ratio of two medians of ours.
-growth() { echo "$1: ours $2 s against $3 s, ratio $(ratio "$2" "$3") (goal <= 11)"; }
+# growth NAME LARGE SMALL LARGE_SPREAD SMALL_SPREAD: the ratio of two
+# medians of ours.
+growth() { echo "$1: ours $4 s against $5 s, ratio $(ratio "$2" "$3") (goal <= 11)"; }
+growth_runs=$(at_least_five "$runs")
 work_dir() { if [ "$prepare_copy" = 1 ]; then echo "$data/work"; else echo "$1"; fi; }
 prepare_copy=0
 nothing() { :; }
 fresh_copy() { rm -rf "$data/work" "$data/work_renamed" "$data/work_ref"; cp -r "$1" "$data/work"; }
 clean_outputs() { rm -rf "$1_renamed" "$1_ref" "$data/apply_ref"; find "$1" -name '*.html' -delete; }
 
-compare "extraction, 1,000 files" 1.5 extract "$data/split_1000" "" nothing ref_extract
-small=$last
-compare "extraction, 10,000 files" 1.5 extract "$data/split_10000" "" nothing ref_extract
-growth "extraction 1,000 -> 10,000 files" "$last" "$small"
+compare "extraction, 1,000 files" 1.5 extract "$data/split_1000" "" nothing ref_extract "$growth_runs"
+small=$last small_spread=$last_spread
+compare "extraction, 10,000 files" 1.5 extract "$data/split_10000" "" nothing ref_extract "$growth_runs"
+growth "extraction 1,000 -> 10,000 files" "$last" "$small" "$last_spread" "$small_spread"
 compare "Apply XSLT, 1,000 files" 1.5 apply "$data/split_1000" "$xsl" clean_outputs ref_apply
 prepare_copy=1
-compare "de-duplication of //tei:quote, 1,000 files (written back, backups; reference: cp + one xsltproc)" 1.5 dedup "$data/split_1000" "" fresh_copy ref_quotes
+compare "de-duplication of //tei:quote, 1,000 files (written back, backups; reference cp, one xsltproc and one sync)" 1.5 dedup "$data/split_1000" "" fresh_copy ref_quotes
 prepare_copy=0
 compare "validation against tei_all.xsd, 1,000 files" 1.3 validate "$data/split_1000" "$xsd" nothing ref_validate
-compare "merge, 1,000 pages" 1.5 merge "$data/pages_1000" "$template" nothing ref_paragraphs
-small=$last
-compare "merge, 10,000 pages" 1.5 merge "$data/pages_10000" "$template" nothing ref_paragraphs
-growth "merge 1,000 -> 10,000 pages" "$last" "$small"
+compare "merge, 1,000 pages" 1.5 merge "$data/pages_1000" "$template" nothing ref_paragraphs "$growth_runs"
+small=$last small_spread=$last_spread
+compare "merge, 10,000 pages" 1.5 merge "$data/pages_10000" "$template" nothing ref_paragraphs "$growth_runs"
+growth "merge 1,000 -> 10,000 pages" "$last" "$small" "$last_spread" "$small_spread"
 prepare_copy=1
 compare "rename by copying, 10,000 files" 1.5 rename "$data/split_10000" "" fresh_copy ref_copy
 rm -rf "$data/work" "$data/work_renamed" "$data/work_ref" "$data/apply_ref"

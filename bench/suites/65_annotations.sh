@@ -29,15 +29,16 @@ lines100=$data/corpus_100lines_standoff.xml
 [ -s "$annotated" ] || "$bin/make_tei_corpus" 1000000 "$annotated" --standoff
 [ -s "$lines100" ] || "$bin/make_tei_corpus" 40 "$lines100" --standoff
 
-declare -A created
+# The growth line rests on at least five rounds at each size.
+declare -A created created_spread
 for f in "$small" "$large"; do
-  read -r o omin omax r rmin rmax < <("$bin/annot_bench" create "$f" "$runs" 2>/dev/null) ||
+  read -r o omin omax r rmin rmax < <("$bin/annot_bench" create "$f" "$((runs > 5 ? runs : 5))" 2>/dev/null) ||
     { echo "create annotations $(basename "$f"): FAILED"; exit 1; }
-  created[$f]=$o
+  created[$f]=$o created_spread[$f]=$(printf '%.3f (%.3f..%.3f)' "$o" "$omin" "$omax")
   printf 'create annotations %s: ours %.3f (%.3f..%.3f) s, reference round trip %.3f (%.3f..%.3f) s, ratio %s (goal <= 2)\n' \
     "$(basename "$f")" "$o" "$omin" "$omax" "$r" "$rmin" "$rmax" "$(ratio "$o" "$r")"
 done
-echo "create annotations 1m against 100k: ratio $(ratio "${created[$large]}" "${created[$small]}") (goal <= 11)"
+echo "create annotations 1m against 100k: ours ${created_spread[$large]} s against ${created_spread[$small]} s, ratio $(ratio "${created[$large]}" "${created[$small]}") (goal <= 11)"
 
 read -r o omin omax r rmin rmax < <("$bin/annot_bench" rule "$large" "$runs" 2>/dev/null) ||
   { echo "rule $(basename "$large"): FAILED"; exit 1; }

@@ -41,7 +41,8 @@ tokenised=$data/corpus_1m.xml
 [ -s "$tokenised" ] || "$bin/make_tei_corpus" 1000000 "$tokenised" --tokenised
 
 # One line of figures: ling_bench MODE FILE, its name and the reference's,
-# the goal, the rounds (default GS_BENCH_RUNS); sets $ours to our median.
+# the goal, the rounds (default GS_BENCH_RUNS); sets $ours to our median
+# and $ours_spread to it with the fastest and slowest round.
 measure() {
   local mode=$1 file=$2 name=$3 reference=$4 goal=$5 rounds=${6:-$runs} o omin omax r rmin rmax lines
   read -r o omin omax r rmin rmax lines < <("$bin/ling_bench" "$mode" "$file" "$rounds" 2>/dev/null) ||
@@ -49,19 +50,21 @@ measure() {
   printf '%s %s (%s lines): ours %.3f (%.3f..%.3f) s, %s %.3f (%.3f..%.3f) s, ratio %s (goal <= %s)\n' \
     "$name" "$(basename "$file")" "$lines" "$o" "$omin" "$omax" "$reference" "$r" "$rmin" "$rmax" \
     "$(ratio "$o" "$r")" "$goal"
-  ours=$o
+  ours=$o ours_spread=$(printf '%.3f (%.3f..%.3f)' "$o" "$omin" "$omax")
 }
+# The growth lines rest on at least five rounds at each size.
+growth_runs=$((runs > 5 ? runs : 5))
 
-measure tokenise "$plain_small" "tokenise all" "tokeniser alone" 1.3
-small=$ours
-measure tokenise "$plain_large" "tokenise all" "tokeniser alone" 1.3
-echo "tokenise all 1m against 100k: ratio $(ratio "$ours" "$small") (goal <= 11)"
+measure tokenise "$plain_small" "tokenise all" "tokeniser alone" 1.3 "$growth_runs"
+small=$ours small_spread=$ours_spread
+measure tokenise "$plain_large" "tokenise all" "tokeniser alone" 1.3 "$growth_runs"
+echo "tokenise all 1m against 100k: ours $ours_spread s against $small_spread s, ratio $(ratio "$ours" "$small") (goal <= 11)"
 
 measure ids "$lines_large" "create IDs on tokens" "page round trip" 2
 
-measure phrases "$phrases_small" "phrase annotation, 1000 entries," "page round trip" 3
-small=$ours
-measure phrases "$phrases_large" "phrase annotation, 1000 entries," "page round trip" 3
-echo "phrase annotation 1m lines against 100k lines: ratio $(ratio "$ours" "$small") (goal <= 11)"
+measure phrases "$phrases_small" "phrase annotation, 1000 entries," "page round trip" 3 "$growth_runs"
+small=$ours small_spread=$ours_spread
+measure phrases "$phrases_large" "phrase annotation, 1000 entries," "page round trip" 3 "$growth_runs"
+echo "phrase annotation 1m lines against 100k lines: ours $ours_spread s against $small_spread s, ratio $(ratio "$ours" "$small") (goal <= 11)"
 
 measure export "$tokenised" "NoSketchEngine export" "xsltproc" 1.3 "$export_runs"

@@ -14,9 +14,14 @@
        document's feature structures (empty where the token's structure has
        no such feature or the token points to none).
   A token's feature structure is the fs whose xml:id its ana attribute
-  points to ("#anid_1"; of several pointers, the first). Whitespace
-  elements and text outside tokens give no line. The editor fills in the
-  doc structure's id.
+  points to ("#anid_1"; of several pointers, the first). A feature's value
+  is what it holds, of any TEI type: a string's text; the value of a
+  symbol, binary or numeric (a range as "min-max"); the values of a
+  collection or an alternation joined by "|"; a negated value after "!";
+  a feature structure as its features, name=value joined by ";"; and what
+  the fVal attribute points to. Every token line has the same number of
+  columns: an empty value is an empty column. Whitespace elements and text
+  outside tokens give no line. The editor fills in the doc structure's id.
 -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
                 xmlns:tei="http://www.tei-c.org/ns/1.0" exclude-result-prefixes="tei">
@@ -26,6 +31,7 @@
   <xsl:variable name="tab" select="'&#9;'"/>
 
   <xsl:key name="fs" match="tei:fs[@xml:id] | fs[@xml:id]" use="@xml:id"/>
+  <xsl:key name="id" match="*[@xml:id]" use="@xml:id"/>
   <xsl:key name="feature" match="tei:fs/tei:f | fs/f" use="@name"/>
   <!-- The first feature of each name: one column each. -->
   <xsl:variable name="features"
@@ -39,12 +45,74 @@
     <xsl:value-of select="substring-before(concat($first, ' '), ' ')"/>
   </xsl:template>
 
-  <!-- The value of a feature: its string (or other) content. -->
+  <!-- The value of the feature Name of a structure, as one column. -->
   <xsl:template name="feature-value">
     <xsl:param name="fs"/>
     <xsl:param name="name"/>
-    <xsl:value-of select="normalize-space(($fs/tei:f[@name = $name] | $fs/f[@name = $name])[1])"/>
+    <xsl:variable name="value">
+      <xsl:apply-templates select="($fs/tei:f[@name = $name] | $fs/f[@name = $name])[1]" mode="value"/>
+    </xsl:variable>
+    <xsl:value-of select="normalize-space($value)"/>
   </xsl:template>
+
+  <!-- A feature: the value it holds, or the values its fVal points to. -->
+  <xsl:template match="tei:f | f" mode="value">
+    <xsl:choose>
+      <xsl:when test="normalize-space(@fVal) != ''">
+        <xsl:call-template name="pointed-values">
+          <xsl:with-param name="pointers" select="concat(normalize-space(@fVal), ' ')"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:when test="*"><xsl:apply-templates select="*[1]" mode="value"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="."/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The values of "#a #b ...", each ended by a blank, joined by "|". -->
+  <xsl:template name="pointed-values">
+    <xsl:param name="pointers"/>
+    <xsl:variable name="first" select="substring-after(substring-before($pointers, ' '), '#')"/>
+    <xsl:variable name="rest" select="substring-after($pointers, ' ')"/>
+    <xsl:apply-templates select="key('id', $first)[1]" mode="value"/>
+    <xsl:if test="normalize-space($rest) != ''">
+      <xsl:text>|</xsl:text>
+      <xsl:call-template name="pointed-values"><xsl:with-param name="pointers" select="$rest"/></xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template match="tei:string | string" mode="value"><xsl:value-of select="."/></xsl:template>
+  <xsl:template match="tei:symbol | symbol | tei:binary | binary" mode="value">
+    <xsl:value-of select="@value"/>
+  </xsl:template>
+  <xsl:template match="tei:numeric | numeric" mode="value">
+    <xsl:value-of select="@value"/>
+    <xsl:if test="@max"><xsl:value-of select="concat('-', @max)"/></xsl:if>
+  </xsl:template>
+  <xsl:template match="tei:vColl | vColl | tei:vAlt | vAlt | tei:vMerge | vMerge" mode="value">
+    <xsl:for-each select="*">
+      <xsl:if test="position() > 1"><xsl:text>|</xsl:text></xsl:if>
+      <xsl:apply-templates select="." mode="value"/>
+    </xsl:for-each>
+  </xsl:template>
+  <xsl:template match="tei:vNot | vNot" mode="value">
+    <xsl:text>!</xsl:text>
+    <xsl:apply-templates select="*[1]" mode="value"/>
+  </xsl:template>
+  <xsl:template match="tei:vLabel | vLabel" mode="value">
+    <xsl:choose>
+      <xsl:when test="*"><xsl:apply-templates select="*[1]" mode="value"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="@name"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template match="tei:fs | fs" mode="value">
+    <xsl:for-each select="tei:f | f">
+      <xsl:if test="position() > 1"><xsl:text>;</xsl:text></xsl:if>
+      <xsl:value-of select="concat(@name, '=')"/>
+      <xsl:apply-templates select="." mode="value"/>
+    </xsl:for-each>
+  </xsl:template>
+  <!-- A default value or anything else: its text. -->
+  <xsl:template match="*" mode="value"><xsl:value-of select="."/></xsl:template>
 
   <!-- Columns 2 to the last of a token line, with its line end. -->
   <xsl:template name="token-columns">

@@ -3,6 +3,7 @@
 // user sees in the wizard's panes.
 #include "newdict.h"
 
+#include "dict_records.h"
 #include "lz_strings.h"
 #include "lz_xmltext.h"
 
@@ -40,6 +41,24 @@ void SetValueAttribute(const XmlDocument& Doc, const std::string& XPath, const s
   if (Value.empty()) return;
   const XmlNode node = Doc.selectSingleNode(XPath);
   if (!node.isNull()) X_SetAttVal(node, "value", Value);
+}
+
+// The document's XML with the declaration of the text it was read from as
+// written there (its encoding named), or none when that text had none.
+std::string XmlKeepingDeclaration(const XmlDocument& Doc, const std::string& Original) {
+  std::string xml = Doc.xml();
+  if (xml.rfind("<?xml", 0) == 0) {
+    size_t end = xml.find("?>") + 2;
+    while (end < xml.size() && (xml[end] == '\r' || xml[end] == '\n')) ++end;
+    xml.erase(0, end);
+  }
+  const std::string declaration = dict::XmlDeclarationOf(Original);
+  if (declaration.empty()) return xml;
+  // The line break that followed the declaration in the text.
+  const size_t after = declaration.size();
+  size_t breakEnd = after;
+  while (breakEnd < Original.size() && (Original[breakEnd] == '\r' || Original[breakEnd] == '\n')) ++breakEnd;
+  return declaration + Original.substr(after, breakEnd - after) + xml;
 }
 
 std::string Feature(const std::string& Name, const char* Kind) {
@@ -84,7 +103,7 @@ bool AssignNewDictHeader(const std::string& Dictionary, const NewDictHeader& Hea
   const XmlNode language =
       doc.selectSingleNode("//tei:language[@n=\"objectLanguage\" or @role=\"objectLanguage\"]");
   if (!language.isNull()) X_SetAttVal(language, "ident", Header.sourceLanguage);
-  Out = doc.xml();
+  Out = XmlKeepingDeclaration(doc, Dictionary);
   return true;
 }
 
@@ -121,7 +140,7 @@ bool ActualiseDictProfile(const std::string& In, const DictProfileValues& Values
     }
   }
   if (!X_IsWellFormed(doc)) return false;
-  Out = doc.xml();
+  Out = XmlKeepingDeclaration(doc, In);
   return true;
 }
 

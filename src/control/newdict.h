@@ -30,7 +30,8 @@ struct NewDictHeader {
 // Dictionary writes the values into the first title, author, publisher and
 // pubPlace that the dictionary has and the source code into the ident of
 // its first language marked n="objectLanguage" (or, as older templates
-// have it, role="objectLanguage"); the text keeps its layout.
+// have it, role="objectLanguage"); the text keeps its layout and its XML
+// declaration as written.
 // False (with the parse error) when the text does not parse; Out is then
 // not touched.
 bool AssignNewDictHeader(const std::string& Dictionary, const NewDictHeader& Header, std::string& Out,
@@ -48,7 +49,8 @@ struct DictProfileValues {
 // addressed as //tei:f[@name="..."]): the value attribute of the binary
 // and numeric features, the text of the string features; "{dictName}" in
 // the first title becomes the name; the placeholder change record dated
-// 2021-01-01 becomes "Created" on CreateDate. The text keeps its layout.
+// 2021-01-01 becomes "Created" on CreateDate. The text keeps its layout
+// and its XML declaration as written.
 // True with the new text in Out when the result is well-formed.
 bool ActualiseDictProfile(const std::string& In, const DictProfileValues& Values, std::string& Out);
 

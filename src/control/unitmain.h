@@ -84,6 +84,13 @@ class TForm1 : public TForm {
   // The editor window of slot N (1..12), or nullptr.
   TfrEditor* EditorForm(int N) const;
   TfrEditor* FileIsOpen(const std::string& Fn) const;
+  // The window that holds the local dictionary of the profile file Fn
+  // (that profile or another naming the same dictionary file); null when
+  // none does or Fn is no profile.
+  TfrEditor* DictionaryHolderOf(const std::string& Fn) const;
+  // Every editor window's row of buttons to the other windows shows the
+  // windows open now.
+  void RefreshOtherFormButtons();
   int FindFreeEditor() const;
   int EditorNumber() const;
   int EditorFormFromName(const QString& Name) const;
@@ -166,10 +173,24 @@ class TForm1 : public TForm {
   // schema is set.
   std::string Validate(const std::string& XML, int32_t& Line, int32_t& LinePos, bool SemiAllowed);
   // The status line while a validation waits for the schema's compile.
-  static constexpr const char* KPreparingSchema = "Preparing the TEI schema (once a session) ...";
+  static constexpr const char* KPreparingSchema = "Preparing the TEI schema ...";
+  // The compiled form of the TEI schema (hundreds of megabytes for
+  // tei_all.xsd) is made only when something needs it: an editor window
+  // opens a TEI document, or a validation. It is given back once it has
+  // gone unused for SchemaIdleMs while no editor window holds a TEI
+  // document and no validation runs; the next need compiles it again.
+  static int SchemaIdleMs;
   // Starts compiling the schema of edSchemaPath beside the window, so that
-  // the session's first validation waits for little or nothing of it.
+  // a validation soon after waits for little or nothing of it.
   void StartPreparingTEISchema();
+  // An editor window has opened its document: a TEI document will want
+  // the schema, whose compile starts now.
+  void EditorOpenedDocument(TfrEditor* Editor);
+  // The compiled schema was needed now: it is kept for SchemaIdleMs more.
+  void NoteTEISchemaUse();
+  // Gives the compiled schema back when nothing needs it (see
+  // SchemaIdleMs); otherwise looks again after SchemaIdleMs.
+  void ReleaseIdleTEISchema();
   // Waits, with the busy cursor and the window answering, for the rest of
   // the compile of the schema file Path; at once when it is ready.
   void WaitForTEISchemaCompile(const std::string& Path);
@@ -557,6 +578,8 @@ class TForm1 : public TForm {
 
   // Editor registry: the deferred close and "Open empty text editor".
   QTimer* Timer1 = nullptr;
+  // Fires SchemaIdleMs after the compiled schema was last needed.
+  QTimer* tmSchemaIdle = nullptr;
   QPushButton* Button2 = nullptr;
   std::vector<QPointer<TfrEditor>> ToBeClosed;
 

@@ -81,6 +81,26 @@ bool ReadFileText(const std::string& path, std::string& text, std::string& reaso
   return false;
 }
 
+// An output that a document's own xslt instruction sends out of the
+// document's folder lands there only with the user's Yes, asked once a run
+// for each folder (the resolved one, named in the question). Empty when
+// the output may be written, else why not.
+std::string OutputOutsideRefused(const std::string& document, const std::string& outPath,
+                                 std::unordered_map<std::string, bool>& answers) {
+  const std::string target = gs::ResolvedPath(outPath);
+  if (gs::LiesInside(target, gs::ResolvedPath(ExtractFileDirectory_(document)))) return std::string();
+  const std::string folder = ExtractFileDirectory_(target.empty() ? outPath : target);
+  auto known = answers.find(folder);
+  if (known == answers.end())
+    known = answers
+                .emplace(folder, YesNoDlg("The xslt instruction of " + ExtractFileName_(document) +
+                                          " sends its HTML output out of the document's folder, into\r\n   " +
+                                          folder + "\r\nWrite the outputs of this run that go there?"))
+                .first;
+  return known->second ? std::string()
+                       : "it would go out of the document's folder into " + folder + ", which was declined";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the guard
@@ -328,6 +348,7 @@ void TForm1::MenuItem3Click() {
   // output this run has written already is not written again.
   const std::string backupFolder = s(edBackupPath->text());
   std::unordered_map<std::string, std::string> outputs;
+  std::unordered_map<std::string, bool> foldersOutside;
   StartBatchProgress(files.size());
   std::string lastFolder;
   int written = 0, replaced = 0;
@@ -346,7 +367,10 @@ void TForm1::MenuItem3Click() {
         reason = "it would overwrite the listed file " + outPath;
       } else if (earlier != outputs.end()) {
         reason = "the output of " + earlier->second + " has this name";
-      } else {
+      } else if (!pi.inPathSegment.empty()) {
+        reason = OutputOutsideRefused(files[i], outPath, foldersOutside);
+      }
+      if (reason.empty()) {
         try {
           const std::string output = X_Transform_Text(text, xsl, true);
           RunBesideBatch(

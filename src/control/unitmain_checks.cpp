@@ -70,7 +70,10 @@ void TForm1::BulkValidate() {
   XsdTei = LoadTEISchema(XsdTei, schemaPath, true);
   // Compiled once for the whole run, beside the window: compiling a schema
   // like tei_all.xsd takes a while.
-  if (gs::HoldsSchemaFile(XsdTei, schemaPath, true)) RunBesideBatch([&] { gs::CompileSchemaFile(schemaPath); });
+  if (gs::HoldsSchemaFile(XsdTei, schemaPath, true)) {
+    NoteTEISchemaUse();
+    RunBesideBatch([&] { gs::CompileSchemaFile(schemaPath); });
+  }
   const gs::SchemaValidator validator(XsdTei);
   if (!validator.Usable()) LogBatchStep("No usable schema: only well-formedness is checked");
 

@@ -5,6 +5,7 @@
 // window that holds the dictionary.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "dict_profile.h"
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_graphics.h"
@@ -39,6 +41,13 @@ void showEditor(TfrEditor* editor) {
   editor->show();
   editor->raise();
   editor->activateWindow();
+}
+
+// Two paths name one file: compared as the files they lead to.
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  const QString first = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
+  return !first.isEmpty() && first == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
 }
 
 void copyReadOnly(TSynEdit* from, TSynEdit* to, bool coloured) {
@@ -80,6 +89,11 @@ TfrEditor* TForm1::EditorForm(int N) const {
 // has an effect, through the new-document command of the editor window.
 void TForm1::OpenEditor(const std::string& Fn, const std::string& SplitPos, const std::string& /*XSLTPath*/,
                         const std::string& Opts, TfrEditor* MainDict) {
+  // A folder, pipe or device named like a document opens no window.
+  if (gs::IsThereButNotRegularFile(Fn)) {
+    MessBox(NotARegularFileMessage(Fn));
+    return;
+  }
   if (cbAnnotationEditor->isChecked() && NotStrExists(edAnnotXPath->text())) {
     MessBox("Annotation xPath is missing. Inserting //tei:standOff/tei:fs");
     edAnnotXPath->setText("//tei:standOff/tei:fs");
@@ -88,6 +102,14 @@ void TForm1::OpenEditor(const std::string& Fn, const std::string& SplitPos, cons
   if (n < 0) {
     MessBox("Max editors reached ...");
     return;
+  }
+  // One dictionary file is held by one window: its profile opened again
+  // shows that window.
+  if (!MainDict) {
+    if (TfrEditor* holder = DictionaryHolderOf(Fn)) {
+      showEditor(holder);
+      return;
+    }
   }
   auto* editor = new TfrEditor(this);
   EditorForms[n] = editor;
@@ -105,6 +127,7 @@ void TForm1::OpenEditor(const std::string& Fn, const std::string& SplitPos, cons
   }
   if (FileExists_(Fn)) {
     editor->LoadFile(Fn, SplitPos, cbAnnotationEditor->isChecked());
+    EditorOpenedDocument(editor);
     Add2RecentFiles(Fn, 0);
     editor->RefButton = ShowWindowButton(Fn, n);
   } else {
@@ -117,6 +140,7 @@ void TForm1::OpenEditor(const std::string& Fn, const std::string& SplitPos, cons
     }
   }
   if (StrHasStr(Opts, "newDocFromTemplate")) editor->MenuItem1Click();
+  RefreshOtherFormButtons();
 }
 
 void TForm1::OpenEmptyEditor(const std::string& Opts, TfrEditor* MainDict) {
@@ -127,12 +151,22 @@ void TForm1::Button2Click() { OpenEmptyEditor(std::string(), nullptr); }
 
 void TForm1::OpenFileFromFN(const std::string& Fn, const std::string& SplitPos, const std::string& XSLPath) {
   // A pipe or a device would hold the window until something writes to it.
-  if (FileExists_(Fn) && !gs::IsRegularFile(Fn)) {
+  if (gs::IsThereButNotRegularFile(Fn)) {
     MessBox(NotARegularFileMessage(Fn));
     return;
   }
   if (HasExt(Fn, {"jpg"})) {
     if (frBrowser) frBrowser->URL2Browser(QString::fromStdString(Fn), true);
+    return;
+  }
+  // A second window on a dictionary that a window holds shares that
+  // window's document (a duplicate editor): two copies of one file would
+  // each save over the other's changes.
+  if (TfrEditor* holder = DictionaryHolderOf(Fn)) {
+    if (YesNoDlg("This document is already open.\r\n    Do you want to continue?"))
+      OpenEmptyEditor(std::string(), holder);
+    else
+      showEditor(holder);
     return;
   }
   if (TfrEditor* open = FileIsOpen(Fn)) {
@@ -150,6 +184,19 @@ TfrEditor* TForm1::FileIsOpen(const std::string& Fn) const {
   for (int n = 1; n <= KMaxEditors; ++n) {
     TfrEditor* editor = EditorForm(n);
     if (editor && editor->edXMLFN->text() == name) return editor;
+  }
+  return nullptr;
+}
+
+TfrEditor* TForm1::DictionaryHolderOf(const std::string& Fn) const {
+  if (!StrHasStr(Fn, "_xprofile") || !FileExists_(Fn)) return nullptr;
+  std::string dictionary;
+  for (int n = 1; n <= KMaxEditors; ++n) {
+    TfrEditor* editor = EditorForm(n);
+    if (!editor || !editor->IsFirstStandaloneDict()) continue;
+    if (sameFile(editor->edDictProfileFN->text().toStdString(), Fn)) return editor;
+    if (dictionary.empty()) dictionary = gs::dict::LocalDictFileOfProfileFile(Fn);
+    if (sameFile(editor->DictFilePath(), dictionary)) return editor;
   }
   return nullptr;
 }
@@ -232,7 +279,13 @@ void TForm1::FreeEditorSlot(int N) {
   delete EditorForms[N].data();
   EditorForms[N] = nullptr;
   HideEditorButton(N);
+  RefreshOtherFormButtons();
   gs::ReturnFreedMemory();
+}
+
+void TForm1::RefreshOtherFormButtons() {
+  for (int n = 1; n <= KMaxEditors; ++n)
+    if (TfrEditor* editor = EditorForm(n)) editor->DisplayOtherForms();
 }
 
 bool TForm1::EditorMayGoNow(const TfrEditor* Editor) {

@@ -58,6 +58,8 @@ std::string CopyToNewPlace(const std::string& From, const std::string& To, const
   try {
     if (gs::CopyIntoNewFile(From, To)) return std::string();
     if (!FileExists_(From)) return "the file is not there";
+    // A pipe or device would hold the run until its writer comes.
+    if (gs::IsThereButNotRegularFile(From)) return "not a regular file (a pipe, a device or a folder)";
     if (FileExists_(To)) {
       Backup = Syn_Backup(BackupFolder, To);
       CopyFile(From, To);

@@ -1,21 +1,43 @@
 // The TEI schema of the system: loaded from the path on the configuration
 // page when first needed, kept until the path changes, used to validate
 // documents, and asked what an element allows and what its documentation
-// says.
+// says. Its compiled form, which validation needs, is made when needed and
+// given back when nothing needs it for a while.
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
+#include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "lz_background.h"
 #include "lz_globals.h"
 #include "lz_strings.h"
 #include "lz_widgets_statusbar.h"
 #include "lz_xslt.h"
+#include "uniteditor.h"
 #include "unitmain.h"
 
+int TForm1::SchemaIdleMs = 5 * 60 * 1000;
+
 namespace {
+
+// The start of a document that names its root element.
+constexpr size_t KRootScanBytes = 64 * 1024;
+
+bool holdsTeiDocument(TfrEditor* Editor) {
+  TSynEdit* page = Editor ? Editor->GetEditor(0) : nullptr;
+  if (!page) return false;
+  // The first page's start only, without gathering the whole page.
+  const long length =
+      std::min<long>(page->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), static_cast<long>(KRootScanBytes));
+  if (length <= 0) return false;
+  const auto* start = reinterpret_cast<const char*>(
+      page->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, length));
+  return start && gs::RootIsTei(std::string_view(start, static_cast<size_t>(length)));
+}
 
 // The schema documents that validations running beside the window read:
 // none of them is loaded anew under its validation.
@@ -85,15 +107,43 @@ std::string TForm1::Validate(const std::string& XML, int32_t& Line, int32_t& Lin
   std::string result;
   const ReadingSchema reading(schema);
   gs::RunBesideEvents([&] { result = X_ValidTei(XML, schema, Line, LinePos); });
+  NoteTEISchemaUse();
   return result;
 }
 
 void TForm1::StartPreparingTEISchema() {
   const std::string path = edSchemaPath->text().toStdString();
-  if (FileExists_(path) && !gs::SchemaFileCompiled(path)) gs::StartCompilingSchemaFile(path);
+  if (!FileExists_(path)) return;
+  NoteTEISchemaUse();
+  if (!gs::SchemaFileCompiledOrUnderWay(path)) gs::StartCompilingSchemaFile(path);
+}
+
+void TForm1::EditorOpenedDocument(TfrEditor* Editor) {
+  if (holdsTeiDocument(Editor)) StartPreparingTEISchema();
+}
+
+void TForm1::NoteTEISchemaUse() {
+  if (!tmSchemaIdle) {
+    tmSchemaIdle = new QTimer(this);
+    tmSchemaIdle->setSingleShot(true);
+    connect(tmSchemaIdle, &QTimer::timeout, this, [this] { ReleaseIdleTEISchema(); });
+  }
+  tmSchemaIdle->start(SchemaIdleMs);
+}
+
+void TForm1::ReleaseIdleTEISchema() {
+  bool needed = BatchRunning() || !validatingTrees.empty();
+  for (int n = 1; n <= KMaxEditors && !needed; ++n) needed = holdsTeiDocument(EditorForm(n));
+  if (needed) {
+    tmSchemaIdle->start(SchemaIdleMs);
+    return;
+  }
+  // Freeing hundreds of megabytes in small blocks takes a moment.
+  gs::RunBesideEvents([] { gs::ReleaseCompiledSchemaFiles(); });
 }
 
 void TForm1::WaitForTEISchemaCompile(const std::string& Path) {
+  NoteTEISchemaUse();
   if (gs::SchemaFileCompiled(Path)) return;
   QLabel* statusLine = sbShellListView->Panel(0);
   const QString before = statusLine->text();

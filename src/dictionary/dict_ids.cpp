@@ -1,6 +1,8 @@
 #include "dict_ids.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "dict_records.h"
 #include "lz_globals.h"
@@ -45,6 +47,27 @@ std::string EntryIdOf(const XmlNode& Entry, const std::string& XPath, int Cnt, i
   std::string result = R_("{id}", id, Template.empty() ? std::string("{id}") : Template);
   if (SSOS("dash_", result, false)) result.erase(0, 5);
   return ValidNCName(QString::fromStdString(result), Dropped).toStdString();
+}
+
+QString ShownCharacters(const QString& Dropped) {
+  QStringList shown;
+  QSet<char32_t> seen;
+  const QList<uint> codes = Dropped.toUcs4();
+  for (const uint code : codes) {
+    if (seen.contains(code)) continue;
+    seen.insert(code);
+    if (shown.size() == 20) {
+      shown << "...";
+      break;
+    }
+    const QChar::Category category = QChar::category(code);
+    const bool invisible = QChar::isSpace(code) || category == QChar::Other_Control ||
+                           category == QChar::Other_Format || category == QChar::Other_Surrogate ||
+                           category == QChar::Other_NotAssigned || category == QChar::Mark_NonSpacing;
+    shown << (invisible ? QString("U+%1").arg(code, 4, 16, QChar('0')).toUpper()
+                        : QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1));
+  }
+  return shown.join(' ');
 }
 
 std::string MakeEntryID(const std::string& Record, const std::string& XPath, int Cnt, int MaxUnderscore,

@@ -28,6 +28,11 @@ std::string EntryIdOf(const XmlNode& Entry, const std::string& XPath, int Cnt, i
 std::string MakeEntryID(const std::string& Record, const std::string& XPath, int Cnt, int MaxUnderscore,
                         const std::string& Template, QString* Dropped = nullptr);
 
+// Characters an identifier left out, as a user can read them: each once,
+// in the order met, one that shows nothing (a control or format
+// character) as U+ and its hexadecimal code; at most 20, then "...".
+QString ShownCharacters(const QString& Dropped);
+
 // Record with its root element's xml:id set to ID (whitespace kept);
 // empty when it does not parse.
 std::string WithRootXmlId(const std::string& Record, const std::string& ID);

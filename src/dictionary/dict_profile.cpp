@@ -1,5 +1,11 @@
 #include "dict_profile.h"
 
+#include <QList>
+#include <QStringDecoder>
+
+#include "lz_doctext.h"
+#include "lz_files.h"
+#include "lz_globals.h"
 #include "lz_strings.h"
 #include "lz_xml.h"
 #include "lz_xmltext.h"
@@ -46,6 +52,19 @@ std::string blockPath(const std::string& type) {
   return "//tei:div[@type=\"" + type + "\"]/node()[local-name()=\"egXML\"]";
 }
 
+// Whether Value can stand in XML as it is: UTF-8 throughout, without the
+// characters XML has no place for (control characters other than tab,
+// line feed and carriage return; U+FFFE and U+FFFF). A value pasted with
+// such a character would be written into a profile no parser reads.
+bool fitsInXml(const std::string& Value) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(QByteArrayView(Value.data(), static_cast<qsizetype>(Value.size())));
+  if (utf8.hasError()) return false;
+  for (const char32_t c : text.toUcs4())
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF) return false;
+  return true;
+}
+
 std::string parseProblem(const XmlParseError& error) {
   return error.reason + " (" + std::to_string(error.line) + "," + std::to_string(error.linepos) + ")";
 }
@@ -66,6 +85,20 @@ std::string TeiProfileReading::feature(const std::string& name) const {
 std::string TeiProfileReading::block(const std::string& type) const {
   const auto found = blocks.find(type);
   return found == blocks.end() ? std::string() : found->second;
+}
+
+std::string DictFileOfProfile(const std::string& ProfilePath, const std::string& DictFileName) {
+  if (FileExists_(DictFileName)) return DictFileName;
+  return MkPath({ExtractFileDirectory_(ProfilePath), DictFileName});
+}
+
+std::string LocalDictFileOfProfileFile(const std::string& ProfilePath) {
+  std::string text, error;
+  DocumentFormat format;
+  if (!ReadDocumentText(ProfilePath, true, text, format, error)) return {};
+  const TeiProfileReading profile = ReadTeiProfile(text);
+  if (profile.feature("dictType") != "localTEIDict" || NotStrExists(profile.feature("dictFileName"))) return {};
+  return DictFileOfProfile(ProfilePath, profile.feature("dictFileName"));
 }
 
 TeiProfileReading ReadTeiProfile(const std::string& Text) {
@@ -107,6 +140,11 @@ bool CompileTeiProfile(const std::string& Text, const std::vector<std::pair<std:
   for (const auto& [name, value] : Features) {
     const XmlNode f = doc.selectSingleNode(featurePath(name));
     if (f.isNull()) continue;
+    if (!fitsInXml(value)) {
+      Problem = "The setting \"" + name +
+                "\" holds a control character or a byte that is not UTF-8: the profile is not written.";
+      return false;
+    }
     if (name == "maxUnderscoresInID") {
       const XmlNode numeric = f.selectSingleNode("tei:numeric");
       if (!numeric.isNull()) X_SetAttVal(numeric, "value", value);

@@ -33,11 +33,21 @@ struct TeiProfileReading {
 
 TeiProfileReading ReadTeiProfile(const std::string& Text);
 
+// The dictionary file a profile at ProfilePath names in dictFileName: the
+// name itself when a file of that path exists, else the name joined to the
+// profile's folder.
+std::string DictFileOfProfile(const std::string& ProfilePath, const std::string& DictFileName);
+// The local dictionary file that the profile file at ProfilePath names;
+// empty for a profile of a remote dictionary or one that cannot be read.
+std::string LocalDictFileOfProfileFile(const std::string& ProfilePath);
+
 // Writes each block text (framed) in place of its block's egXML element and
 // each setting value into its feature, both only where the profile has
 // them, and gives the profile's XML in Out. False when the profile does not
-// parse (Problem empty) or when a block does not parse once framed (Problem
-// names it, with the parser's reason); Out is then untouched.
+// parse (Problem empty), when a block does not parse once framed (Problem
+// names it, with the parser's reason) or when a setting's value holds a
+// control character or a byte that is not UTF-8 (Problem names the
+// setting); Out is then untouched.
 bool CompileTeiProfile(const std::string& Text, const std::vector<std::pair<std::string, std::string>>& Blocks,
                        const std::vector<std::pair<std::string, std::string>>& Features, std::string& Out,
                        std::string& Problem);

@@ -91,6 +91,9 @@ StatusStamp AddStatusToRecord(const std::string& Record, const std::string& Who,
 std::string CleanRecord(const std::string& Record) {
   const XmlDocument doc = ParseRecordText(Record);
   if (!X_IsLoaded(doc)) return Record;
+  // Only a record the entry form numbered carries form numbers (its root
+  // says so); any other record's n attributes are its own (sense/@n).
+  if (doc.documentElement().getAttributeNode(KOwnNumberAttribute).isNull()) return Record;
   for (const XmlNode& node : doc.selectNodes("//*[@n]")) node.removeAttribute("n");
   // The own values that the numbering kept aside come back.
   for (const XmlNode& node : doc.selectNodes(std::string("//*[@") + KOwnNumberAttribute + "]")) {
@@ -182,38 +185,6 @@ std::string LineIndentOf(const XmlNode& Node) {
   if (!gs::TrimBlanks(blanks).empty()) return {};
   const size_t lineBreak = blanks.rfind('\n');
   return lineBreak == std::string::npos ? std::string() : blanks.substr(lineBreak + 1);
-}
-
-void IndentRecord(const XmlNode& Record, const std::string& Indent) {
-  if (Indent.empty() || Record.isNull()) return;
-  for (XmlNode child = Record.firstChild(); !child.isNull(); child = child.nextSibling()) {
-    if (child.nodeType() == XmlNodeType::Element) {
-      if (child.getAttribute("xml:space") != "preserve") IndentRecord(child, Indent);
-      continue;
-    }
-    if (child.nodeType() != XmlNodeType::Text) continue;
-    const std::string text = child.nodeValue();
-    if (text.find('\n') == std::string::npos || !gs::TrimBlanks(text).empty()) continue;
-    child.setNodeValue(R_("\n", "\n" + Indent, text));
-  }
-}
-
-bool PlaceAfterLastEntry(const XmlDocument& Dict, const XmlNode& Record) {
-  const XmlNode last = Dict.selectSingleNode("(//tei:entry[not(ancestor::tei:entry)])[last()]");
-  if (last.isNull()) {
-    const XmlNode body = Dict.selectSingleNode("//tei:body");
-    if (body.isNull()) return false;
-    body.appendChild(Record);
-    return true;
-  }
-  const XmlNode parent = last.parentNode();
-  const XmlNode indent = last.previousSibling();
-  const XmlNode after = last.nextSibling();
-  if (!indent.isNull() && indent.nodeType() == XmlNodeType::Text && gs::TrimBlanks(indent.text()).empty())
-    parent.insertBefore(indent.cloneNode(false), after);
-  IndentRecord(Record, LineIndentOf(last));
-  parent.insertBefore(Record, after);
-  return true;
 }
 
 std::string XmlDeclarationOf(const std::string& Text) {

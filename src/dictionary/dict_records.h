@@ -68,17 +68,6 @@ int LineRecordIndex(const std::string& Key);
 // line break of the whitespace text just before it; empty when none.
 std::string LineIndentOf(const XmlNode& Node);
 
-// Record laid out at Indent: every line break in its whitespace-only text
-// is followed by Indent (text under xml:space="preserve" stays), so that a
-// record written back stands at the depth of the one it replaces.
-void IndentRecord(const XmlNode& Record, const std::string& Indent);
-
-// Puts Record where a dictionary without an entries division keeps its
-// entries: after its last entry, in the same parent, on a line of its own
-// as the entry before it stands; into the body when it has no entry yet.
-// False when there is neither.
-bool PlaceAfterLastEntry(const XmlDocument& Dict, const XmlNode& Record);
-
 // The XML declaration at the start of a text, as written there; empty
 // when it has none.
 std::string XmlDeclarationOf(const std::string& Text);

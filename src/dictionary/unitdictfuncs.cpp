@@ -30,12 +30,13 @@ void warnOfPlainHttp(const std::string& url, const std::string& user, const std:
   static const std::string noPassword = SHA256Encrypt("");
   const QUrl address(QString::fromStdString(url));
   if (pw.empty() || pw == noPassword || address.scheme().toLower() != "http") return;
-  const QString host = address.host().toLower();
-  if (host == "localhost" || host == "::1" || host.startsWith("127.")) return;
   static std::set<std::string> warned;
   const std::string profile = address.host().toLower().toStdString() + ":" +
                               std::to_string(address.port(80)) + " " + gs::TrimBlanks(user);
-  if (!warned.insert(profile).second) return;
+  if (warned.count(profile)) return;
+  // Where the name leads decides, not how it reads.
+  if (gs::HostIsLoopback(address.host().toStdString())) return;
+  warned.insert(profile);
   MessBox("The password of this dictionary profile goes to " + address.host().toStdString() +
           " over plain http, where others on the way can read it. Use an https address for the service.");
 }

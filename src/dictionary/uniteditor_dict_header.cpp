@@ -67,10 +67,9 @@ void TfrEditor::SaveTEIHeader() {
     if (record.isNull()) return;
     TfrEditor* holder = SelectDictEditor_Standalone();
     if (holder) holder->IndexDictIds(old, false);
-    NoteDictEdit(old.parentNode(), false);
-    X_ReplaceNode(old, record);
+    const gs::XmlNode placed = PutRecordInPlace(old, record);
     if (holder) {
-      holder->IndexDictIds(record, true);
+      holder->IndexDictIds(placed, true);
       holder->DictChanged = true;
     }
     smHeaderChanged = false;

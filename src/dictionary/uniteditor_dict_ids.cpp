@@ -2,10 +2,14 @@
 // (checked on the remote service), sense identifiers, numbered
 // identifiers for any document, and identifiers of a text's root or of a
 // heading at the caret.
-#include <QCheckBox>
 #include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <memory>
 
 #include "dict_ids.h"
 #include "dict_records.h"
@@ -26,6 +30,11 @@
 using gs::dict::TextOf;
 
 namespace {
+
+// Giving every entry an identifier shows its progress from this many
+// entries on, and lets the window answer after every slice of that length.
+constexpr int KIdProgressFrom = 2000;
+constexpr qint64 KIdSliceMs = 40;
 
 // The underscore limit of a field; an empty field counts as -1.
 int underscoresOf(const QLineEdit* field) { return static_cast<int>(STI(TextOf(field))); }
@@ -278,12 +287,36 @@ int TfrEditor::GiveEntriesIds() {
   for (const gs::XmlNode& id : dom.selectNodes("//@xml:id")) used.Add(id.text());
   const int underscores = underscoresOf(holder->edMaxUnderscores);
   const std::string templ = TextOf(holder->edEntryIDTemplate);
+  gs::dict::DictEdits* edits = HeldDictEdits();
   QString dropped;
   int given = 0, numbered = 0;
   const gs::XmlNodeList entries = dom.selectNodes("//tei:entry[not(@xml:id)]");
+  const int total = entries.length();
+  // A large dictionary takes a while: the work goes in slices between
+  // which the window answers, with its progress and a Stop. The progress
+  // shows before the first entry, so a Stop can end the work at any point.
+  std::unique_ptr<QProgressDialog> progress;
+  if (total >= KIdProgressFrom) {
+    progress = std::make_unique<QProgressDialog>("Giving the entries identifiers ...", "Stop", 0, total, this);
+    progress->setWindowTitle("Identifiers");
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setMinimumDuration(0);
+    progress->setValue(0);
+    progress->show();
+    QCoreApplication::processEvents();
+  }
+  QElapsedTimer slice;
+  slice.start();
+  int done = 0;
   try {
-    for (int i = 0; i < entries.length(); ++i) {
-      const gs::XmlNode entry = entries.item(i);
+    for (; done < total; ++done) {
+      if (progress && slice.elapsed() >= KIdSliceMs) {
+        progress->setValue(done);
+        QCoreApplication::processEvents();
+        slice.restart();
+      }
+      if (progress && progress->wasCanceled()) break;
+      const gs::XmlNode entry = entries.item(done);
       std::string id;
       for (int count = 1; count < gs::dict::KMaxIdCandidates; ++count) {
         id = gs::dict::EntryIdOf(entry, xpath, count, underscores, templ, &dropped);
@@ -294,19 +327,22 @@ int TfrEditor::GiveEntriesIds() {
       if (id.empty()) continue;
       used.Add(id);
       entry.setAttribute("xml:id", id);
-      NoteDictEdit(entry, true);
+      // Only the start tag changes: the save writes the rest as read.
+      if (edits) edits->attributesChanged[entry.raw()].insert("xml:id");
       ++given;
-      if (i % 500 == 0) ShowProgress("Identifiers: " + QString::number(i) + ":" + QString::number(entries.length()));
     }
   } catch (const gs::Error& e) {
     MessBox(std::string(e.what()));
   }
+  progress.reset();
   holder->DictIdIndexBuilt = false;
   if (given > 0) {
     holder->DictChanged = true;
     if (Form1) Form1->SetDictChanged(holder, true);
   }
-  SbMessage(QString::number(given) + " entries got an identifier; save the dictionary to keep them." +
-            (dropped.isEmpty() ? QString() : " Left out of them: " + dropped.left(40)));
+  const QString leftOut = gs::dict::ShownCharacters(dropped);
+  SbMessage((done < total ? QString("Stopped: %1 of %2 entries got an identifier").arg(given).arg(total)
+                          : QString::number(given) + " entries got an identifier") +
+            "; save the dictionary to keep them." + (leftOut.isEmpty() ? QString() : " Left out of them: " + leftOut));
   return given;
 }

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <functional>
 
+#include "dict_profile.h"
 #include "dict_records.h"
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -21,6 +22,7 @@
 #include "uniteditor_dict_internal.h"
 #include "unitdictfuncs.h"
 #include "unitmain.h"
+#include "unitprot.h"
 
 using gs::dict::PanelText;
 using gs::dict::SetPanel;
@@ -39,26 +41,35 @@ std::string freeBackupPath(const std::string& file) {
 }  // namespace
 
 std::string TfrEditor::DictFilePath() const {
-  const std::string named = TextOf(edDictFN);
-  if (FileExists_(named)) return named;
-  return MkPath({ExtractFileDirectory_(TextOf(edDictProfileFN)), named});
+  return gs::dict::DictFileOfProfile(TextOf(edDictProfileFN), TextOf(edDictFN));
 }
 
 bool TfrEditor::WriteDictionaryFile(const std::string& File) {
   // What did not change keeps its bytes as read.
   std::string text = gs::dict::SplicedDictText(dcDict, DictFileText, DictEditsSinceRead);
-  if (text.empty()) text = WholeDictText();
+  if (text.empty()) {
+    // The exception: a changed record that cannot be placed in the file as
+    // read makes the whole document be written anew.
+    if (frProt)
+      frProt->AddItem("Saving " + File + ": a changed record could not be placed in the file as read; the whole "
+                      "dictionary is written anew.");
+    text = WholeDictText();
+  }
   std::string bytes, error;
   if (!gs::EncodeDocumentText(text, DictFileFormat, true, bytes, error)) {
     MessBox(error);
     return false;
   }
+  // Changes another window or program saved since the read are not
+  // written over unasked.
+  if (!gs::MayWriteOver(File, DictFileStamp)) return false;
   if (FileExists_(File)) CopyFile(File, freeBackupPath(File));
   QString why;
   if (!gs::WriteFileAtomically(QString::fromStdString(File), bytes, &why)) {
     MessBox("Can not save to " + File + ": " + why.toStdString());
     return false;
   }
+  DictFileStamp = gs::StampOfBytes(File, bytes, gs::FileModifiedNs(File));
   return true;
 }
 
@@ -145,7 +156,7 @@ void TfrEditor::DeleteDictRecord() {
     TfrEditor* holder = SelectDictEditor_Standalone();
     if (holder) holder->IndexDictIds(record, false);
     const gs::XmlNode parent = record.parentNode();
-    NoteDictEdit(parent, false);
+    NoteDictEdit(parent);
     // The record's own line goes with it: the indentation before it.
     const gs::XmlNode indent = record.previousSibling();
     if (!indent.isNull() && indent.nodeType() == gs::XmlNodeType::Text && gs::TrimBlanks(indent.text()).empty())

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <utility>
 
 #include "dict_profile.h"
 #include "lz_background.h"
@@ -163,7 +164,12 @@ bool TfrEditor::CreateDictProfile_TEI() {
 
 void TfrEditor::SaveDictProfile() {
   if (NotStrExists(smDictProfile->Text())) return;
-  if (SaveXmlPane(smDictProfile, TextOf(edDictProfileFN), true)) smDictProfileChanged = false;
+  const std::string path = TextOf(edDictProfileFN);
+  if (!gs::MayWriteOver(path, ProfileFileStamp)) return;
+  if (SaveXmlPane(smDictProfile, path, true)) {
+    smDictProfileChanged = false;
+    ProfileFileStamp = gs::StampOfFile(path);
+  }
 }
 
 bool TfrEditor::CompileAndSaveDictProfile() {
@@ -227,6 +233,7 @@ bool TfrEditor::DictBlockEditorKeyDown(TSynEdit* Sender, uint16_t& Key, TShiftSt
 void TfrEditor::OpenDictionaryProfile(const std::string& Text) {
   edDictProfileFN->setText(edXMLFN->text());
   edXMLFN->clear();
+  ProfileFileStamp = std::exchange(DocStamp, gs::FileStamp());
   smDictProfile->SetText(Text);
   smDictProfile->FileFormat = DocFormat;
   smDictProfileChanged = false;
@@ -234,8 +241,7 @@ void TfrEditor::OpenDictionaryProfile(const std::string& Text) {
   InitDictForm();
   IODictQueryHistory(1);
 
-  std::string path = TextOf(edDictFN);
-  if (!FileExists_(path)) path = MkPath({ExtractFileDirectory_(TextOf(edDictProfileFN)), path});
+  const std::string path = DictFilePath();
   if (FileExists_(path)) {
     if (!dcDict.isNull()) {
       MessBox("Can only open one dictionary at a time.");
@@ -255,16 +261,22 @@ bool TfrEditor::LoadDictionaryDocument(const std::string& Path) {
   // the save.
   std::string text, error;
   gs::DocumentFormat format;
+  gs::FileStamp stamp;
   gs::XmlDocument doc = gs::XmlDocument::create();
   doc.setPreserveWhiteSpace(true);
   doc.setRecordElementEnds(true);
   bool read = false, parsed = false;
   // A large dictionary takes seconds to read: the window answers meanwhile
-  // (the load keeps keys and the close away from it).
+  // (the load keeps keys and the close away from it). The query box says
+  // it is not ready, rather than take a query that would find nothing.
+  gs::dict::SetPanel(sbDictItem, 1, "Reading ...");
+  smDictQuery->setEnabled(false);
   gs::RunBesideEvents([&] {
-    read = gs::ReadDocumentText(Path, true, text, format, error);
+    read = gs::ReadDocumentText(Path, true, text, format, error, &stamp);
     parsed = read && doc.loadXML(text) && !doc.documentElement().isNull();
   });
+  gs::dict::SetPanel(sbDictItem, 1, std::string());
+  smDictQuery->setEnabled(true);
   if (!read) {
     MessBox("Could not load " + Path + "\r\n" + error);
     return false;
@@ -282,6 +294,7 @@ bool TfrEditor::LoadDictionaryDocument(const std::string& Path) {
   doc.setProperty("SelectionNamespaces", TEI_SELECTION_NAMESPACES);
   dcDict = doc;
   DictFileText = std::move(text);
+  DictFileStamp = std::move(stamp);
   DictEditsSinceRead.clear();
   DictIdIndex.clear();
   DictIdIndexBuilt = false;

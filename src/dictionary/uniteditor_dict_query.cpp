@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "dict_profile.h"
+#include "lz_background.h"
 #include "lz_files.h"
 #include "lz_globals.h"
 #include "lz_keys_translation.h"
@@ -170,11 +171,22 @@ void TfrEditor::RunLocalDictQuery(const std::string& Query) {
     MessBox("There is no dictionary");
     return;
   }
+  // A query walks the whole of a large dictionary: beside the window,
+  // which repaints meanwhile; input waits until the hits are in, since it
+  // could change the dictionary under the walk.
   gs::XmlNodeList hits;
-  try {
-    hits = dom.selectNodes(Query);
-  } catch (const gs::Error& e) {
-    MessBox(std::string(e.what()));
+  std::string failure;
+  gs::RunBesidePump(
+      [&] {
+        try {
+          hits = dom.selectNodes(Query);
+        } catch (const gs::Error& e) {
+          failure = e.what();
+        }
+      },
+      gs::EventPumpHoldingInput());
+  if (!failure.empty()) {
+    MessBox(failure);
     return;
   }
   OfferEntryIds(hits);

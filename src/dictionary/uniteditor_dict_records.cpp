@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 
+#include "dict_merge.h"
 #include "dict_records.h"
 #include "lz_strings.h"
 #include "lz_synedit.h"
@@ -68,10 +69,24 @@ void TfrEditor::IndexDictIds(const gs::XmlNode& Node, bool Add) {
   }
 }
 
-void TfrEditor::NoteDictEdit(const gs::XmlNode& Node, bool Rewritten) {
+gs::dict::DictEdits* TfrEditor::HeldDictEdits() {
   TfrEditor* holder = SelectDictEditor_Standalone();
-  if (!holder || Node.isNull()) return;
-  (Rewritten ? holder->DictEditsSinceRead.rewritten : holder->DictEditsSinceRead.childrenChanged).insert(Node.raw());
+  return holder ? &holder->DictEditsSinceRead : nullptr;
+}
+
+void TfrEditor::NoteDictEdit(const gs::XmlNode& Node) {
+  if (gs::dict::DictEdits* edits = HeldDictEdits(); edits && !Node.isNull()) edits->childrenChanged.insert(Node.raw());
+}
+
+gs::XmlNode TfrEditor::PutRecordInPlace(const gs::XmlNode& Old, const gs::XmlNode& Record) {
+  gs::dict::DictEdits unheld;
+  gs::dict::DictEdits& edits = HeldDictEdits() ? *HeldDictEdits() : unheld;
+  // Only what changed changes: the save then writes the rest as read.
+  if (gs::dict::MergeRecord(Old, Record, edits)) return Old;
+  gs::dict::LayOut(Record, gs::dict::LayoutOf(Old, "   "), gs::dict::LineIndentOf(Old));
+  edits.childrenChanged.insert(Old.parentNode().raw());
+  X_ReplaceNode(Old, Record);
+  return Record;
 }
 
 gs::XmlNode TfrEditor::FindDictRecord(const std::string& ID) {
@@ -130,18 +145,16 @@ gs::XmlNode TfrEditor::ReplaceDictRecord(const gs::XmlNode& Old, const std::stri
   }
   TfrEditor* holder = SelectDictEditor_Standalone();
   if (holder) holder->IndexDictIds(Old, false);
-  NoteDictEdit(Old.parentNode(), false);
-  gs::dict::IndentRecord(record, gs::dict::LineIndentOf(Old));
-  X_ReplaceNode(Old, record);
+  const gs::XmlNode placed = PutRecordInPlace(Old, record);
   if (holder) {
-    holder->IndexDictIds(record, true);
+    holder->IndexDictIds(placed, true);
     holder->DictChanged = true;
   }
   // Lines and the entry editor that named the old node name the new one.
   for (gs::XmlNode& line : DictLineRecords)
-    if (line == Old) line = record;
-  if (DictLoadedRecord == Old) DictLoadedRecord = record;
-  return record;
+    if (line == Old) line = placed;
+  if (DictLoadedRecord == Old) DictLoadedRecord = placed;
+  return placed;
 }
 
 bool TfrEditor::IDExists(const std::string& ID) {

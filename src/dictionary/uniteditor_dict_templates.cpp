@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "dict_merge.h"
 #include "dict_nodes.h"
 #include "dict_records.h"
 #include "dict_templates.h"
@@ -159,13 +160,33 @@ bool TfrEditor::AppendNewLocalRecord(const std::string& Text, const std::string&
   const std::string type = Kind == "example" ? "examples" : "entries";
   gs::XmlNode division = dom.selectSingleNode("/tei:TEI/tei:text/tei:body/tei:div[@type=\"" + type + "\"]");
   if (division.isNull()) division = dom.selectSingleNode("//tei:div[@type=\"" + type + "\"]");
+  // It goes after the last record, laid out as the records before it.
+  gs::dict::DictEdits unheld;
+  gs::dict::DictEdits& edits = HeldDictEdits() ? *HeldDictEdits() : unheld;
+  // Each search over the whole tree only when the one before found nothing:
+  // on a large dictionary each costs a walk of every node.
+  // Most dictionaries hold their entries right in the body, the last one
+  // last: that is looked at before the search of every entry.
+  const auto lastEntry = [&] {
+    const gs::XmlNode usual =
+        dom.selectSingleNode("/tei:TEI/tei:text/tei:body/*[last()][self::tei:entry][not(following::tei:entry)]");
+    return usual.isNull() ? dom.selectSingleNode("(//tei:entry[not(ancestor::tei:entry)])[last()]") : usual;
+  };
+  const auto body = [&] {
+    const gs::XmlNode usual = dom.selectSingleNode("/tei:TEI/tei:text/tei:body");
+    return usual.isNull() ? dom.selectSingleNode("//tei:body") : usual;
+  };
+  gs::XmlNode place;
   if (!division.isNull()) {
-    division.appendChild(record);
-  } else if (!gs::dict::PlaceAfterLastEntry(dom, record)) {
+    gs::dict::AppendRecordLikeSiblings(division, record, edits);
+  } else if (!(place = lastEntry()).isNull()) {
+    gs::dict::PlaceRecordAfter(place, record, edits);
+  } else if (!(place = body()).isNull()) {
+    gs::dict::AppendRecordLikeSiblings(place, record, edits);
+  } else {
     MessBox("The dictionary has no entries and no division for the new record.");
     return false;
   }
-  NoteDictEdit(record.parentNode(), false);
   DictLoadedRecord = record;
   if (TfrEditor* holder = SelectDictEditor_Standalone()) {
     holder->IndexDictIds(record, true);

@@ -15,6 +15,7 @@
 #include "dict_ids.h"
 #include "dict_splice.h"
 #include "lz_doctext.h"
+#include "lz_files.h"
 
 #include "lz_http.h"
 #include "lz_xml.h"
@@ -105,6 +106,10 @@ struct EditorDictWorkbench {
   // only what changed, every other byte as read.
   std::string DictFileText;
   gs::dict::DictEdits DictEditsSinceRead;
+  // What the dictionary's file and the profile's file held when they were
+  // read or last saved: a save checks they are still so.
+  gs::FileStamp DictFileStamp;
+  gs::FileStamp ProfileFileStamp;
   // The first xml:id of the header as loaded from a local dictionary.
   std::string SHeaderID;
   // The three clients of the remote service: queries and writes, the

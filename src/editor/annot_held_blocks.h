@@ -14,6 +14,20 @@
 
 namespace gs::annot {
 
+// Where an annotation block stands in a text: from the "<" of its start
+// tag to just past its end tag (or its empty tag).
+struct BlockSpan {
+  size_t begin = 0, end = 0;
+  BlockForm form = BlockForm::StandOff;
+};
+// The annotation blocks of Text in their order, found as markup: standOff
+// elements and div elements with type="annotations" that no other block
+// holds. Nothing in a comment, a CDATA section, a processing instruction or
+// the document type declaration counts, and a block whose end never comes
+// is none.
+std::vector<BlockSpan> FindBlocks(std::string_view Text);
+bool HoldsBlock(std::string_view Text);
+
 // A feature structure of a held block that an entry of the list stands for.
 struct FsSlot {
   // Its bytes in the block's text.
@@ -26,8 +40,13 @@ struct FsSlot {
   std::string pairedXml;
 };
 
+// A block held apart: its own characters only. Where nothing but blanks
+// shares a line with it, its whole lines are held (their breaks as CR LF);
+// markup before it on its first line stays in the pages as a line of its
+// own (GlueBefore), and so does markup after it on its last line
+// (GlueAfter: the held text then ends without a break). Put back, the
+// lines are joined at the block's edges again.
 struct HeldBlock {
-  // The block's whole lines, each ended by CR LF.
   std::string text;
   BlockForm form = BlockForm::StandOff;
   std::vector<FsSlot> fsSlots;
@@ -36,15 +55,22 @@ struct HeldBlock {
   size_t linesBefore = 0;
   std::string lineBefore, lineAfter;
   bool atStart = false, atEnd = false;
+  bool glueBefore = false, glueAfter = false;
+  // It followed the block before it on the same line, nothing between.
+  bool afterBlock = false;
 };
 
-// The lines of a text with its annotation blocks taken out. A block whose
-// end never comes stays in the lines.
+// The lines of a text with its annotation blocks taken out: views into Text.
+// Paired: the blocks' slots already have their entries' keys (PairSlots).
 struct HeldApart {
   std::vector<std::string_view> kept;
   std::vector<HeldBlock> blocks;
+  bool paired = false;
 };
-HeldApart HoldBlocksApart(const std::vector<std::string_view>& Lines);
+HeldApart HoldBlocksApart(std::string_view Text);
+// Text without its annotation blocks: the held characters go, every other
+// byte stays as it is.
+std::string WithoutHeldBlocks(std::string_view Text);
 
 // The feature structures that are children of the block's element, with
 // their identifiers (xml:id in double or single quotes).
@@ -71,10 +97,21 @@ void PairSlots(std::vector<HeldBlock>& Blocks, std::vector<ListedEntry>& Entries
 // go before the closing tag of the first block that can take them). False
 // in Placed when there were such entries and no block could take them;
 // the caller gives them a block of their own.
-// Lines of the result that a block took: the first (from 0) and how many.
+// Lines of the result that a block took: the first (from 0), how many, and
+// the bytes before it on its first line. A block joined to the page line
+// before it, or to the one after it, shares that line with it.
 struct BlockLines {
-  size_t first = 0, count = 0;
+  size_t first = 0, count = 0, column = 0;
+  bool gluedBefore = false, gluedAfter = false;
 };
+// Where a place of the whole text (a 1-based line and position, as the
+// parser counts them) lies: in a block (its line within the block) or in
+// the pages (the absolute page line).
+struct PlaceInPages {
+  bool inBlock = false;
+  int line = 0, pos = 0;
+};
+PlaceInPages PlaceOf(const std::vector<BlockLines>& Blocks, int Line, int Pos);
 std::string WithBlocksBack(std::string_view Pages, const std::vector<HeldBlock>& Blocks,
                            const std::vector<ListedEntry>& Entries, bool& Placed,
                            std::vector<BlockLines>* Taken = nullptr);

@@ -11,6 +11,7 @@
 #include "lz_strings.h"
 #include "lz_xml.h"
 #include "lz_xmltext.h"
+#include "uniteditor_annot_text.h"
 
 namespace gs::ling {
 
@@ -32,7 +33,14 @@ void appendReducedLine(std::string_view Line, std::string& Out) {
   const std::string name = ElementName(trimmed);
   for (const std::string_view part : {"w", "pc", "seg"})
     if (name.find(part) != std::string::npos) {
-      AppendWithoutTags(trimmed, Out);
+      // A reference and its character are one text, as in the list.
+      if (trimmed.find('&') == std::string_view::npos) {
+        AppendWithoutTags(trimmed, Out);
+      } else {
+        std::string plain;
+        AppendWithoutTags(trimmed, plain);
+        Out += gs::annot::WithCharacters(plain, true);
+      }
       return;
     }
 }
@@ -114,7 +122,7 @@ int AnnotateWords(std::vector<std::string>& Lines, const AnnotationLookup& Entri
     if (trimmed.empty() || trimmed.front() != '<') continue;
     const std::string tag = GetTagFromInitialPos(trimmed, 1);
     if (ElementName(tag) != "w") continue;
-    const std::string reference = Entries.Reference(DelAllTags(trimmed));
+    const std::string reference = Entries.Reference(gs::annot::TokenKeyOf(trimmed).display);
     if (reference.empty()) continue;
     if (const auto [at, length] = attributeValue(line, "ana"); at != std::string::npos && at < line.find('>'))
       line.replace(at, length, reference);

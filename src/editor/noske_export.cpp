@@ -10,6 +10,20 @@ namespace gs::noske {
 
 std::string StylesheetPath() { return MakeApplicationPath({"xsl", "tei_2_noske__v002.xsl"}); }
 
+namespace {
+
+// A line without the blanks and control characters at its ends; tabs
+// stay, as they separate the columns of a token line, empty ones too.
+std::string_view trimmedKeepingTabs(std::string_view line) {
+  const auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= 32 && c != '\t'; };
+  size_t from = 0, to = line.size();
+  while (from < to && trimmed(line[from])) ++from;
+  while (to > from && trimmed(line[to - 1])) --to;
+  return line.substr(from, to - from);
+}
+
+}  // namespace
+
 std::string VerticalText(const std::string& Transformed, const std::string& OutputName) {
   std::string out;
   out.reserve(Transformed.size() + Transformed.size() / 8);
@@ -18,7 +32,7 @@ std::string VerticalText(const std::string& Transformed, const std::string& Outp
   while (start < Transformed.size()) {
     size_t end = Transformed.find('\n', start);
     if (end == std::string::npos) end = Transformed.size();
-    std::string line = TrimBlanks(std::string_view(Transformed).substr(start, end - start));
+    std::string line(trimmedKeepingTabs(std::string_view(Transformed).substr(start, end - start)));
     start = end + 1;
     if (line.empty()) continue;
     if (first && StrHasStr(line, "<doc"))

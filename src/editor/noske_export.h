@@ -9,7 +9,8 @@ namespace gs::noske {
 // The export stylesheet under the program folder.
 std::string StylesheetPath();
 
-// The non-empty lines of Transformed, each trimmed and ended by CR LF; when
+// The non-empty lines of Transformed, each trimmed of blanks (its tabs, the
+// column separators, kept) and ended by CR LF; when
 // the first of them holds the doc structure's start tag, its empty url
 // attribute goes and the tag gets id="OutputName".
 std::string VerticalText(const std::string& Transformed, const std::string& OutputName);

@@ -117,6 +117,9 @@ TfrEditor::TfrEditor(QWidget* owner) : TForm("frEditor", "EDITOR", owner) {
   connect(cbTsHTMLVisible, &QCheckBox::toggled, this,
           [this](bool checked) { setTabVisible(PageControl1, tsHTML, checked); });
   connect(rbSaxon, &QRadioButton::toggled, this, [this] { cbUseApplicationPath->setEnabled(rbSaxon->isChecked()); });
+  // The user's own click makes the processor the user's choice.
+  for (QRadioButton* processor : {rbSaxon, rbMSXML})
+    connect(processor, &QRadioButton::clicked, this, [this] { saxonFromDocument_ = false; });
   connect(PageControl2, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
   connect(pmSMTextEditor, &QMenu::aboutToShow, this, [this] { pmSMTextEditorPopup(); });
   connect(miSaveDocument, &QAction::triggered, this, [this] { genericSave(); });
@@ -206,6 +209,9 @@ QList<QWidget*> TfrEditor::StoredOptionControls() const {
 }
 
 void TfrEditor::FormDestroy() {
+  // However the window closes (its title bar, "CLOSE Document", the
+  // control window), the query window forgets it as a target.
+  if (frQuery1) frQuery1->ForgetTarget(this, Caption());
   // The design-time window is never one of the registry's.
   const bool designWindow = objectName() == "frEditor";
   // The query history is written from its list before the lists go.
@@ -213,6 +219,8 @@ void TfrEditor::FormDestroy() {
   // The annotation list and the other lists own their rows' objects.
   ClearListBoxes(this);
   if (designWindow) return;
+  // The window keeps the user's processor, not the last document's.
+  EndDocumentsProcessorChoice();
   for (QWidget* control : StoredOptionControls())
     SetConfKey_(this, control, KDontWrite, control == cbContentNodes ? KWithItems : KNoItems);
   EnsureDirectories(MakeApplicationPath({"conf", "keys.txt"}));

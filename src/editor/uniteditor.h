@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lz_doctext.h"
+#include "lz_files.h"
 #include "lz_keys.h"
 #include "lz_widgets_app.h"
 #include "lz_xml.h"
@@ -56,6 +57,9 @@ class AnnotationLookup;
 // Its controls are held in the control blocks it derives from, so that
 // every control keeps its name as a member of the window; the dictionary
 // workbench adds its own controls and state.
+struct WholeDocumentReport;
+class TObject;
+
 class TfrEditor : public TForm,
                   public EditorControls,
                   public EditorAnnotControls,
@@ -109,14 +113,17 @@ class TfrEditor : public TForm,
   void SetHighlighter(TSynHighlighter Hy);
   void HideEditorTabs();
   void InitEditors();
-  bool AssignString2Editor(const std::string& S, int I);
+  // With Between, a large S goes in slices and Between runs after each.
+  bool AssignString2Editor(const std::string& S, int I, const std::function<void()>& Between = nullptr);
 
   // ---- text model: whole text
   // Puts a loaded document into fresh pages, SplitSize lines each (pages
   // grow when twelve are too few): no undo history, marked unchanged.
   // A non-blank SplitSize that is not a decimal integer throws gs::Error
   // before anything changes.
-  void LoadFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor);
+  // Held, when given, is S with its annotation blocks already held apart.
+  void LoadFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor,
+                    gs::annot::HeldApart* Held = nullptr);
   // Writes a command's whole text back: pages whose text is the same are
   // left alone, changed pages are replaced in place (no line moves to
   // another page unless SplitSize asks for a new cut), the caret and scroll
@@ -299,6 +306,11 @@ class TfrEditor : public TForm,
   // Enter form of the settings fields, without the closing message.
   void ChunkAll(bool Quiet);
   void TokeniseAll(bool Quiet);
+  // The elements a whole-document run left as they were, each named in the
+  // log (Run: what ran), as page lines with their reasons.
+  std::vector<std::pair<int, std::string>> ReportLeftElements(const WholeDocumentReport& Report,
+                                                              const std::vector<gs::annot::BlockLines>& Blocks,
+                                                              const std::string& Run);
 
   // ---- linguistic menu tools (uniteditor_lingtools.cpp)
   void InsertPHRElement();
@@ -376,6 +388,17 @@ class TfrEditor : public TForm,
   // The annotation list from the feature structures of the control
   // window's annotation XPath in the XML text S.
   void Annotations2LB(const std::string& S);
+  // The list filled with Rows read by XPath (it takes them; Parsed false:
+  // the text did not parse, the list stays empty); with no XPath a text
+  // that HoldsBlock says "No xPath in config.". A long list goes in by
+  // parts, other windows drawing between them.
+  void FillAnnotationList(const std::string& XPath, bool Parsed, bool HoldsBlock,
+                          std::vector<std::pair<QString, TObject*>> Rows);
+  // The annotation list's rows for Entries: each display text with an
+  // item holding the XML, the identifier and, when Keys is given, the key
+  // of the same entry there. The caller owns the items.
+  static std::vector<std::pair<QString, TObject*>> AnnotationListRows(
+      const std::vector<gs::annot::FsEntry>& Entries, const std::vector<gs::annot::ListedEntry>* Keys = nullptr);
   // The stand-off file named in FileName (edAnnotationPath): its text
   // outside the standOff block into the source pane, its feature
   // structures into the list.
@@ -395,9 +418,10 @@ class TfrEditor : public TForm,
   // "Add new annotation", "Delete this annotation".
   void MenuItem53Click();
   void MenuItem21Click();
-  // "Create annotations" over the whole document, as one undo step.
-  void CreateAnnotations();
-  void CreateAnnotationsStep();
+  // "Create annotations" over the whole document, as one undo step; false
+  // when nothing was made (a refusal says why).
+  bool CreateAnnotations();
+  bool CreateAnnotationsStep();
   // The caret to the next or previous token or phrase line of the page.
   void FindNextToken(QObject* Sender);
   void FindPrevToken(QObject* Sender);
@@ -503,6 +527,9 @@ class TfrEditor : public TForm,
   void LoadAttributeAssignments();
   void CheckXSLTProcessorPI();
   void CheckStandOffPI();
+  // A Saxon choice that a document's processor instruction made (after the
+  // user's Yes) ends with that document: the built-in processor again.
+  void EndDocumentsProcessorChoice();
 
   // ---- attribute-value lists (uniteditor_attrvalues.cpp)
   void FindMatchingList(const std::string& Tag, const std::string& Ele, const std::string& AttrName,
@@ -768,9 +795,15 @@ class TfrEditor : public TForm,
                           const std::string& DictType);
   void UpdateResultsListBox(const std::string& DisplayString, const std::string& OldID, const std::string& NewID,
                             int ReleasedStatus);
-  // Notes a change of the dictionary document for the save: Node's list of
-  // children changed, or (Rewritten) Node itself is to be written anew.
-  void NoteDictEdit(const gs::XmlNode& Node, bool Rewritten);
+  // What changed in the dictionary document since it was read, kept by the
+  // window that holds it; null when no window holds one.
+  gs::dict::DictEdits* HeldDictEdits();
+  // Notes for the save that Node's list of children changed.
+  void NoteDictEdit(const gs::XmlNode& Node);
+  // Makes the record Old hold Record (parsed apart): merged where it
+  // changed, or, for another element, put in Old's place laid out as Old
+  // stood. The record as it now stands; the edits are noted.
+  gs::XmlNode PutRecordInPlace(const gs::XmlNode& Old, const gs::XmlNode& Record);
   // The record of that xml:id in the dictionary document; null when none.
   gs::XmlNode FindDictRecord(const std::string& ID);
 
@@ -828,6 +861,9 @@ class TfrEditor : public TForm,
   std::string LastFileName;
   // How the document's file holds its text; a save writes it back so.
   gs::DocumentFormat DocFormat;
+  // What the document's file held when it was read or last saved: a save
+  // checks it is still so before it writes over the file.
+  gs::FileStamp DocStamp;
   bool HasTEIProfile = false;
   QPointer<QPushButton> RefButton;
   // The file field on which pmFiles was opened last.
@@ -884,6 +920,9 @@ class TfrEditor : public TForm,
   std::vector<gs::annot::ListedEntry> DocumentEntries() const;
   // The held blocks become Blocks, paired with the document's entries.
   void HoldApart(std::vector<gs::annot::HeldBlock> Blocks, bool AtLoad);
+  // The feature panel shows the entry selected in the list (an empty pane
+  // when none is), as no edit of it.
+  void ShowSelectedEntryInPanel();
   std::shared_ptr<const AnnotationState> CaptureAnnotationState() const;
   static bool SameAnnotations(const AnnotationState& A, const AnnotationState& B);
   void RestoreAnnotationState(const AnnotationState& State);
@@ -1052,21 +1091,21 @@ class TfrEditor : public TForm,
   void ConnectSidePanes();
   void ShowXSLErrors(const std::string& Text);
   void ShowHtmlFromMemory(const std::string& Html);
-  // Saxon over the two files, working in OutputFolder; Confined holds it
-  // to the document's folder and OutputFolder (the stylesheet is the one
-  // the document names).
-  bool RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std::string& Output,
-                const std::string& OutputFolder, bool Confined);
+  // Saxon over the two files, working in the document's folder; Confined
+  // holds it to reading the two files and the document's folder (the
+  // stylesheet is the one the document names).
+  bool RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std::string& Output, bool Confined);
   bool TransformWithSaxon(const std::string& XML, const std::string& XSL, std::string& Output,
                           std::string& DocumentName, bool Confined);
   bool TransformInProcess(const std::string& XML, const std::string& XSL, std::string& Output, bool Confined);
   // Whether XslPath is the stylesheet the document's xml-stylesheet
-  // instruction names: such a run reads and writes only in the document's
-  // folder and the output folder.
+  // instruction names: such a run reads only in the document's folder.
   bool NamedByDocument(const std::string& XslPath) const;
-  // The folder a run writes its HTML output to (the document's, after the
-  // xslt instruction's substitution), or the document's own folder.
-  std::string OutputFolder(const std::string& DocumentName) const;
+  // Whether a run's output may go to HtmlPath: always inside the folder of
+  // the document DocumentName; outside it (where the document's xslt
+  // instruction sends it) when the user says so, asked once a session for
+  // each document and folder. A No is said in the errors pane.
+  bool MayWriteOutputThere(const std::string& DocumentName, const std::string& HtmlPath);
   void AfterTransform(TSynEdit* Page);
   // Loads a side file field's file into its pane when the user asked
   // (Enter, leaving the field, a dialog) or a program set it.
@@ -1081,6 +1120,9 @@ class TfrEditor : public TForm,
   // goes there, not to a newly typed name).
   std::string loadedXSLFN_, loadedCSSFN_, loadedJSFN_;
   bool transformRunning_ = false;
+  // rbSaxon is checked by the document's processor instruction, not by the
+  // user.
+  bool saxonFromDocument_ = false;
 
   // The controls written at destruction and restored by InitTextForm, in
   // their stored order.
@@ -1131,6 +1173,17 @@ class TfrEditor : public TForm,
   // The document as saving writes it: the pages, plus the annotation block
   // when the annotation list has entries.
   std::string UnifiedText(std::vector<gs::annot::BlockLines>* Taken = nullptr);
+  // The parser's reason and where in the pages it points (line and
+  // position), or, for a place in an annotation block held apart, that
+  // block and the line and position within it. PageLine gets the page line
+  // (0 for a place in a block).
+  static std::string WellFormednessError(const gs::XmlParseError& Error,
+                                         const std::vector<gs::annot::BlockLines>& Blocks, int& PageLine);
+  // What a refused save of Text says: where an annotation block was put
+  // back, a text that is not well-formed with its place as the
+  // well-formedness check says it; else Refusal.
+  static std::string SaveRefusal(const std::string& Text, bool Xml, const std::vector<gs::annot::BlockLines>& Blocks,
+                                 const std::string& Refusal);
   void UpdateFileList(const std::string& NewName);
   // Saves the document to FN by its extension; true after a real save.
   bool SaveDocumentTo(const std::string& FN, const std::string& Opts);

@@ -36,6 +36,25 @@ tListItem* entryOf(const QListWidget* list, int row) { return dynamic_cast<tList
 
 std::string featureTemplate() { return Form1 ? Form1->smFeatureStructureTempl->Text() : std::string(); }
 
+// Why no annotation can be made from the feature-structure template (empty
+// when it can): a structure without its identifier would leave the
+// token's pointer dangling.
+std::string templateRefusal(const std::string& Template) {
+  const char* where = " (control window, page \"Annotations\" of the configuration; F2 there puts in the default)";
+  if (gs::TrimBlanks(Template).empty())
+    return std::string("The feature-structure template is empty") + where + ": no annotation was made.";
+  if (Template.find("{id}") == std::string::npos)
+    return std::string("The feature-structure template has no {id}") + where + ": no annotation was made.";
+  return {};
+}
+
+// True when the template can make annotations; else says why not.
+bool templateUsable() {
+  const std::string refusal = templateRefusal(featureTemplate());
+  if (!refusal.empty()) MessBox(refusal);
+  return refusal.empty();
+}
+
 // The 0-based line that closes the phr opened on line Start of the page,
 // -1 when the page holds none.
 int phraseEndLine(const TSynEdit* page, int start) {
@@ -77,23 +96,32 @@ void TfrEditor::ShowAnnotationsNumber() {
 }
 
 void TfrEditor::Annotations2LB(const std::string& S) {
-  ClearLB(lbAnnotations);
   const std::string xpath = gs::TrimBlanks(Form1->edAnnotXPath->text().toStdString());
-  if (xpath.empty()) {
+  bool parsed = false;
+  std::vector<gs::annot::FsEntry> entries;
+  if (!xpath.empty())
+    entries = gs::annot::ReadFeatureStructures(S, xpath, Form1->edAnnotDisplayXPath->text().toStdString(), parsed);
+  FillAnnotationList(xpath, parsed, xpath.empty() && HoldsAnnotationBlock(S), AnnotationListRows(entries));
+}
+
+void TfrEditor::FillAnnotationList(const std::string& XPath, bool Parsed, bool HoldsBlock,
+                                   std::vector<std::pair<QString, TObject*>> Rows) {
+  ClearLB(lbAnnotations);
+  if (XPath.empty() || !Parsed) {
+    for (auto& row : Rows) delete row.second;
     // Said only where there is something to read: every reload and every
     // new document fills the list.
-    if (HoldsAnnotationBlock(S)) MessBox("No xPath in config.");
+    if (XPath.empty() && HoldsBlock) MessBox("No xPath in config.");
     return;
   }
-  bool parsed = false;
-  const std::vector<gs::annot::FsEntry> entries =
-      gs::annot::ReadFeatureStructures(S, xpath, Form1->edAnnotDisplayXPath->text().toStdString(), parsed);
-  if (!parsed) return;
-  std::vector<std::pair<QString, TObject*>> rows;
-  rows.reserve(entries.size());
-  for (const gs::annot::FsEntry& e : entries)
-    rows.emplace_back(QString::fromStdString(e.display), new tListItem(e.xml, e.id, std::string()));
-  LB_AddObjects(lbAnnotations, rows);
+  // Some thousand rows at a time, each part taking a few milliseconds.
+  constexpr size_t KPart = 2000;
+  for (size_t first = 0; first < Rows.size(); first += KPart) {
+    if (first > 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const size_t end = std::min(Rows.size(), first + KPart);
+    LB_AddObjects(lbAnnotations, std::vector<std::pair<QString, TObject*>>(Rows.begin() + static_cast<long>(first),
+                                                                           Rows.begin() + static_cast<long>(end)));
+  }
   if (lbAnnotations->count() > 0) lbAnnotations->setCurrentRow(0);
   ShowAnnotationsNumber();
 }
@@ -118,7 +146,7 @@ void TfrEditor::LoadStandOffFile(const std::string& FileName) {
   // The file's blocks are held apart from its source as the document's
   // are from its pages, so that saving keeps what they hold besides the
   // structures.
-  gs::annot::HeldApart apart = gs::annot::HoldBlocksApart(gs::TextLines(text));
+  gs::annot::HeldApart apart = gs::annot::HoldBlocksApart(text);
   std::string source;
   for (std::string_view line : apart.kept) (source += line) += "\r\n";
   smAnnotationsSource->SetText(source);
@@ -211,28 +239,31 @@ void TfrEditor::AssignNewAnnotationToToken() {
   const bool phrase = trimmed.rfind("<phr", 0) == 0;
   if (!phrase && trimmed.rfind("<w ", 0) != 0 && trimmed.rfind("<pc ", 0) != 0) return;
 
-  std::string key;
+  gs::annot::TokenKey key;
   if (phrase && ElementName(trimmed) == "phr") {
     const int end = phraseEndLine(page, row);
     if (end < 0) {
       MessBox("The phr element has no end tag on this page: nothing was linked.");
       return;
     }
-    for (int i = row + 1; i < end; ++i) key += DelAllTags(gs::TrimBlanks(page->Lines()[i]));
+    std::string joined;
+    for (int i = row + 1; i < end; ++i) joined += DelAllTags(gs::TrimBlanks(page->Lines()[i]));
+    key = {gs::annot::WithCharacters(joined, true), gs::annot::WithCharacters(joined, false)};
   } else {
-    key = gs::annot::TokenText(line);
+    key = gs::annot::TokenKeyOf(trimmed);
   }
+  if (FindInLB(key.display, lbAnnotations) < 0 && !templateUsable()) return;
 
   // The new entry and the link are one undo step.
   RunAnnotationCommand([&] {
     std::string id;
-    const int found = FindInLB(key, lbAnnotations);
+    const int found = FindInLB(key.display, lbAnnotations);
     if (const tListItem* entry = found >= 0 ? entryOf(lbAnnotations, found) : nullptr) {
       id = entry->S2;
     } else {
       id = GetNewAnnotationID();
-      const std::string fs = gs::annot::FeatureStructure(featureTemplate(), id, key, true);
-      LB_AddObject(lbAnnotations, QString::fromStdString(key), new tListItem(fs, id, std::string()));
+      const std::string fs = gs::annot::FeatureStructure(featureTemplate(), id, key.xml, true);
+      LB_AddObject(lbAnnotations, QString::fromStdString(key.display), new tListItem(fs, id, std::string()));
       ShowAnnotationsNumber();
     }
     RunDocumentStep({FindActiveEditorNumber()}, [&] { page->Lines().SetString(row, gs::annot::LinkLine(line, id)); });
@@ -240,6 +271,7 @@ void TfrEditor::AssignNewAnnotationToToken() {
 }
 
 void TfrEditor::MenuItem53Click() {
+  if (!templateUsable()) return;
   RunAnnotationCommand([this] {
     const std::string id = GetNewAnnotationID();
     const std::string fs = gs::annot::FeatureStructure(featureTemplate(), id, std::string(), true);
@@ -254,16 +286,34 @@ void TfrEditor::MenuItem21Click() {
   RunAnnotationCommand([this, row] {
     delete LB_Object(lbAnnotations, row);
     delete lbAnnotations->takeItem(row);
+    // The query's hits point to entries by their row: the deleted entry's
+    // hits go, the later ones follow their entries up.
+    for (int hit = lbTokenQueries->count() - 1; hit >= 0; --hit) {
+      tListItem* copy = entryOf(lbTokenQueries, hit);
+      if (!copy || copy->I1 < row) continue;
+      if (copy->I1 > row) {
+        --copy->I1;
+        continue;
+      }
+      delete copy;
+      delete lbTokenQueries->takeItem(hit);
+    }
     ShowAnnotationsNumber();
   });
+  // The panel shows the entry now selected, not the one deleted, so that an
+  // edit there lands where the list shows it.
+  ShowSelectedEntryInPanel();
 }
 
-void TfrEditor::CreateAnnotations() {
+bool TfrEditor::CreateAnnotations() {
+  if (!templateUsable()) return false;
   // The new list and the linked text are one undo step.
-  RunAnnotationCommand([this] { CreateAnnotationsStep(); });
+  bool made = false;
+  RunAnnotationCommand([&] { made = CreateAnnotationsStep(); });
+  return made;
 }
 
-void TfrEditor::CreateAnnotationsStep() {
+bool TfrEditor::CreateAnnotationsStep() {
   PageControl2->setCurrentWidget(tsAnnots);
   ClearLB(lbAnnotations);
   if (annotationsFromStandOffFile_) {
@@ -295,7 +345,7 @@ void TfrEditor::CreateAnnotationsStep() {
       MessBox(form == gs::annot::BlockForm::Div ? "No </body> found: the annotations have no place. Nothing changed."
                                                 : "No </text> found: the annotations have no place. Nothing changed.");
       SetText(sb5->Panel(1), QString());
-      return;
+      return false;
     }
     SetFullText(created.text, std::string(), false);
   } else {
@@ -310,7 +360,7 @@ void TfrEditor::CreateAnnotationsStep() {
     if (HoldsAnnotationBlock(created.text)) {
       // Blocks that stood in the pages are held apart with their old
       // structures marked as replaced.
-      gs::annot::HeldApart apart = gs::annot::HoldBlocksApart(gs::TextLines(created.text));
+      gs::annot::HeldApart apart = gs::annot::HoldBlocksApart(created.text);
       std::vector<gs::annot::HeldBlock> held = heldBlocks_ ? *heldBlocks_ : std::vector<gs::annot::HeldBlock>();
       for (gs::annot::HeldBlock& block : apart.blocks) {
         for (gs::annot::FsSlot& slot : block.fsSlots) slot.key = nextAnnotationKey_++;
@@ -333,6 +383,7 @@ void TfrEditor::CreateAnnotationsStep() {
     edXMLFN->setText(QString::fromStdString(name));
     MessBox("Filename was changed. You might want to save.");
   }
+  return true;
 }
 
 void TfrEditor::MoveToTokenLine(TSynEdit* Page, int Line, QObject* Sender) {

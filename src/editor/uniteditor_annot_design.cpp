@@ -204,8 +204,7 @@ void TfrEditor::ConnectAnnotationControls() {
   connect(MenuItem21, &QAction::triggered, this, [this] { MenuItem21Click(); });
   connect(MenuItem22, &QAction::triggered, this, [this] { AssignNewAnnotationToToken(); });
   connect(Button9, &QPushButton::clicked, this, [this] {
-    CreateAnnotations();
-    MessBox("Annotations done");
+    if (CreateAnnotations()) MessBox("Annotations done");
   });
   connect(Button24, &QPushButton::clicked, this, [this] { FindPrevToken(Button24); });
   connect(Button25, &QPushButton::clicked, this, [this] { FindNextToken(Button25); });

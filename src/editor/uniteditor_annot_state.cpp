@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "lz_doctext.h"
+#include "lz_xml.h"
 #include "lz_strings.h"
 #include "lz_lbs.h"
 #include "lz_tso.h"
@@ -17,6 +18,18 @@ tListItem* entryOf(const QListWidget* list, int row) { return dynamic_cast<tList
 int& keyOf(tListItem& entry) { return entry.I2; }
 
 }  // namespace
+
+std::vector<std::pair<QString, TObject*>> TfrEditor::AnnotationListRows(
+    const std::vector<gs::annot::FsEntry>& Entries, const std::vector<gs::annot::ListedEntry>* Keys) {
+  std::vector<std::pair<QString, TObject*>> rows;
+  rows.reserve(Entries.size());
+  for (size_t i = 0; i < Entries.size(); ++i) {
+    auto* entry = new tListItem(Entries[i].xml, Entries[i].id, std::string());
+    if (Keys && i < Keys->size()) keyOf(*entry) = (*Keys)[i].key;
+    rows.emplace_back(QString::fromStdString(Entries[i].display), entry);
+  }
+  return rows;
+}
 
 std::vector<TfrEditor::AnnotationRow> TfrEditor::ListRows() const {
   std::vector<AnnotationRow> rows;
@@ -95,7 +108,7 @@ std::string TfrEditor::WithAnnotationsPutBack(const std::string& Text, std::vect
   if (news.empty()) return text;
   if (HoldsAnnotationBlock(text)) {
     // A block left in the pages takes them before its closing tag.
-    gs::annot::HeldApart apart = gs::annot::HoldBlocksApart(gs::TextLines(text));
+    gs::annot::HeldApart apart = gs::annot::HoldBlocksApart(text);
     for (gs::annot::HeldBlock& block : apart.blocks) block.fsSlots.clear();
     std::string pages;
     for (std::string_view line : apart.kept) (pages += line) += "\r\n";
@@ -106,6 +119,29 @@ std::string TfrEditor::WithAnnotationsPutBack(const std::string& Text, std::vect
   for (const gs::annot::ListedEntry& e : news) xmls.push_back(e.xml);
   if (!gs::annot::InsertBlock(text, annotationBlockForm_, xmls)) MessBox("Insert pos for annotations not found.");
   return text;
+}
+
+std::string TfrEditor::WellFormednessError(const gs::XmlParseError& Error,
+                                           const std::vector<gs::annot::BlockLines>& Blocks, int& PageLine) {
+  const std::string reason = gs::TrimBlanks(Error.reason);
+  // The held-apart annotation block is not in the pages: an error in it is
+  // told by its place in the block; one elsewhere by its line in the pages.
+  const gs::annot::PlaceInPages place = gs::annot::PlaceOf(Blocks, Error.line, Error.linepos);
+  PageLine = place.inBlock ? 0 : place.line;
+  if (place.inBlock)
+    return reason + " (in the annotation block held apart from the pages: its line " + std::to_string(place.line) +
+           ", pos " + std::to_string(place.pos) + ")";
+  return reason + " (line=" + std::to_string(place.line) + "  pos=" + std::to_string(place.pos) + ")";
+}
+
+std::string TfrEditor::SaveRefusal(const std::string& Text, bool Xml, const std::vector<gs::annot::BlockLines>& Blocks,
+                                   const std::string& Refusal) {
+  // Without a block held apart the parser's line is the page line.
+  if (!Xml || Blocks.empty()) return Refusal;
+  const gs::XmlParseError error = gs::CheckWellFormedText(Text);
+  if (error.errorCode == 0) return Refusal;
+  int pageLine = 0;
+  return "Not wellformed. \r\n" + WellFormednessError(error, Blocks, pageLine);
 }
 
 std::shared_ptr<const TfrEditor::AnnotationState> TfrEditor::CaptureAnnotationState() const {
@@ -126,13 +162,16 @@ void TfrEditor::RestoreAnnotationState(const AnnotationState& State) {
   } else {
     SetListRows(State.rows, State.current);
     // The panel shows the entry as it is now.
-    if (const tListItem* entry = entryOf(lbAnnotations, lbAnnotations->currentRow())) {
-      showingAnnotation_ = true;
-      ReadAndParseAnnotation(entry->S1);
-      showingAnnotation_ = false;
-    }
+    if (entryOf(lbAnnotations, lbAnnotations->currentRow())) ShowSelectedEntryInPanel();
   }
   restoringAnnotations_ = false;
+}
+
+void TfrEditor::ShowSelectedEntryInPanel() {
+  const tListItem* entry = entryOf(lbAnnotations, lbAnnotations->currentRow());
+  showingAnnotation_ = true;
+  ReadAndParseAnnotation(entry ? entry->S1 : std::string());
+  showingAnnotation_ = false;
 }
 
 void TfrEditor::RunAnnotationCommand(const std::function<void()>& Command) {

@@ -3,10 +3,12 @@
 #include <libxml/tree.h>
 
 #include <QString>
+#include <cctype>
 #include <algorithm>
 #include <deque>
 #include <vector>
 
+#include "annot_held_blocks.h"
 #include "annot_plain_tokens.h"
 #include "lz_doctext.h"
 #include "lz_strings.h"
@@ -101,39 +103,6 @@ class CaseKeyIndex {
   size_t used_ = 0;
 };
 
-// Opening and closing div tags from Pos on, counted until the div opened
-// first is closed; true when that happens, with Pos after its "</div>".
-bool closeDivs(std::string_view line, size_t& pos, int& depth) {
-  while (pos < line.size()) {
-    const size_t open = line.find("<div", pos), close = line.find("</div>", pos);
-    if (open == std::string_view::npos && close == std::string_view::npos) break;
-    if (open != std::string_view::npos && (close == std::string_view::npos || open < close)) {
-      const size_t end = line.find('>', open);
-      const bool empty = end != std::string_view::npos && line[end - 1] == '/';
-      const char after = open + 4 < line.size() ? line[open + 4] : ' ';
-      if (!empty && (after == ' ' || after == '>' || after == '\t')) ++depth;
-      pos = open + 4;
-      continue;
-    }
-    pos = close + 6;
-    if (--depth == 0) return true;
-  }
-  pos = line.size();
-  return false;
-}
-
-std::string joinLines(const std::vector<std::string_view>& lines) {
-  size_t size = 0;
-  for (std::string_view l : lines) size += l.size() + 2;
-  std::string text;
-  text.reserve(size);
-  for (std::string_view l : lines) {
-    text.append(l);
-    text += KCrLf;
-  }
-  return text;
-}
-
 // Where a block goes in front of the last Marker: at the start of its line
 // when only blanks stand before it there, else right before it.
 bool insertBefore(std::string& text, const std::string& marker, const std::string& block) {
@@ -163,36 +132,7 @@ std::vector<std::string> splitAt(const std::string& s, char sep) {
 
 }  // namespace
 
-bool IsAnnotationStart(std::string_view S) { return contains(S, "<div type=\"annotations\">") || contains(S, "<standOff"); }
-
-bool IsAnnotationEnd(std::string_view S) {
-  if (contains(S, "</standOff")) return true;
-  const size_t start = S.find("<standOff");
-  if (start == std::string_view::npos) return false;
-  const size_t close = S.find('>', start);
-  return close != std::string_view::npos && S[close - 1] == '/';
-}
-
 namespace gs::annot {
-
-BlockForm FormOfStartLine(std::string_view Line) {
-  const size_t div = Line.find("<div type=\"annotations\">"), standOff = Line.find("<standOff");
-  return div < standOff ? BlockForm::Div : BlockForm::StandOff;
-}
-
-size_t AnnotationBlockEnd(const std::vector<std::string_view>& Lines, size_t Start) {
-  if (FormOfStartLine(Lines[Start]) == BlockForm::StandOff) {
-    for (size_t i = Start; i < Lines.size(); ++i)
-      if (IsAnnotationEnd(Lines[i])) return i;
-    return Lines.size();
-  }
-  int depth = 0;
-  for (size_t i = Start; i < Lines.size(); ++i) {
-    size_t pos = i == Start ? Lines[i].find("<div type=\"annotations\">") : 0;
-    if (closeDivs(Lines[i], pos, depth)) return i;
-  }
-  return Lines.size();
-}
 
 std::string DisplayTextOf(const std::string& FsXml, const std::string& DisplayXPath) {
   // A structure shown without its namespace declaration still stands in a
@@ -246,25 +186,6 @@ bool InsertBlock(std::string& Text, BlockForm Form, const std::vector<std::strin
   return insertBefore(Text, "</TEI>", "<standOff>" + KCrLf + EntriesText(Xmls) + KCrLf + "</standOff>");
 }
 
-std::string WithoutBlocks(const std::string& Text) {
-  const std::vector<std::string_view> lines = gs::TextLines(Text);
-  std::vector<std::string_view> kept;
-  kept.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!IsAnnotationStart(lines[i])) {
-      kept.push_back(lines[i]);
-      continue;
-    }
-    const size_t end = AnnotationBlockEnd(lines, i);
-    if (end == lines.size()) {
-      kept.insert(kept.end(), lines.begin() + static_cast<long>(i), lines.end());
-      break;
-    }
-    i = end;
-  }
-  return joinLines(kept);
-}
-
 long long IdNumber(const std::string& Id) { return StripToDigits(Id); }
 
 long long LargestAnaNumber(std::string_view Text) {
@@ -298,7 +219,57 @@ std::string FeatureStructure(const std::string& Template, const std::string& Id,
   return fs;
 }
 
-std::string TokenText(const std::string& Line) { return gs::TrimBlanks(DelAllTags(gs::TrimBlanks(Line))); }
+std::string WithCharacters(std::string_view S, bool Display) {
+  if (S.find('&') == std::string_view::npos) return std::string(S);
+  static const std::pair<std::string_view, char> predefined[] = {
+      {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+  std::string out;
+  out.reserve(S.size());
+  for (size_t i = 0; i < S.size();) {
+    const size_t semicolon = S[i] == '&' ? S.find(';', i) : std::string_view::npos;
+    if (semicolon == std::string_view::npos || semicolon - i > 12) {
+      out += S[i++];
+      continue;
+    }
+    const std::string_view name = S.substr(i + 1, semicolon - i - 1);
+    char32_t code = 0;
+    bool decoded = false;
+    if (name.size() > 1 && name[0] == '#') {
+      const bool hex = name[1] == 'x' || name[1] == 'X';
+      const std::string_view digits = name.substr(hex ? 2 : 1);
+      decoded = !digits.empty();
+      for (const char c : digits) {
+        const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                      : hex && std::isxdigit(static_cast<unsigned char>(c)) ? (std::tolower(c) - 'a' + 10)
+                                                                             : -1;
+        if (d < 0) decoded = false;
+        code = code * (hex ? 16 : 10) + static_cast<char32_t>(std::max(d, 0));
+      }
+      decoded = decoded && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) &&
+                (Display || (code != '&' && code != '<' && code != '>'));
+    } else if (Display) {
+      for (const auto& [entity, character] : predefined)
+        if (name == entity) {
+          code = static_cast<char32_t>(character);
+          decoded = true;
+        }
+    }
+    if (!decoded) {
+      out.append(S.substr(i, semicolon + 1 - i));
+    } else {
+      out += QString::fromUcs4(&code, 1).toStdString();
+    }
+    i = semicolon + 1;
+  }
+  return out;
+}
+
+TokenKey TokenKeyOf(std::string_view Text) {
+  std::string plain;
+  AppendWithoutTags(Text, plain);
+  const std::string_view trimmed = gs::TrimmedView(plain);
+  return {WithCharacters(trimmed, true), WithCharacters(trimmed, false)};
+}
 
 std::string LinkLine(const std::string& Line, const std::string& Id) {
   const std::string ana = "ana=\"#" + Id + "\" ";
@@ -369,14 +340,24 @@ CreatedAnnotations CreateAnnotations(std::string_view Text, const std::string& T
     const std::string_view trimmed = gs::TrimmedView(key);
     key.erase(static_cast<size_t>(trimmed.data() - key.data()) + trimmed.size());
     key.erase(0, static_cast<size_t>(trimmed.data() - key.data()));
-    if (Transliterate) key = Transliterate(key);
+    // A reference and its character are one text; the list shows the
+    // character.
+    std::string trans;
+    if (key.find('&') != std::string::npos) {
+      trans = WithCharacters(key, false);
+      key = WithCharacters(key, true);
+    }
+    if (Transliterate) {
+      key = Transliterate(key);
+      trans.clear();
+    }
     std::string folded = caseKey(key);
     bool added = false;
     const size_t n = index.Find(folded, added);
     if (added) {
       caseKeys.push_back(std::move(folded));
       const std::string id = "anid_" + std::to_string(n + 1);
-      structures.push_back({key, FeatureStructure(Template, id, key, false), id});
+      structures.push_back({key, FeatureStructure(Template, id, trans.empty() ? MakeXmlSafe(key) : trans, false), id});
     }
     const std::string& id = structures[n].id;
     const auto appendLink = [&] { ((result.text += "ana=\"#") += id) += '"'; };
@@ -411,7 +392,7 @@ CreatedAnnotations CreateAnnotations(std::string_view Text, const std::string& T
 }
 
 bool WriteCreatedBlock(std::string& Text, BlockForm Form, const std::vector<std::string>& Xmls) {
-  std::string text = WithoutBlocks(Text);
+  std::string text = WithoutHeldBlocks(Text);
   if (Form == BlockForm::Div) {
     if (!insertBefore(text, "</body>", "<div type=\"annotations\">" + EntriesText(Xmls) + KCrLf + "</div>"))
       return false;

@@ -10,14 +10,6 @@
 #include <string_view>
 #include <vector>
 
-// A line that opens the annotation block: the current standOff form or the
-// older <div type="annotations"> form (case-sensitive).
-bool IsAnnotationStart(std::string_view S);
-// A line that closes a standOff block ("</standOff", or an empty
-// <standOff/>). The older form ends at the "</div>" that closes it, which
-// AnnotationBlockEnd finds.
-bool IsAnnotationEnd(std::string_view S);
-
 namespace gs::annot {
 
 // One annotation entry: what the list shows, the feature structure's XML
@@ -28,13 +20,6 @@ struct FsEntry {
 
 // The two forms of the block in a document.
 enum class BlockForm { StandOff, Div };
-
-// The index of the line that ends the block opened on line Start, or
-// lines.size() when it never ends. The older form ends where its div is
-// closed again, so the feature structures and its "</div>" go with it.
-size_t AnnotationBlockEnd(const std::vector<std::string_view>& Lines, size_t Start);
-// The form of the block a start line opens.
-BlockForm FormOfStartLine(std::string_view Line);
 
 // The feature structures XPath selects in Text (tei prefix bound), with
 // their identifiers and their display texts (the first node DisplayXPath
@@ -58,8 +43,6 @@ std::string ClipboardBlock(const std::vector<std::string>& Xmls);
 // last line holding "</TEI>", the older form before the last "</body>".
 // False, Text unchanged, when there is no such place.
 bool InsertBlock(std::string& Text, BlockForm Form, const std::vector<std::string>& Xmls);
-// Text without any annotation block (both forms); lines as they are.
-std::string WithoutBlocks(const std::string& Text);
 
 // The number of an identifier: its digits (character references decoded),
 // -1 when it has none.
@@ -74,8 +57,19 @@ std::string NextAnnotationID(long long Largest);
 // with AddNamespace the TEI namespace declared on each "<fs" that lacks it.
 std::string FeatureStructure(const std::string& Template, const std::string& Id, const std::string& Trans,
                              bool AddNamespace);
-// The caret line's token text: its tags removed, trimmed.
-std::string TokenText(const std::string& Line);
+// S with its character references (&#x200C;, &#1575;) written as the
+// characters; for Display also the predefined entities (&amp; ...). Not for
+// Display (text that goes into XML), a reference to "&", "<" or ">" stays.
+// Other entity references stay as they are.
+std::string WithCharacters(std::string_view S, bool Display);
+// A token's text as the annotation list shows it and as it goes into a
+// feature structure: the line's tags removed, trimmed, its references
+// written as characters (a word written with "&#x200C;" and the same word
+// written with the character are one text).
+struct TokenKey {
+  std::string display, xml;
+};
+TokenKey TokenKeyOf(std::string_view Text);
 // A w, pc or phr start in the line gets ana="#Id" written after its name.
 std::string LinkLine(const std::string& Line, const std::string& Id);
 // True when the trimmed line opens a word or phrase element.

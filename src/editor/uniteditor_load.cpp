@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <atomic>
 #include <future>
 #include <limits>
 #include <memory>
@@ -56,15 +57,66 @@ TextRead textReadOf(FileKind kind, const std::string& path) {
   return TextRead::None;
 }
 
+// The annotation road of an open with the annotation editor: the feature
+// structures the control window's annotation XPath selects in the text
+// and, when there are any, the text's annotation blocks held apart (views
+// into the text read).
+struct AnnotationsForOpening {
+  AnnotationsForOpening() = default;
+  AnnotationsForOpening(const AnnotationsForOpening&) = delete;
+  AnnotationsForOpening& operator=(const AnnotationsForOpening&) = delete;
+  // Rows the list never took (a cancelled open) go with it.
+  ~AnnotationsForOpening() {
+    for (auto& row : rows) delete row.second;
+  }
+  bool asked = false;
+  std::string xpath, displayXPath;
+  bool parsed = false, holdsBlock = false;
+  // The list's rows, their entries paired with the held structures: keys
+  // from firstKey on, nextKey the one after the last given.
+  std::vector<std::pair<QString, TObject*>> rows;
+  int firstKey = 0, nextKey = 0;
+  gs::annot::HeldApart held;
+};
+
+// What the progress window says while a stage of the open runs.
+enum OpeningStage { KReading, KReadingAnnotations, KHoldingBlocksApart };
+
 // What is found out about a file before anything in the window changes:
-// its longest line when it may hold one too long for the editor, and its
-// text.
+// its longest line when it may hold one too long for the editor, its
+// text, and what the annotation editor needs of it.
 struct FileForOpening {
   gs::LongestLine longest;
   bool readAsAsked = false;
   std::string text, error;
   gs::DocumentFormat format;
+  gs::FileStamp stamp;
+  AnnotationsForOpening annotations;
+  std::atomic<int> stage{KReading};
+  // Set by Cancel: the work beside stops at its next stage.
+  std::atomic<bool> cancelled{false};
 };
+
+void readAnnotations(FileForOpening& file) {
+  AnnotationsForOpening& a = file.annotations;
+  file.stage = KReadingAnnotations;
+  if (a.xpath.empty()) {
+    a.holdsBlock = gs::annot::HoldsBlock(file.text);
+    return;
+  }
+  const std::vector<gs::annot::FsEntry> entries =
+      gs::annot::ReadFeatureStructures(file.text, a.xpath, a.displayXPath, a.parsed);
+  if (entries.empty() || file.cancelled) return;
+  file.stage = KHoldingBlocksApart;
+  a.held = gs::annot::HoldBlocksApart(file.text);
+  std::vector<gs::annot::ListedEntry> listed;
+  listed.reserve(entries.size());
+  for (const gs::annot::FsEntry& e : entries) listed.push_back({e.xml, e.id, -1});
+  a.nextKey = a.firstKey;
+  gs::annot::PairSlots(a.held.blocks, listed, a.nextKey, true);
+  a.held.paired = true;
+  a.rows = TfrEditor::AnnotationListRows(entries, &listed);
+}
 
 // Scans and reads the file; the text is left unread when a line is too long.
 void prepareForOpening(const std::string& path, qint64 size, TextRead how, FileForOpening& file) {
@@ -73,7 +125,16 @@ void prepareForOpening(const std::string& path, qint64 size, TextRead how, FileF
     if (file.longest.bytes > gs::KMaxEditorLineBytes) return;
   }
   if (how == TextRead::None) return;
-  file.readAsAsked = gs::ReadDocumentText(path, how == TextRead::Xml, file.text, file.format, file.error);
+  file.readAsAsked =
+      gs::ReadDocumentText(path, how == TextRead::Xml, file.text, file.format, file.error, &file.stamp);
+  if (file.annotations.asked && StrExists(file.text) && !file.cancelled) readAnnotations(file);
+}
+
+// The held-apart lines, which point into the text as read, pointing into
+// the same bytes where the text now is.
+void rebase(gs::annot::HeldApart& held, const char* readAt, const std::string& text) {
+  if (readAt == text.data()) return;
+  for (std::string_view& line : held.kept) line = std::string_view(text.data() + (line.data() - readAt), line.size());
 }
 
 // Text := the file's text as it was read, decoded to UTF-8; its format
@@ -91,10 +152,20 @@ bool takeDocumentText(FileForOpening& File, std::string& Text, gs::DocumentForma
 constexpr qint64 KOpeningProgressDelayMs = 300;
 
 // Runs Work beside Window; once it takes a moment a progress window over
-// Window shows Name and a Cancel, which ends the wait at once (Work runs on
-// unwatched and must own what it uses). False when cancelled.
-bool prepareBesideWindow(QWidget* Window, const QString& Name, std::function<void()> Work) {
-  QProgressDialog progress("Opening " + Name + " ...", "Cancel", 0, 0, Window);
+// Window shows Name, the stage Work has reached, and a Cancel, which ends
+// the wait at once (Work runs on unwatched and must own what it uses).
+// False when cancelled.
+bool prepareBesideWindow(QWidget* Window, const QString& Name, const std::atomic<int>& Stage,
+                         std::function<void()> Work) {
+  const auto label = [&](int stage) {
+    switch (stage) {
+      case KReadingAnnotations: return "Opening " + Name + ": reading its annotations ...";
+      case KHoldingBlocksApart: return "Opening " + Name + ": holding its annotation block apart ...";
+      default: return "Opening " + Name + " ...";
+    }
+  };
+  int shown = KReading;
+  QProgressDialog progress(label(shown), "Cancel", 0, 0, Window);
   progress.setWindowTitle("Opening");
   // While it shows, only its Cancel takes input: no window may be closed
   // or start other work under the open.
@@ -107,6 +178,7 @@ bool prepareBesideWindow(QWidget* Window, const QString& Name, std::function<voi
   const auto pump = [&] {
     if (clock.elapsed() - pumped < 20) return;
     pumped = clock.elapsed();
+    if (Stage != shown) progress.setLabelText(label(shown = Stage));
     // A quick read shows no window; until the progress window is up, what
     // the user types waits, as during the rest of the load.
     if (!progress.isVisible() && pumped >= KOpeningProgressDelayMs) progress.show();
@@ -165,14 +237,16 @@ class WellFormedCheck {
 // the text goes into the pages.
 void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, bool WithAnnotAnnotator) {
   // A load that cannot happen says so and leaves the window as it was.
+  if (gs::IsThereButNotRegularFile(FN)) {
+    MessBox(NotARegularFileMessage(FN));
+    return;
+  }
   if (!FileExists_(FN)) {
     MessBox("Could not find file: " + FN);
     return;
   }
-  if (!gs::IsRegularFile(FN)) {
-    MessBox(NotARegularFileMessage(FN));
-    return;
-  }
+  // A temporary that a save of this file left when it was cut off goes.
+  gs::RemoveLeftoverTemporaries(FN);
   const FileKind kind = kindOf(FN);
   if (kind == FileKind::Unknown) {
     MessBox("No matching extension: " + FN);
@@ -183,11 +257,23 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, boo
   // which can cancel it; until then nothing in the window has changed.
   const QString name = QString::fromStdString(ExtractFileName_(FN));
   auto file = std::make_shared<FileForOpening>();
-  if (!prepareBesideWindow(this, name, [file, FN, size = QFileInfo(QString::fromStdString(FN)).size(),
-                                  how = textReadOf(kind, FN)] { prepareForOpening(FN, size, how, *file); })) {
+  // A text document read with the annotation editor has its annotations
+  // read and its blocks held apart beside the window too.
+  if (WithAnnotAnnotator && kind != FileKind::Profile && (DocType < 0 || DocType > 2) && Form1) {
+    file->annotations.asked = true;
+    file->annotations.xpath = gs::TrimBlanks(Form1->edAnnotXPath->text().toStdString());
+    file->annotations.displayXPath = Form1->edAnnotDisplayXPath->text().toStdString();
+    file->annotations.firstKey = nextAnnotationKey_;
+  }
+  if (!prepareBesideWindow(this, name, file->stage,
+                           [file, FN, size = QFileInfo(QString::fromStdString(FN)).size(), how = textReadOf(kind, FN)] {
+                             prepareForOpening(FN, size, how, *file);
+                           })) {
+    file->cancelled = true;
     SbMessage("Opening " + name + " was cancelled.");
     return;
   }
+  const char* readAt = file->text.data();
   if (file->longest.bytes > gs::KMaxEditorLineBytes) {
     MessBox(ExtractFileName_(FN) + " is not opened: its line " + std::to_string(file->longest.line + 1) + " holds " +
             std::to_string(file->longest.bytes >> 20) + " MB, and the editor shows lines of at most " +
@@ -213,6 +299,8 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, boo
   InitialSplitSize = split < 0 ? 4000 : static_cast<int>(std::min<int64_t>(split, INT32_MAX));
   SetHighlighter(TSynHighlighter::None);
   edXMLFN->setText(QString::fromStdString(FN));
+  DocStamp = file->stamp;
+  EndDocumentsProcessorChoice();
 
   switch (kind) {
     case FileKind::Profile:
@@ -273,11 +361,17 @@ void TfrEditor::LoadFile(const std::string& FN, const std::string& SplitPos, boo
     // The list and any stand-off file belong to the document loaded before.
     annotationsFromStandOffFile_ = false;
     documentRowsAside_.clear();
-    if (WithAnnotAnnotator)
-      Annotations2LB(text);
-    else
+    AnnotationsForOpening& annotations = file->annotations;
+    if (annotations.asked) {
+      FillAnnotationList(annotations.xpath, annotations.parsed, annotations.holdsBlock,
+                         std::exchange(annotations.rows, {}));
+      nextAnnotationKey_ = std::max(nextAnnotationKey_, annotations.nextKey);
+      rebase(annotations.held, readAt, text);
+    } else {
       ClearLB(lbAnnotations);
-    LoadFullText(text, std::string(), lbAnnotations->count() > 0);
+    }
+    const bool held = annotations.asked && lbAnnotations->count() > 0;
+    LoadFullText(text, std::string(), lbAnnotations->count() > 0, held ? &annotations.held : nullptr);
     wellFormed.Report(FN);
     LoadStandardXSLT(FN);
     // The document's own instructions configure the window.

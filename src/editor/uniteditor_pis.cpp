@@ -16,6 +16,7 @@
 #include "lz_synedit_text.h"
 #include "snippet_text.h"
 #include "uniteditor.h"
+#include "uniteditor_xslt_text.h"
 
 namespace {
 
@@ -26,18 +27,24 @@ void applyOption(QCheckBox* box, const std::string& value) {
 }
 
 // A document that asks for Saxon where the user works with the built-in
-// processor: the user decides, once per document and session.
+// processor: the user decides, once per document and session. The question
+// names the folder Saxon may then read in (its links resolved, as it is
+// granted).
 bool userLetsDocumentUseSaxon(const QString& documentPath) {
   static QHash<QString, bool> answers;
   const QString canonical = QFileInfo(documentPath).canonicalFilePath();
   const QString key = canonical.isEmpty() ? documentPath : canonical;
   const auto known = answers.constFind(key);
   if (known != answers.constEnd()) return *known;
+  const std::string written = ExtractFileDirectory_(key.toStdString());
+  const std::string resolved = gs::ResolvedPath(written);
+  const std::string folder = resolved.empty() ? written : resolved;
   const bool yes = YesNoDlg(
       "This document asks to be transformed by Saxon, an outside Java program, in place of the built-in "
-      "processor.\r\nWith Saxon, the document's own stylesheet may read the files in the document's folder and "
-      "in the output folder and write its HTML output there; its extension functions are off, it writes no other "
-      "file and reaches no network.\r\nUse Saxon for this document?");
+      "processor.\r\nWith Saxon, the stylesheet the document names may read the files in\r\n   " + folder +
+      "\r\nand its subfolders (a run is refused while that folder holds a link leading out of it), and nothing "
+      "else; it writes no file (the program writes its HTML output), its extension functions are off and it "
+      "reaches no network. The choice holds for this document only.\r\nUse Saxon for this document?");
   answers.insert(key, yes);
   return yes;
 }
@@ -81,13 +88,23 @@ void TfrEditor::LoadAttributeAssignments() {
   LoadSnippetPane(smAttributeValues, edAttributeValuesFN->text().toStdString(), changed);
 }
 
+void TfrEditor::EndDocumentsProcessorChoice() {
+  if (!saxonFromDocument_) return;
+  saxonFromDocument_ = false;
+  rbMSXML->setChecked(true);
+}
+
 void TfrEditor::CheckXSLTProcessorPI() {
+  EndDocumentsProcessorChoice();
   const TSynEdit* head = GetEditor(0);
   const std::string name = Syn_GetPI(head, "processor", "name");
-  // The document never switches to Saxon behind the user's back.
-  if (name == "saxon" && !rbSaxon->isChecked() && !userLetsDocumentUseSaxon(edXMLFN->text())) {
+  // The document never switches to Saxon behind the user's back, and a
+  // Yes holds for this document only.
+  const bool askedForSaxon = name == "saxon" && !rbSaxon->isChecked();
+  if (askedForSaxon && !userLetsDocumentUseSaxon(edXMLFN->text())) {
     rbMSXML->setChecked(true);
   } else if (StrExists(name)) {
+    saxonFromDocument_ = askedForSaxon;
     // Radio buttons of one group: both off first needs the group's
     // exclusiveness suspended.
     const bool exclusive = rbSaxon->autoExclusive();

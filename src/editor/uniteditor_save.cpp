@@ -24,7 +24,8 @@ void TfrEditor::UpdateFileList(const std::string& NewName) {
 
 bool TfrEditor::SaveDocumentTo(const std::string& FN, const std::string& Opts) {
   SbMessage("Saving ...");
-  const std::string text = UnifiedText();
+  std::vector<gs::annot::BlockLines> blocks;
+  const std::string text = UnifiedText(&blocks);
   const std::string backupPath = Form1 ? Form1->edBackupPath->text().toStdString() : std::string();
   const bool html = HasExt(FN, {"html"});
   const bool plain = HasExt(FN, {"txt", "css", "js", "script", "xfst"});
@@ -35,7 +36,16 @@ bool TfrEditor::SaveDocumentTo(const std::string& FN, const std::string& Opts) {
       gs::DocumentFormat format = DocFormat;
       if (plain && StrHasStr(Opts, "rOnly")) format.lineBreak = "\r";
       SbMessage("Saving: writing");
-      saved = SaveDocumentFile(text, format, xml, FN, backupPath);
+      // Changes another window or program saved since the read are not
+      // written over unasked.
+      std::string bytes, refusal;
+      if (!DocumentFileBytes(text, format, xml, bytes, refusal)) {
+        MessBox(SaveRefusal(text, xml, blocks, refusal));
+      } else if (gs::MayWriteOver(FN, DocStamp)) {
+        WriteDocumentBytes(bytes, FN, backupPath);
+        DocStamp = gs::StampOfBytes(FN, bytes, gs::FileModifiedNs(FN));
+        saved = true;
+      }
       if (saved) {
         UpdateFileList(FN);
         if (!plain) MessBox("Saved to " + FN);
@@ -47,8 +57,13 @@ bool TfrEditor::SaveDocumentTo(const std::string& FN, const std::string& Opts) {
     }
   } catch (const std::exception& e) {
     MessBox("Could not save " + FN + ". The file was not changed.\r\n" + e.what());
+    // A write that failed is no save: the status line says so.
+    SbMessage(QString::fromStdString("Saving failed: " + FN + " was not changed (" + e.what() + ")"));
+    return false;
   }
-  SbMessage("Saving done");
+  // A refused save or the user's No to writing over a changed file leaves
+  // the file as it was: the status line must not say it was saved.
+  SbMessage(saved ? QString("Saving done") : QString::fromStdString("Not saved: " + FN + " was not changed"));
   return saved;
 }
 
@@ -72,21 +87,7 @@ void TfrEditor::CheckWellformedness() {
     MessBox("Wellformed");
     return;
   }
-  const QString reason = QString::fromStdString(error.reason).trimmed();
-  // The held-apart annotation block is not in the pages: an error in it is
-  // told by its place in the block; one after it by its line in the pages.
-  int pageLine = error.line;
-  for (const gs::annot::BlockLines& block : blocks) {
-    const size_t line = static_cast<size_t>(std::max(error.line, 1)) - 1;
-    if (line >= block.first + block.count) {
-      pageLine -= static_cast<int>(block.count);
-    } else if (line >= block.first) {
-      MessBox(reason + QString(" (in the annotation block held apart from the pages: its line %1, pos %2)")
-                           .arg(line - block.first + 1)
-                           .arg(error.linepos));
-      return;
-    }
-  }
-  MessBox(reason + QString(" (line=%1  pos=%2)").arg(pageLine).arg(error.linepos));
-  GotoAbsoluteLine(pageLine);
+  int pageLine = 0;
+  MessBox(WellFormednessError(error, blocks, pageLine));
+  if (pageLine > 0) GotoAbsoluteLine(pageLine);
 }

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "lz_background.h"
 #include "lz_doctext.h"
 #include "lz_files.h"
 #include "lz_globals.h"
@@ -44,15 +45,16 @@ namespace {
 
 const std::string KCrLf = "\r\n";
 
-// The number of lines gs::TextLines finds, without making the list.
+// Pages are filled this many bytes at a time, the window answering between.
+constexpr size_t KPageSliceBytes = 1 << 20;
+
+// The number of lines gs::TextLines finds, without making the list: every
+// LF ends one, and so does a CR not followed by one. Counted over the bytes
+// at once, since it runs on the window's thread for the largest documents.
 size_t countLines(std::string_view text) {
-  size_t lines = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    ++lines;
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-  }
+  size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1))
+    if (cr + 1 == text.size() || text[cr + 1] != '\n') ++lines;
   return lines + (!text.empty() && text.back() != '\n' && text.back() != '\r' ? 1 : 0);
 }
 
@@ -192,10 +194,13 @@ void TfrEditor::InitEditors() {
   for (int i = 0; i < MaxEditors; ++i) AssignString2Editor(std::string(), i);
 }
 
-bool TfrEditor::AssignString2Editor(const std::string& S, int I) {
+bool TfrEditor::AssignString2Editor(const std::string& S, int I, const std::function<void()>& Between) {
   TSynEdit* page = GetEditor(I);
   if (!page || I >= MaxEditors) return false;
-  page->SetText(S);
+  if (Between)
+    page->SetTextInSlices(S, KPageSliceBytes, Between);
+  else
+    page->SetText(S);
   if (StrExists(S)) PageControl3->setTabVisible(I, true);
   if (I != 0) return true;
   // The document's base address, from the first line near the top that
@@ -429,7 +434,8 @@ std::string joinedWithoutLastBreak(const std::vector<std::string_view>& lines, s
 
 }  // namespace
 
-void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor) {
+void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize, bool WithAnnotationEditor,
+                             gs::annot::HeldApart* Held) {
   ForgetDocumentSteps();
   if (DocType >= 0 && DocType <= 2) {
     PageControl3->setTabVisible(0, true);
@@ -445,10 +451,15 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
   // out, the text is cut where the pages end without a list of its lines.
   std::vector<std::string_view> lines;
   if (WithAnnotationEditor) {
-    gs::annot::HeldApart apart = gs::annot::HoldBlocksApart(gs::TextLines(S));
+    gs::annot::HeldApart apart = Held ? std::move(*Held) : gs::annot::HoldBlocksApart(S);
     lines = std::move(apart.kept);
     if (!apart.blocks.empty()) annotationBlockForm_ = apart.blocks.back().form;
-    HoldApart(std::move(apart.blocks), true);
+    // Blocks paired beside the window with the list's entries are taken as
+    // they are.
+    if (apart.paired)
+      heldBlocks_ = std::make_shared<const std::vector<gs::annot::HeldBlock>>(std::move(apart.blocks));
+    else
+      HoldApart(std::move(apart.blocks), true);
   } else {
     heldBlocks_.reset();
   }
@@ -475,6 +486,9 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
   // windows draw, which for a document of a few MB costs more than filling
   // its pages.
   QElapsedTimer sinceShown;
+  // A page of megabytes goes in a slice at a time, the other windows drawing
+  // in between; what the user types waits for the last page.
+  const std::function<void()> between = gs::EventPumpHoldingInput();
   for (int page = 0; page < MaxEditors; ++page) {
     const size_t lineCount = counts[static_cast<size_t>(page)];
     if (WithAnnotationEditor) {
@@ -484,7 +498,8 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
       assignWithCrLfLines(std::string_view(S).substr(firstByte, end - firstByte), text);
       firstByte = end;
     }
-    AssignString2Editor(text, page);
+    AssignString2Editor(text, page, between);
+    between();
     firstLine += lineCount;
     pb1->setValue(static_cast<int>(firstLine));
     if (lineCount > 0 && (!sinceShown.isValid() || sinceShown.elapsed() >= 100)) {
@@ -517,7 +532,7 @@ void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, 
   std::string copy;
   const bool handedOut = &S == &cachedText_ || &S == &fullTextVariant_;
   if (handedOut) copy = S;
-  const std::vector<std::string_view> source = gs::TextLines(handedOut ? copy : S);
+  const std::string& source = handedOut ? copy : S;
   // Blocks in the text take the place of those held apart before; a text
   // without any leaves those as they are.
   std::vector<gs::annot::HeldBlock> blocks;
@@ -527,7 +542,7 @@ void TfrEditor::SetFullText(const std::string& S, const std::string& SplitSize, 
     lines = std::move(apart.kept);
     blocks = std::move(apart.blocks);
   } else {
-    lines = source;
+    lines = gs::TextLines(source);
   }
   if (!blocks.empty()) {
     RunAnnotationCommand([&] {
@@ -640,9 +655,7 @@ const std::string& TfrEditor::GetFullText(bool WithAnnotations, bool WithPIs) co
   return text;
 }
 
-bool TfrEditor::HoldsAnnotationBlock(std::string_view Text) {
-  return contains(Text, "<standOff") || contains(Text, "<div type=\"annotations\">");
-}
+bool TfrEditor::HoldsAnnotationBlock(std::string_view Text) { return gs::annot::HoldsBlock(Text); }
 
 TStringList* TfrEditor::AddAnnotationsToSL(TStringList* SL) const {
   SL->SetText(WithAnnotationsPutBack(SL->Text()));

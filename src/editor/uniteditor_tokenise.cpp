@@ -30,6 +30,30 @@ std::string parserReason(const std::string& Text) {
          std::to_string(error.linepos) + ")";
 }
 
+// What the elements are called in the closing status.
+std::string elementsCalled(const std::string& name) {
+  if (name == "p") return "paragraphs";
+  if (name == "s") return "sentences";
+  return "elements";
+}
+
+// The closing status of a whole-document run: Done alone when every
+// selected element was processed, else how many were and which were left
+// as they were (the first few by their page line and reason; the log names
+// them all).
+std::string closingStatus(const std::string& Done, const WholeDocumentReport& Report,
+                          const std::vector<std::pair<int, std::string>>& Left) {
+  if (Left.empty()) return Done;
+  constexpr size_t KNamed = 5;
+  std::string status = Done + ": " + std::to_string(Report.selected - static_cast<int>(Left.size())) + " of " +
+                       std::to_string(Report.selected) + " " + elementsCalled(Report.elementName) + "; " +
+                       std::to_string(Left.size()) + " left as " + (Left.size() == 1 ? "it was: " : "they were: ");
+  for (size_t i = 0; i < Left.size() && i < KNamed; ++i)
+    status += (i > 0 ? ", line " : "line ") + std::to_string(Left[i].first) + " (" + Left[i].second + ")";
+  if (Left.size() > KNamed) status += ", ... (all of them in the log)";
+  return status;
+}
+
 }  // namespace
 
 namespace gs {
@@ -107,6 +131,21 @@ void TfrEditor::MenuItem55Click() {
   if (!paragraphs.empty()) page->SetSelText(paragraphs);
 }
 
+std::vector<std::pair<int, std::string>> TfrEditor::ReportLeftElements(const WholeDocumentReport& Report,
+                                                                       const std::vector<gs::annot::BlockLines>& Blocks,
+                                                                       const std::string& Run) {
+  std::vector<std::pair<int, std::string>> left;
+  for (const LeftAsItWas& element : Report.left) {
+    // The line as the pages count it, outside a block held apart.
+    const gs::annot::PlaceInPages place = gs::annot::PlaceOf(Blocks, element.line, 1);
+    left.emplace_back(place.line, element.reason);
+    if (frProt)
+      frProt->AddItem(Run + ": left as it was: line " + std::to_string(place.line) + " (" + element.reason + ") (" +
+                      LastFileName + ")");
+  }
+  return left;
+}
+
 void TfrEditor::ChunkAll(bool Quiet) {
   const std::string xpath = gs::TrimBlanks(edChunkingXPath->text().toStdString());
   const std::string name = gs::TrimBlanks(edSentEleName->text().toStdString());
@@ -115,9 +154,11 @@ void TfrEditor::ChunkAll(bool Quiet) {
     return;
   }
   gs::WholeDocumentRun run(commandRunning_);
-  const std::string text = GetFullText(true);
+  std::vector<gs::annot::BlockLines> blocks;
+  const std::string text = UnifiedText(&blocks);
   std::string message;
-  const std::string chunked = ChunkSentences(text, xpath, name, message, SlSentSeps, sb1->Panel(0));
+  WholeDocumentReport report;
+  const std::string chunked = ChunkSentences(text, xpath, name, message, SlSentSeps, sb1->Panel(0), &report);
   if (!message.empty()) {
     const std::string reason = parserReason(text);
     if (frProt)
@@ -127,7 +168,11 @@ void TfrEditor::ChunkAll(bool Quiet) {
     return;
   }
   SetFullText(gs::ling::KeepDeclaration(text, chunked), std::string(), true);
-  if (!Quiet) MessBox("Chunking done");
+  const std::string status = closingStatus("Chunking done", report, ReportLeftElements(report, blocks, "Chunking"));
+  if (!Quiet)
+    MessBox(status);
+  else if (!report.left.empty())
+    SbMessage(QString::fromStdString(status));
 }
 
 void TfrEditor::TokeniseAll(bool Quiet) {
@@ -140,17 +185,24 @@ void TfrEditor::TokeniseAll(bool Quiet) {
     return;
   }
   gs::WholeDocumentRun run(commandRunning_);
-  const std::string text = GetFullText(true);
+  std::vector<gs::annot::BlockLines> blocks;
+  const std::string text = UnifiedText(&blocks);
+  WholeDocumentReport report;
   const std::string tokenised =
       TokeniseSentences(text, xpath, names.word, names.whitespace, names.punctuation,
                         edPunctuations->text().toStdString(), cbJoin->isChecked(), cbXMLSpacePreserve->isChecked(),
-                        sb1->Panel(0));
+                        sb1->Panel(0), &report);
   if (NotStrExists(tokenised)) {
     MessBox("Not wellformed: " + parserReason(text));
     return;
   }
   SetFullText(gs::ling::KeepDeclaration(text, tokenised), std::string(), true);
-  if (!Quiet) MessBox("Tokenisation done");
+  const std::string status =
+      closingStatus("Tokenisation done", report, ReportLeftElements(report, blocks, "Tokenisation"));
+  if (!Quiet)
+    MessBox(status);
+  else if (!report.left.empty())
+    SbMessage(QString::fromStdString(status));
 }
 
 void TfrEditor::ConnectLingControls() {

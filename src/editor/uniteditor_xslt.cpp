@@ -20,6 +20,10 @@
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QWebEngineView>
+#include <QHash>
+#include <sys/stat.h>
+
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -42,6 +46,7 @@
 #include "uniteditor_xslt_text.h"
 #include "unitbrowser.h"
 #include "unitmain.h"
+#include "unitprot.h"
 
 namespace {
 
@@ -63,9 +68,10 @@ std::vector<std::string> paneLines(const TSynEdit* pane) {
 // A file for Saxon to read: beside the file it stands for, so that the
 // stylesheet's and the document's relative references resolve, under a
 // name no other file has (made exclusively), removed with the object.
-// Without a folder, in the user's temporary folder.
+// The folder is named with its links resolved, as Saxon's confinement
+// names it. Without a folder, in the user's temporary folder.
 std::unique_ptr<QTemporaryFile> sideFile(const std::string& nextTo, const char* extension) {
-  QString folder = QString::fromStdString(ExtractFileDirectory_(nextTo));
+  QString folder = QFileInfo(QString::fromStdString(ExtractFileDirectory_(nextTo))).canonicalFilePath();
   if (folder.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) folder = QDir::tempPath();
   auto file = std::make_unique<QTemporaryFile>(folder + "/temp_XXXXXX." + extension);
   if (!file->open()) return nullptr;
@@ -88,6 +94,58 @@ bool writeBytes(const std::string& path, const std::string& bytes, std::string& 
   if (gs::WriteFileAtomically(QString::fromStdString(path), bytes, &error)) return true;
   reason = "Could not write " + path + ": " + error.toStdString();
   return false;
+}
+
+// The output files the runs of this session wrote, as they were just after
+// the write: a file that still is just that is the program's own output and
+// is replaced without a backup; any other file there is the user's.
+struct WrittenOutput {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  struct timespec modified {};
+};
+std::map<std::string, WrittenOutput>& writtenOutputs() {
+  static std::map<std::string, WrittenOutput> outputs;
+  return outputs;
+}
+
+std::optional<WrittenOutput> outputStamp(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return WrittenOutput{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+bool sameStamp(const WrittenOutput& a, const WrittenOutput& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified.tv_sec == b.modified.tv_sec &&
+         a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+// Writes a run's output to path. A file there that no run of this session
+// wrote is first kept as a dated backup (in BackupFolder, as the batch
+// transform keeps it), named in Backup. False with the reason otherwise.
+bool writeOutput(const std::string& path, const std::string& bytes, const std::string& BackupFolder,
+                 std::string& Backup, std::string& reason) {
+  Backup.clear();
+  const std::string file = gs::ResolvedPath(path);
+  const std::optional<WrittenOutput> now = outputStamp(file);
+  const auto written = writtenOutputs().find(file);
+  const bool own = now && written != writtenOutputs().end() && sameStamp(*now, written->second);
+  if (!now || own) {
+    if (!writeBytes(path, bytes, reason)) return false;
+  } else {
+    try {
+      reason = ReplaceDocumentBytes(bytes, path, BackupFolder, &Backup);
+    } catch (const std::exception& e) {
+      reason = e.what();
+    }
+    if (!reason.empty()) {
+      reason = "Could not write " + path + ": " + reason;
+      return false;
+    }
+  }
+  if (const std::optional<WrittenOutput> after = outputStamp(file)) writtenOutputs()[file] = *after;
+  return true;
 }
 
 }  // namespace
@@ -140,15 +198,7 @@ bool TfrEditor::NamedByDocument(const std::string& XslPath) const {
   return !canonical.isEmpty() && canonical == QFileInfo(QString::fromStdString(XslPath)).canonicalFilePath();
 }
 
-std::string TfrEditor::OutputFolder(const std::string& DocumentName) const {
-  std::string refusal;
-  const std::string html = gs::xslt::HtmlOutputPath(DocumentName, SubstInPathX, SubstInPathY, refusal);
-  const std::string folder = ExtractFileDirectory_(html.empty() ? DocumentName : html);
-  return DE_(folder) ? folder : ExtractFileDirectory_(DocumentName);
-}
-
-bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std::string& Output,
-                         const std::string& OutputFolder, bool Confined) {
+bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std::string& Output, bool Confined) {
   Output.clear();
   const std::string jar = gs::xslt::SaxonJarPath();
   if (!FileExists_(jar)) {
@@ -161,16 +211,34 @@ bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std
     ShowXSLErrors("Java not found: " + java + " (install the package default-jre-headless)");
     return false;
   }
+  // Saxon gets the files by their paths with links resolved: Java's
+  // security manager compares paths as written.
+  const auto resolved = [](const std::string& path) {
+    const std::string real = gs::ResolvedPath(path);
+    return real.empty() ? path : real;
+  };
+  const std::string xml = resolved(XMLFN), xsl = resolved(XSLFN);
+  const std::string documentFolder = gs::ResolvedPath(ExtractFileDirectory_(textOf(edXMLFN)));
 
-  // A stylesheet the document names reads in the document's folder and the
-  // output folder and writes in the output folder only; Java's security
-  // manager holds it there.
+  // A stylesheet the document names reads in the document's folder only
+  // and writes nothing; Java's security manager holds it there. The
+  // manager follows a link as the path it is written, so a folder holding
+  // a link that leads out is not given to it at all.
   QTemporaryFile policyFile(QDir::tempPath() + "/gs_saxon_XXXXXX.policy");
   if (Confined) {
+    if (documentFolder.empty()) {
+      ShowXSLErrors("Saxon does not run: the folder of the document " + textOf(edXMLFN) + " cannot be found.");
+      return false;
+    }
+    std::string linkOut;
+    gs::RunBesideEvents([&] { linkOut = gs::xslt::LinkLeadingOut({documentFolder}); });
+    if (!linkOut.empty()) {
+      ShowXSLErrors("Saxon does not run: the document's folder " + documentFolder + " holds the link\r\n   " + linkOut +
+                    "\r\nwhich leads out of it. The stylesheet the document names may read only in that folder.");
+      return false;
+    }
     std::string refusal;
-    const std::string documentFolder = ExtractFileDirectory_(textOf(edXMLFN));
-    const std::string policy = gs::xslt::SaxonPolicy(
-        {{XMLFN, XSLFN}, {documentFolder.empty() ? OutputFolder : documentFolder}, OutputFolder}, refusal);
+    const std::string policy = gs::xslt::SaxonPolicy({{xml, xsl}, {documentFolder}}, refusal);
     if (policy.empty() || !policyFile.open() ||
         policyFile.write(policy.data(), static_cast<qint64>(policy.size())) != static_cast<qint64>(policy.size()) ||
         !policyFile.flush()) {
@@ -183,8 +251,7 @@ bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std
   // Both channels are read as they come (a full pipe would stop Saxon),
   // the windows keep drawing, and Cancel ends the run.
   QProcess saxon;
-  // Relative output addresses of the stylesheet land in the output folder.
-  if (DE_(OutputFolder)) saxon.setWorkingDirectory(QString::fromStdString(OutputFolder));
+  if (DE_(documentFolder)) saxon.setWorkingDirectory(QString::fromStdString(documentFolder));
   QByteArray out, err;
   QEventLoop loop;
   connect(&saxon, &QProcess::readyReadStandardOutput, &loop, [&] { out += saxon.readAllStandardOutput(); });
@@ -202,7 +269,7 @@ bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std
   btCancelTransform->show();
   ShowProgress("Saxon is transforming " + QString::fromStdString(ExtractFileName_(XMLFN)) + " ...");
   saxon.start(QString::fromStdString(program),
-              gs::xslt::SaxonArguments(jar, XMLFN, XSLFN, Confined ? policyFile.fileName().toStdString() : ""));
+              gs::xslt::SaxonArguments(jar, xml, xsl, Confined ? policyFile.fileName().toStdString() : ""));
   if (saxon.state() != QProcess::NotRunning) loop.exec();
   saxon.waitForFinished(1000);
   if (!self) return false;
@@ -226,7 +293,7 @@ bool TfrEditor::RunSaxon(const std::string& XMLFN, const std::string& XSLFN, std
 
 std::string TfrEditor::ExecSaxonTransformation(const std::string& XMLFN, const std::string& XSLFN) {
   std::string output;
-  RunSaxon(XMLFN, XSLFN, output, OutputFolder(XMLFN), NamedByDocument(XSLFN));
+  RunSaxon(XMLFN, XSLFN, output, NamedByDocument(XSLFN));
   return output;
 }
 
@@ -248,8 +315,7 @@ bool TfrEditor::TransformWithSaxon(const std::string& XML, const std::string& XS
       ShowXSLErrors(reason);
       return false;
     }
-    return RunSaxon(DocumentName, xslPath, Output, OutputFolder(FileExists_(xmlName) ? xmlName : DocumentName),
-                    Confined);
+    return RunSaxon(DocumentName, xslPath, Output, Confined);
   }
   xmlFile = sideFile(xmlName, "xml");
   xslFile = sideFile(xslName, "xsl");
@@ -269,8 +335,7 @@ bool TfrEditor::TransformWithSaxon(const std::string& XML, const std::string& XS
     ShowXSLErrors("Could not write the temporary files: " + xmlFile->errorString().toStdString());
     return false;
   }
-  return RunSaxon(DocumentName, xslFile->fileName().toStdString(), Output,
-                  OutputFolder(FileExists_(xmlName) ? xmlName : DocumentName), Confined);
+  return RunSaxon(DocumentName, xslFile->fileName().toStdString(), Output, Confined);
 }
 
 bool TfrEditor::TransformInProcess(const std::string& XML, const std::string& XSL, std::string& Output,
@@ -285,15 +350,38 @@ bool TfrEditor::TransformInProcess(const std::string& XML, const std::string& XS
     return false;
   }
   try {
-    const std::string documentFolder = ExtractFileDirectory_(textOf(edXMLFN));
+    // The stylesheet the document names reads in the document's folder
+    // only: the folder its xslt instruction sends the output to is the
+    // document's choice, not the user's.
     std::optional<gs::XsltReadConfinement> confinement;
-    if (Confined) confinement.emplace(std::vector<std::string>{documentFolder, OutputFolder(textOf(edXMLFN))});
+    if (Confined) confinement.emplace(std::vector<std::string>{ExtractFileDirectory_(textOf(edXMLFN))});
     Output = X_Transform_Text(XML, gs::xslt::PrepareXSLT(XSL, values), true);
     return true;
   } catch (const gs::Error& e) {
     ShowXSLErrors(e.what());
     return false;
   }
+}
+
+bool TfrEditor::MayWriteOutputThere(const std::string& DocumentName, const std::string& HtmlPath) {
+  const std::string documentFolder = gs::ResolvedPath(ExtractFileDirectory_(DocumentName));
+  const std::string target = gs::ResolvedPath(HtmlPath);
+  const std::string outputFolder = ExtractFileDirectory_(target);
+  if (!documentFolder.empty() && gs::LiesInside(target, documentFolder)) return true;
+  // Asked once a session for each document and folder.
+  static QHash<QString, bool> answers;
+  const QString key = QString::fromStdString(gs::ResolvedPath(DocumentName) + "\n" + outputFolder);
+  auto known = answers.constFind(key);
+  if (known == answers.constEnd())
+    known = answers.insert(
+        key, YesNoDlg("The xslt instruction of " + ExtractFileName_(DocumentName) +
+                      " sends its HTML output out of the document's folder, into\r\n   " + outputFolder +
+                      "\r\nWrite the output " + ExtractFileName_(target) + " there?"));
+  if (*known) return true;
+  ShowXSLErrors(smXSLErrors->Text() + "The output was not written: " + outputFolder +
+                " lies outside the document's folder " + documentFolder +
+                " and writing there was declined. It is shown from memory.\r\n");
+  return false;
 }
 
 void TfrEditor::TransformDisplayText(const std::string& XML, const std::string& SID) {
@@ -339,18 +427,28 @@ void TfrEditor::TransformDisplayText(const std::string& XML, const std::string& 
   if (!refusal.empty()) ShowXSLErrors(smXSLErrors->Text() + refusal);
 
   const std::string folder = ExtractFileDirectory_(htmlPath);
-  std::string reason;
+  std::string reason, backup;
   if (!htmlPath.empty() && DE_(folder)) {
+    if (!MayWriteOutputThere(name, htmlPath)) {
+      ShowHtmlFromMemory(output);
+      if (StrExists(gs::TrimBlanks(smXSLErrors->Text()))) showTab(PageControl1, tsXSLErrors);
+      return;
+    }
     if (cbAutoSaveCSS->isChecked() && StrExists(textOf(edCSSFN))) {
       std::string cssRefusal;
       if (SaveDocumentFile(smCSS->Text(), FormatOfFile(textOf(edCSSFN), false), false, textOf(edCSSFN), std::nullopt,
                            cssRefusal))
         smCSSChanged = false;
     }
-    if (!writeBytes(htmlPath, output, reason)) {
+    if (!writeOutput(htmlPath, output, Form1 ? textOf(Form1->edBackupPath) : std::string(), backup, reason)) {
       ShowXSLErrors(smXSLErrors->Text() + reason);
       ShowHtmlFromMemory(output);
       return;
+    }
+    if (!backup.empty()) {
+      const std::string note = "The file " + htmlPath + " that the output replaced is kept as " + backup;
+      SbMessage(QString::fromStdString(note));
+      if (frProt) frProt->AddItem(note);
     }
     QUrl address = QUrl::fromLocalFile(QString::fromStdString(htmlPath));
     address.setQuery(QString::fromStdString(NormalizedNow()));
@@ -469,7 +567,7 @@ void TfrEditor::buttonApplyXSLTClick() {
     }
   }
   std::string result;
-  if (RunSaxon(textOf(edXMLFN), textOf(edXSLFN), result, OutputFolder(textOf(edXMLFN)), NamedByDocument(textOf(edXSLFN))) &&
+  if (RunSaxon(textOf(edXMLFN), textOf(edXSLFN), result, NamedByDocument(textOf(edXSLFN))) &&
       StrExists(result))
     SetFullText(result, std::string(), true);
   QApplication::processEvents();

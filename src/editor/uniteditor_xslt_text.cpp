@@ -1,7 +1,10 @@
 #include "uniteditor_xslt_text.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -127,7 +130,6 @@ std::string SaxonPolicy(const SaxonConfinement& Confinement, std::string& Refusa
   Refusal.clear();
   std::vector<std::string> paths = Confinement.readFiles;
   paths.insert(paths.end(), Confinement.readFolders.begin(), Confinement.readFolders.end());
-  paths.push_back(Confinement.writeFolder);
   for (const std::string& path : paths) {
     // Java expands "${...}" in a policy's strings, with no way to escape it.
     if (path.find("${") != std::string::npos) {
@@ -141,12 +143,30 @@ std::string SaxonPolicy(const SaxonConfinement& Confinement, std::string& Refusa
     policy += filePermission(folderPath(folder), "read");
     policy += filePermission(folderPath(folder) == "/" ? "/-" : folderPath(folder) + "/-", "read");
   }
-  if (!Confinement.writeFolder.empty()) {
-    const std::string folder = folderPath(Confinement.writeFolder);
-    policy += filePermission(folder, "read");
-    policy += filePermission(folder == "/" ? "/-" : folder + "/-", "read,write,delete");
-  }
   return policy + "};\n";
+}
+
+std::string LinkLeadingOut(const std::vector<std::string>& Folders) {
+  const auto inside = [&](const std::string& path) {
+    return std::any_of(Folders.begin(), Folders.end(),
+                       [&](const std::string& folder) { return gs::LiesInside(path, folder); });
+  };
+  for (const std::string& folder : Folders) {
+    // Links are reported, not followed: a link to a folder is checked as
+    // one entry.
+    QDirIterator entries(QString::fromStdString(folder),
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+      const QFileInfo entry(entries.next());
+      if (!entry.isSymLink()) continue;
+      const QString canonical = entry.canonicalFilePath();
+      const std::string target =
+          canonical.isEmpty() ? entry.symLinkTarget().toStdString() : canonical.toStdString();
+      if (canonical.isEmpty() || !inside(target)) return entry.filePath().toStdString() + " -> " + target;
+    }
+  }
+  return std::string();
 }
 
 std::string ReadableSaxonErrors(const std::string& Errors) {
@@ -164,8 +184,8 @@ std::string ReadableSaxonErrors(const std::string& Errors) {
   }
   if (!refused.empty())
     readable = "Saxon was refused: " + refused +
-               ": the stylesheet the document names may read only in the document's folder and the output "
-               "folder, write only in the output folder and reach no network.\r\n" + readable;
+               ": the stylesheet the document names may read only in the document's folder, writes no file and "
+               "reaches no network.\r\n" + readable;
   return readable;
 }
 

@@ -45,14 +45,23 @@ QStringList SaxonArguments(const std::string& Jar, const std::string& XmlFN, con
                            const std::string& PolicyFile = std::string());
 
 // What a confined Saxon run may touch: it reads ReadFiles and whatever lies
-// in ReadFolders, writes only inside WriteFolder, and reaches no network.
+// in ReadFolders, writes nothing and reaches no network. Java compares the
+// paths as written, so they are given with their links resolved (and a
+// folder that holds a link leading out is refused before the run, see
+// LinkLeadingOut).
 struct SaxonConfinement {
   std::vector<std::string> readFiles, readFolders;
-  std::string writeFolder;
 };
 // The Java security policy for the confinement; empty, with Refusal saying
 // why, when a path cannot be written into a policy ("${" in it).
 std::string SaxonPolicy(const SaxonConfinement& Confinement, std::string& Refusal);
+
+// The first symbolic link inside Folders (resolved folders, subfolders
+// included) whose target lies outside all of them (or names nothing),
+// written "link -> target"; empty when every link stays inside. A program
+// that compares paths as written (Java's file permissions) would follow
+// such a link out of the folders it was given.
+std::string LinkLeadingOut(const std::vector<std::string>& Folders);
 // Saxon's error output as the user reads it: Java's notes on the security
 // manager and the stack frames of a Java exception left out; a refusal
 // of the security manager said in words.

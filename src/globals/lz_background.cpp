@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace gs {
@@ -47,15 +49,23 @@ void RunBesidePump(const std::function<void()>& Work, const std::function<void()
   finished.get();
 }
 
-std::function<void()> EventPump() {
+namespace {
+
+std::function<void()> PumpEvery20Ms(QEventLoop::ProcessEventsFlags Flags) {
   auto sincePump = std::make_shared<QElapsedTimer>();
   sincePump->start();
-  return [sincePump] {
+  return [sincePump, Flags] {
     if (sincePump->elapsed() < 20) return;
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(Flags);
     sincePump->restart();
   };
 }
+
+}  // namespace
+
+std::function<void()> EventPump() { return PumpEvery20Ms(QEventLoop::AllEvents); }
+
+std::function<void()> EventPumpHoldingInput() { return PumpEvery20Ms(QEventLoop::ExcludeUserInputEvents); }
 
 void RunBesideEvents(const std::function<void()>& Work) { RunBesidePump(Work, EventPump()); }
 
@@ -63,17 +73,30 @@ void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, c
                         const std::function<void()>& Pump) {
   std::atomic<size_t> done{0};
   size_t taken = 0;
+  // How many items were taken, for the work to wait on when it is far ahead.
+  std::mutex takenGuard;
+  std::condition_variable takenMore;
+  size_t takenSoFar = 0;
   // Pump goes between items too: when the work has run far ahead, taking
   // all it has done must not hold the window.
   const auto takeDone = [&] {
-    for (const size_t upTo = done.load(std::memory_order_acquire); taken < upTo; ++taken) {
+    for (const size_t upTo = done.load(std::memory_order_acquire); taken < upTo;) {
       Take(taken);
+      {
+        const std::lock_guard<std::mutex> lock(takenGuard);
+        takenSoFar = ++taken;
+      }
+      takenMore.notify_one();
       Pump();
     }
   };
   RunBesidePump(
       [&] {
         for (size_t i = 0; i < Count; ++i) {
+          {
+            std::unique_lock<std::mutex> lock(takenGuard);
+            takenMore.wait(lock, [&] { return i < takenSoFar + KMaxItemsAhead; });
+          }
           const bool goOn = Work(i);
           done.store(i + 1, std::memory_order_release);
           if (!goOn) break;

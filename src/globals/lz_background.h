@@ -28,6 +28,11 @@ void RunBesidePump(const std::function<void()>& Work, const std::function<void()
 // repaints, timers) when 20 ms have passed since it last did.
 std::function<void()> EventPump();
 
+// The same, but input (keys, clicks) waits until the caller handles all
+// events again: the windows repaint and timers fire while Work reads what
+// input could change.
+std::function<void()> EventPumpHoldingInput();
+
 // RunBesidePump with EventPump: the window answers while Work goes on.
 // The caller keeps what it started from running twice meanwhile.
 void RunBesideEvents(const std::function<void()>& Work);
@@ -37,7 +42,11 @@ void RunBesideEvents(const std::function<void()>& Work);
 // their order, and calls Pump after each and while it waits, as
 // RunBesidePump does. So the caller shows one item's result while the next
 // is worked on. Work returning false ends the run after that item (it is
-// still taken). Work must not touch widgets.
+// still taken). Work runs at most KMaxItemsAhead items ahead of Take: a
+// caller that Pump keeps from taking for a while (a busy machine) still
+// has what Pump decides (a Stop) act within that many items. Work must not
+// touch widgets.
+inline constexpr size_t KMaxItemsAhead = 256;
 void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, const std::function<void(size_t)>& Take,
                         const std::function<void()>& Pump);
 

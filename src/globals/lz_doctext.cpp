@@ -11,6 +11,8 @@
 #include <cstring>
 #include <iconv.h>
 
+#include "lz_files.h"
+
 namespace gs {
 namespace {
 
@@ -188,7 +190,7 @@ std::string withLineBreaks(const std::string& text, const std::string& lineBreak
 }
 
 // The whole file in one read, without an intermediate copy.
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, int64_t* modifiedNs = nullptr) {
   // O_NONBLOCK: opening a pipe does not wait for a writer; it is then
   // refused as what it is.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -198,6 +200,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
     if (fd >= 0) ::close(fd);
     return false;
   }
+  if (modifiedNs) *modifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   // One byte more than the file holds: the read that finds the end needs
   // room, and growing the string for it would copy the whole text.
   bytes.resize(static_cast<size_t>(info.st_size) + 1);
@@ -392,11 +395,13 @@ std::string DeclaredXmlEncoding(const std::string& text) {
 }
 
 bool ReadDocumentText(const std::string& path, bool xml, std::string& utf8, DocumentFormat& format,
-                      std::string& error) {
+                      std::string& error, FileStamp* stamp) {
   format = DocumentFormat();
   utf8.clear();
   std::string bytes;
-  if (!readWholeFile(path, bytes, error)) return false;
+  int64_t modified = 0;
+  if (!readWholeFile(path, bytes, error, &modified)) return false;
+  if (stamp) *stamp = StampOfBytes(path, bytes, modified);
 
   size_t markLength = 0;
   std::string encoding = encodingFromStart(bytes, xml, markLength);

@@ -10,6 +10,8 @@
 
 namespace gs {
 
+struct FileStamp;
+
 // How a document's file holds its text.
 struct DocumentFormat {
   // The encoding as iconv names it ("UTF-8", "UTF-16LE", "ISO-8859-1", ...).
@@ -55,9 +57,10 @@ std::string DeclaredXmlEncoding(const std::string& text);
 // (UTF-8 when it names none). The line break the file uses most becomes its
 // format's line break. False, with the reason, when the file cannot be read
 // or its bytes are not valid in its encoding; `utf8` then holds the raw
-// bytes and `format` says UTF-8.
+// bytes and `format` says UTF-8. With `stamp`, what the file held is
+// stamped for the check before a save (see MayWriteOver).
 bool ReadDocumentText(const std::string& path, bool xml, std::string& utf8, DocumentFormat& format,
-                      std::string& error);
+                      std::string& error, FileStamp* stamp = nullptr);
 
 // The file's bytes for UTF-8 text whose lines may end with any break: every
 // break becomes the format's, the last one only when the file had it. For

@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <cstring>
 #include <fstream>
@@ -219,6 +221,42 @@ bool IsRegularFile(const std::string& Path) {
   return ::stat(Path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::string ResolvedPath(const std::string& Path) {
+  if (Path.empty()) return std::string();
+  // The longest leading part that exists is resolved by the system; what
+  // follows names nothing yet, so no link can hide in it.
+  std::string existing = QDir::isAbsolutePath(QString::fromStdString(Path))
+                             ? Path
+                             : QDir::current().absoluteFilePath(QString::fromStdString(Path)).toStdString();
+  std::string rest;
+  for (;;) {
+    if (char* real = realpath(existing.c_str(), nullptr)) {
+      std::string resolved(real);
+      free(real);
+      if (rest.empty()) return resolved;
+      return QDir::cleanPath(QString::fromStdString(resolved + "/" + rest)).toStdString();
+    }
+    const size_t slash = existing.find_last_of('/');
+    if (slash == std::string::npos || existing == "/") return std::string();
+    rest = existing.substr(slash + 1) + (rest.empty() ? std::string() : "/" + rest);
+    existing = slash == 0 ? std::string("/") : existing.substr(0, slash);
+  }
+}
+
+bool LiesInside(const std::string& Path, const std::string& Folder) {
+  if (Path.empty() || Folder.empty()) return false;
+  std::string folder = Folder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder == "/") return Path[0] == '/';
+  return Path == folder ||
+         (Path.size() > folder.size() && Path.compare(0, folder.size(), folder) == 0 && Path[folder.size()] == '/');
+}
+
+bool IsThereButNotRegularFile(const std::string& Path) {
+  struct stat info {};
+  return !Path.empty() && ::stat(Path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 bool MakeFolders(const std::string& Folder, std::string& Reason) {
   for (size_t slash = Folder.find('/', 1);; slash = Folder.find('/', slash + 1)) {
     const std::string step = Folder.substr(0, slash);
@@ -321,10 +359,30 @@ bool olderThan(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
+// The extended attribute that marks a temporary of a write as the
+// program's own while it is being written: no user's file carries it, so
+// a name that merely looks like a temporary's is never taken for one. It
+// goes again before the temporary becomes the file.
+constexpr const char* KOwnTemporaryMark = "user.glossmith.temporary";
+constexpr std::string_view KOwnTemporaryValue = "glossmith";
+
+void markAsOwnTemporary(int fd) {
+  // A file system without extended attributes keeps no mark: such a
+  // temporary, left by a write cut off, is then never removed by us.
+  (void)::fsetxattr(fd, KOwnTemporaryMark, KOwnTemporaryValue.data(), KOwnTemporaryValue.size(), 0);
+}
+
+bool markedAsOwnTemporary(const std::string& path) {
+  char value[32];
+  const ssize_t n = ::lgetxattr(path.c_str(), KOwnTemporaryMark, value, sizeof value);
+  return n == static_cast<ssize_t>(KOwnTemporaryValue.size()) &&
+         std::string_view(value, static_cast<size_t>(n)) == KOwnTemporaryValue;
+}
+
 // Whether Name is a temporary that an interrupted write left in Folder:
 // a regular file named <target> + ".gs-" + six letters or digits (as
-// mkstemp makes them), last changed before this process started, so no
-// write under way is touched.
+// mkstemp makes them) that carries the program's mark, last changed before
+// this process started, so no write under way is touched.
 bool isLeftoverTemporary(const std::string& Folder, const std::string& Name) {
   const size_t marker = Name.rfind(".gs-");
   if (marker == std::string::npos || marker == 0 || Name.size() != marker + 4 + 6) return false;
@@ -333,7 +391,7 @@ bool isLeftoverTemporary(const std::string& Folder, const std::string& Name) {
     return false;
   struct stat info {};
   return ::lstat((Folder + Name).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         olderThan(info.st_mtim, kProcessStart);
+         olderThan(info.st_mtim, kProcessStart) && markedAsOwnTemporary(Folder + Name);
 }
 
 // Removes what an interrupted write of target left. A folder is read once
@@ -367,6 +425,10 @@ void removeLeftoverTemporaries(const std::string& target) {
 }
 
 }  // namespace
+
+void RemoveLeftoverTemporaries(const std::string& Path) {
+  if (!Path.empty()) removeLeftoverTemporaries(writeTarget(Path));
+}
 
 bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error,
                          const std::function<void()>& BeforeReplace) {
@@ -415,6 +477,7 @@ bool StagedFileWrite::Stage(const QString& path, std::string_view bytes, QString
   fd_ = ::mkstemp(temporary.data());
   if (fd_ < 0) return fail(error, errno);
   temporary_ = std::move(temporary);
+  markAsOwnTemporary(fd_);
   if (const int code = writeAll(fd_, bytes)) return abandon(error, code);
   // The replacement keeps the old file's permission bits and, where the
   // system lets us, its owner.
@@ -432,6 +495,9 @@ bool StagedFileWrite::Stage(const QString& path, std::string_view bytes, QString
 bool StagedFileWrite::Commit(QString* error, const std::function<void()>& BeforeReplace) {
   if (fd_ < 0) return fail(error, EBADF);
   if (::fsync(fd_) != 0) return abandon(error, errno);
+  // The file the temporary becomes is the user's: it carries no mark.
+  if (::fremovexattr(fd_, KOwnTemporaryMark) != 0 && errno != ENODATA && errno != ENOTSUP)
+    return abandon(error, errno);
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) return abandon(error, errno);

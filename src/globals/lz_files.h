@@ -2,8 +2,10 @@
 // a stored path is read as "/".
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,11 +55,13 @@ namespace gs {
 // Reads a whole file; a UTF-8 byte-order mark at its start is dropped.
 // False (with the reason in error) when it cannot be read.
 bool ReadFileBytes(const QString& path, std::string& bytes, QString* error = nullptr);
-// Writes bytes to a temporary file (path + ".gs-" and six characters) in
-// the same folder and renames it over path, so a failed or interrupted
-// write never leaves a half-written file. Temporary files of that pattern
-// which an earlier run left behind (older than this process) are removed
-// first. BeforeReplace, when given, runs once the bytes are safely on disk
+// Writes bytes to a temporary file (path + ".gs-" and six characters,
+// marked as the program's own by an extended attribute where the file
+// system keeps them) in the same folder and renames it over path, so a
+// failed or interrupted write never leaves a half-written file. Marked
+// temporaries of that pattern which an earlier run left behind (older than
+// this process) are removed first; a user's file of a similar name, which
+// carries no mark, stays. BeforeReplace, when given, runs once the bytes are safely on disk
 // and before the rename (a backup of the old file goes there, so that a
 // save that cannot happen makes none); what it throws abandons the write
 // and is thrown on.
@@ -92,6 +96,19 @@ bool MakeFolders(const std::string& Folder, std::string& Reason);
 // True when path names a regular file (or a link to one): pipes, devices,
 // sockets and folders are not documents.
 bool IsRegularFile(const std::string& Path);
+// True when something is there under Path (a folder, a pipe, a device, a
+// socket) but no regular file.
+bool IsThereButNotRegularFile(const std::string& Path);
+// Path as the system will find it: absolute, every symbolic link of the part
+// that exists resolved, and "." and ".." of the part that does not exist yet
+// (folders a write would make) taken as written. Empty for an empty Path.
+std::string ResolvedPath(const std::string& Path);
+// True when Path is Folder or lies in it (both as given: resolve first).
+bool LiesInside(const std::string& Path, const std::string& Folder);
+// Removes the temporaries that an interrupted write of Path left beside
+// it (see WriteFileAtomically); only files that carry the program's own
+// mark go, never a user's file of a similar name.
+void RemoveLeftoverTemporaries(const std::string& Path);
 // The longest line the editor control is given: a longer one would take it
 // minutes to lay out, so such a file is refused with a message instead.
 inline constexpr size_t KMaxEditorLineBytes = size_t{16} << 20;
@@ -168,3 +185,36 @@ bool RunCom(const std::string& CommandLine, const std::string& Folder, int Timeo
 // beginning with "-" is no option).
 bool RunCom(const std::string& Program, const QStringList& Arguments, const std::string& Folder,
             int TimeoutMs = -1);
+
+// ---- what a file held when it was read, and the check before a save
+
+namespace gs {
+// A file as it was read: its path, size, modification time and a hash of
+// its bytes. A stamp that is not known (nothing was read) checks nothing.
+struct FileStamp {
+  std::string path;
+  bool known = false;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  QByteArray hash;
+};
+// The stamp of the bytes just read from (or written to) Path, whose
+// modification time was ModifiedNs (nanoseconds since the epoch).
+FileStamp StampOfBytes(const std::string& Path, std::string_view Bytes, int64_t ModifiedNs);
+// The stamp of the bytes Path holds now; not known when it cannot be read.
+FileStamp StampOfFile(const std::string& Path);
+// The modification time of Path in nanoseconds since the epoch; 0 when it
+// has none.
+int64_t FileModifiedNs(const std::string& Path);
+// Path still holds what Stamp says was read: the same size, and the same
+// time or else the same bytes (a touch is no change).
+// A stamp of another path or not known, and a file that is gone, count as
+// unchanged: writing there loses nothing anybody wrote since.
+bool FileStillAsRead(const std::string& Path, const FileStamp& Stamp);
+// The check every save of a document, dictionary or profile makes before
+// it writes Path: when the file changed on disk since it was read (another
+// window or program saved it), the user is asked whether to write over
+// those changes. True when the save may write; false means nothing may be
+// written.
+bool MayWriteOver(const std::string& Path, const FileStamp& Stamp);
+}  // namespace gs

@@ -213,22 +213,4 @@ namespace gs {
 
 void ReturnFreedMemory() { malloc_trim(0); }
 
-// Opening a large document fills several buffers of its size. With 4 KB
-// pages every 4 KB costs a page fault, and on a virtual machine those
-// faults take most of the time of the open. glibc reads its tunables only
-// when a process starts, so the program sets the one for huge pages and
-// starts itself again; the variable stays set, so this happens once.
-// Work beside the window (a large dictionary read on a helper thread)
-// allocates from the main heap too: a thread's own heap grows by small
-// steps without huge pages and made such a read three times slower.
-void RestartWithLargePages(char** argv) {
-  static constexpr char tunable[] = "glibc.malloc.hugetlb";
-  const char* tunables = getenv("GLIBC_TUNABLES");
-  if (tunables && strstr(tunables, tunable)) return;
-  std::string value = std::string(tunable) + "=1:glibc.malloc.arena_max=1";
-  if (tunables && *tunables) value = std::string(tunables) + ":" + value;
-  if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0) return;
-  execv("/proc/self/exe", argv);
-}
-
 }  // namespace gs

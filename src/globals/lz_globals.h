@@ -61,8 +61,4 @@ void SetProgramFolder(const QString& folder);
 // Hands memory the program freed back to the system, so that closing a
 // window with a large document shrinks the process again.
 void ReturnFreedMemory();
-// Starts the program once more with glibc told to back large allocations
-// with transparent huge pages; returns only when that is already so or the
-// restart fails. Call first thing in main, before any thread exists.
-void RestartWithLargePages(char** argv);
 }  // namespace gs

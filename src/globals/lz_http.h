@@ -66,6 +66,13 @@ inline const char* const KHttpMaxAnswerKey = "http.maxAnswerMB";
 // invalid numbers give the defaults.
 HttpSettings HttpSettingsFromStore();
 
+// True when Host (a name, or an address as written, IPv6 in brackets or
+// not) leads only to loopback addresses, so that a request to it never
+// leaves the machine: decided by what the system's resolver gives, not by
+// how the name reads ("127.example.org" is a name like any other). A name
+// that does not resolve is no loopback host.
+bool HostIsLoopback(const std::string& Host);
+
 class HttpClient {
  public:
   HttpClient();

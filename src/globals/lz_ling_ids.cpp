@@ -1,5 +1,7 @@
 #include "lz_ling_ids.h"
 
+#include <string_view>
+
 #include "lz_ling_ids_table.h"
 #include "lz_strings.h"
 
@@ -32,8 +34,14 @@ QString CreateIDString_(const QString& S, int MaxUnderscore, bool /*DoubleLongVo
     const qsizetype len = charLength(S, i);
     const char32_t code = codePointAt(S, i, len);
     const char* text = len == 1 && !S[i].isSurrogate() ? gs::IdCharText(S[i].unicode()) : nullptr;
+    // "-" is what the table gives for a letter or digit it cannot spell in
+    // ASCII (þ, ø, ə, ...): such a character stays itself, as every letter
+    // and digit of every script does.
+    if (text && text == std::string_view("-") && QChar::isLetterOrNumber(code)) text = nullptr;
     if (text) {
       id += QLatin1String(text);
+    } else if (QChar::isSpace(code)) {
+      id += u'_';
     } else if (code < 128) {
       id += S[i];
     } else if (!(len == 1 && S[i].isSurrogate()) && nameCharacter(code)) {

@@ -6,9 +6,10 @@
 #include <string>
 
 // The identifier text of S: each character through the identifier table
-// (letters with diacritics spelt out, symbols folded), ASCII copied, any
-// other letter, digit or combining mark (of every script) kept; the rest
-// is dropped and, when Dropped is given, appended to it (a pair of
+// (letters with diacritics spelt out, symbols folded), every blank and line
+// break as "_", ASCII copied, any other letter, digit or combining mark (of
+// every script, also those the table cannot spell, such as þ and ø) kept;
+// the rest is dropped and, when Dropped is given, appended to it (a pair of
 // surrogates being one character). The result is trimmed of blanks and
 // "_", runs of "_" shortened, lower-cased; with MaxUnderscore above 0 it
 // is cut after that many "_"; AddNum appends "_001". DoubleLongVowels has

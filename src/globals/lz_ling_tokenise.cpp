@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -51,53 +52,94 @@ size_t ReferenceLength(const std::string& s, size_t at) {
 }
 
 // While a text is tokenised or split, each reference in it is replaced by
-// one stand-in character (from the private-use area, one that occurs
-// neither in the text nor in the punctuation or separators), so that the
-// "&", "#" and ";" inside it are not taken for punctuation. Restore gives
-// the references back in the order they were taken; callers hand it the
-// pieces in text order.
+// one stand-in character, and each comment, processing instruction and
+// CDATA section by a stand-in tag ("<", another stand-in, ">"), both from
+// the private-use area and occurring neither in the text nor in the
+// punctuation or separators. So the "&", "#" and ";" of a reference are not
+// taken for punctuation, nor the "?" and "!" of "<?" and "<!--" for sentence
+// ends; a stand-in tag is a token of its own, as any tag is. Restore gives
+// them back in the order they were taken; callers hand it the pieces in
+// text order.
 class ReferenceGuard {
  public:
   std::string Protect(const std::string& s, const std::string& avoid) {
-    if (s.find('&') == std::string::npos) return s;
+    if (s.find('&') == std::string::npos && s.find("<!") == std::string::npos && s.find("<?") == std::string::npos)
+      return s;
     const std::string both = s + avoid;
-    for (char16_t c = 0xE000; c <= 0xF8FF; ++c) {
-      standIn_ = QString(QChar(c)).toStdString();
-      if (both.find(standIn_) == std::string::npos) break;
-    }
+    char16_t next = 0xE000;
+    const auto freeStandIn = [&]() {
+      for (; next <= 0xF8FF; ++next) {
+        std::string candidate = QString(QChar(next)).toStdString();
+        if (both.find(candidate) == std::string::npos) {
+          ++next;
+          return candidate;
+        }
+      }
+      return std::string();
+    };
+    references_.standIn = freeStandIn();
+    units_.standIn = "<" + freeStandIn() + ">";
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
-      const size_t len = ReferenceLength(s, i);
-      if (len == 0) {
+      if (const size_t len = ReferenceLength(s, i)) {
+        references_.taken.push_back(s.substr(i, len));
+        out += references_.standIn;
+        i += len;
+      } else if (const size_t unit = MarkupUnitLength(s, i)) {
+        units_.taken.push_back(s.substr(i, unit));
+        out += units_.standIn;
+        i += unit;
+      } else {
         out += s[i++];
-        continue;
       }
-      references_.push_back(s.substr(i, len));
-      out += standIn_;
-      i += len;
     }
     return out;
   }
 
   std::string Restore(const std::string& s) {
-    if (references_.empty()) return s;
+    if (references_.taken.empty() && units_.taken.empty()) return s;
     std::string out;
     out.reserve(s.size());
     size_t from = 0;
-    for (size_t at = s.find(standIn_); at != std::string::npos; at = s.find(standIn_, from)) {
+    while (true) {
+      const size_t ref = references_.Find(s, from), unit = units_.Find(s, from);
+      if (ref == std::string::npos && unit == std::string::npos) break;
+      Taken& which = ref < unit ? references_ : units_;
+      const size_t at = std::min(ref, unit);
       out.append(s, from, at - from);
-      out += next_ < references_.size() ? references_[next_++] : standIn_;
-      from = at + standIn_.size();
+      out += which.next < which.taken.size() ? which.taken[which.next++] : which.standIn;
+      from = at + which.standIn.size();
     }
     out.append(s, from, std::string::npos);
     return out;
   }
 
  private:
-  std::string standIn_;
-  std::vector<std::string> references_;
-  size_t next_ = 0;
+  struct Taken {
+    std::string standIn;
+    std::vector<std::string> taken;
+    size_t next = 0;
+    size_t Find(const std::string& s, size_t from) const {
+      return taken.empty() ? std::string::npos : s.find(standIn, from);
+    }
+  };
+
+  // The length of the comment, processing instruction or CDATA section at
+  // s[at], 0 when none starts there or it never ends.
+  static size_t MarkupUnitLength(const std::string& s, size_t at) {
+    if (s[at] != '<') return 0;
+    for (const auto& [open, close] : {std::pair<const char*, const char*>{"<!--", "-->"}, {"<?", "?>"},
+                                      {"<![CDATA[", "]]>"}}) {
+      const size_t openSize = std::char_traits<char>::length(open);
+      if (s.compare(at, openSize, open) != 0) continue;
+      const size_t end = s.find(close, at + openSize);
+      return end == std::string::npos ? 0 : end + std::char_traits<char>::length(close) - at;
+    }
+    return 0;
+  }
+
+  Taken references_, units_;
 };
 
 // The tokens of S as the tokenisers see them: trimmed, line breaks and
@@ -164,7 +206,7 @@ std::string ContentOf(const gs::XmlNode& node, std::string& startTag, std::strin
 // text in the new elements is kept.
 class ElementReplacer {
  public:
-  ElementReplacer() = default;
+  explicit ElementReplacer(WholeDocumentReport& Report) : report_(Report) {}
   ElementReplacer(const ElementReplacer&) = delete;
   ElementReplacer& operator=(const ElementReplacer&) = delete;
 
@@ -175,7 +217,13 @@ class ElementReplacer {
 
   void Flush() {
     if (!pending_.empty() && !ReplaceBatch())
-      for (const Pending& p : pending_) Replace(p.node, Parse("", p.text, ""));
+      for (const Pending& p : pending_) {
+        const gs::XmlNode element = Parse("", p.text, "");
+        if (element.isNull())
+          report_.left.push_back({static_cast<int>(xmlGetLineNo(p.node.raw())),
+                                  gs::TrimBlanks(gs::CheckWellFormedText(p.text).reason)});
+        Replace(p.node, element);
+      }
     pending_.clear();
   }
 
@@ -212,6 +260,7 @@ class ElementReplacer {
   }
 
   std::vector<Pending> pending_;
+  WholeDocumentReport& report_;
 };
 
 // Txt parsed with the tei prefix bound and its whitespace-only text kept,
@@ -329,20 +378,93 @@ std::unordered_map<const xmlNode*, size_t> ElementOrder(const gs::XmlDocument& d
   return order;
 }
 
-// Well-formedness alone: no tree is built, as the new elements of a whole
-// corpus would make one several times the size of the document.
-bool ParsesAsElement(const std::string& text) { return gs::CheckWellFormedText(text).errorCode == 0; }
+// Where the new elements are checked for well-formedness: inside an
+// element that declares the namespace prefixes in scope where they go,
+// after the document's own type declaration, so that the references to
+// entities it declares are references to known entities.
+struct CheckContext {
+  std::string before, after = "</r>";
+};
+
+// The document type declaration of Txt as it writes it, empty when none.
+std::string DocumentTypeDeclaration(const std::string& Txt) {
+  for (size_t at = Txt.find('<'); at != std::string::npos; at = Txt.find('<', at + 1)) {
+    if (Txt.compare(at, 4, "<!--") == 0) {
+      at = Txt.find("-->", at);
+    } else if (Txt.compare(at, 2, "<?") == 0) {
+      at = Txt.find("?>", at);
+    } else if (Txt.compare(at, 9, "<!DOCTYPE") == 0) {
+      const size_t end = MarkupEnd(Txt, at);
+      return end == std::string::npos ? std::string() : Txt.substr(at, end + 1 - at);
+    } else {
+      return {};  // the root element: no declaration before it
+    }
+    if (at == std::string::npos) return {};
+  }
+  return {};
+}
+
+CheckContext ContextOf(const std::string& Txt, const gs::XmlDocument& doc) {
+  CheckContext context;
+  context.before = DocumentTypeDeclaration(Txt) + "<r";
+  // The prefixes the root declares (where documents declare them).
+  if (const xmlNode* root = doc.documentElement().raw())
+    for (const xmlNs* ns = root->nsDef; ns; ns = ns->next)
+      if (ns->prefix && ns->href)
+        (((context.before += " xmlns:") += reinterpret_cast<const char*>(ns->prefix)) += "=\"") +=
+            std::string(reinterpret_cast<const char*>(ns->href)) + "\"";
+  context.before += ">";
+  return context;
+}
+
+// Empty when Text is well-formed where the context puts it; else the
+// parser's reason, without the lines it names in the checked text (which
+// are no lines of the document).
+std::string NotWellFormedReason(const CheckContext& context, const std::string& text) {
+  const gs::XmlParseError error = gs::CheckWellFormedText(context.before + text + context.after);
+  if (error.errorCode == 0) return {};
+  static const QRegularExpression lineNumber(" line \\d+");
+  return gs::TrimBlanks(QString::fromStdString(error.reason).remove(lineNumber).toStdString());
+}
+
+// The 1-based line of each offset of Txt, the offsets asked for in order.
+class LineCounter {
+ public:
+  explicit LineCounter(const std::string& Txt) : txt_(Txt) {}
+  int LineOf(size_t offset) {
+    for (; pos_ < offset && pos_ < txt_.size(); ++pos_)
+      if (txt_[pos_] == '\n' || (txt_[pos_] == '\r' && (pos_ + 1 >= txt_.size() || txt_[pos_ + 1] != '\n'))) ++line_;
+    return line_;
+  }
+
+ private:
+  const std::string& txt_;
+  size_t pos_ = 0;
+  int line_ = 1;
+};
+
+// The local name the selected elements share, empty when they differ.
+std::string SharedName(const gs::XmlNodeList& nodes) {
+  std::string name;
+  for (int i = 0; i < nodes.length(); ++i) {
+    const xmlNode* node = nodes.item(i).raw();
+    const std::string own = node && node->name ? reinterpret_cast<const char*>(node->name) : "";
+    if (i > 0 && own != name) return {};
+    name = own;
+  }
+  return name;
+}
 
 // Txt with each selected element put anew in its place by NewElement
 // (given its start tag, its content with markup protected, and its end
 // tag, as Txt writes them), every byte outside those elements as it was.
-// A new element that is not well-formed leaves the old one; an element
-// inside one already put anew is passed over. False, nothing done, when
-// the selected nodes cannot be found in the text (then the caller takes
-// the road through the document tree).
+// A new element that is not well-formed leaves the old one, and Report
+// names it; an element inside one already put anew is passed over. False,
+// nothing done, when the selected nodes cannot be found in the text (then
+// the caller takes the road through the document tree).
 using NewElementFn = std::function<std::optional<std::string>(const std::string&, const std::string&, const std::string&)>;
 bool SpliceElements(const std::string& Txt, const gs::XmlDocument& doc, const gs::XmlNodeList& nodes,
-                    const NewElementFn& NewElement, QObject* CntPanel, std::string& out) {
+                    const NewElementFn& NewElement, QObject* CntPanel, std::string& out, WholeDocumentReport& Report) {
   const std::vector<ElementSpan> spans = ElementSpans(Txt);
   const std::unordered_map<const xmlNode*, size_t> order = ElementOrder(doc);
   if (spans.empty() || spans.size() != order.size()) return false;
@@ -364,22 +486,29 @@ bool SpliceElements(const std::string& Txt, const gs::XmlDocument& doc, const gs
     changes.emplace_back(&span, std::move(*element));
   }
   // One parse tells for all new elements; only when it fails is each looked at.
-  std::string batch = "<r>";
+  const CheckContext context = ContextOf(Txt, doc);
+  std::string batch;
   size_t grown = 0;
   for (const auto& [span, element] : changes) {
     batch += element;
     grown += element.size() - (span->end - span->begin);
   }
-  batch += "</r>";
-  const bool allParse = ParsesAsElement(batch);
+  const bool allParse = NotWellFormedReason(context, batch).empty();
   batch = std::string();
   // The whole result at once: a corpus grows several times over, and
   // growing it step by step would copy it each time.
   out.clear();
   out.reserve(Txt.size() + grown);
+  LineCounter lines(Txt);
   size_t done = 0;
   for (const auto& [span, element] : changes) {
-    if (!allParse && !ParsesAsElement(element)) continue;
+    if (!allParse) {
+      const std::string reason = NotWellFormedReason(context, element);
+      if (!reason.empty()) {
+        Report.left.push_back({lines.LineOf(span->begin), reason});
+        continue;
+      }
+    }
     out.append(Txt, done, span->begin - done);
     out += element;
     done = span->end;
@@ -429,12 +558,18 @@ std::string TokenizeTeiString_Join(const std::string& S, const std::string& Toke
 
 std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
                               const std::string& WhitespaceEle, const std::string& PcEleName,
-                              const std::string& Punctuations, bool Join, bool XmlSpacePreserve, QObject* CntPanel) {
+                              const std::string& Punctuations, bool Join, bool XmlSpacePreserve, QObject* CntPanel,
+                              WholeDocumentReport* Report) {
+  WholeDocumentReport unasked;
+  WholeDocumentReport& report = Report ? *Report : unasked;
+  report = {};
   std::string xml;
   {
     const gs::XmlDocument doc = DocumentKeepingLayout(Txt);
     if (!X_IsLoaded(doc)) return {};
     const gs::XmlNodeList nodes = doc.selectNodes(XPath);
+    report.selected = nodes.length();
+    report.elementName = SharedName(nodes);
     const std::vector<std::string> names{EleName, WhitespaceEle, PcEleName};
     // The tokens come from the content as the text writes it, so character
     // references stay references, and only the tokenised elements change.
@@ -446,10 +581,10 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
                : TokenizeTeiString(content, EleName, WhitespaceEle, PcEleName, Punctuations, XmlSpacePreserve);
       return FinishTokenisedText(startTag + gs::TrimBlanks(RestoreContents(tokens)) + endTag, names);
     };
-    if (SpliceElements(Txt, doc, nodes, tokenised, CntPanel, spliced)) return spliced;
+    if (SpliceElements(Txt, doc, nodes, tokenised, CntPanel, spliced, report)) return spliced;
     // The blank of a whitespace element and the line breaks between the
     // tokens are kept.
-    ElementReplacer replacer;
+    ElementReplacer replacer(report);
     for (int i = 0; i < nodes.length(); ++i) {
       ShowProgress(CntPanel, i + 1, nodes.length());
       const gs::XmlNode node = nodes.item(i);
@@ -464,8 +599,11 @@ std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, 
 }
 
 std::string ChunkSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
-                           std::string& Msg, const TStringList* Seps, QObject* CntPan) {
+                           std::string& Msg, const TStringList* Seps, QObject* CntPan, WholeDocumentReport* Report) {
   Msg.clear();
+  WholeDocumentReport unasked;
+  WholeDocumentReport& report = Report ? *Report : unasked;
+  report = {};
   const gs::XmlDocument doc = DocumentKeepingLayout(Txt);
   if (!X_IsLoaded(doc)) {
     Msg = "Document might not be wellformed";
@@ -474,6 +612,8 @@ std::string ChunkSentences(const std::string& Txt, const std::string& XPath, con
   std::string separators;
   for (int i = 0; Seps && i < Seps->Count(); ++i) separators += Seps->Strings(i);
   const gs::XmlNodeList nodes = doc.selectNodes(XPath);
+  report.selected = nodes.length();
+  report.elementName = SharedName(nodes);
   // Sentences follow each other without whitespace between them; the
   // whitespace inside a sentence (blanks between inline elements) stays.
   const auto chunked = [&](const std::string& startTag, const std::string& content,
@@ -490,8 +630,8 @@ std::string ChunkSentences(const std::string& Txt, const std::string& XPath, con
     return startTag + sentences + endTag;
   };
   std::string spliced;
-  if (SpliceElements(Txt, doc, nodes, chunked, CntPan, spliced)) return spliced;
-  ElementReplacer replacer;
+  if (SpliceElements(Txt, doc, nodes, chunked, CntPan, spliced, report)) return spliced;
+  ElementReplacer replacer(report);
   for (int i = 0; i < nodes.length(); ++i) {
     ShowProgress(CntPan, i + 1, nodes.length());
     const gs::XmlNode node = nodes.item(i);

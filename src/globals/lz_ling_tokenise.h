@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QObject;
 class TStringList;
@@ -34,20 +35,43 @@ std::string TokenizeTeiString_Join(const std::string& S, const std::string& Toke
 // they change (whitespace-only text, line ends); markup they add takes the
 // document's line ends, or CR LF in a document without any.
 
+// What a whole-document run did with the elements its XPath selected: how
+// many there were, the local name they share (empty when they differ), and
+// the ones it left as they were because their new form was not
+// well-formed, each with the line of its start tag (from 1) in Txt and the
+// parser's reason. Every other selected element was put anew, or held
+// nothing to change.
+struct LeftAsItWas {
+  int line = 0;
+  std::string reason;
+};
+struct WholeDocumentReport {
+  int selected = 0;
+  std::string elementName;
+  std::vector<LeftAsItWas> left;
+};
+
 // Txt (parsed with the tei prefix bound) with the content of every element
-// XPath selects tokenised; EleName names the word elements. An element
-// whose tokenised form is not well-formed stays as it was. Empty when Txt
-// does not parse; an XPath error throws gs::Error. CntPanel, when given,
-// shows the progress, and the event loop runs after each element.
+// XPath selects tokenised; EleName names the word elements. Comments,
+// processing instructions, CDATA sections and references stay in their
+// places as units of their own. An element whose tokenised form is not
+// well-formed (in the document, with its declared entities and namespace
+// prefixes) stays as it was. Empty when Txt does not parse; an XPath error
+// throws gs::Error. CntPanel, when given, shows the progress, and the event
+// loop runs after each element. Report, when given, gets what was done.
 std::string TokeniseSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
                               const std::string& WhitespaceEle, const std::string& PcEleName,
-                              const std::string& Punctuations, bool Join, bool XmlSpacePreserve, QObject* CntPanel);
+                              const std::string& Punctuations, bool Join, bool XmlSpacePreserve, QObject* CntPanel,
+                              WholeDocumentReport* Report = nullptr);
 
 // Txt with the content of every element XPath selects cut after each
 // separator text of Seps into elements EleName (no whitespace kept between
-// them). An element whose split form is not well-formed (a separator inside
-// an inner element) stays as it was. When Txt does not parse, the result is
-// empty and Msg says "Document might not be wellformed"; Msg is empty
-// otherwise. CntPan as for TokeniseSentences.
+// them). No separator is looked for inside a comment, a processing
+// instruction, a CDATA section or a reference. An element whose split form
+// is not well-formed (a separator inside an inner element) stays as it
+// was. When Txt does not parse, the result is empty and Msg says "Document
+// might not be wellformed"; Msg is empty otherwise. CntPan and Report as
+// for TokeniseSentences.
 std::string ChunkSentences(const std::string& Txt, const std::string& XPath, const std::string& EleName,
-                           std::string& Msg, const TStringList* Seps, QObject* CntPan);
+                           std::string& Msg, const TStringList* Seps, QObject* CntPan,
+                           WholeDocumentReport* Report = nullptr);

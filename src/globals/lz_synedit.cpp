@@ -275,7 +275,9 @@ void TSynEdit::SetTextInSlices(const std::string& s, size_t SliceBytes, const st
   setReadOnly(readOnly);
   sci(SCI_EMPTYUNDOBUFFER);
   sci(SCI_SETUNDOCOLLECTION, 1);
-  sci(SCI_GOTOPOS, 0);
+  // As SetAllText: the caret to the start without laying out its line.
+  sci(SCI_SETEMPTYSELECTION, 0);
+  sci(SCI_SETXOFFSET, 0);
   oneEmptyLine_ = LengthBytes() == 0;
 }
 

@@ -355,6 +355,10 @@ std::string X_SetIDs(const std::string& Text, const std::string& XPath, const st
                      const std::string& Start, const std::string& Zeros);
 // Puts NoNew (from any document) in NoOld's place.
 void X_ReplaceNode(const gs::XmlNode& NoOld, const gs::XmlNode& NoNew);
+// Takes off Node's own default-namespace declaration when its parent has
+// the same default namespace in scope (a node parsed apart and put into a
+// document declares it once more).
+void X_DropRepeatedDefaultNamespace(const gs::XmlNode& Node);
 // Puts the document element of Text (tei prefix bound) in No's place.
 // Text that does not parse throws gs::Error before the document changes.
 gs::XmlDocument X_ReplaceNode_Text(const gs::XmlDocument& Doc, const gs::XmlNode& No, const std::string& Text);

@@ -275,6 +275,8 @@ void X_ReplaceNode(const XmlNode& NoOld, const XmlNode& NoNew) {
   DropRepeatedDefaultNamespace(NoNew.raw());
 }
 
+void X_DropRepeatedDefaultNamespace(const XmlNode& Node) { DropRepeatedDefaultNamespace(Node.raw()); }
+
 XmlDocument X_ReplaceNode_Text(const XmlDocument& Doc, const XmlNode& No, const std::string& Text) {
   if (No.isNull()) return Doc;
   // Checked before the document is touched, so a bad text changes nothing.

@@ -1,11 +1,14 @@
 #include "lz_xslt.h"
 
+#include "lz_files.h"
+
 #include <QThreadPool>
 #include <libexslt/exslt.h>
 #include <cstring>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
 #include <libxslt/documents.h>
 #include <libxslt/extensions.h>
@@ -16,6 +19,7 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdarg>
@@ -44,24 +48,32 @@ const char* const KMsxslNamespace = "urn:schemas-microsoft-com:xslt";
 
 // ---- messages of libxml2 and libxslt ------------------------------------
 
-// While it lives, the messages libxml2 and libxslt report go into this
-// collector instead of standard error; the previous handlers come back
-// afterwards.
+class ErrorCollector;
+// libxslt keeps one message handler for the whole process, libxml2 one per
+// thread. libxslt's is set once (XsltMessagesToThread) to hand each
+// message to the collector of the thread that reports it, so that runs on
+// several threads at once (an outline left to run out after Stop beside
+// the next one) neither mix their messages nor leave a finished run's
+// collector behind as the handler.
+thread_local ErrorCollector* ThreadCollector = nullptr;
+
+// While it lives, the messages libxml2 and libxslt report on the calling
+// thread go into this collector instead of standard error; the previous
+// handlers come back afterwards.
 class ErrorCollector {
  public:
   ErrorCollector()
-      : prevXslt_(xsltGenericError),
-        prevXsltCtx_(xsltGenericErrorContext),
+      : prevThreadCollector_(ThreadCollector),
         prevGeneric_(xmlGenericError),
         prevGenericCtx_(xmlGenericErrorContext),
         prevStructured_(xmlStructuredError),
         prevStructuredCtx_(xmlStructuredErrorContext) {
-    xsltSetGenericErrorFunc(this, &ErrorCollector::OnText);
+    ThreadCollector = this;
     xmlSetGenericErrorFunc(this, &ErrorCollector::OnText);
     xmlSetStructuredErrorFunc(this, &ErrorCollector::OnStructured);
   }
   ~ErrorCollector() {
-    xsltSetGenericErrorFunc(prevXsltCtx_, prevXslt_);
+    ThreadCollector = prevThreadCollector_;
     xmlSetGenericErrorFunc(prevGenericCtx_, prevGeneric_);
     xmlSetStructuredErrorFunc(prevStructuredCtx_, prevStructured_);
   }
@@ -71,13 +83,20 @@ class ErrorCollector {
   static void OnText(void* ctx, const char* msg, ...) {
     va_list args;
     va_start(args, msg);
-    char buffer[1024];
-    vsnprintf(buffer, sizeof buffer, msg, args);
+    static_cast<ErrorCollector*>(ctx)->Append(msg, args);
     va_end(args);
-    static_cast<ErrorCollector*>(ctx)->text_ += buffer;
   }
   static void OnStructured(void* ctx, xmlErrorPtr error) {
     if (error && error->message) static_cast<ErrorCollector*>(ctx)->text_ += error->message;
+  }
+  // libxslt's handler: the message goes to the reporting thread's
+  // collector, or nowhere when that thread collects none.
+  static void OnXsltText(void*, const char* msg, ...) {
+    if (ThreadCollector == nullptr) return;
+    va_list args;
+    va_start(args, msg);
+    ThreadCollector->Append(msg, args);
+    va_end(args);
   }
 
   std::string Text() const {
@@ -87,9 +106,14 @@ class ErrorCollector {
   }
 
  private:
+  void Append(const char* msg, va_list args) {
+    char buffer[1024];
+    vsnprintf(buffer, sizeof buffer, msg, args);
+    text_ += buffer;
+  }
+
   std::string text_;
-  xmlGenericErrorFunc prevXslt_;
-  void* prevXsltCtx_;
+  ErrorCollector* prevThreadCollector_;
   xmlGenericErrorFunc prevGeneric_;
   void* prevGenericCtx_;
   xmlStructuredErrorFunc prevStructured_;
@@ -180,38 +204,15 @@ int RefuseReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const cha
 // the thread's runs are not confined.
 thread_local const std::vector<std::string>* ConfinedFolders = nullptr;
 
-// A path as the system finds it: relative to the working folder, with
-// symbolic links resolved (for a file that does not exist, its folder's).
-std::string ResolvedPath(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    char* realFolder = realpath(folder.c_str(), nullptr);
-    if (realFolder == nullptr) return std::string();
-    std::string resolved = std::string(realFolder) + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
-    free(realFolder);
-    return resolved;
-  }
-  std::string resolved(real);
-  free(real);
-  return resolved;
-}
-
-bool InsideFolder(const std::string& path, const std::string& folder) {
-  if (folder == "/") return !path.empty() && path[0] == '/';
-  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
-}
-
 // Reading is free unless the thread's runs are confined; a confined run
 // reads inside its folders only. While a stylesheet is compiled there is
 // no transformation context: the message goes to the collected errors.
 int CheckReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const char* value) {
   if (ConfinedFolders == nullptr) return 1;
-  const std::string path = ResolvedPath(value ? value : "");
+  const std::string path = gs::ResolvedPath(value ? value : "");
   for (const std::string& folder : *ConfinedFolders)
-    if (!path.empty() && InsideFolder(path, folder)) return 1;
-  const char* why = "Reading a file outside the document's folder and the output folder";
+    if (gs::LiesInside(path, folder)) return 1;
+  const char* why = "Reading a file outside the document's folder";
   if (ctxt == nullptr) xsltTransformError(nullptr, nullptr, nullptr, "%s is not allowed: %s\n", why, value ? value : "");
   return Refuse(ctxt, why, value);
 }
@@ -245,6 +246,7 @@ struct XsltSetup {
 const XsltSetup& Xslt() {
   static const XsltSetup setup = [] {
     xmlInitParser();
+    xsltSetGenericErrorFunc(nullptr, &ErrorCollector::OnXsltText);
     exsltRegisterAll();
     xsltRegisterExtModuleFunction(BAD_CAST "node-set", BAD_CAST KMsxslNamespace, xsltFunctionNodeSet);
     XsltSetup s{NewSecurityPrefs(true), NewSecurityPrefs(false)};
@@ -384,18 +386,18 @@ class CompiledSchema {
 };
 
 // Size and modification time of a file, to tell a changed file.
-struct FileStamp {
+struct SchemaFileStamp {
   off_t size = 0;
   timespec modified{};
-  bool operator==(const FileStamp& o) const {
+  bool operator==(const SchemaFileStamp& o) const {
     return size == o.size && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
   }
 };
 
-std::optional<FileStamp> StampOf(const char* path) {
+std::optional<SchemaFileStamp> StampOf(const char* path) {
   struct stat info {};
   if (stat(path, &info) != 0) return std::nullopt;
-  return FileStamp{info.st_size, info.st_mtim};
+  return SchemaFileStamp{info.st_size, info.st_mtim};
 }
 
 // The compiled form of a schema file. Compiling a schema the size of
@@ -408,7 +410,7 @@ std::optional<FileStamp> StampOf(const char* path) {
 // starting another.
 using SharedSchema = std::shared_ptr<const CompiledSchema>;
 struct SchemaOfFile {
-  FileStamp stamp;
+  SchemaFileStamp stamp;
   std::shared_future<SharedSchema> compiled;
 };
 std::mutex schemaFilesGuard;
@@ -429,45 +431,65 @@ std::string SchemaFileKey(const std::string& path) {
   return key;
 }
 
-SharedSchema CompiledSchemaOfFile(const std::string& file) {
-  const std::string path = SchemaFileKey(file);
-  const std::optional<FileStamp> stamp = StampOf(path.c_str());
-  std::promise<SharedSchema> compiling;
+// The compile of a schema file as one who needs it finds it: one already
+// made or under way (Elsewhere) to wait for, or one this caller makes
+// (Mine), which those who ask meanwhile wait for.
+struct SchemaCompileClaim {
+  std::string path;
+  std::optional<SchemaFileStamp> stamp;
   std::shared_future<SharedSchema> elsewhere;
-  {
-    const std::lock_guard<std::mutex> lock(schemaFilesGuard);
-    const auto known = schemaFiles.find(path);
-    if (known != schemaFiles.end() && stamp && known->second.stamp == *stamp) {
-      elsewhere = known->second.compiled;
-    } else {
-      schemaFiles.erase(path);
-      if (stamp) schemaFiles[path] = {*stamp, compiling.get_future().share()};
-    }
+  std::shared_ptr<std::promise<SharedSchema>> mine;
+};
+
+SchemaCompileClaim ClaimSchemaCompile(const std::string& file) {
+  SchemaCompileClaim claim;
+  claim.path = SchemaFileKey(file);
+  claim.stamp = StampOf(claim.path.c_str());
+  claim.mine = std::make_shared<std::promise<SharedSchema>>();
+  const std::lock_guard<std::mutex> lock(schemaFilesGuard);
+  const auto known = schemaFiles.find(claim.path);
+  if (known != schemaFiles.end() && claim.stamp && known->second.stamp == *claim.stamp) {
+    claim.elsewhere = known->second.compiled;
+    claim.mine.reset();
+    return claim;
   }
-  if (elsewhere.valid()) return elsewhere.get();
+  schemaFiles.erase(claim.path);
+  if (claim.stamp) schemaFiles[claim.path] = {*claim.stamp, claim.mine->get_future().share()};
+  return claim;
+}
+
+// Compiles the file of a claim of one's own and hands the result to those
+// who wait for it.
+SharedSchema CompileClaimed(const SchemaCompileClaim& claim) {
   // Those who waited get a failure too; the next one compiles again.
   const auto forget = [&] {
     const std::lock_guard<std::mutex> lock(schemaFilesGuard);
-    const auto known = schemaFiles.find(path);
-    if (known != schemaFiles.end() && stamp && known->second.stamp == *stamp) schemaFiles.erase(known);
+    const auto known = schemaFiles.find(claim.path);
+    if (known != schemaFiles.end() && claim.stamp && known->second.stamp == *claim.stamp) schemaFiles.erase(known);
   };
   SharedSchema compiled;
   try {
-    compiled = std::make_shared<const CompiledSchema>(path);
+    compiled = std::make_shared<const CompiledSchema>(claim.path);
   } catch (...) {
     forget();
-    compiling.set_exception(std::current_exception());
+    claim.mine->set_exception(std::current_exception());
     throw;
   }
   if (compiled->get() == nullptr) forget();
-  compiling.set_value(compiled);
+  claim.mine->set_value(compiled);
   return compiled;
+}
+
+SharedSchema CompiledSchemaOfFile(const std::string& file) {
+  const SchemaCompileClaim claim = ClaimSchemaCompile(file);
+  if (claim.elsewhere.valid()) return claim.elsewhere.get();
+  return CompileClaimed(claim);
 }
 
 // True when the file as it stands has its compiled form ready.
 bool SchemaOfFileReady(const std::string& file) {
   const std::string path = SchemaFileKey(file);
-  const std::optional<FileStamp> stamp = StampOf(path.c_str());
+  const std::optional<SchemaFileStamp> stamp = StampOf(path.c_str());
   const std::lock_guard<std::mutex> lock(schemaFilesGuard);
   const auto known = schemaFiles.find(path);
   return known != schemaFiles.end() && stamp && known->second.stamp == *stamp &&
@@ -623,7 +645,7 @@ namespace gs {
 
 XsltReadConfinement::XsltReadConfinement(const std::vector<std::string>& Folders) : previous_(ConfinedFolders) {
   for (const std::string& folder : Folders) {
-    const std::string resolved = ResolvedPath(folder);
+    const std::string resolved = gs::ResolvedPath(folder);
     if (!resolved.empty()) folders_.push_back(resolved);
   }
   ConfinedFolders = &folders_;
@@ -745,13 +767,64 @@ void CompileSchemaFile(const std::string& Path) {
 bool SchemaFileCompiled(const std::string& Path) { return SchemaOfFileReady(Path); }
 
 void StartCompilingSchemaFile(const std::string& Path) {
-  QThreadPool::globalInstance()->start([Path] {
+  // Claimed here, so that whoever needs the schema from now on waits for
+  // this compile instead of starting another.
+  const SchemaCompileClaim claim = ClaimSchemaCompile(Path);
+  if (claim.elsewhere.valid()) return;
+  QThreadPool::globalInstance()->start([claim] {
     try {
-      CompileSchemaFile(Path);
+      const ThreadErrorsQuiet quiet;
+      CompileClaimed(claim);
     } catch (...) {
       // Whoever needs the schema compiles it again and meets the failure.
     }
   });
+}
+
+bool SchemaFileCompiledOrUnderWay(const std::string& Path) {
+  const std::string path = SchemaFileKey(Path);
+  const std::optional<SchemaFileStamp> stamp = StampOf(path.c_str());
+  const std::lock_guard<std::mutex> lock(schemaFilesGuard);
+  const auto known = schemaFiles.find(path);
+  return known != schemaFiles.end() && stamp && known->second.stamp == *stamp;
+}
+
+bool RootIsTei(std::string_view Start) {
+  const ThreadErrorsQuiet quiet;
+  const std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
+      xmlReaderForMemory(Start.data(), static_cast<int>(std::min<size_t>(Start.size(), INT32_MAX)), nullptr, nullptr,
+                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      xmlFreeTextReader);
+  if (!reader) return false;
+  while (xmlTextReaderRead(reader.get()) == 1) {
+    if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
+    const xmlChar* ns = xmlTextReaderConstNamespaceUri(reader.get());
+    const xmlChar* name = xmlTextReaderConstLocalName(reader.get());
+    if (ns) return TEI_NAMESPACE == reinterpret_cast<const char*>(ns);
+    return name && (xmlStrEqual(name, BAD_CAST "TEI") || xmlStrEqual(name, BAD_CAST "teiCorpus"));
+  }
+  return false;
+}
+
+void ReleaseCompiledSchemaFiles() {
+  std::vector<std::shared_future<SharedSchema>> released;
+  {
+    const std::lock_guard<std::mutex> lock(schemaFilesGuard);
+    for (auto file = schemaFiles.begin(); file != schemaFiles.end();) {
+      // A compile under way is waited for by someone: it stays.
+      if (file->second.compiled.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        ++file;
+        continue;
+      }
+      released.push_back(std::move(file->second.compiled));
+      file = schemaFiles.erase(file);
+    }
+  }
+  if (released.empty()) return;
+  released.clear();
+  // The compiled schema lay in many small blocks amid the heap: the pages
+  // they leave free go back to the system.
+  malloc_trim(0);
 }
 
 bool SchemaValidator::Usable() const { return compiled_->validator != nullptr; }

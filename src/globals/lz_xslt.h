@@ -100,6 +100,18 @@ bool SchemaFileCompiled(const std::string& Path);
 // returns at once; whoever needs the schema meanwhile waits only for the
 // rest of that compile.
 void StartCompilingSchemaFile(const std::string& Path);
+// True when the schema file Path, as it stands, is compiled or its compile
+// is under way.
+bool SchemaFileCompiledOrUnderWay(const std::string& Path);
+// True when the XML text that Start begins holds a TEI document: its
+// root element is in the TEI namespace, or is TEI or teiCorpus without a
+// namespace. Start may stop anywhere after the root's start tag.
+bool RootIsTei(std::string_view Start);
+// Frees the compiled form of every schema file whose compile has ended
+// (a validation that holds one ends with it first) and gives the memory
+// back to the system; the next need compiles the file again. Any thread
+// may call it.
+void ReleaseCompiledSchemaFiles();
 
 }  // namespace gs
 

@@ -28,9 +28,20 @@ std::string RegisterLinesOf(const std::string& Text) {
 }
 
 void AddToRegisterLines(std::string& Lines, const std::string& Text) {
+  // A register that grows by many additions (a run adding to it file
+  // after file) would be copied into new memory at every doubling, and
+  // every page of the new memory faulted in: it is given room for much
+  // more at once. Room not written to takes no memory from the system.
+  constexpr size_t KRoomStep = size_t{64} << 20;
+  const size_t needed = Lines.size() + Text.size() + Text.size() / 16 + 6;
+  if (needed > Lines.capacity()) Lines.reserve(std::max(2 * needed, needed + KRoomStep));
   Lines += "\r\n";
-  Lines += RegisterLinesOf(Text);
-  if (withoutFinalBreak(Text).empty()) Lines += "\r\n";
+  if (withoutFinalBreak(Text).empty()) {
+    Lines += "\r\n";
+    return;
+  }
+  AppendWithCrLfLineEnds(Lines, Text);
+  if (Lines.compare(Lines.size() - 2, 2, "\r\n") != 0) Lines += "\r\n";
 }
 
 std::string SortedRegisterLines(const std::string& Lines) {
@@ -38,7 +49,7 @@ std::string SortedRegisterLines(const std::string& Lines) {
   return joined.empty() ? std::string() : joined + "\r\n";
 }
 
-int64_t RegisterLineCount(const std::string& Lines) {
+int64_t RegisterLineCount(std::string_view Lines) {
   return static_cast<int64_t>(std::count(Lines.begin(), Lines.end(), '\n'));
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace gs {
 
@@ -19,6 +20,6 @@ void AddToRegisterLines(std::string& Lines, const std::string& Text);
 // The lines sorted without regard to case, only the first of equal lines
 // kept, as the register's sort leaves them.
 std::string SortedRegisterLines(const std::string& Lines);
-int64_t RegisterLineCount(const std::string& Lines);
+int64_t RegisterLineCount(std::string_view Lines);
 
 }  // namespace gs

@@ -131,6 +131,7 @@ QtMacroHost::HeldRegister* QtMacroHost::Held(int N) {
     held.held = true;
     held.whole = false;
     held.shown = held.lines.size();
+    held.shownLineCount = RegisterLineCount(held.lines);
   }
   return &held;
 }
@@ -225,15 +226,18 @@ void QtMacroHost::ShowHeld() {
     if (held.held && (held.whole || held.shown != held.lines.size())) {
       // Only what was added goes in when the pane holds the rest.
       if (!held.whole && held.shown > 2 && held.shown < held.lines.size() &&
-          pane->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) == static_cast<long>(held.shown - 2))
+          pane->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) == static_cast<long>(held.shown - 2)) {
         appendPaneLines(pane, held.lines, held.shown, held.allocated);
-      else
+        held.shownLineCount += RegisterLineCount(std::string_view(held.lines).substr(held.shown));
+      } else {
         setPaneLines(pane, held.lines);
+        held.shownLineCount = RegisterLineCount(held.lines);
+      }
       held.whole = false;
       held.shown = held.lines.size();
       // Painted with the next events, as the pane is.
       TStatusBar* bars[] = {frPreview->sb1, frPreview->sb2, frPreview->sb3};
-      bars[n - 1]->Panel(0)->setText(QString::number(RegisterLineCount(held.lines)));
+      bars[n - 1]->Panel(0)->setText(QString::number(held.shownLineCount));
     }
     if (held.bringToFront) {
       QWidget* pages[] = {frPreview->tsText1, frPreview->tsText2, frPreview->tsText3};

@@ -103,6 +103,9 @@ class QtMacroHost : public MacroHost {
     size_t shown = 0;
     // The room given to the pane's buffers for a growing text.
     size_t allocated = 0;
+    // The lines of `lines` up to `shown` (the count the status bar shows):
+    // a text that only grows is counted only where it grew.
+    int64_t shownLineCount = 0;
     bool bringToFront = false;
     std::optional<std::string> label;
     // The pane whose changes by other windows are followed.

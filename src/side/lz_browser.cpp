@@ -1,10 +1,8 @@
 #include "lz_browser.h"
 
 #include <QBuffer>
-#include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -13,9 +11,12 @@
 #include <QJsonDocument>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
@@ -36,8 +37,11 @@ namespace {
 const bool kSchemesRegistered = [] {
   // No local scheme: a page shown through it cannot reach file addresses;
   // what it reads of the disk its handler serves (the page's own folder).
+  // Each page's key is the host of its addresses, so every page is an
+  // origin of its own: the engine keeps one page's script from reading
+  // another page's addresses, and the handler knows who asks.
   QWebEngineUrlScheme scheme(BrowserPage::KPageScheme);
-  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
   QWebEngineUrlScheme::registerScheme(scheme);
   QWebEngineUrlScheme source(BrowserPage::KSourceScheme);
   source.setSyntax(QWebEngineUrlScheme::Syntax::Host);
@@ -51,8 +55,14 @@ const bool kSchemesRegistered = [] {
 // What one page shows through the scheme: the files of its folder (a
 // canonical path; empty for none) and, for HTML text, that text as the page
 // at pagePath, with what its content may do. Its addresses are
-// "gs-html:/<key><path>".
+// "gs-html://<key><path>"; the key belongs to one page and cannot be
+// guessed.
 struct Served {
+  // The page it was made for: only its requests are answered.
+  const BrowserPage* owner = nullptr;
+  // Served while its page shows it (a folder shown before waits for the
+  // page's history to come back to it).
+  bool shown = true;
   QString folder;
   QString pagePath;
   QByteArray html;
@@ -67,13 +77,21 @@ QHash<QString, Served>& servedPages() {
   return pages;
 }
 
+// A key no page can guess: 128 random bits from the system, in hex (an
+// address's host is read in lower case).
+QString newKey() {
+  quint32 words[4];
+  QRandomGenerator::system()->fillRange(words);
+  QString key;
+  for (const quint32 word : words) key += QString::number(word, 16).rightJustified(8, '0');
+  return key;
+}
+
 // The key and the path after it of an address of the scheme.
 bool splitServed(const QUrl& url, QString& key, QString& path) {
-  const QString whole = url.path();
-  if (!whole.startsWith('/')) return false;
-  const qsizetype slash = whole.indexOf('/', 1);
-  key = whole.mid(1, slash < 0 ? -1 : slash - 1);
-  path = slash < 0 ? QString() : whole.mid(slash);
+  if (url.scheme() != BrowserPage::KPageScheme) return false;
+  key = url.host();
+  path = url.path();
   return servedPages().contains(key);
 }
 
@@ -92,6 +110,16 @@ class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
       return;
     }
     const Served& served = servedPages()[key];
+    // A page reads through its own key only: what another page (or any web
+    // content) asks of it is refused, and so is a folder its page no
+    // longer shows. A request no content made (the program's own load, the
+    // user's typed address) has no initiator.
+    const QUrl initiator = job->initiator();
+    const bool ownPage = initiator.isEmpty() || (initiator.scheme() == BrowserPage::KPageScheme && initiator.host() == key);
+    if (!ownPage || !served.shown) {
+      job->fail(QWebEngineUrlRequestJob::RequestDenied);
+      return;
+    }
     if (!served.html.isNull() && path == served.pagePath) {
       auto* body = new QBuffer(job);
       body->setData(served.html);
@@ -152,14 +180,21 @@ bool isNetworkScheme(const QString& scheme) {
   return network.contains(scheme.toLower());
 }
 
-// A page that does not show the web reaches no network: every request it
-// makes for the web is blocked (its own leaving for the web is decided
-// where the engine asks about navigations).
+// What a page makes of the network: a web page's own requests go; a page
+// the program made or read from the disk reaches no network (its leaving
+// for the web is decided where the engine asks about navigations), the
+// program's map page only for its map tiles. A request is told by the
+// page that makes it (its top document's address), so what a generated
+// page still sends while the view turns to a web address is blocked too.
 class NetworkForWebOnly : public QWebEngineUrlRequestInterceptor {
  public:
   explicit NetworkForWebOnly(BrowserPage* page) : QWebEngineUrlRequestInterceptor(page), page_(page) {}
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    if (page_->ShownContent() == BrowserPage::Content::Generated && isNetworkScheme(info.requestUrl().scheme()))
+    if (!isNetworkScheme(info.requestUrl().scheme())) return;
+    const QUrl first = info.firstPartyUrl();
+    QString key, path;
+    const bool mapPage = splitServed(first, key, path) && servedPages()[key].content == BrowserPage::Content::LocalWithWeb;
+    if (page_->ShownContent() == BrowserPage::Content::Generated || !(isNetworkScheme(first.scheme()) || mapPage))
       info.block(true);
   }
 
@@ -167,63 +202,52 @@ class NetworkForWebOnly : public QWebEngineUrlRequestInterceptor {
   BrowserPage* page_;
 };
 
-QElapsedTimer& programClock() {
-  static QElapsedTimer clock = [] {
-    QElapsedTimer c;
-    c.start();
-    return c;
-  }();
-  return clock;
-}
+// Runs in a script world of its own, which the page's scripts can neither
+// see nor change, and notes the link of the user's last click in the page:
+// a click a script makes (untrusted) counts for nothing, and a click beside
+// any link clears the note. The page asks for the note when a navigation
+// to the web comes (and clears it).
+const char* const KClickedLinkScript = R"(
+(function () {
+  let clicked = null;
+  window.addEventListener('click', function (event) {
+    if (!event.isTrusted) return;
+    let node = event.target;
+    while (node && !(node.nodeType === 1 && (node.localName === 'a' || node.localName === 'area') &&
+                     node.hasAttribute('href') && typeof node.href === 'string'))
+      node = node.parentNode || node.host;
+    clicked = node ? node.href : null;
+  }, true);
+  window.glossmithTakeClickedLink = function () {
+    const link = clicked;
+    clicked = null;
+    return link;
+  };
+})();
+)";
+const char* const KTakeClickedLink =
+    "typeof glossmithTakeClickedLink === 'function' ? glossmithTakeClickedLink() : null";
 
 }  // namespace
-
-// Notes when the user clicks or types in the view of one page: only the
-// user's own action lets generated content leave for the web. It watches
-// the view and every object the view holds, now or later (the engine makes
-// its input widget when the page first shows), and never looks at the
-// object an event goes to: some are the engine's own and being taken down.
-class UserInputWatch : public QObject {
- public:
-  explicit UserInputWatch(BrowserPage* Page) : QObject(Page), page_(Page) {}
-
-  void Watch(QObject* View) {
-    View->installEventFilter(this);
-    for (QObject* child : View->findChildren<QObject*>()) child->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::ChildAdded:
-        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
-        break;
-      case QEvent::MouseButtonPress:
-      case QEvent::KeyPress:
-      case QEvent::TouchBegin:
-        page_->lastUserInput_ = programClock().elapsed();
-        break;
-      default:
-        break;
-    }
-    return false;
-  }
-
- private:
-  BrowserPage* page_;
-};
 
 BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent) {
   (void)kSchemesRegistered;
   installProgramSchemeHandlers(profile());
   nameProgramInUserAgent(profile());
-  if (parent) (new UserInputWatch(this))->Watch(parent);
   setUrlRequestInterceptor(new NetworkForWebOnly(this));
+  QWebEngineScript clicks;
+  clicks.setName("glossmith-clicked-link");
+  clicks.setSourceCode(KClickedLinkScript);
+  clicks.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  clicks.setWorldId(QWebEngineScript::ApplicationWorld);
+  clicks.setRunsOnSubFrames(false);
+  scripts().insert(clicks);
   ApplyContentSettings(content_);
 }
 
 BrowserPage::~BrowserPage() {
-  if (!servedKey_.isEmpty()) servedPages().remove(servedKey_);
+  for (auto it = servedPages().begin(); it != servedPages().end();)
+    it = it->owner == this ? servedPages().erase(it) : std::next(it);
 }
 
 void BrowserPage::ApplyContentSettings(Content Shown) {
@@ -247,36 +271,54 @@ void BrowserPage::AllowScriptWindowsAndClipboard() {
 
 QUrl BrowserPage::Serve(const QString& Folder, const QString& FilePath, const QByteArray* Html, const QUrl& ShownBase,
                         const QStringList& AlsoFiles) {
-  static int counter = 0;
-  // A text page goes with the next one the page shows; the folders of
-  // local files stay served, so the history's addresses keep working.
-  if (!servedKey_.isEmpty() && !servedPages()[servedKey_].html.isNull()) servedPages().remove(servedKey_);
-  servedKey_.clear();
   const QString folder = Folder.isEmpty() ? QString() : QFileInfo(Folder).canonicalFilePath();
   QStringList also;
   for (const QString& file : AlsoFiles) also << QFileInfo(file).canonicalFilePath();
+  // A folder this page showed before keeps its key, so the history's
+  // addresses keep working; a text page gets a new one each time.
+  QString key;
   if (!Html)
     for (auto it = servedPages().cbegin(); it != servedPages().cend(); ++it)
-      if (it->html.isNull() && it->folder == folder && it->content == content_ && it->alsoFiles == also)
-        servedKey_ = it.key();
-  if (servedKey_.isEmpty()) {
-    servedKey_ = QString::number(++counter);
+      if (it->owner == this && it->html.isNull() && it->folder == folder && it->content == content_ &&
+          it->alsoFiles == also)
+        key = it.key();
+  if (key.isEmpty()) {
+    key = newKey();
     Served served;
+    served.owner = this;
     served.folder = folder;
     served.shownBase = ShownBase;
     served.content = content_;
     served.alsoFiles = also;
     if (Html) {
       const QString prefix = Folder == "/" ? QString() : QDir::cleanPath(Folder);
-      served.pagePath = prefix + "/glossmith-page-" + servedKey_ + ".html";
+      served.pagePath = prefix + "/glossmith-page.html";
       served.html = *Html;
     }
-    servedPages().insert(servedKey_, served);
+    servedPages().insert(key, served);
   }
+  ShowKey(key);
   QUrl address;
   address.setScheme(KPageScheme);
-  address.setPath("/" + servedKey_ + (Html ? servedPages()[servedKey_].pagePath : FilePath));
+  address.setHost(key);
+  address.setPath(Html ? servedPages()[key].pagePath : FilePath);
   return address;
+}
+
+void BrowserPage::ShowKey(const QString& Key) {
+  // What the page showed before is no longer served: a text page goes for
+  // good, a folder waits until the page's history comes back to it.
+  if (!servedKey_.isEmpty() && servedKey_ != Key) {
+    const auto before = servedPages().find(servedKey_);
+    if (before != servedPages().end()) {
+      if (!before->html.isNull()) servedPages().erase(before);
+      else before->shown = false;
+    }
+  }
+  servedKey_ = Key;
+  if (Key.isEmpty()) return;
+  const auto now = servedPages().find(Key);
+  if (now != servedPages().end()) now->shown = true;
 }
 
 void BrowserPage::LoadHtml(const QString& Html, const QUrl& Base) {
@@ -284,6 +326,7 @@ void BrowserPage::LoadHtml(const QString& Html, const QUrl& Base) {
   const QByteArray bytes = Html.toUtf8();
   const bool folder = Base.isLocalFile() && QFileInfo(Base.toLocalFile()).isDir();
   if (!folder && bytes.size() <= KMaxInMemoryHtml) {
+    ShowKey(QString());
     setHtml(Html, Base);
     return;
   }
@@ -295,6 +338,7 @@ void BrowserPage::LoadHtml(const QString& Html, const QUrl& Base) {
 
 void BrowserPage::LoadAddress(const QUrl& Url, Content LocalContent, const QStringList& AlsoFiles) {
   if (!Url.isLocalFile()) {
+    ShowKey(QString());
     ApplyContentSettings(Content::Web);
     load(Url);
     return;
@@ -322,13 +366,39 @@ QUrl BrowserPage::ShownUrl(const QUrl& Url) {
   return file;
 }
 
-bool BrowserPage::UserJustActed() const {
-  return lastUserInput_ >= 0 && programClock().elapsed() - lastUserInput_ <= KUserActionMs;
+void BrowserPage::FollowIfClicked(const QUrl& Url) {
+  const QPointer<BrowserPage> self(this);
+  runJavaScript(KTakeClickedLink, QWebEngineScript::ApplicationWorld, [self, Url](const QVariant& clicked) {
+    if (!self) return;
+    if (clicked.isValid() && !clicked.isNull() &&
+        QUrl(clicked.toString()).toString(QUrl::FullyEncoded) == Url.toString(QUrl::FullyEncoded)) {
+      self->ApplyContentSettings(Content::Web);
+      self->load(Url);
+      return;
+    }
+    self->RefuseNavigation(Url);
+  });
+}
+
+void BrowserPage::RefuseNavigation(const QUrl& Url) {
+  const QString why = "A page's own navigation to " + Url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment) +
+                      " was refused: a page the program shows leaves for the web only by a link the user clicks";
+  if (frProt) frProt->AddItem(why);
+  emit NavigationRefused(why);
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
   QString key, path;
-  const bool served = url.scheme() == KPageScheme && splitServed(url, key, path);
+  const bool served = splitServed(url, key, path);
+  // Another page's addresses are not this page's to show.
+  if (served && servedPages()[key].owner != this) {
+    RunAfterEngine(this, [this] {
+      const QString why = "A navigation to the address of another page was refused: a page reads only its own files";
+      if (frProt) frProt->AddItem(why);
+      emit NavigationRefused(why);
+    });
+    return false;
+  }
   // HTML text shown by LoadHtml arrives as a "data:" address or as its
   // page of the scheme: its links are no navigation of their own.
   const bool ownText =
@@ -353,18 +423,28 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     return false;
   }
   if (isNetworkScheme(url.scheme())) {
-    // Generated content leaves for the web only by the user's own hand: a
-    // page's script cannot send what it holds out in an address.
+    // Generated content leaves for the web only by the user's own hand: an
+    // address typed or taken from the history, or a link the user clicked.
+    // A script's location, a form or a redirect cannot send what the page
+    // holds out in an address. Whether the user clicked that link is known
+    // only to the page's own script world, asked once the engine's call
+    // has returned; the link is then followed from here.
     const bool userAsked = content_ == Content::Web || type == NavigationTypeTyped ||
-                           type == NavigationTypeBackForward || type == NavigationTypeReload || UserJustActed();
+                           type == NavigationTypeBackForward || type == NavigationTypeReload;
     if (!userAsked) {
-      if (frProt) frProt->AddItem("A page's own navigation to " + url.toString(QUrl::RemoveQuery) + " was refused");
+      RunAfterEngine(this, [this, url, type] {
+        if (type == NavigationTypeLinkClicked) FollowIfClicked(url);
+        else RefuseNavigation(url);
+      });
       return false;
     }
+    ShowKey(QString());
     ApplyContentSettings(Content::Web);
   } else if (served) {
+    ShowKey(key);
     ApplyContentSettings(servedPages()[key].content);
   } else if (url.scheme() == "data" || url.scheme() == "about" || url.scheme() == KSourceScheme) {
+    ShowKey(QString());
     ApplyContentSettings(Content::Generated);
   }
   return true;

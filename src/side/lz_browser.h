@@ -45,8 +45,9 @@ class BrowserPage : public QWebEnginePage {
   };
 
   // The scheme through which local files and HTML text are shown: a page
-  // reads the files of its own folder through it. It is no local scheme,
-  // so a page shown through it reads no other file.
+  // reads the files of its own folder through it, under a key of its own
+  // (the host of its addresses) that no other page is answered for. It is
+  // no local scheme, so a page shown through it reads no other file.
   static constexpr const char* KPageScheme = "gs-html";
   // The program's own addresses: "source://html" names a page shown from
   // memory, "goto:" followed by an xml:id a link from generated HTML back
@@ -83,6 +84,11 @@ class BrowserPage : public QWebEnginePage {
   static QUrl ShownUrl(const QUrl& Url);
   Content ShownContent() const { return content_; }
 
+ signals:
+  // A navigation the page's content asked for was refused; Why says what
+  // and why (the log window gets it too).
+  void NavigationRefused(const QString& Why);
+
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
@@ -90,7 +96,6 @@ class BrowserPage : public QWebEnginePage {
   QWebEnginePage* createWindow(WebWindowType type) override;
 
  private:
-  friend class UserInputWatch;
   // The one settings routine of every embedded view: what the content
   // now shown may do.
   void ApplyContentSettings(Content Shown);
@@ -98,13 +103,18 @@ class BrowserPage : public QWebEnginePage {
   // page at PagePath; the address of the page or of the file FilePath.
   QUrl Serve(const QString& Folder, const QString& FilePath, const QByteArray* Html, const QUrl& ShownBase,
              const QStringList& AlsoFiles);
-  // Whether the user clicked or typed in this page's view a moment ago.
-  bool UserJustActed() const;
+  // Makes Key the one this page shows (none: the page shows nothing of the
+  // scheme): the key shown before is no longer served.
+  void ShowKey(const QString& Key);
+  // Loads Url (a web address a navigation of generated content asked
+  // for) when it is the link the user clicked last in the page; otherwise
+  // the log says it was refused.
+  void FollowIfClicked(const QUrl& Url);
+  void RefuseNavigation(const QUrl& Url);
 
   bool opensWindows_ = false;
   Content content_ = Content::Generated;
   QString servedKey_;
-  qint64 lastUserInput_ = -1;
 };
 
 // Runs Action after the current engine call (or event) has returned, unless
@@ -116,9 +126,6 @@ QString NavigationAddress(const QUrl& Url);
 
 // The engine's largest in-memory HTML text, in bytes of its UTF-8 form.
 constexpr qsizetype KMaxInMemoryHtml = 2 * 1024 * 1024 - 64 * 1024;
-// How long after the user's own click or key press a page may leave
-// generated content for the web.
-constexpr qint64 KUserActionMs = 1500;
 
 // The source of the page the view shows (its document as it stands now).
 // Waits for the engine while the application's events run, at most

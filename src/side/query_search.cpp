@@ -215,7 +215,12 @@ std::vector<size_t> linesOfHits(const String& Text, Find IndexFrom) {
   while (at >= 0) {
     for (; counted < at; ++counted) {
       if (!isBreakAt(counted)) continue;
-      if (Text[counted] == u'\r' && counted + 1 < size && Text[counted + 1] == u'\n') ++counted;
+      if (Text[counted] == u'\r' && counted + 1 < size && Text[counted + 1] == u'\n') {
+        // A hit that begins on the LF of a CR LF begins in this line's
+        // break: it belongs to this line, as it would after a lone LF.
+        if (counted + 1 == at) break;
+        ++counted;
+      }
       ++line;
     }
     found.push_back(line);

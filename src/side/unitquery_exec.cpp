@@ -217,12 +217,27 @@ void TfrQuery1::ForgetTarget(const TfrEditor* Editor, const QString& Caption) {
   QString caption = cbTargetForms->currentText();
   if (caption.contains(':')) caption = caption.mid(caption.indexOf(':') + 1).trimmed();
   const bool named = !Caption.isEmpty() && (caption == Caption || "EDITOR: " + caption == Caption);
-  if (TargetForm != Editor && !named) return;
+  const int item = cbTargetForms->findText(Caption);
+  if (item >= 0) cbTargetForms->removeItem(item);
+  if (TargetForm != Editor && !named) {
+    // Another target: only the hits that lead into the closing window go
+    // (those of "(all editors)" name it by its slot).
+    int slot = 0;
+    for (int n = 1; Form1 && n <= TForm1::KMaxEditors && slot == 0; ++n)
+      if (Form1->EditorForm(n) == Editor) slot = n;
+    FlushResults();
+    for (int row = lbRes->count() - 1; row >= 0; --row) {
+      const tListItem* hit = ResultItem(row);
+      if (!hit || hit->I2 == -2 || slot == 0 || hit->I3 != slot) continue;
+      delete LB_Object(lbRes, row);
+      delete lbRes->takeItem(row);
+    }
+    SetText(sb1->Panel(0), QString::number(lbRes->count()));
+    return;
+  }
   TargetForm = nullptr;
   ClearResults();
   SetText(sb1->Panel(0), QString("0"));
-  const int item = cbTargetForms->findText(Caption);
-  if (item >= 0) cbTargetForms->removeItem(item);
   cbTargetForms->setEditText(cbTargetForms->count() > 0 ? cbTargetForms->itemText(0) : QString());
 }
 

@@ -140,13 +140,19 @@ namespace {
 // its events in between.
 constexpr size_t KPaneSliceBytes = 1 << 20;
 
-// Frees a text made on the other thread there: freed on the window's
-// thread, it would have that thread sort the other's whole heap first
-// (seconds after a large document).
+// Frees a large text beside the window: giving back the memory of a
+// document of megabytes takes a while.
 void freeBeside(std::string& Text) {
   std::string gone;
   gone.swap(Text);
   if (gone.capacity() > std::string().capacity()) gs::RunBesideEvents([&gone] { std::string().swap(gone); });
+}
+
+// Lets go of a shared text; when this was the last hold, it is freed
+// beside the window.
+void releaseBeside(std::shared_ptr<const std::string>& Text) {
+  std::shared_ptr<const std::string> gone = std::move(Text);
+  if (gone) gs::RunBesideEvents([&gone] { gone.reset(); });
 }
 
 }  // namespace
@@ -159,7 +165,7 @@ void TfrStructure::FillXmlPane() {
     const QScopedValueRollback<bool> filling(fillingXml_, true);
     smXML->SetTextInSlices(*text, KPaneSliceBytes, gs::EventPump());
   }
-  if (text == &pendingXml_) freeBeside(pendingXml_);
+  if (text == pendingXml_.get()) releaseBeside(pendingXml_);
 }
 
 void TfrStructure::ShowStructure(const std::string& XML) {
@@ -171,7 +177,7 @@ void TfrStructure::ShowStructure(const std::string& XML) {
   const QScopedValueRollback<bool> working(working_, true);
   // The new document's text replaces one still waiting for its pane.
   xmlToShow_ = nullptr;
-  freeBeside(pendingXml_);
+  releaseBeside(pendingXml_);
   const std::string xsl = smXSL->Text();
   if (NotStrExists(xsl)) {
     smXML->SetText(XML);
@@ -182,9 +188,11 @@ void TfrStructure::ShowStructure(const std::string& XML) {
   // window, which answers meanwhile and says what it waits for; Stop or a
   // close ends the wait at once, the work running out alone on its own
   // copy of the text. The document text goes into its pane when that tab
-  // is open; else the window keeps a copy for when it is opened.
+  // is open; else the window keeps that copy (shared with the work) for
+  // when it is opened.
   struct Outline {
-    std::string xml, out, failure;
+    std::shared_ptr<const std::string> xml;
+    std::string out, failure;
     std::atomic<bool> copied{false};
   };
   auto outline = std::make_shared<Outline>();
@@ -206,9 +214,10 @@ void TfrStructure::ShowStructure(const std::string& XML) {
         // document) is said in a message: the window's pane must not be
         // left waiting for the caller's text.
         try {
-          outline->xml = XML;
+          const auto copy = std::make_shared<const std::string>(XML);
+          outline->xml = copy;
           outline->copied = true;
-          outline->out = X_Transform_Text(outline->xml, xsl);
+          outline->out = X_Transform_Text(*copy, xsl);
         } catch (const std::exception& e) {
           outline->failure = e.what();
         }
@@ -221,19 +230,17 @@ void TfrStructure::ShowStructure(const std::string& XML) {
       [&] { return stopRequested_ && outline->copied; });
   btStop->hide();
   unsetCursor();
+  // The work's copy stands for the caller's text, which is gone once this
+  // returns.
+  if (xmlToShow_ == &XML) {
+    pendingXml_ = outline->xml;
+    xmlToShow_ = pendingXml_.get();
+  }
   if (!finished) {
-    if (xmlToShow_ == &XML) {
-      pendingXml_ = XML;
-      xmlToShow_ = &pendingXml_;
-    }
     statusBar()->showMessage("The outline was stopped.");
     return;
   }
-  if (xmlToShow_ == &XML) {
-    pendingXml_.swap(outline->xml);
-    xmlToShow_ = &pendingXml_;
-  }
-  freeBeside(outline->xml);
+  releaseBeside(outline->xml);
   std::string out = std::move(outline->out);
   const std::string failure = outline->failure;
   statusBar()->clearMessage();
@@ -243,7 +250,7 @@ void TfrStructure::ShowStructure(const std::string& XML) {
     HTML2Browser(out);
   } else if (SSOS("<?xml", out, false)) {
     xmlToShow_ = nullptr;
-    freeBeside(pendingXml_);
+    releaseBeside(pendingXml_);
     const QScopedValueRollback<bool> filling(fillingXml_, true);
     smXML->SetTextInSlices(out, KPaneSliceBytes, pumpEvents);
   } else {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <memory>
 #include <string>
 
 #include "lz_keys.h"
@@ -82,9 +83,9 @@ class TfrStructure : public TForm {
   // The document text goes into the XML pane only when its tab is open:
   // a large dictionary would otherwise grow a pane nobody looks at.
   // xmlToShow_ is the text waiting for it (the caller's while an outline
-  // is made, then the window's own copy pendingXml_), or none.
+  // is made, then the copy pendingXml_ the outline was made from), or none.
   const std::string* xmlToShow_ = nullptr;
-  std::string pendingXml_;
+  std::shared_ptr<const std::string> pendingXml_;
   bool fillingXml_ = false;
 };
 

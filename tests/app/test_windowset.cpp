@@ -63,7 +63,7 @@ TEST_F(WindowSet, ClosingTheControlWindowEndsTheProgramWhileOtherWindowsAreVisib
   QTimer guard;
   guard.setSingleShot(true);
   QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-  guard.start(10000);
+  guard.start(gs::test::KEventWaitMs);
   EXPECT_EQ(QCoreApplication::exec(), 0) << "the event loop ended through the control window";
   EXPECT_TRUE(frProt->isVisible());
   gs::DestroyWindowSet();
@@ -75,7 +75,7 @@ namespace {
 // the toolkit processes itself) and waits until it is the active one.
 bool ActivateLikeAUser(QWidget* window) {
   window->windowHandle()->requestActivate();
-  return QTest::qWaitForWindowActive(window, 5000);
+  return QTest::qWaitForWindowActive(window, gs::test::KEventWaitMs);
 }
 
 void ClickVisible(QWidget* widget, QPoint at = {}) {
@@ -105,11 +105,11 @@ TEST_F(WindowSet, StartsFromPartialSettingsAndTakesFocusAndClicks) {
     gs::CreateWindowSet();
     Form1->AdjustFormSizes();
     Form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1, gs::test::KEventWaitMs));
     ASSERT_TRUE(ActivateLikeAUser(Form1));
-    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->btLoadLastFile->hasFocus(); }, 5000))
+    EXPECT_TRUE(gs::test::WaitUntil([] { return Form1->btLoadLastFile->hasFocus(); }))
         << "activation focuses the load-last-file button";
-    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->findChild<QWidget*>("Chromium1") != nullptr; }, 5000))
+    EXPECT_TRUE(gs::test::WaitUntil([] { return Form1->findChild<QWidget*>("Chromium1") != nullptr; }))
         << "the first activation makes the bookmark page";
 
     ClickVisible(Form1->cbPreview);

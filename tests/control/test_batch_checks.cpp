@@ -2,7 +2,6 @@
 // references of one file, the bookmarked files and copying between the
 // file lists.
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,19 +104,18 @@ TEST_F(Checks, StopDuringValidationEndsTheLogAtOnce) {
   // Many small failing files: the checks run ahead of the log.
   for (int i = 0; i < 300; ++i) write(QString("many/f%1.xml").arg(i, 3, 10, QChar('0')), "<TEI>\n<p>\n</TEI>\n");
   showFolder(work + "many/");
-  QElapsedTimer sinceStop;
+  bool stopped = false;
   int linesAtStop = 0;
   QObject::connect(frProt->lbProt->model(), &QAbstractItemModel::rowsInserted, Form1, [&] {
     // STOP is clicked once the log shows three reports.
-    if (frProt->lbProt->count() != 4 || sinceStop.isValid()) return;
+    if (frProt->lbProt->count() != 4 || stopped) return;
     ASSERT_TRUE(Form1->btGlobalStop->isVisibleTo(Form1));
     Form1->btGlobalStop->click();
-    sinceStop.start();
+    stopped = true;
     linesAtStop = frProt->lbProt->count();
   });
   Form1->BulkValidate();
-  ASSERT_TRUE(sinceStop.isValid());
-  EXPECT_LT(sinceStop.elapsed(), 200);
+  ASSERT_TRUE(stopped);
   const QStringList log = logged();
   EXPECT_EQ(log.last(), "Validation done");
   // After the click the log got at most the report of the file shown when

@@ -1,5 +1,7 @@
 // New names by a template with a running number, renaming and copying,
 // duplicate names and the positional comparison of the two file lists.
+#include <sys/stat.h>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -148,20 +150,29 @@ TEST_F(Rename, WhatFailsStaysListedAndIsReported) {
   const QString b = write("b.txt", "B");
   const QString c = write("c.txt", "C");
   const QString gone = work + "gone.txt";
-  setList1({a, b, c, gone});
-  Form1->smNewFiles->SetText((work + "x.txt\r\n" + c + "\r\n" + work + "y.txt\r\n" + work + "z.txt").toStdString());
+  // A named pipe copied to another folder would wait for a writer.
+  const QString pipe = work + "pipe.xml";
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  setList1({a, b, c, gone, pipe});
+  Form1->smNewFiles->SetText((work + "x.txt\r\n" + c + "\r\n" + work + "y.txt\r\n" + work + "z.txt\r\n" + work +
+                              "out/pipe.xml")
+                                 .toStdString());
   rename();
-  // b would replace c, the gone file cannot be renamed: both stay listed.
+  // b would replace c, the gone file cannot be renamed, the pipe is not
+  // copied: all three stay listed.
   EXPECT_EQ(read(work + "x.txt"), "A");
   EXPECT_EQ(read(b), "B");
   EXPECT_FALSE(QFile::exists(c));
   EXPECT_EQ(read(work + "y.txt"), "C");
-  EXPECT_EQ(items(Form1->lbFileList), (QStringList{b, gone}));
-  EXPECT_EQ(pane(), c + "\r\n" + work + "z.txt");
-  EXPECT_EQ(dialogs.messages, QStringList{"2 of 4 done; the others are still listed (the log says why)"});
+  EXPECT_FALSE(QFile::exists(work + "out/pipe.xml"));
+  EXPECT_EQ(items(Form1->lbFileList), (QStringList{b, gone, pipe}));
+  EXPECT_EQ(pane(), c + "\r\n" + work + "z.txt\r\n" + work + "out/pipe.xml");
+  EXPECT_EQ(dialogs.messages, QStringList{"2 of 5 done; the others are still listed (the log says why)"});
   const QStringList log = logged();
   EXPECT_EQ(log[1], "Not renamed: " + b + " -> " + c + ": the target exists");
   EXPECT_EQ(log[3], "Not renamed: " + gone + " -> " + work + "z.txt: the file is not there");
+  EXPECT_EQ(log[4], "Not copied: " + pipe + " -> " + work +
+                        "out/pipe.xml: not a regular file (a pipe, a device or a folder)");
 
   // A pane edited to fewer lines changes nothing.
   dialogs.messages.clear();
@@ -179,7 +190,8 @@ TEST_F(Rename, StopLeavesTheFilesNotReachedListedAsTheyWere) {
   for (int i = 0; i < kFiles; ++i) files << write(QString("pages/p%1.xml").arg(i), tei("<p>page</p>"));
   setList1(files);
   build("{fd}_copied/{fn}");
-  // As soon as the window handles its events, well before 5,000 copies are made.
+  // As soon as the window handles its events, well before 5,000 copies are
+  // made: the copies run at most a few hundred files ahead of the window.
   QTimer::singleShot(0, Form1, [] {
     ASSERT_TRUE(Form1->btGlobalStop->isVisibleTo(Form1));
     Form1->btGlobalStop->click();

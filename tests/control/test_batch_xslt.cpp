@@ -248,7 +248,12 @@ TEST_F(Stylesheets, ApplyXsltWritesOneHtmlFilePerInputWhereTheInstructionSays) {
   const QString b = write("xml/b.xml", "<?xml version=\"1.0\"?>\n" + pi + tei("<p>two</p>").mid(39));
   const QString c = write("c.xml", tei("<p>three</p>"));
   setList1({a, b, c});
+  // The instruction sends the outputs out of their documents' folder (into
+  // a sibling folder): asked once for the run and that folder.
+  dialogs.answerYes();
   action(Form1->pmLBFileList, "Apply XSLT")->trigger();
+  ASSERT_EQ(dialogs.questions.size(), 1);
+  EXPECT_TRUE(dialogs.questions[0].contains(work + "html\r\n")) << dialogs.questions[0].toStdString();
 
   // The blank between the inline elements stays in the output.
   EXPECT_EQ(read(work + "html/a.html"), "<html><body><b>a</b> <i>b</i></body></html>\n");
@@ -297,6 +302,39 @@ TEST_F(Stylesheets, ApplyXsltReportsEveryOutputItDoesNotWriteAndNeverReplacesAnI
   action(Form1->pmLBFileList, "Apply XSLT")->trigger();
   EXPECT_TRUE(logged().value(1).startsWith("Not written: a.html: Stylesheet does not parse"))
       << logged().value(1).toStdString();
+}
+
+TEST_F(Stylesheets, ApplyXsltWritesOutOfADocumentsFolderOnlyWhereTheUserAgreed) {
+  // A downloaded folder whose document sends its output two folders up,
+  // where the user keeps a page of the same name.
+  const QString a = write("in/dl/a.xml", "<?xml version=\"1.0\"?>\n<?xslt inPathSegment=\"/in/dl/\" "
+                                         "outPathSegment=\"/in/dl/../../\"?>\n" +
+                                             tei("<p>from the download</p>").mid(39));
+  const QString own = write("a.html", "<html>the user's own page</html>");
+  const QString b = write("in/dl/b.xml", tei("<p>stays home</p>"));
+  setList1({a, b});
+
+  dialogs.answerNo();
+  action(Form1->pmLBFileList, "Apply XSLT")->trigger();
+  ASSERT_EQ(dialogs.questions.size(), 1);
+  EXPECT_TRUE(dialogs.questions[0].contains("a.xml") && dialogs.questions[0].contains(work.chopped(1) + "\r\n"))
+      << dialogs.questions[0].toStdString();
+  EXPECT_EQ(read(own), "<html>the user's own page</html>");
+  EXPECT_EQ(read(work + "in/dl/b.html"), "<html><body>stays home</body></html>\n");
+  EXPECT_TRUE(logged().value(1).startsWith("Not written: a.html: it would go out of the document's folder into " +
+                                           work.chopped(1)))
+      << logged().value(1).toStdString();
+
+  // Yes: written there, the user's page kept as a backup first.
+  dialogs.questions.clear();
+  dialogs.messages.clear();
+  dialogs.answerYes();
+  action(Form1->pmLBFileList, "Apply XSLT")->trigger();
+  EXPECT_EQ(dialogs.questions.size(), 1);
+  EXPECT_EQ(read(own), "<html><body>from the download</body></html>\n");
+  const QStringList kept = QDir(work + "backup").entryList(QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(read(work + "backup/" + kept[0]), "<html>the user's own page</html>");
 }
 
 TEST_F(Stylesheets, ApplyXsltBacksUpWhatItReplacesAndWritesOneOutputNameOnce) {

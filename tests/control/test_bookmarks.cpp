@@ -119,15 +119,17 @@ TEST_F(Bookmarks, ClickOnThePageOpensTheBookmarkedFile) {
   Form1->CreateBookmarks();
   ASSERT_NE(Form1->Chromium1, nullptr);
   QSignalSpy loaded(Form1->Chromium1->page(), &QWebEnginePage::loadFinished);
-  ASSERT_TRUE(loaded.wait(20000));
+  ASSERT_TRUE(loaded.wait(gs::test::KEventWaitMs));
   // The link is the first text of the page, at its top left.
   QWidget* surface = Form1->Chromium1->focusProxy();
   ASSERT_NE(surface, nullptr);
-  for (int attempt = 0; attempt < 40 && !editor(1); ++attempt) {
+  // The engine takes the click once its surface is ready for input.
+  ASSERT_TRUE(gs::test::WaitUntil([&] {
+    if (editor(1)) return true;
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::qWait(100);
-  }
-  ASSERT_NE(editor(1), nullptr);
+    return editor(1) != nullptr;
+  }));
   EXPECT_EQ(editor(1)->edXMLFN->text(), doc);
 }
 

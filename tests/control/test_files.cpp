@@ -446,8 +446,7 @@ TEST_F(Files, TheFilterOffersTeiAndATypedMaskTakesEffectWhenTypingEnds) {
 TEST_F(Files, TheFileViewFollowsChangesInItsFolderAndF5) {
   selectFile("a.xml");
   touch(data + "added.xml");
-  QTest::qWait(TShellListView::KFolderChangeDelayMs * 3);
-  QTRY_COMPARE_WITH_TIMEOUT(Form1->ShellListView1->Count(), 3, 5000);
+  EXPECT_TRUE(gs::test::WaitUntil([] { return Form1->ShellListView1->Count() == 3; }));
   EXPECT_EQ(Form1->ShellListView1->Caption(Form1->ShellListView1->ItemIndex()), "a.xml")
       << "the selected file stays selected";
 

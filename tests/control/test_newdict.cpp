@@ -202,6 +202,10 @@ TEST_F(NewDictWizard, FromSampleValuesToASavedDictionaryFolder) {
   EXPECT_EQ(Select(dict, "//tei:author"), "Marcus Tullius Tiro");
   EXPECT_EQ(Select(dict, "//tei:language[@n=\"objectLanguage\"]/@ident"), "lat");
   const std::string profile = Form1->smNewDictProfile->Text();
+  // Both keep their XML declaration as the templates write it.
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  EXPECT_EQ(dict.rfind(declaration, 0), 0u) << dict.substr(0, 60);
+  EXPECT_EQ(profile.rfind(declaration, 0), 0u) << profile.substr(0, 60);
   EXPECT_EQ(Feature(profile, "mainLangLabel"), "lat");
   EXPECT_EQ(Feature(profile, "editorLangCode"), "lat");
   EXPECT_EQ(Feature(profile, "senseIDTemplate"), "LETD.s_{topID}_{rn}");

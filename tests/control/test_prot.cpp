@@ -74,10 +74,12 @@ TEST_F(LogWindow, ManyLinesKeepTheirOrderAndTextShownOrHidden) {
     }
     EXPECT_EQ(lines(), expected);
     if (!c.shown) continue;
-    QTest::qWait(250);
+    // The widest line is found while the window waits for input.
     const QFontMetrics metrics(frProt->lbProt->font());
     const int widest = metrics.horizontalAdvance(expected[c.count - 1 - wide]);
-    EXPECT_GE(frProt->lbProt->horizontalScrollBar()->maximum() + frProt->lbProt->viewport()->width(), widest);
+    EXPECT_TRUE(gs::test::WaitUntil([&] {
+      return frProt->lbProt->horizontalScrollBar()->maximum() + frProt->lbProt->viewport()->width() >= widest;
+    }));
     EXPECT_EQ(frProt->lbProt->indexAt(QPoint(2, 2)).row(), 0) << "the newest line is on top";
     frProt->hide();
   }

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,20 +64,19 @@ class CancelOnceWaiting {
         shownText_ = waiting->labelText();
         for (QPushButton* button : waiting->findChildren<QPushButton*>())
           if (button->text() == "Cancel" && button->isVisibleTo(waiting)) {
-            sinceClick_.start();
+            clicked_ = true;
             button->click();
           }
       }
     });
     watcher_.start(50);
   }
-  bool clicked() const { return sinceClick_.isValid(); }
-  qint64 msSinceClick() const { return sinceClick_.elapsed(); }
+  bool clicked() const { return clicked_; }
   const QString& shownText() const { return shownText_; }
 
  private:
   QTimer watcher_;
-  QElapsedTimer sinceClick_;
+  bool clicked_ = false;
   QString shownText_;
 };
 

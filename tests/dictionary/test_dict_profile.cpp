@@ -55,6 +55,19 @@ TEST(ProfileText, CompileWritesBlocksAndSettingsOnly) {
   EXPECT_EQ(problem.rfind("The block \"shortCuts\" is not well-formed: ", 0), 0u) << problem;
   EXPECT_FALSE(gs::dict::CompileTeiProfile("not xml", {}, {}, untouched, problem));
   EXPECT_TRUE(problem.empty());
+
+  // A value pasted with a control character, or holding a byte that is not
+  // UTF-8, would make the profile unreadable: refused, naming the setting.
+  // Tab, line breaks and any script go as they are.
+  for (const std::string& value : {std::string("a\x01b"), std::string("\x1b[1m"), std::string("caf\xe9"),
+                                   std::string("\xef\xbf\xbe"), std::string("x\0y", 3)}) {
+    EXPECT_FALSE(gs::dict::CompileTeiProfile(profile, {}, {{"tableName", value}}, untouched, problem));
+    EXPECT_EQ(untouched, "unchanged");
+    EXPECT_EQ(problem, "The setting \"tableName\" holds a control character or a byte that is not UTF-8: the profile "
+                       "is not written.");
+  }
+  ASSERT_TRUE(gs::dict::CompileTeiProfile(profile, {}, {{"tableName", "واژه\tnäm"}}, out, problem));
+  EXPECT_EQ(gs::dict::ReadTeiProfile(out).feature("tableName"), "واژه\tnäm");
 }
 
 TEST(ProfileText, TemplatesAndTheirLabels) {

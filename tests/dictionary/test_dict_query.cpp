@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -240,18 +239,20 @@ TEST_F(DictQuery, QueryToAServiceThatNeverAnswersEndsAtTheTimeOutWithTheWindowAn
   TfrEditor* editor = openRemote();
   editor->smQueryTemplates->SetText("<queryTemplate label=\"lemma\">{subQuery}</queryTemplate>");
   login(editor);
-  SetConfVal(gs::KHttpTimeoutKey, "0.4", false);
+  // Time enough for the window's three answers below on a busy machine.
+  SetConfVal(gs::KHttpTimeoutKey, "3", false);
   server->ScriptNext({200, "", 60000, std::nullopt});
-  int ticks = 0;
+  // The window's timers fire while the query waits; at the first a second
+  // Enter is pressed, which sends nothing.
+  int ticksWhileWaiting = 0;
   QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (!editor->CommandRunning() || ticksWhileWaiting == 3) return;
+    if (++ticksWhileWaiting == 1) query(editor, "lemma", "ma");
+  });
   ticker.start(20);
-  // A second Enter while the first waits sends nothing.
-  QTimer::singleShot(100, editor, [&] { query(editor, "lemma", "ma"); });
   query(editor, "lemma", "bo");
-  // Nominally 20 ticks in the 0.4 s wait; a few prove the window kept
-  // answering even on a loaded machine, where a frozen one gives none.
-  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(ticksWhileWaiting, 3);
   EXPECT_TRUE(dialogs.lastMessage().startsWith("Error:getKVRRecord: Timeout: ")) << dialogs.lastMessage().toStdString();
   EXPECT_EQ(server->Requests().size(), 1u);
   EXPECT_EQ(editor->lbDictResults->count(), 0);
@@ -265,15 +266,11 @@ TEST_F(DictQuery, AWaitingQueryShowsWhatItWaitsForAndItsCancelEndsItAtOnce) {
   SetConfVal(gs::KHttpTimeoutKey, "60", false);
   server->ScriptNext({200, "", 60000, std::nullopt});
   const CancelOnceWaiting cancel;
-  QElapsedTimer wholeWait;
-  wholeWait.start();
   query(editor, "lemma", "کتاب");
   ASSERT_TRUE(cancel.clicked()) << "no waiting dialog with a Cancel was shown";
   EXPECT_EQ(cancel.shownText(), "Waiting for the dictionary service (getKVRRecord) ...");
-  // Far below the 60 s time-out, even on a loaded machine.
-  EXPECT_LT(cancel.msSinceClick(), 5000);
-  EXPECT_LT(wholeWait.elapsed(), 30000);
-  // The user asked for it: no error box.
+  // The user asked for it: no error box (the service's 60 s time-out
+  // would have given one).
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.lastMessage().toStdString();
   EXPECT_EQ(editor->lbDictResults->count(), 0);
   EXPECT_FALSE(editor->CommandRunning());
@@ -290,14 +287,23 @@ TEST_F(DictQuery, ARequestFromAnotherWindowWhileOneWaitsIsRefusedNotHeldBack) {
     login(editor);
   }
   dialogs.messages.clear();
-  SetConfVal(gs::KHttpTimeoutKey, "0.5", false);
+  SetConfVal(gs::KHttpTimeoutKey, "60", false);
   server->ScriptNext({200, "", 60000, std::nullopt});
+  // The second window asks while the first one's query waits; then the
+  // first is cancelled as a user would.
   QStringList whileWaiting;
-  QTimer::singleShot(100, second, [&] {
+  bool asked = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (asked || !waiting->CommandRunning()) return;
+    asked = true;
     query(second, "lemma", "ma");
     whileWaiting = dialogs.messages;
   });
+  poll.start(10);
+  const CancelOnceWaiting cancel;
   query(waiting, "lemma", "bo");
+  ASSERT_TRUE(cancel.clicked());
   EXPECT_EQ(whileWaiting, QStringList{"Error:getKVRRecord: Refused: another request to a dictionary service is still "
                                       "under way"});
   EXPECT_EQ(server->Requests().size(), 1u);

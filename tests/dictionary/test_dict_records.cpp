@@ -101,10 +101,18 @@ TEST(ChangeRecords, WhereTheChangeRecordGoes) {
 }
 
 TEST(ChangeRecords, StoredRecordsLoseTheFormNumbers) {
-  const std::string clean =
-      gs::dict::CleanRecord("<entry n=\"0\" xml:id=\"e\"><sense n=\"1\"><hi n=\"2\">a</hi> <hi n=\"4\">b</hi></sense></entry>");
-  EXPECT_EQ(countOf(clean, " n=\""), 0);
-  EXPECT_NE(clean.find("<hi>a</hi> <hi>b</hi>"), std::string::npos) << clean;
+  // A record the entry form numbered (its root says so) loses the numbers
+  // and gets its own n values back.
+  const std::string clean = gs::dict::CleanRecord(
+      "<entry n=\"0\" own-n=\"\" xml:id=\"e\"><sense n=\"1\" own-n=\"2\"><hi n=\"2\">a</hi> <hi n=\"4\">b</hi></sense></entry>");
+  EXPECT_EQ(countOf(clean, " n=\""), 1);
+  EXPECT_EQ(clean.find("own-n"), std::string::npos) << clean;
+  EXPECT_NE(clean.find("<sense n=\"2\"><hi>a</hi> <hi>b</hi></sense>"), std::string::npos) << clean;
+  // Any other record's n attributes are its own: numbered senses, a
+  // change's version number.
+  const std::string own = "<entry><sense n=\"1\"><cit type=\"trans\"><quote>a</quote></cit></sense>"
+                          "<sense n=\"2\"/><note n=\"x\">b</note></entry>";
+  EXPECT_EQ(gs::dict::CleanRecord(own), own);
 }
 
 TEST(ChangeRecords, BackupNamesTakeTheStampBeforeTheExtension) {
@@ -413,10 +421,11 @@ TEST_F(RemoteRecords, UnchangedIdentifierSendsOnePut) {
   edit(editor, "<orth>bona</orth>", "<orth n=\"4\">bona</orth>");
   editor->genericSave();
   EXPECT_EQ(sent(), std::vector<std::string>{"PUT /kvr/lex/entry/e1"});
-  EXPECT_EQ(server->Requests()[0].body.find(" n=\""), std::string::npos);
+  // An n the user gave (the entry form is off) is the record's own.
+  EXPECT_NE(server->Requests()[0].body.find("<orth n=\"4\">bona</orth>"), std::string::npos);
   EXPECT_EQ(server->Requests()[0].header("Content-Type"), "application/xml");
   EXPECT_FALSE(editor->bXMLEditorChanged);
-  EXPECT_NE(server->Record("lex", "e1")->find("<orth>bona</orth>"), std::string::npos);
+  EXPECT_NE(server->Record("lex", "e1")->find("<orth n=\"4\">bona</orth>"), std::string::npos);
 }
 
 TEST_F(RemoteRecords, ChangedFreeIdentifierCreatesThenDeletes) {
@@ -713,6 +722,38 @@ TEST_F(DictRecords, NewEntryInADictionaryWithoutEntriesDivision) {
   ASSERT_TRUE(editor->SaveStandaloneDict());
   EXPECT_EQ(dictFile().find("novum"), std::string::npos);
   EXPECT_EQ(countOf(dictFile(), "<entry>"), 2);
+}
+
+// Where a new entry goes, over the shapes dictionaries have without an
+// entries division: right after the last entry, in that entry's parent.
+TEST_F(DictRecords, NewEntryFollowsTheLastEntryWhereverItStands) {
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  const std::string two = PlainEntry("bona", "good") + PlainEntry("casa", "house");
+  const Case cases[] = {
+      {"in the body", two},
+      {"in a division without a type", "<div>" + two + "</div>\n"},
+      {"a note after the last entry", two + "<note>end</note>\n"},
+      {"one entry", PlainEntry("\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8", "book")},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TfrEditor* editor = openLocal(PlainDictionary(c.body), QString("lex%1").arg(++n));
+    dialogs.answerNo();
+    query(editor, "lemma", "");
+    editor->lbEntryTemplNames->setCurrentRow(0);
+    editor->lbEntryTemplNamesDblClick();
+    const std::string newId = panel(editor->sbDictID, 2);
+    const gs::XmlNode added = editor->FindDictRecord(newId);
+    ASSERT_FALSE(added.isNull()) << dialogs.messages.join("|").toStdString();
+    const gs::XmlNode before = added.selectSingleNode("preceding-sibling::*[1]");
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(before.nodeName(), "entry");
+    EXPECT_TRUE(added.selectSingleNode("following::tei:entry").isNull());
+  }
 }
 
 TEST_F(DictRecords, NewEntryWithNoPlaceLeavesNothingBehind) {

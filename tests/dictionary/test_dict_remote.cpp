@@ -238,13 +238,14 @@ TEST_F(RemoteClient, ACancelledRequestStopsReceiving) {
   server.ScriptNext({200, "", 0, std::string(), 1LL << 34});
   gs::HttpResult result;
   std::thread transfer([&] { result = http.Get(gs::dict::RecordUrl(server.BaseUrl(), "lex", "entry", "e1")); });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server.StreamedBytes() > 0; }, 10000));
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return server.StreamedBytes() > 0; }));
   http.Cancel();
   transfer.join();
   EXPECT_EQ(result.kind, gs::HttpErrorKind::Cancelled);
   const long long atCancel = server.StreamedBytes();
-  QTest::qWait(300);
-  // The server may still fill the socket's buffers, but not on and on.
+  // The server finds the answer no longer taken; it may have filled the
+  // socket's buffers meanwhile, but not on and on.
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return server.StreamsUnderWay() == 0; }));
   EXPECT_LT(server.StreamedBytes() - atCancel, 16LL << 20);
 }
 
@@ -289,4 +290,21 @@ TEST_F(RemoteClient, APasswordOverPlainHttpIsNamedOncePerProfile) {
   GetKVRRecord(http, "https://192.0.2.2:9/kvr", "ann", KAbcHash, "", "");
   GetKVRRecord(http, server.BaseUrl() + "/kvr/lex/entry/e1", "ann", KAbcHash, "", "");
   for (const QString& message : dialogs.messages) EXPECT_FALSE(message.contains("plain http")) << message.toStdString();
+
+  // A name that only reads like this machine is warned about: where a
+  // name leads decides, not how it reads.
+  dialogs.messages.clear();
+  GetKVRRecord(http, "http://127.attacker.test:9/kvr/lex/entry/e1", "ann", KAbcHash, "", "");
+  EXPECT_EQ(dialogs.messages.value(0).toStdString(),
+            "The password of this dictionary profile goes to 127.attacker.test over plain http, where others on the "
+            "way can read it. Use an https address for the service.");
+}
+
+TEST(LoopbackHosts, AreToldByTheAddressesTheyResolveTo) {
+  const std::pair<const char*, bool> hosts[] = {
+      {"localhost", true},     {"127.0.0.1", true},          {"127.8.9.10", true},       {"::1", true},
+      {"[::1]", true},         {"::ffff:127.0.0.1", true},   {"127.attacker.test", false}, {"192.0.2.1", false},
+      {"[2001:db8::1]", false}, {"0x7f.example.test", false}, {"", false},
+  };
+  for (const auto& [host, loopback] : hosts) EXPECT_EQ(gs::HostIsLoopback(host), loopback) << host;
 }

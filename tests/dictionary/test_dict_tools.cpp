@@ -283,17 +283,20 @@ TEST_F(DictTools, PointerCheckListsMissingTargets) {
   EXPECT_EQ(dialogs.lastMessage(), "2 problems detected. Results are in clipboard.");
   EXPECT_EQ(gs::clipboardText(), "gone\r\ngone\r\n");
   EXPECT_EQ(editor->sbMainEditor->Panel(3)->text(), "");
-  TfrEditor* clean = openAndLoad(Dictionary(Entry("e1", "bona"), Example("x1", "q")));
+  // Each dictionary its own file: one file is held by one window.
+  TfrEditor* clean = openLocal(Dictionary(Entry("e1", "bona"), Example("x1", "q")), "clean");
+  query(clean, "lemma", "bon");
   clean->miCheckExamplePointers->trigger();
   EXPECT_EQ(dialogs.lastMessage(), "No problems. Everything is fine.");
   // Only TEI example pointers are checked, and only TEI examples are
   // their targets: a translation's identifier is not one.
-  TfrEditor* mixed = openAndLoad(Dictionary(
+  TfrEditor* mixed = openLocal(Dictionary(
       Entry("e1", "bona", "n",
             "<ref type=\"xr\" target=\"#nowhere\"/><ref type=\"example\" target=\"#x9\"/>"
             "<x:ref xmlns:x=\"urn:other\" type=\"example\" target=\"#foreign\"/>"
             "<cit type=\"translation\" xml:id=\"x9\"><quote>q</quote></cit><ref type=\"example\" target=\"#x1\"/>"),
-      Example("x1", "q")));
+      Example("x1", "q")), "mixed");
+  query(mixed, "lemma", "bon");
   mixed->miCheckExamplePointers->trigger();
   EXPECT_EQ(dialogs.lastMessage(), "1 problems detected. Results are in clipboard.");
   EXPECT_EQ(gs::clipboardText(), "x9\r\n");

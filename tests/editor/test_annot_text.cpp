@@ -19,26 +19,48 @@ const std::string TEI = "http://www.tei-c.org/ns/1.0";
 const std::string FsA = "<fs xml:id=\"anid_1\"><f name=\"trans\"><string>a</string></f></fs>";
 const std::string FsB = "<fs xml:id=\"anid_2\"><f name=\"trans\"><string>b</string></f></fs>";
 
-size_t blockEnd(const std::string& text, size_t start) { return AnnotationBlockEnd(gs::TextLines(text), start); }
+// The blocks of a text as the text writes them.
+std::vector<std::string> blocksOf(const std::string& text) {
+  std::vector<std::string> found;
+  for (const BlockSpan& span : FindBlocks(text)) found.push_back(text.substr(span.begin, span.end - span.begin));
+  return found;
+}
 
 }  // namespace
 
-TEST(AnnotText, BlockLinesOfBothForms) {
-  EXPECT_TRUE(IsAnnotationStart("<standOff>"));
-  EXPECT_TRUE(IsAnnotationStart("  <div type=\"annotations\">"));
-  // A capital S is no block start for the pages.
-  EXPECT_FALSE(IsAnnotationStart("<StandOff>"));
-  EXPECT_TRUE(IsAnnotationEnd("</standOff>"));
-  EXPECT_TRUE(IsAnnotationEnd("<standOff/>"));
-
-  // A block on one line ends on its line.
-  EXPECT_EQ(blockEnd("<standOff><fs/></standOff>\n<x/>", 0), 0u);
-  EXPECT_EQ(blockEnd("a\n<standOff>\n<fs/>\n</standOff>\nb", 1), 3u);
-  // The older form ends where its div closes, nested divs counted.
-  EXPECT_EQ(blockEnd("<div type=\"annotations\">\n<fs/>\n<div>\n</div>\n</div>\n</body>", 0), 4u);
-  EXPECT_EQ(blockEnd("<div type=\"annotations\"><fs/></div>\n</body>", 0), 0u);
-  // A block that never ends is not one.
-  EXPECT_EQ(blockEnd("<standOff>\n<fs/>", 0), 2u);
+// Blocks are markup: what only looks like one in a comment, a CDATA
+// section, a processing instruction or the document type declaration is
+// none; a block ends where its element ends.
+TEST(AnnotText, BlocksOfBothFormsAreFoundAsMarkup) {
+  const std::string live = "<standOff>\n<fs xml:id=\"anid_2\"/>\n</standOff>";
+  const std::string older = "<div type=\"annotations\">\n<fs/>\n<div>\n</div>\n</div>";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> blocks;
+  } const cases[] = {
+      {"block on its lines", "<TEI>\n<text/>\n" + live + "\n</TEI>", {live}},
+      {"older form, nested divs counted", "<body>\n<p/>\n" + older + "\n</body>", {older}},
+      {"older form in single quotes", "<body><div type='annotations'><fs/></div></body>",
+       {"<div type='annotations'><fs/></div>"}},
+      {"a block on one line", "<TEI><text/>" + live + "</TEI>", {live}},
+      {"an empty block", "<TEI><text/><standOff/></TEI>", {"<standOff/>"}},
+      {"a capital S is another element", "<TEI><StandOff><fs/></StandOff></TEI>", {}},
+      {"a block that never ends is none", "<TEI><text/><standOff>\n<fs/>", {}},
+      {"commented-out old block before the live one",
+       "<TEI><text/>\n<!-- old: <standOff xml:id=\"so-old\"><fs xml:id=\"anid_2\"/></standOff> -->\n" + live +
+           "\n</TEI>",
+       {live}},
+      {"header comment naming the block",
+       "<TEI><teiHeader><!-- the annotations stand in <standOff> after the text --></teiHeader><text/></TEI>", {}},
+      {"CDATA and a processing instruction", "<TEI><text><![CDATA[<standOff>]]><?note <standOff> ?></text></TEI>", {}},
+      {"document type declaration",
+       "<!DOCTYPE TEI [<!ENTITY so \"<standOff>x</standOff>\">]>\n<TEI><text/>" + live + "</TEI>", {live}},
+      {"a block inside a block is part of it", "<TEI><standOff><standOff><fs/></standOff></standOff></TEI>",
+       {"<standOff><standOff><fs/></standOff></standOff>"}},
+      {"two blocks", "<TEI>" + live + "<text/>" + live + "</TEI>", {live, live}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(blocksOf(c.text), c.blocks) << c.name;
 }
 
 TEST(AnnotText, FormatsByteForByte) {
@@ -72,7 +94,7 @@ TEST(AnnotText, HeldBlocksFindTheirStructuresAndTheirPlace) {
   EXPECT_EQ(block.substr(slots[1].begin, slots[1].end - slots[1].begin), "<fs xml:id=\"b\"/>");
 
   const std::string text = "<TEI>\r\n<text/>\r\n" + block + "</TEI>\r\n";
-  HeldApart apart = HoldBlocksApart(gs::TextLines(text));
+  HeldApart apart = HoldBlocksApart(text);
   ASSERT_EQ(apart.blocks.size(), 1u);
   std::vector<ListedEntry> entries{{"<fs xml:id=\"a\"/>", "a", -1}, {"<fs xml:id=\"b\"/>", "b", -1}};
   int key = 0;
@@ -86,6 +108,69 @@ TEST(AnnotText, HeldBlocksFindTheirStructuresAndTheirPlace) {
   std::string expected = "<TEI>\r\n<note/>\r\n<text/>\r\n" + block + "</TEI>\r\n";
   expected.replace(expected.find("<fs xml:id=\"b\"/>"), 16, "<fs xml:id=\"b\" n=\"2\"/>");
   EXPECT_EQ(back, expected);
+}
+
+// Only a block's own characters are held apart: markup sharing a line
+// with it stays in the pages, each piece a line of its own, and is joined
+// to the block again when the block goes back.
+TEST(AnnotText, HeldBlocksTakeOnlyTheirOwnCharacters) {
+  const std::string fs = "<fs xml:id=\"anid_1\"><f name=\"trans\"><string>Roma</string></f></fs>";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string pages;
+  } const cases[] = {
+      {"block on lines of its own", "<TEI>\r\n<text/>\r\n  <standOff>\r\n" + fs + "\r\n  </standOff>\r\n</TEI>\r\n",
+       "<TEI>\r\n<text/>\r\n</TEI>\r\n"},
+      {"</text><standOff> on one line",
+       "<TEI>\r\n<text>\r\n<p>Roma</p>\r\n</text><standOff>\r\n" + fs + "\r\n</standOff>\r\n</TEI>\r\n",
+       "<TEI>\r\n<text>\r\n<p>Roma</p>\r\n</text>\r\n</TEI>\r\n"},
+      {"a one-line document",
+       "<TEI><teiHeader/><text><p>Roma</p></text><standOff>" + fs + "</standOff></TEI>\r\n",
+       "<TEI><teiHeader/><text><p>Roma</p></text>\r\n</TEI>\r\n"},
+      {"comment before the block on its line", "<TEI>\r\n<text/>\r\n<!-- c --> <standOff>" + fs + "</standOff>\r\n</TEI>\r\n",
+       "<TEI>\r\n<text/>\r\n<!-- c --> \r\n</TEI>\r\n"},
+      {"two blocks side by side", "<TEI><text/><standOff>" + fs + "</standOff><standOff/></TEI>\r\n",
+       "<TEI><text/>\r\n</TEI>\r\n"},
+      {"LF and no break at the end", "<TEI>\n<text/>\n<standOff>\n" + fs + "\n</standOff></TEI>",
+       "<TEI>\r\n<text/>\r\n</TEI>\r\n"},
+  };
+  for (const Case& c : cases) {
+    HeldApart apart = HoldBlocksApart(c.text);
+    std::string pages;
+    for (std::string_view line : apart.kept) (pages += line) += "\r\n";
+    EXPECT_EQ(pages, c.pages) << c.name;
+    std::vector<ListedEntry> entries{{fs, "anid_1", -1}};
+    int key = 0;
+    PairSlots(apart.blocks, entries, key, true);
+    bool placed = false;
+    std::string expected = gs::WithLineBreaks(c.text, "\r\n");
+    if (expected.size() < 2 || expected.compare(expected.size() - 2, 2, "\r\n") != 0) expected += "\r\n";
+    EXPECT_EQ(WithBlocksBack(pages, apart.blocks, entries, placed), expected) << c.name;
+    // The text without its blocks keeps every other byte where it was.
+    EXPECT_EQ(WithoutHeldBlocks(c.text).find("standOff"), std::string::npos) << c.name;
+  }
+}
+
+// An error in the whole text is told by its place in the block it falls
+// in, or by its page line, also where a block shares a line with the pages.
+TEST(AnnotText, PlaceOfAnErrorInPagesOrBlock) {
+  // Whole text lines: 1 "<TEI>", 2 "</text><standOff>" (page line 2 and
+  // the block's first), 3-4 the block, 5 "</TEI>" (page line 3).
+  const std::vector<BlockLines> blocks{{1, 3, 7, true, false}};
+  struct Case {
+    int line, pos;
+    bool inBlock;
+    int placeLine, placePos;
+  } const cases[] = {
+      {1, 3, false, 1, 3}, {2, 5, false, 2, 5}, {2, 10, true, 1, 3}, {4, 2, true, 3, 2}, {5, 1, false, 3, 1},
+  };
+  for (const Case& c : cases) {
+    const PlaceInPages place = PlaceOf(blocks, c.line, c.pos);
+    EXPECT_EQ(place.inBlock, c.inBlock) << c.line << ":" << c.pos;
+    EXPECT_EQ(place.line, c.placeLine) << c.line << ":" << c.pos;
+    EXPECT_EQ(place.pos, c.placePos) << c.line << ":" << c.pos;
+  }
 }
 
 TEST(AnnotText, CreatedBlockReplacesAnOldOne) {
@@ -246,6 +331,27 @@ TEST(AnnotText, CreateAnnotationsKeepsPersianLetters) {
   ASSERT_EQ(created.entries.size(), 1u);
   EXPECT_EQ(created.entries[0].display, word);
   EXPECT_EQ(created.text, "<w ana=\"#anid_1\" xml:id=\"w1\">" + word + "</w>\r\n<w ana=\"#anid_1\" xml:id=\"w2\">ketab</w>\r\n");
+}
+
+// A token written with a character reference and the same word written
+// with the character are one text: listed with the character, one entry.
+TEST(AnnotText, ReferencesAndTheirCharactersAreOneText) {
+  const std::string sorani = "\u0645\u06CC\u200C\u062E\u0648\u06CE\u0646\u0645";  // می‌خوێنم
+  const std::string written = "\u0645\u06CC&#x200C;\u062E\u0648\u06CE\u0646\u0645";
+  const std::string text = "<w xml:id=\"w1\">" + written + "</w>\r\n<w xml:id=\"w2\">" + sorani +
+                           "</w>\r\n<w xml:id=\"w3\">Tom&amp;Jerry</w>\r\n<w xml:id=\"w4\">&#60;&ku;</w>\r\n";
+  const CreatedAnnotations created = CreateAnnotations(text, "<fs xml:id=\"{id}\"><string>{trans}</string></fs>", {});
+  ASSERT_EQ(created.entries.size(), 3u);
+  EXPECT_EQ(created.entries[2].display, sorani);
+  EXPECT_EQ(created.entries[2].xml, "<fs xml:id=\"anid_1\"><string>" + sorani + "</string></fs>");
+  EXPECT_NE(created.text.find("<w ana=\"#anid_1\" xml:id=\"w2\">"), std::string::npos) << created.text;
+  // Characters that are markup stay escaped in the structure; an entity
+  // the document declares stays a reference.
+  EXPECT_EQ(created.entries[1].display, "Tom&Jerry");
+  EXPECT_EQ(created.entries[1].xml, "<fs xml:id=\"anid_2\"><string>Tom&amp;Jerry</string></fs>");
+  EXPECT_EQ(created.entries[0].display, "<&ku;");
+  EXPECT_EQ(created.entries[0].xml, "<fs xml:id=\"anid_3\"><string>&#60;&ku;</string></fs>");
+  EXPECT_EQ(TokenKeyOf("<w>" + written + "</w>").display, sorani);
 }
 
 TEST(AnnotText, RuleLines) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -153,6 +154,99 @@ TEST_F(Annotations, OpenAndSaveWithoutAnEditChangesNoByte) {
   }
 }
 
+// A previous round kept as a comment before the live block stays as it
+// was: an edit and a delete reach the live structures only.
+TEST_F(Annotations, EditsAndDeletesReachTheLiveBlockNotACommentedOldOne) {
+  const std::string sorani = "\u062E\u0648\u06CE\u0646\u062F\u0646";  // xwêndin
+  const auto live = [&](const std::string& first, bool second) {
+    return "<standOff xml:id=\"so\">\n  <fs xml:id=\"anid_1\"><f name=\"trans\"><string>" + first +
+           "</string></f></fs>\n" +
+           (second ? "  <fs xml:id=\"anid_2\"><f name=\"trans\"><string>" + sorani + "</string></f></fs>\n" : "") +
+           "</standOff>\n";
+  };
+  const std::string head = "<TEI xmlns=\"" + TEI +
+                           "\">\n<text>\n<body>\n<p>\n<w xml:id=\"w1\" ana=\"#anid_1\">Roma</w>\n"
+                           "<w xml:id=\"w2\" ana=\"#anid_2\">" + sorani + "</w>\n</p>\n</body>\n</text>\n"
+                           "<!-- old: <standOff xml:id=\"so-old\"><fs xml:id=\"anid_1\"><f name=\"trans\"><string>Roma"
+                           "</string></f></fs><fs xml:id=\"anid_2\"><f name=\"trans\"><string>old</string></f></fs>"
+                           "</standOff> -->\n";
+  const std::string text = head + live("Roma", true) + "</TEI>\n";
+  const QString path = writeDoc("old.xml", QByteArray::fromStdString(text));
+  TfrEditor* editor = open(text, true, "old.xml");
+  ASSERT_EQ(texts(editor->lbAnnotations), (QStringList{"Roma", QString::fromStdString(sorani)}));
+  // The comment is text of the pages like any other.
+  EXPECT_NE(pagesText(editor).find("<!-- old: <standOff"), std::string::npos);
+
+  editor->ShowAnnotation(editor->lbAnnotations, 0, false, false);
+  editor->edFeatSruct[0]->setText("Rome");
+  editor->lbAnnotations->setCurrentRow(1);
+  editor->MenuItem21Click();
+  editor->saveDocument("");
+  EXPECT_EQ(gs::test::ReadFile(path).toStdString(), head + live("Rome", false) + "</TEI>\n");
+}
+
+// Only the block's own characters are held apart: a header comment that
+// names the element, markup on the block's lines and a document written on
+// one line all stay in the pages, and open + save changes no byte.
+TEST_F(Annotations, NoTextIsHiddenBesideTheBlock) {
+  const std::string block = "<standOff>" + fs("anid_1", "Roma") + fs("anid_2", "magna", "ADJ") + "</standOff>";
+  const std::string header = "<teiHeader><fileDesc><titleStmt><title>Roma</title></titleStmt>"
+                             "<publicationStmt><p>pub</p></publicationStmt><sourceDesc><p>src</p></sourceDesc>"
+                             "</fileDesc></teiHeader>";
+  const std::string body = "<text><body><p><w xml:id=\"w1\" ana=\"#anid_1\">Roma</w></p></body></text>";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> seen;  // lines the pages show
+  } const cases[] = {
+      {"header comment naming the block",
+       "<TEI xmlns=\"" + TEI + "\">\n<teiHeader>\n<!-- the annotations stand in a <standOff> after the text -->\n"
+           "<fileDesc>\n<publicationStmt><p>pub</p></publicationStmt>\n<sourceDesc><p>src</p></sourceDesc>\n"
+           "</fileDesc>\n</teiHeader>\n" + body + "\n" + block + "\n</TEI>\n",
+       {"<publicationStmt><p>pub</p></publicationStmt>", "<sourceDesc><p>src</p></sourceDesc>", "</teiHeader>"}},
+      {"</text><standOff> on one line",
+       "<TEI xmlns=\"" + TEI + "\">\n" + header + "\n<text>\n<body>\n<p>Roma</p>\n</body>\n</text>" + block + "\n</TEI>\n",
+       {"</text>", "</TEI>"}},
+      {"a one-line document", "<TEI xmlns=\"" + TEI + "\">" + header + body + block + "</TEI>",
+       {"<TEI xmlns=\"" + TEI + "\">" + header + body, "</TEI>"}},
+      {"a one-line document in CR LF", "<TEI xmlns=\"" + TEI + "\">" + header + body + block + "</TEI>\r\n",
+       {"<TEI xmlns=\"" + TEI + "\">" + header + body, "</TEI>"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString name = QString("shape%1.xml").arg(++n);
+    const QString path = writeDoc(name, QByteArray::fromStdString(c.text));
+    TfrEditor* editor = open(c.text, true, name);
+    ASSERT_NE(editor, nullptr) << c.name;
+    EXPECT_EQ(texts(editor->lbAnnotations), (QStringList{"Roma", "magna"})) << c.name;
+    const std::string pages = pagesText(editor);
+    const std::vector<std::string_view> lines = gs::TextLines(pages);
+    for (const std::string& line : c.seen)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << c.name << ": " << line;
+    EXPECT_EQ(pages.find("anid_1\"><f"), std::string::npos) << c.name;
+    editor->saveDocument("");
+    EXPECT_EQ(gs::test::ReadFile(path).toStdString(), c.text) << c.name;
+  }
+}
+
+// An edited structure of several lines keeps the block's own indentation.
+TEST_F(Annotations, AnEditedStructureKeepsTheBlocksIndentation) {
+  const auto structure = [](const std::string& trans) {
+    return "    <fs xml:id=\"anid_1\">\n      <f name=\"trans\">\n        <string>" + trans +
+           "</string>\n      </f>\n      <f name=\"pos\"><symbol value=\"PROPN\"/></f>\n    </fs>\n";
+  };
+  const auto text = [&](const std::string& trans) {
+    return "<TEI xmlns=\"" + TEI + "\">\n<text>\n<p><w ana=\"#anid_1\">Roma</w></p>\n</text>\n  <standOff>\n" +
+           structure(trans) + "  </standOff>\n</TEI>\n";
+  };
+  const QString path = writeDoc("indent.xml", QByteArray::fromStdString(text("Roma")));
+  TfrEditor* editor = open(text("Roma"), true, "indent.xml");
+  editor->ShowAnnotation(editor->lbAnnotations, 0, false, false);
+  editor->edFeatSruct[0]->setText("Rome");
+  editor->saveDocument("");
+  EXPECT_EQ(gs::test::ReadFile(path).toStdString(), text("Rome"));
+}
+
 // The list's structures are written back in place; what it does not hold
 // stays; a removed one leaves its line; a new one follows the last.
 TEST_F(Annotations, ListEditsAreWrittenInPlace) {
@@ -173,10 +267,16 @@ TEST_F(Annotations, ListEditsAreWrittenInPlace) {
 // the block; an error after it by its line in the pages.
 TEST_F(Annotations, WellFormednessErrorInTheHeldBlock) {
   TfrEditor* editor = open(corpus(KStandOff), true);
+  const std::string path = editor->edXMLFN->text().toStdString();
   entry(editor->lbAnnotations, 0)->S1 = "<fs xml:id=\"anid_1\"><f>";
   editor->CheckWellformedness();
   EXPECT_TRUE(dialogs.lastMessage().contains("in the annotation block held apart from the pages: its line"))
       << dialogs.lastMessage().toStdString();
+  // The save's refusal says it the same way.
+  const QString check = dialogs.lastMessage();
+  editor->saveDocument("");
+  EXPECT_EQ(dialogs.lastMessage(), "Not wellformed. \r\n" + check);
+  EXPECT_EQ(gs::test::ReadFile(QString::fromStdString(path)).toStdString(), corpus(KStandOff));
 }
 
 TEST_F(Annotations, ListFromATextAndItsFailures) {
@@ -309,6 +409,50 @@ TEST_F(Annotations, TokenInLineGetsTheAnnotationOfItsText) {
   EXPECT_EQ(dialogs.messages, QStringList{"Line already contains @ana"});
 }
 
+// With an empty template (a fresh start before F2) no pointer is made to a
+// structure that is not there: the commands say which template is empty.
+TEST_F(Annotations, AnEmptyTemplateMakesNoAnnotationAndSaysSo) {
+  TfrEditor* editor = open(corpus(KStandOff), true);
+  Form1->smFeatureStructureTempl->SetText("");
+  TSynEdit* page = editor->GetEditor(0);
+  editor->SwichToEditor(0, KMakeActive);
+  page->SetCaretXY(1, lineOf(editor, "\"w2\""));
+  const std::string before = editor->GetFullText(true);
+  editor->AssignNewAnnotationToToken();
+  editor->MenuItem53Click();
+  editor->Button9->click();
+  EXPECT_EQ(dialogs.messages.size(), 3);
+  for (const QString& message : dialogs.messages)
+    EXPECT_TRUE(message.startsWith("The feature-structure template is empty")) << message.toStdString();
+  EXPECT_EQ(editor->GetFullText(true), before);
+  EXPECT_EQ(editor->lbAnnotations->count(), 2);
+  // A token whose text has its entry already needs no template.
+  page->Lines().Insert(page->CaretY(), "<w xml:id=\"w9\">magna</w>");
+  page->SetCaretXY(1, page->CaretY() + 1);
+  editor->AssignNewAnnotationToToken();
+  EXPECT_EQ(page->LineText(), "<w ana=\"#anid_2\" xml:id=\"w9\">magna</w>");
+}
+
+// A token written with "&#x200C;" and the same word written with the
+// character take one entry, which shows the character.
+TEST_F(Annotations, ATokenWithAReferenceTakesTheEntryOfItsCharacter) {
+  const std::string sorani = "\u0645\u06CC\u200C\u062E\u0648\u06CE\u0646\u0645";
+  const std::string written = "\u0645\u06CC&#x200C;\u062E\u0648\u06CE\u0646\u0645";
+  TfrEditor* editor = openEmpty();
+  editor->LoadFullText("<p>\r\n<w xml:id=\"w1\">" + written + "</w>\r\n<w xml:id=\"w2\">" + sorani + "</w>\r\n</p>\r\n",
+                       std::string(), false);
+  TSynEdit* page = editor->GetEditor(0);
+  editor->SwichToEditor(0, KMakeActive);
+  page->SetCaretXY(1, 2);
+  editor->AssignNewAnnotationToToken();
+  page->SetCaretXY(1, 3);
+  editor->AssignNewAnnotationToToken();
+  EXPECT_EQ(texts(editor->lbAnnotations), QStringList{QString::fromStdString(sorani)});
+  EXPECT_EQ(page->Lines()[1], "<w ana=\"#anid_0\" xml:id=\"w1\">" + written + "</w>");
+  EXPECT_EQ(page->Lines()[2], "<w ana=\"#anid_0\" xml:id=\"w2\">" + sorani + "</w>");
+  EXPECT_NE(entry(editor->lbAnnotations, 0)->S1.find("<string>" + sorani + "</string>"), std::string::npos);
+}
+
 TEST_F(Annotations, PhraseTakesTheTextOfItsTokens) {
   TfrEditor* editor = openEmpty();
   editor->LoadFullText("<phr xml:id=\"ph1\">\r\n<w>New</w>\r\n<seg xml:space=\"preserve\"> </seg>\r\n<w>York</w>\r\n"
@@ -338,6 +482,28 @@ TEST_F(Annotations, AddAndDeleteKeepNumbersTaken) {
   editor->MenuItem21Click();
   // anid_2 is gone from the list but a token still points to it.
   EXPECT_EQ(editor->GetNewAnnotationID(), "anid_3");
+}
+
+// After "Delete this annotation" the panel and the query's hits show the
+// entries as they now are: an edit lands in the entry the list selects.
+TEST_F(Annotations, ADeleteLeavesNoEditToTheWrongEntry) {
+  TfrEditor* editor = open(corpus(KStandOff), true);
+  editor->edTokenQuery->setText("a");
+  QTest::keyClick(editor->edTokenQuery, Qt::Key_Return);
+  ASSERT_EQ(texts(editor->lbTokenQueries), (QStringList{"Roma", "magna"}));
+  editor->PageControl8->setCurrentWidget(editor->tsTokens);
+  editor->ShowAnnotation(editor->lbAnnotations, 0, false, false);
+  editor->MenuItem21Click();
+  ASSERT_EQ(texts(editor->lbAnnotations), QStringList{"magna"});
+  EXPECT_EQ(texts(editor->lbTokenQueries), QStringList{"magna"});
+  EXPECT_EQ(entry(editor->lbTokenQueries, 0)->I1, 0);
+  editor->edFeatSruct[0]->setText("magnus");
+  const std::string s1 = entry(editor->lbAnnotations, 0)->S1;
+  EXPECT_NE(s1.find("anid_2"), std::string::npos) << s1;
+  EXPECT_NE(s1.find("<string>magnus</string>"), std::string::npos) << s1;
+  editor->MenuItem21Click();
+  EXPECT_EQ(editor->smAnnotations->Text(), "");
+  EXPECT_EQ(editor->lbTokenQueries->count(), 0);
 }
 
 TEST_F(Annotations, CreateAnnotationsIntoTheListOrTheDocument) {
@@ -541,8 +707,7 @@ TEST_F(Annotations, CaretLineShowsItsAnnotationWithTheQueryHits) {
   // A click shows it once the caret rests.
   page->SetCaretXY(1, lineOf(editor, "\"w1\""));
   editor->smEditor001Click(page);
-  QTest::qWait(300);
-  EXPECT_EQ(editor->lbAnnotations->currentRow(), 0);
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return editor->lbAnnotations->currentRow() == 0; }));
 }
 
 TEST_F(Annotations, QueryWindowJumpShowsTheAnnotation) {

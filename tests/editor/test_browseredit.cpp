@@ -14,6 +14,7 @@
 
 #include "dict_records.h"
 #include "editor_fixture.h"
+#include "page_answers.h"
 #include "entry_form.h"
 #include "lz_browser.h"
 #include "lz_clipboard.h"
@@ -271,19 +272,13 @@ TEST_F(EntryEditing, FileFieldCommandsAndTheAddressField) {
 
 TEST_F(EntryEditing, TheShownFormReportsAnEditedFieldThroughTheEngine) {
   QWebEnginePage* page = editor->EnsureChromium1()->page();
-  bool ready = false;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        page->runJavaScript("document.querySelector('input[data-field=\"orth\"]') !== null",
-                            [&](const QVariant& found) { ready = found.toBool(); });
-        QTest::qWait(50);
-        return ready;
-      },
-      20000));
+  ASSERT_TRUE(gs::test::WaitUntil([&] {
+    return gs::test::PageScriptValue(page, "document.querySelector('input[data-field=\"orth\"]') !== null").toBool();
+  }));
   page->runJavaScript(
       "var f = document.querySelector('input[data-field=\"orth\"]'); f.focus(); f.value = 'Hof';"
       "f.dispatchEvent(new Event('change', {bubbles: true}));");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return entry().find(">Hof</orth>") != std::string::npos; }, 10000)) << entry();
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return entry().find(">Hof</orth>") != std::string::npos; })) << entry();
   EXPECT_EQ(editor->sLastGlobalID, numberOf(entry(), "orth") + "_orth");
   EXPECT_EQ(editor->lbDictResults->item(0)->text(), "Hof haus");
 }

@@ -190,7 +190,8 @@ TEST_F(DocCommands, BrowserAndHelpButtonsReachTheBrowserWindow) {
       writeProgramFile("docu/html/folioquest_docu.html", "<title>Hilfe \u2013 \u0631\u0627\u0647\u0646\u0645\u0627</title>");
   editor->bbHelp->click();
   EXPECT_TRUE(frBrowser->isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()) == QUrl::fromLocalFile(help); }, 10000))
+  EXPECT_TRUE(gs::test::WaitUntil(
+      [&] { return gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()) == QUrl::fromLocalFile(help); }))
       << frBrowser->Chromium7->url().toString().toStdString();
   delete frBrowser;
   frBrowser = nullptr;

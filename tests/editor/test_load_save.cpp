@@ -370,6 +370,9 @@ TEST_F(LoadSave, TextKindsAreWrittenAsTheyStand) {
   }
 }
 
+// A write that fails says so, in its message and in the status line, and
+// leaves the file and the changed mark as they were: a folder where the
+// file should be, and a full disk.
 TEST_F(LoadSave, FailedWriteIsReportedAndKeepsTheChangedMark) {
   // A folder where the file should be: nothing can replace it.
   QDir().mkpath(programPath("docs/a.txt"));
@@ -379,6 +382,40 @@ TEST_F(LoadSave, FailedWriteIsReportedAndKeepsTheChangedMark) {
   EXPECT_TRUE(dialogs.lastMessage().startsWith("Could not save " + programPath("docs/a.txt")));
   EXPECT_TRUE(editor->bXMLEditorChanged);
   EXPECT_TRUE(QFileInfo(programPath("docs/a.txt")).isDir());
+  EXPECT_TRUE(editor->sbMainEditorMessages->Panel(0)->text().startsWith("Saving failed: " + programPath("docs/a.txt")));
+
+  // A full disk, as the system reports it to a write past the file size
+  // limit (which binds the superuser too).
+  const QString path = writeDoc("big.xml", "<a>old</a>");
+  load(path);
+  editor->SetFullText("<a>" + std::string(256 << 10, 'x') + "</a>", "", false);
+  gs::test::WithFileSizeLimit(64 << 10, [&] { editor->saveDocument(""); });
+  EXPECT_TRUE(dialogs.lastMessage().startsWith("Could not save " + path)) << dialogs.lastMessage().toStdString();
+  const QString status = editor->sbMainEditorMessages->Panel(0)->text();
+  EXPECT_TRUE(status.startsWith("Saving failed: " + path + " was not changed")) << status.toStdString();
+  EXPECT_EQ(gs::test::ReadFile(path), "<a>old</a>");
+  EXPECT_TRUE(editor->bXMLEditorChanged);
+  editor->SetChangedStatus(false);
+}
+
+// A folder named like a document is refused as a pipe is, by the window
+// and by the control window, which then makes no window at all.
+TEST_F(LoadSave, AFolderNamedLikeADocumentIsNotOpened) {
+  load(writeDoc("a.xml", "<a/>"));
+  const QString folder = programPath("docs/folder.xml");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString refusal = folder + " is not a regular file (a pipe, a device or a folder) and is not opened.";
+  dialogs.messages.clear();
+  load(folder);
+  EXPECT_EQ(dialogs.messages, QStringList{refusal});
+  EXPECT_EQ(editor->edXMLFN->text(), programPath("docs/a.xml"));
+  const int windows = Form1->EditorNumber();
+  const int slot = Form1->FindFreeEditor();
+  Form1->OpenFileFromFN(folder.toStdString(), std::string(), std::string());
+  Form1->OpenEditor(folder.toStdString(), std::string(), std::string(), std::string(), nullptr);
+  EXPECT_EQ(dialogs.messages, QStringList({refusal, refusal, refusal}));
+  EXPECT_EQ(Form1->EditorNumber(), windows);
+  EXPECT_EQ(Form1->EditorForm(slot), nullptr);
 }
 
 TEST_F(LoadSave, AnnotationsHeldApartAreSavedBeforeTheTEIEndTag) {

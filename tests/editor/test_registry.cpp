@@ -44,6 +44,25 @@ TEST_F(Registry, FreedSlotIsTakenAgainUnderItsName) {
   EXPECT_EQ(Form1->EditorFormFromName("editor9"), 0);
 }
 
+TEST_F(Registry, OtherWindowButtonsShowTheWindowsOpenNow) {
+  TfrEditor* alpha = openFile(writeDoc("alpha.xml", "<a/>"));
+  TfrEditor* beta = openFile(writeDoc("beta.xml", "<b/>"));
+  TfrEditor* gamma = openFile(writeDoc("gamma.xml", "<c/>"));
+  ASSERT_NE(gamma, nullptr);
+  const auto shown = [](const TfrEditor* editor) {
+    QStringList captions;
+    for (const QPushButton* button : editor->OtherFormButtons)
+      if (button->isVisibleTo(editor)) captions << button->text();
+    return captions;
+  };
+  EXPECT_EQ(shown(alpha), QStringList({"beta.xml", "gamma.xml"}));
+  gamma->close();
+  Form1->Timer1Timer();
+  ASSERT_EQ(Form1->EditorNumber(), 2);
+  EXPECT_EQ(shown(alpha), QStringList({"beta.xml"}));
+  EXPECT_EQ(shown(beta), QStringList({"alpha.xml"}));
+}
+
 TEST_F(Registry, AClosedWindowFreesWhatItsListBoxesOwn) {
   struct Counted : tListItem {
     explicit Counted(int& freed) : freed_(freed) {}

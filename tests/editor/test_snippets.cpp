@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "editor_fixture.h"
@@ -144,6 +146,57 @@ TEST_F(Snippets, ADocumentAskingForSaxonAsksOncePerDocument) {
   editor->LoadFile(other.toStdString(), std::string(), false);
   EXPECT_EQ(dialogs.questions.size(), 1);
   EXPECT_TRUE(editor->rbSaxon->isChecked());
+}
+
+// A Yes to a document's wish for Saxon holds for that document only: the
+// next document in the window, and the next window, start from the user's
+// own processor again and ask again.
+TEST_F(Snippets, ASaxonChoiceOfADocumentEndsWithThatDocument) {
+  const QByteArray head = "<?processor name=\"saxon\"?>\r\n";
+  dialogs.answerYes();
+  TfrEditor* editor = open(head, "<p>one</p>\r\n");
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(editor->rbSaxon->isChecked());
+  // A document without the instruction in the same window.
+  const QString plain = writeDoc("plain.xml", tei("", "<p>plain</p>\r\n"));
+  editor->LoadFile(plain.toStdString(), std::string(), false);
+  EXPECT_TRUE(editor->rbMSXML->isChecked());
+  EXPECT_FALSE(editor->rbSaxon->isChecked());
+  // Another document asking for Saxon in the same window is asked about.
+  dialogs.answerNo();
+  editor->LoadFile(writeDoc("second.xml", tei(head, "<p>two</p>\r\n")).toStdString(), std::string(), false);
+  EXPECT_EQ(dialogs.questions.size(), 2);
+  EXPECT_TRUE(editor->rbMSXML->isChecked());
+
+  // After a Yes, CLOSE Document: the window's stored choice is the user's,
+  // so the next window asks again about the next document.
+  dialogs.answerYes();
+  editor->LoadFile(writeDoc("third.xml", tei(head, "<p>three</p>\r\n")).toStdString(), std::string(), false);
+  ASSERT_EQ(dialogs.questions.size(), 3);
+  ASSERT_TRUE(editor->rbSaxon->isChecked());
+  editor->SetChangedStatus(false);
+  ASSERT_TRUE(editor->BitBtn1->isVisibleTo(editor));
+  QTest::mouseClick(editor->BitBtn1, Qt::LeftButton);
+  Form1->Timer1Timer();
+  ASSERT_EQ(Form1->EditorForm(1), nullptr);
+  dialogs.answerNo();
+  TfrEditor* next = open(head, "<p>four</p>\r\n");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(dialogs.questions.size(), 4);
+  EXPECT_TRUE(next->rbMSXML->isChecked());
+  TfrEditor* plainWindow = openFile(plain);
+  ASSERT_TRUE(plainWindow);
+  EXPECT_TRUE(plainWindow->rbMSXML->isChecked());
+
+  // The user's own click on Saxon is the user's: it stays with the next
+  // document.
+  plainWindow->PageControl2->setCurrentWidget(plainWindow->tsXMLConfig);
+  ASSERT_TRUE(plainWindow->rbSaxon->isVisibleTo(plainWindow));
+  // On its circle: the button's row is wider than what a click takes.
+  QTest::mouseClick(plainWindow->rbSaxon, Qt::LeftButton, {}, QPoint(6, plainWindow->rbSaxon->height() / 2));
+  ASSERT_TRUE(plainWindow->rbSaxon->isChecked());
+  plainWindow->LoadFile(writeDoc("fifth.xml", tei("", "<p>five</p>\r\n")).toStdString(), std::string(), false);
+  EXPECT_TRUE(plainWindow->rbSaxon->isChecked());
 }
 
 TEST_F(Snippets, InstructionsThatCountForNothing) {

@@ -63,8 +63,10 @@ TEST(TextTools, MarkerSearch) {
 }
 
 TEST(NoskeExport, VerticalText) {
-  EXPECT_EQ(gs::noske::VerticalText("\n  <doc url=\"\">\n<s>\n\tNew\tNew\t\n\n</s>\n</doc>\n", "out.vert"),
-            "<doc id=\"out.vert\" >\r\n<s>\r\nNew\tNew\r\n</s>\r\n</doc>\r\n");
+  // Blanks go from the ends of a line; tabs stay, so that a token line's
+  // empty first and last columns are still columns.
+  EXPECT_EQ(gs::noske::VerticalText("\n  <doc url=\"\">\n<s>\n\tNew\tNew\t \r\n\n</s>\n</doc>\n", "out.vert"),
+            "<doc id=\"out.vert\" >\r\n<s>\r\n\tNew\tNew\t\r\n</s>\r\n</doc>\r\n");
   EXPECT_EQ(gs::noske::VerticalText("<s>\n x \n</s>", "o"), "<s>\r\nx\r\n</s>\r\n");
 }
 

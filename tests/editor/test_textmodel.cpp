@@ -80,9 +80,29 @@ TEST_F(TextModel, MoreLinesThanTwelvePagesHoldGrowThePagesAndLoseNothing) {
 }
 
 TEST_F(TextModel, WholeTextEndsEveryLineWithCrLfWhateverTheBreaksWere) {
-  editor->LoadFullText("a\nb\rc\r\n\r\nd", "2", false);
-  EXPECT_EQ(pagesText(editor), "a\r\nb\r\nc\r\n\r\nd\r\n");
-  EXPECT_EQ(editor->AllLinesNumber(), 5);
+  struct Case {
+    std::string text, expected;
+    int lines;
+  };
+  std::vector<Case> cases = {
+      {"a\nb\rc\r\n\r\nd", "a\r\nb\r\nc\r\n\r\nd\r\n", 5},
+      {"a\r", "a\r\n", 1},
+      {"\r\r\n\n", "\r\n\r\n\r\n", 3},
+  };
+  // A page of megabytes goes in slices: a slice may end between CR and LF.
+  std::string large, largeExpected;
+  const char* breaks[] = {"\n", "\r", "\r\n"};
+  for (int i = 0; i < 40000; ++i) {
+    const std::string line = "<w n=\"" + std::to_string(i) + "\">كتاب " + std::string(60, 'x') + "</w>";
+    large += line + breaks[i % 3];
+    largeExpected += line + "\r\n";
+  }
+  cases.push_back({large, largeExpected, 40000});
+  for (const Case& c : cases) {
+    editor->LoadFullText(c.text, "100000", false);
+    EXPECT_EQ(pagesText(editor), c.expected) << c.text.substr(0, 20);
+    EXPECT_EQ(editor->AllLinesNumber(), c.lines) << c.text.substr(0, 20);
+  }
 }
 
 TEST_F(TextModel, EmptyTextEmptiesThePagesAndClearsTheChangedMark) {

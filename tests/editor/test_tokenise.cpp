@@ -17,6 +17,7 @@
 #include "lz_lbs.h"
 #include "lz_tso.h"
 #include "unitmacros.h"
+#include "unitprot.h"
 
 namespace {
 
@@ -108,6 +109,41 @@ TEST_F(LingTools, WholeDocumentRunsChangeOnlyTheirElements) {
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   EXPECT_NE(text.find("<w xml:id=\"{wid}\">est&#x200C;magna</w>"), std::string::npos) << text;
   EXPECT_NE(text.find("<pc type=\"ws\" xml:id=\"{pcid}\">\u061F</pc>"), std::string::npos) << text;
+}
+
+// Paragraphs holding a comment, a processing instruction or a declared
+// entity are chunked and tokenised with these kept in place; one that still
+// cannot be chunked is named by its line in the closing message and in the
+// log.
+TEST_F(LingTools, WholeDocumentRunsProcessEveryParagraphOrNameIt) {
+  frProt = new TfrProt();
+  const std::string kurdish = "\u0645\u06CC\u200C\u062E\u0648\u06CE\u0646\u0645";
+  const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE TEI [\r\n<!ENTITY ku \"Kurd\">\r\n]>\r\n"
+                           "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\r\n<text>\r\n<body>\r\n"
+                           "<p>Roma est magna! <!-- why? --> Sic.</p>\r\n"
+                           "<p>Lego? <?page n=\"2\"?> Ita.</p>\r\n"
+                           "<p>&ku; " + kurdish + ". Bash.</p>\r\n"
+                           "<p>No <hi>end. here</hi> x.</p>\r\n"
+                           "</body>\r\n</text>\r\n</TEI>\r\n";
+  TfrEditor* editor = openFile(writeDoc("paras.xml", QByteArray::fromStdString(text)));
+  ASSERT_TRUE(editor);
+  page = editor->GetEditor(0);
+  editor->btChunkAll->click();
+  EXPECT_TRUE(dialogs.lastMessage().startsWith("Chunking done: 3 of 4 paragraphs; 1 left as it was: line 11 ("))
+      << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(frProt->lbProt->findItems("Chunking: left as it was: line 11 (", Qt::MatchContains).size(), 1);
+  EXPECT_TRUE(contains(editor, "<p><s>Roma est magna!</s><s><!-- why? --> Sic.</s></p>")) << editor->GetFullText(false);
+  EXPECT_TRUE(contains(editor, "<p><s>Lego?</s><s><?page n=\"2\"?> Ita.</s></p>"));
+  EXPECT_TRUE(contains(editor, "<p><s>&ku; " + kurdish + ".</s><s>Bash.</s></p>"));
+
+  editor->edTokenisationXPath1->setText("//tei:p");
+  editor->edPunctuations->setText(" .?!");
+  editor->btTokeniseAll->click();
+  EXPECT_EQ(dialogs.lastMessage(), "Tokenisation done");
+  EXPECT_TRUE(contains(editor, "<w xml:id=\"{wid}\">&ku;</w>")) << editor->GetFullText(false);
+  EXPECT_TRUE(contains(editor, "\r\n<!-- why? -->\r\n"));
+  delete frProt;
+  frProt = nullptr;
 }
 
 TEST_F(LingTools, WholeDocumentRefusals) {
@@ -235,7 +271,7 @@ TEST_F(LingTools, NoskeExport) {
   editor->Button26->click();
   EXPECT_EQ(dialogs.lastMessage(), "Saved to\r\n   " + output);
   EXPECT_EQ(gs::test::ReadFile(output),
-            QString("<doc id=\"out.vert\" >\r\n<s>\r\n\u0645\u062F\u064A\u0646\u0629\tcity\r\n.\t.\tPUNCT\r\n"
+            QString("<doc id=\"out.vert\" >\r\n<s>\r\n\u0645\u062F\u064A\u0646\u0629\tcity\t\r\n.\t.\tPUNCT\r\n"
                     "</s>\r\n</doc>\r\n")
                 .toUtf8());
 
@@ -250,7 +286,7 @@ TEST_F(LingTools, NoskeExport) {
   annotated->edNoskeExportPath->setText(programPath("export/ann.vert"));
   annotated->Button26->click();
   EXPECT_EQ(gs::test::ReadFile(programPath("export/ann.vert")),
-            QByteArray("<doc id=\"ann.vert\" >\r\n<s>\r\nRoma\tRoma\tPROPN\tRoma\tPROPN\r\n.\t.\tPUNCT\r\n</s>\r\n</doc>\r\n"));
+            QByteArray("<doc id=\"ann.vert\" >\r\n<s>\r\nRoma\tRoma\tPROPN\tRoma\tPROPN\r\n.\t.\tPUNCT\t\t\r\n</s>\r\n</doc>\r\n"));
 
   // F2 without the corpus folder in the path names the document itself,
   // which the export refuses to overwrite.
@@ -266,6 +302,33 @@ TEST_F(LingTools, NoskeExport) {
   dialogs.answerText(programPath("out"));
   QTest::mouseDClick(editor->edNoskeExportPath, Qt::LeftButton);
   EXPECT_EQ(editor->edNoskeExportPath->text(), programPath("out") + "/outFile.xml");
+}
+
+// Every TEI feature value type gives its value, and every token line has
+// as many columns as every other, empty ones kept.
+TEST_F(LingTools, NoskeExportGivesTypedValuesInEqualColumns) {
+  const std::string sorani = "\u0645\u06CC\u200C\u062E\u0648\u06CE\u0646\u0645";
+  TfrEditor* editor = openFile(writeDoc(
+      "typed.xml",
+      QByteArray::fromStdString(
+          "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\r\n<text><body><p><s><w ana=\"#anid_1\">Roma</w>"
+          "<w ana=\"#anid_2\">" + sorani + "</w><w/><pc>.</pc></s></p></body></text>\r\n<standOff>\r\n"
+          "<fvLib><symbol xml:id=\"v_verb\" value=\"VERB\"/></fvLib>\r\n"
+          "<fs xml:id=\"anid_1\"><f name=\"pos\"><symbol value=\"PROPN\"/></f><f name=\"n\"><numeric value=\"3\"/></f>"
+          "<f name=\"proper\"><binary value=\"true\"/></f><f name=\"case\"><vAlt><symbol value=\"Nom\"/>"
+          "<symbol value=\"Voc\"/></vAlt></f></fs>\r\n"
+          "<fs xml:id=\"anid_2\"><f name=\"pos\" fVal=\"#v_verb\"/><f name=\"lemma\"><string>xwêndin</string></f></fs>\r\n"
+          "</standOff>\r\n</TEI>\r\n")));
+  ASSERT_TRUE(editor);
+  const QString output = programPath("export/typed.vert");
+  editor->edNoskeExportPath->setText(output);
+  editor->Button26->click();
+  const QList<QByteArray> lines = gs::test::ReadFile(output).split('\n');
+  // form, lemma, pos, then pos, n, proper, case, lemma
+  EXPECT_EQ(lines[2], "Roma\tRoma\tPROPN\tPROPN\t3\ttrue\tNom|Voc\t\r");
+  EXPECT_EQ(lines[3], QByteArray::fromStdString(sorani + "\txwêndin\tVERB\tVERB\t\t\t\txwêndin\r"));
+  EXPECT_EQ(lines[4], "\t\t\t\t\t\t\t\r");
+  EXPECT_EQ(lines[5], ".\t.\tPUNCT\t\t\t\t\t\r");
 }
 
 TEST_F(LingTools, SynchronisationBoxesNameEachOther) {

@@ -16,6 +16,7 @@
 #include <QWebEngineView>
 
 #include "lz_synedit.h"
+#include "page_answers.h"
 #include "xslt_fixture.h"
 
 namespace {
@@ -30,6 +31,16 @@ class XsltRuns : public XsltTest {
     return page;
   }
   std::string html() const { return gs::test::ReadFile(runPath("doc.html")).toStdString(); }
+  // Runs the document through libxslt with the stylesheet it names, which
+  // reads a file outside its folder: the read is refused and nothing of
+  // it shows.
+  static void expectOutsideReadRefused(TfrEditor* editor) {
+    editor->rbSaxon->setChecked(false);
+    editor->DoCompleteTransform(editor->GetEditor(0));
+    EXPECT_NE(editor->smXSLErrors->Text().find("outside the document's folder"), std::string::npos)
+        << editor->smXSLErrors->Text();
+    EXPECT_EQ(editor->smHTML->Text().find("SECRET"), std::string::npos);
+  }
 };
 
 TEST_F(XsltRuns, LoadingADocumentBringsItsStylesheetWithTheCssAndScriptItLinks) {
@@ -269,7 +280,7 @@ TEST_F(XsltRuns, RetransformWritesAnHtmlFileBesideEveryListedFileButNeverOverALi
 }
 
 // The stylesheet a document names reads nothing outside the document's
-// folder and the output folder, and writes nothing of its own: libxslt
+// folder, and writes nothing of its own: libxslt
 // refuses the read, Saxon's security manager refuses it, and Saxon's
 // xsl:result-document is off. A stylesheet the user picks reads freely.
 // The preview page, shown with the document's folder as its base, runs
@@ -289,16 +300,9 @@ TEST_F(XsltRuns, ThePreviewPagesScriptReadsNoLocalFile) {
   editor->DoCompleteTransform(editor->GetEditor(0));
   ASSERT_TRUE(editor->Chromium1);
   const auto js = [&](const QString& script) {
-    QVariant value;
-    bool done = false;
-    editor->Chromium1->page()->runJavaScript(script, [&](const QVariant& v) {
-      value = v;
-      done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
-    return value.toString();
+    return gs::test::PageScriptValue(editor->Chromium1->page(), script).toString();
   };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return js("window.probe && probe.fetch ? 'y' : ''") == "y"; }, 15000))
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return js("window.probe && probe.fetch ? 'y' : ''") == "y"; }))
       << "the page's own script did not run";
   EXPECT_EQ(js("probe.fetch"), "refused");
   EXPECT_EQ(js("probe.xhr"), "refused");
@@ -332,11 +336,7 @@ TEST_F(XsltRuns, AStylesheetTheDocumentNamesReadsAndWritesNothingOutsideItsFolde
 
   TfrEditor* editor = openFile(writeRunFiles("libxslt", XsltStylesheet(readsInXslt1)));
   ASSERT_TRUE(editor);
-  editor->rbSaxon->setChecked(false);
-  editor->DoCompleteTransform(editor->GetEditor(0));
-  EXPECT_NE(editor->smXSLErrors->Text().find("outside the document's folder"), std::string::npos)
-      << editor->smXSLErrors->Text();
-  EXPECT_EQ(editor->smHTML->Text().find("SECRET"), std::string::npos);
+  expectOutsideReadRefused(editor);
   // The same stylesheet picked by the user under another name reads it.
   writeProgramFile("libxslt/mine.xsl", QByteArray::fromStdString(XsltStylesheet(readsInXslt1)));
   editor->SetSideFileField(editor->edXSLFN, runPath("mine.xsl").toStdString());
@@ -362,6 +362,107 @@ TEST_F(XsltRuns, AStylesheetTheDocumentNamesReadsAndWritesNothingOutsideItsFolde
   EXPECT_EQ(leftoverTempFiles(), QStringList());
   saxon->SetChangedStatus(false);
   saxon->smXSLChanged = false;
+}
+
+// A document from an archive names an output path that climbs out of its
+// folder ("..") and a stylesheet that reads a file up there. The output
+// folder widens nothing: the read is refused. The write up there is asked
+// once per document, naming the folder it resolves to; No writes nothing
+// there, Yes replaces the user's file only after keeping it as a dated
+// backup, and the program's own output is then replaced without another.
+TEST_F(XsltRuns, AnOutputPathThatClimbsOutOfTheFolderWidensNothing) {
+  const QString root = QDir(programPath("")).canonicalPath();
+  writeProgramFile("secret.xml", "<s>SECRET-52</s>");
+  const QString users = writeProgramFile("doc.html", "<html>mine</html>");
+  const std::string reads = "<xsl:template match=\"tei:entry[1]\" priority=\"2\"><p><xsl:value-of select=\"document('" +
+                            programPath("secret.xml").toStdString() + "')/s\"/></p></xsl:template>";
+  const auto hostileDocument = [](const std::string& name) {
+    std::string text = XsltDocument();
+    return QByteArray::fromStdString(text.insert(text.find("<TEI"), "<?xslt inPathSegment=\"" + name +
+                                                                       ".html\" outPathSegment=\"../../doc.html\"?>\n"));
+  };
+  writeRunFiles("archive/in", XsltStylesheet(reads));
+  TfrEditor* editor = openFile(writeProgramFile("archive/in/doc.xml", hostileDocument("doc")));
+  ASSERT_TRUE(editor);
+  expectOutsideReadRefused(editor);
+  EXPECT_TRUE(dialogs.questions.isEmpty());
+
+  // Without the read, the output's place is asked about.
+  editor->smXSL->SetText(XsltStylesheet());
+  dialogs.answerNo();
+  editor->DoCompleteTransform(editor->GetEditor(0));
+  ASSERT_EQ(dialogs.questions.size(), 1);
+  EXPECT_TRUE(dialogs.questions[0].contains("\r\n   " + root + "\r\n")) << dialogs.questions[0].toStdString();
+  EXPECT_EQ(gs::test::ReadFile(users), "<html>mine</html>");
+  EXPECT_NE(editor->smHTML->Text().find("amo"), std::string::npos) << "shown from memory";
+  EXPECT_NE(editor->smXSLErrors->Text().find("The output was not written: " + root.toStdString()), std::string::npos)
+      << editor->smXSLErrors->Text();
+  editor->DoCompleteTransform(editor->GetEditor(0));
+  EXPECT_EQ(dialogs.questions.size(), 1) << "asked once for the document";
+  EXPECT_EQ(gs::test::ReadFile(users), "<html>mine</html>");
+  EXPECT_FALSE(QDir(programPath("backup")).exists());
+  editor->SetChangedStatus(false);
+  editor->smXSLChanged = false;
+
+  // Another document with the same path mapping: Yes.
+  writeRunFiles("archive/other");
+  TfrEditor* other = openFile(writeProgramFile("archive/other/doc.xml", hostileDocument("doc")));
+  ASSERT_TRUE(other);
+  other->rbSaxon->setChecked(false);
+  dialogs.answerYes();
+  other->DoCompleteTransform(other->GetEditor(0));
+  ASSERT_EQ(dialogs.questions.size(), 2);
+  EXPECT_NE(gs::test::ReadFile(users).indexOf("amo"), -1);
+  const QStringList backups = QDir(programPath("backup")).entryList(QDir::Files);
+  ASSERT_EQ(backups.size(), 1);
+  EXPECT_EQ(gs::test::ReadFile(programPath("backup/" + backups[0])), "<html>mine</html>");
+  other->DoCompleteTransform(other->GetEditor(0));
+  EXPECT_EQ(QDir(programPath("backup")).entryList(QDir::Files).size(), 1) << "the program's own output needs none";
+  EXPECT_EQ(dialogs.questions.size(), 2);
+}
+
+// An archive may hold a link leading out of its folder. libxslt reads
+// through it only to its end, which must lie in the folder; Saxon, whose
+// confinement compares paths as written, does not run at all while the
+// folder holds such a link, and the errors name it.
+TEST_F(XsltRuns, ALinkLeadingOutOfTheDocumentsFolderIsNoWayOut) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QFile secret(home.filePath("key.xml"));
+  ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+  secret.write("<s>SECRET-52</s>");
+  secret.close();
+  const std::string throughLink = programPath("linked/h/key.xml").toStdString();
+  const std::string reads1 = "<xsl:template match=\"tei:entry[1]\" priority=\"2\"><p><xsl:value-of select=\"document('" +
+                             throughLink + "')/s\"/></p></xsl:template>";
+  const std::string reads2 =
+      "<xsl:stylesheet version=\"2.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:template "
+      "match=\"/\"><html><xsl:value-of select=\"unparsed-text('" + throughLink +
+      "')\"/></html></xsl:template></xsl:stylesheet>";
+  for (const bool saxon : {false, true}) {
+    if (saxon && !haveJava()) continue;
+    SCOPED_TRACE(saxon ? "Saxon" : "libxslt");
+    const QString document = writeRunFiles("linked", saxon ? reads2 : XsltStylesheet(reads1));
+    QFile::remove(runPath("h"));
+    ASSERT_TRUE(QFile::link(home.path(), runPath("h")));
+    TfrEditor* editor = openFile(document);
+    ASSERT_TRUE(editor);
+    editor->rbSaxon->setChecked(saxon);
+    editor->DoCompleteTransform(editor->GetEditor(0));
+    const std::string errors = editor->smXSLErrors->Text();
+    EXPECT_EQ(editor->smHTML->Text().find("SECRET"), std::string::npos) << editor->smHTML->Text();
+    if (saxon)
+      EXPECT_NE(errors.find("holds the link\r\n   " + QDir(programPath("linked")).canonicalPath().toStdString() +
+                            "/h -> " + QDir(home.path()).canonicalPath().toStdString() + "\r\nwhich leads out"),
+                std::string::npos)
+          << errors;
+    else
+      EXPECT_NE(errors.find("outside the document's folder"), std::string::npos) << errors;
+    EXPECT_EQ(leftoverTempFiles(), QStringList());
+    editor->SetChangedStatus(false);
+    editor->close();
+    Form1->Timer1Timer();
+  }
 }
 
 }  // namespace

@@ -41,12 +41,12 @@ TEST(XsltText, SaxonGetsEachPathAsOneArgument) {
             quickCompiler + QStringList({"-Djava.security.manager", "-Djava.security.policy==/t/p.policy"}) + common);
 }
 
-// The policy lets the run read its files and folders and write in the
-// output folder; paths are quoted for Java, "${" cannot be.
+// The policy lets the run read its files and folders and write nothing;
+// paths are quoted for Java, "${" cannot be.
 TEST(XsltText, SaxonPolicyNamesWhatTheRunMayTouch) {
   std::string refusal;
   const std::string policy =
-      SaxonPolicy({{"/d/temp_1.xml"}, {"/d/my \"q\" \\dir/"}, "/out"}, refusal);
+      SaxonPolicy({{"/d/temp_1.xml"}, {"/d/my \"q\" \\dir/"}}, refusal);
   EXPECT_TRUE(refusal.empty());
   EXPECT_EQ(policy,
             "grant {\n"
@@ -54,10 +54,8 @@ TEST(XsltText, SaxonPolicyNamesWhatTheRunMayTouch) {
             "  permission java.io.FilePermission \"/d/temp_1.xml\", \"read\";\n"
             "  permission java.io.FilePermission \"/d/my \\\"q\\\" \\\\dir\", \"read\";\n"
             "  permission java.io.FilePermission \"/d/my \\\"q\\\" \\\\dir/-\", \"read\";\n"
-            "  permission java.io.FilePermission \"/out\", \"read\";\n"
-            "  permission java.io.FilePermission \"/out/-\", \"read,write,delete\";\n"
             "};\n");
-  EXPECT_TRUE(SaxonPolicy({{}, {"/d/${user.home}"}, "/out"}, refusal).empty());
+  EXPECT_TRUE(SaxonPolicy({{}, {"/d/${user.home}"}}, refusal).empty());
   EXPECT_NE(refusal.find("${"), std::string::npos);
 }
 
@@ -71,8 +69,7 @@ TEST(XsltText, SaxonErrorsLeaveOutJavasNoise) {
       "Fatal error during transformation\n";
   EXPECT_EQ(ReadableSaxonErrors(err),
             "Saxon was refused: access denied (\"java.io.FilePermission\" \"/etc/x\" \"read\"): the stylesheet the "
-            "document names may read only in the document's folder and the output folder, write only in the output "
-            "folder and reach no network.\r\n"
+            "document names may read only in the document's folder, writes no file and reaches no network.\r\n"
             "java.security.AccessControlException: access denied (\"java.io.FilePermission\" \"/etc/x\" \"read\")\r\n"
             "Fatal error during transformation\r\n");
   EXPECT_EQ(ReadableSaxonErrors("Static error at line 1\n"), "Static error at line 1\r\n");

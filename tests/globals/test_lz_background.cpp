@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -13,7 +14,8 @@
 namespace {
 
 // The work waits for a timer of the calling thread: it ends only when that
-// thread's event loop runs meanwhile (or after 5 s, which fails the test).
+// thread's event loop runs meanwhile (else at the guard against a hang,
+// which fails the test).
 TEST(RunBesideEventLoop, TheCallingThreadAnswersWhileTheWorkGoesOn) {
   std::atomic<bool> timerFired{false};
   QTimer::singleShot(10, [&] { timerFired = true; });
@@ -22,7 +24,7 @@ TEST(RunBesideEventLoop, TheCallingThreadAnswersWhileTheWorkGoesOn) {
   std::thread::id ranOn;
   gs::RunBesideEventLoop([&] {
     ranOn = std::this_thread::get_id();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(gs::test::KEventWaitMs);
     while (!timerFired && std::chrono::steady_clock::now() < limit)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     sawTimer = timerFired;
@@ -38,8 +40,8 @@ TEST(RunBesideEventLoop, QuickWorkAndItsExceptionsReachTheCaller) {
   EXPECT_THROW(gs::RunBesideEventLoop([] { throw std::runtime_error("disk full"); }), std::runtime_error);
 }
 
-// The work ends only when the caller has pumped three times meanwhile (or
-// after 5 s, which fails the test).
+// The work ends only when the caller has pumped three times meanwhile
+// (else at the guard against a hang, which fails the test).
 TEST(RunBesidePump, TheCallerPumpsWhileTheWorkGoesOnAndGetsItsResultOrException) {
   std::atomic<int> pumps{0};
   const std::thread::id caller = std::this_thread::get_id();
@@ -48,7 +50,7 @@ TEST(RunBesidePump, TheCallerPumpsWhileTheWorkGoesOnAndGetsItsResultOrException)
   gs::RunBesidePump(
       [&] {
         ranOn = std::this_thread::get_id();
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(gs::test::KEventWaitMs);
         while (pumps < 3 && std::chrono::steady_clock::now() < limit)
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         pumpsSeenByWork = pumps;
@@ -78,8 +80,8 @@ TEST(RunItemsBesidePump, ItemsAreTakenInOrderOnTheCallerWhileTheNextAreWorkedOn)
       [&](size_t i) {
         EXPECT_NE(std::this_thread::get_id(), caller);
         // Item 2 waits until item 1 was taken: the caller takes while the
-        // helper works (or 5 s pass, which fails the test).
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        // helper works (else the guard against a hang fails the test).
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(gs::test::KEventWaitMs);
         while (i == 2 && takenCount < 2 && std::chrono::steady_clock::now() < limit)
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (i == 2) overlapped = takenCount >= 2;
@@ -103,6 +105,23 @@ TEST(RunItemsBesidePump, ItemsAreTakenInOrderOnTheCallerWhileTheNextAreWorkedOn)
   EXPECT_EQ(taken.size(), 2u);
 }
 
+// Work quicker than its taker waits for it: however long the caller goes
+// without taking, the work is never more than KMaxItemsAhead items ahead.
+TEST(RunItemsBesidePump, WorkWaitsWhenItIsFarAheadOfTheTaker) {
+  constexpr size_t count = 4 * gs::KMaxItemsAhead;
+  std::atomic<size_t> taken{0};
+  size_t mostAhead = 0;
+  gs::RunItemsBesidePump(
+      count,
+      [&](size_t i) {
+        mostAhead = std::max(mostAhead, i - taken);
+        return true;
+      },
+      [&](size_t) { ++taken; }, [] {});
+  EXPECT_LE(mostAhead, gs::KMaxItemsAhead);
+  EXPECT_EQ(taken, count);
+}
+
 // Later jobs may end first; their texts still come back in the order the
 // jobs were added, and a job's exception where its text is taken.
 TEST(OrderedJobs, TextsComeBackInTheOrderTheJobsWereAddedWhileTheCallerGoesOn) {
@@ -117,12 +136,12 @@ TEST(OrderedJobs, TextsComeBackInTheOrderTheJobsWereAddedWhileTheCallerGoesOn) {
   const auto pump = [] {};
   {
     gs::OrderedJobs jobs(3, 8);
-    // The first job waits until the caller lets it end (or 5 s pass,
-    // which fails the test); the two after it end at once.
+    // The first job waits until the caller lets it end (else the guard
+    // against a hang fails the test); the two after it end at once.
     jobs.Add(
         [&] {
           EXPECT_NE(std::this_thread::get_id(), caller);
-          const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+          const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(gs::test::KEventWaitMs);
           while (!firstMayEnd && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
           ++ended;
@@ -131,7 +150,7 @@ TEST(OrderedJobs, TextsComeBackInTheOrderTheJobsWereAddedWhileTheCallerGoesOn) {
         take, pump);
     jobs.Add([&] { ++ended; return std::string("b"); }, take, pump);
     jobs.Add([&] { ++ended; return std::string("c"); }, take, pump);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(gs::test::KEventWaitMs);
     while (ended < 2 && std::chrono::steady_clock::now() < limit)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     jobs.TakeDone(take);

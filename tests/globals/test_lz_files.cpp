@@ -368,9 +368,11 @@ TEST_F(FilesTest, OutputChannelsAreDrainedTogether) {
   EXPECT_FALSE(GetStandardOut(path("no such program"), "x", out, err));
   EXPECT_EQ(out->Count() + err->Count(), 0);
 
-  ASSERT_TRUE(GetStandardOut("sh", QStringList{"-c", "echo partial; exec sleep 30"}, out, err, 300));
+  // The time-out leaves the echo time enough on a busy machine and stops
+  // the sleep.
+  ASSERT_TRUE(GetStandardOut("sh", QStringList{"-c", "echo partial; exec sleep 30"}, out, err, 5000));
   EXPECT_EQ(out->Text(), "partial\r\n");
-  EXPECT_EQ(err->Text(), "Stopped after the time-out of 300 ms.\r\n");
+  EXPECT_EQ(err->Text(), "Stopped after the time-out of 5000 ms.\r\n");
   DestroyStringList(out);
   DestroyStringList(err);
 }
@@ -390,4 +392,35 @@ TEST_F(FilesTest, RunComWaitsInItsFolderAndDiscardsOutput) {
   for (const QString& name : names) EXPECT_TRUE(QFile::exists(programPath("work dir/" + name))) << name.toStdString();
   EXPECT_FALSE(QFile::exists(programPath("work dir/quote.xml")));
   EXPECT_FALSE(RunCom("", QStringList{"x"}, path("work dir")));
+}
+
+TEST_F(FilesTest, AResolvedPathSaysWhereAWriteWouldLand) {
+  write("doc/a.xml", "");
+  write("away/b.xml", "");
+  ASSERT_TRUE(QFile::link(programPath("away"), programPath("doc/link")));
+  const std::string folder = gs::ResolvedPath(path("doc"));
+  const std::string away = gs::ResolvedPath(path("away"));
+  struct Case {
+    std::string path, resolved;
+    bool inside;
+  };
+  const std::vector<Case> cases = {
+      {path("doc/a.xml"), folder + "/a.xml", true},
+      {path("doc/new/deeper/out.html"), folder + "/new/deeper/out.html", true},
+      // ".." climbs out, also after folders that do not exist yet.
+      {path("doc/../a.html"), ExtractFileDirectory_(folder) + "/a.html", false},
+      {path("doc/new/../../a.html"), ExtractFileDirectory_(folder) + "/a.html", false},
+      // A link leads where it points, for a file there and one to be made.
+      {path("doc/link/b.xml"), away + "/b.xml", false},
+      {path("doc/link/new/c.html"), away + "/new/c.html", false},
+      // ".." after a link climbs from where the link points, not lexically.
+      {path("doc/link/../a.xml"), ExtractFileDirectory_(away) + "/a.xml", false},
+      {path("doc/link/../doc/a.xml"), folder + "/a.xml", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(gs::ResolvedPath(c.path), c.resolved) << c.path;
+    EXPECT_EQ(gs::LiesInside(gs::ResolvedPath(c.path), folder), c.inside) << c.path;
+  }
+  EXPECT_TRUE(gs::LiesInside(folder, folder));
+  EXPECT_FALSE(gs::LiesInside(folder + "-other/a.xml", folder));
 }

@@ -77,6 +77,30 @@ TEST_F(IdentifierTest, LettersOfEveryScriptStayOtherCharactersAreGatheredSilentl
   EXPECT_TRUE(dialogs.messages.isEmpty()) << "no message per character";
 }
 
+TEST_F(IdentifierTest, LettersTheTableCannotSpellStayThemselves) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"\xC3\xBE\xC3\xBA" "fa", "\xC3\xBE" "ufa"},                  // þúfa: þ stays, ú is spelt u
+      {"\xC3\x9E\xC3\xB3r", "\xC3\xBE" "or"},                       // Þór
+      {"\xC3\x98l \xC3\xB8l", "\xC3\xB8l_\xC3\xB8l"},                // Øl øl
+      {"\xC6\x90" "b", "\xC9\x9B" "b"},                              // Ɛ (Latin, not spelt) lower-cased
+      {"\xE1\xBB\xA0" "t", "\xE1\xBB\xA1" "t"},                      // Ỡ (Vietnamese)
+      {"\xC9\x99" "n", "en"},                                        // ə the table spells
+      {"\xD9\xA1\xD9\xA2 \xD8\xA8", "\xD9\xA1\xD9\xA2_\xD8\xA8"},   // Arabic-Indic digits and a letter
+      {"a\nb\tc", "a_b_c"},                                          // line breaks and tabs are blanks
+      {"a\xC2\xA9" "b", "a-b"},                                      // a symbol stays folded
+  };
+  for (const Case& c : cases) {
+    QString dropped;
+    const QString id = CreateIDString_(u8(c.in), 0, true, false, &dropped);
+    EXPECT_EQ(id, u8(c.out)) << c.in;
+    EXPECT_TRUE(dropped.isEmpty()) << c.in << ": " << dropped.toStdString();
+    EXPECT_EQ(ValidNCName("x" + id), "x" + id) << "a valid name: " << c.in;
+  }
+}
+
 TEST(Identifiers, ValidNCName) {
   struct Case {
     const char* in;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "gs_test.h"
 #include "lz_strings.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(SetTextWhilePainting, LabelIsPaintedAfterThePaintNotInsideIt) {
   column->addWidget(label);
   column->addWidget(painter);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, gs::test::KEventWaitMs));
   QApplication::processEvents();
 
   // Outside painting a label is painted at once.

@@ -1,5 +1,3 @@
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -9,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "gs_test.h"
+#include "lz_files.h"
 #include "lz_synedit.h"
 #include "lz_synedit_keys.h"
 #include "lz_synedit_xml.h"
@@ -177,32 +176,58 @@ TEST(PaneSelect, AttributeValueOrElementAtTheCaret) {
 }
 
 // What an interrupted save of a file left beside it goes with its next
-// save; leftovers of other files (until they are saved), other names and
-// writes of this run stay.
+// save or its open; leftovers of other files (until they are saved or
+// opened), other names, writes of this run and a user's file that only
+// looks like a leftover (no program's mark) stay.
 TEST_F(PaneCommands, ASaveRemovesTheLeftoversOfEarlierInterruptedSavesOfItsFile) {
   const QString file = writeProgramFile("docs/dict.xml", "<a/>");
   const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-  const auto leftover = [&](const QString& name, const QDateTime& changed) {
-    const QString path = writeProgramFile("docs/" + name, "half a save");
+  const auto dated = [](const QString& path, const QDateTime& changed) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadWrite));
     EXPECT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
     return path;
   };
-  const QString own = leftover("dict.xml.gs-Ab3xZ9", hourAgo);
-  const QString recent = leftover("dict.xml.gs-Qw8rT2", QDateTime::currentDateTime().addSecs(3600));
-  const QString otherFile = leftover("other.xml.gs-Ab3xZ9", hourAgo);
-  const QString otherName = leftover("dict.xml.gs-Ab3xZ9x", hourAgo);
+  // A save cut off before its end, as the program leaves it: the
+  // temporary of a staged write (made in a folder of its own) kept under
+  // Name when the write goes.
+  int cut = 0;
+  const auto cutOffSave = [&](const QString& name, const QDateTime& changed) {
+    const QString staging = programPath("staging/" + QString::number(++cut));
+    EXPECT_TRUE(QDir().mkpath(staging));
+    {
+      gs::StagedFileWrite write;
+      EXPECT_TRUE(write.Stage(staging + "/x.xml", "half a save"));
+      const QStringList temporaries = QDir(staging).entryList({"x.xml.gs-*"}, QDir::Files);
+      EXPECT_EQ(temporaries.size(), 1);
+      EXPECT_EQ(::link(QFile::encodeName(staging + "/" + temporaries.value(0)).constData(),
+                       QFile::encodeName(programPath("docs/" + name)).constData()),
+                0);
+    }
+    return dated(programPath("docs/" + name), changed);
+  };
+  const auto usersFile = [&](const QString& name) { return dated(writeProgramFile("docs/" + name, "mine"), hourAgo); };
+  const QString own = cutOffSave("dict.xml.gs-Ab3xZ9", hourAgo);
+  const QString recent = cutOffSave("dict.xml.gs-Qw8rT2", QDateTime::currentDateTime().addSecs(3600));
+  const QString otherFile = cutOffSave("other.xml.gs-Ab3xZ9", hourAgo);
+  const QString opened = cutOffSave("third.xml.gs-Ab3xZ9", hourAgo);
+  const QString otherName = usersFile("dict.xml.gs-Ab3xZ9x");
+  const QString lookalike = usersFile("dict.xml.gs-backup");
   ASSERT_TRUE(SaveDocumentFile("<a>نو</a>", gs::DocumentFormat(), true, file.toStdString(), std::nullopt));
   EXPECT_EQ(gs::test::ReadFile(file), QString::fromUtf8("<a>نو</a>").toUtf8());
   EXPECT_FALSE(QFile::exists(own));
-  for (const QString& kept : {recent, otherFile, otherName}) EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+  for (const QString& kept : {recent, otherFile, otherName, lookalike, opened})
+    EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+  EXPECT_EQ(gs::test::ReadFile(lookalike), "mine");
 
-  // The next save in the same folder, of the other file, takes its own.
+  // The next save in the same folder, of the other file, takes its own;
+  // opening the third file takes its own.
   const QString other = writeProgramFile("docs/other.xml", "<a/>");
   ASSERT_TRUE(SaveDocumentFile("<b/>", gs::DocumentFormat(), true, other.toStdString(), std::nullopt));
   EXPECT_FALSE(QFile::exists(otherFile));
-  for (const QString& kept : {recent, otherName}) EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+  gs::RemoveLeftoverTemporaries(programPath("docs/third.xml").toStdString());
+  EXPECT_FALSE(QFile::exists(opened));
+  for (const QString& kept : {recent, otherName, lookalike}) EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
 }
 
 // The backup of a saved file holds its old bytes and stays so whatever is
@@ -237,17 +262,9 @@ TEST_F(PaneCommands, NoBackupComesOfASaveThatCannotHappen) {
   const std::string big = "<a>" + std::string(256 << 10, 'x') + "</a>";
   // A full disk, as the system reports it to a write past the file size
   // limit (which also binds the superuser).
-  {
-    struct rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = before;
-    small.rlim_cur = 64 << 10;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  gs::test::WithFileSizeLimit(64 << 10, [&] {
     EXPECT_THROW(SaveDocumentFile(big, gs::DocumentFormat(), true, file.toStdString(), std::string()), gs::Error);
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, oldHandler);
-  }
+  });
   EXPECT_FALSE(QDir(programPath("docs/backup")).exists()) << "a backup of a save that failed";
   EXPECT_EQ(gs::test::ReadFile(file), "<a>old</a>");
   EXPECT_EQ(QDir(programPath("docs")).entryList(QDir::Files), QStringList{"dict.xml"});

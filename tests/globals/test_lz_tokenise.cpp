@@ -203,3 +203,42 @@ TEST(Tokenise, WholeDocumentRunsKeepTheLayoutAroundWhatTheyChange) {
   }
   DestroyStringList(seps);
 }
+
+// A paragraph holding a comment, a processing instruction or a reference to
+// an entity the document declares is chunked and tokenised like any other,
+// with these kept in place; what still cannot be processed is reported with
+// its line and the parser's reason.
+TEST(Tokenise, WholeDocumentRunsProcessEveryParagraphOrNameIt) {
+  const std::string head = "<!DOCTYPE TEI [\n<!ENTITY ku \"Kurdî\">\n]>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\n"
+                           "<text>\n<body>\n";
+  const std::string persian = "\u0645\u06CC\u200C\u062E\u0648\u06CE\u0646\u0645";
+  const std::string doc = head +
+                          "<p>Roma est magna! <!-- why? note! --> Sic.</p>\n"
+                          "<p>Lego libros? <?page n=\"2\"?> Ita.</p>\n"
+                          "<p>&ku; " + persian + ". Bash.</p>\n"
+                          "<p>No <hi>end. here</hi> x.</p>\n"
+                          "</body>\n</text>\n</TEI>\n";
+  TStringList* seps = Separators({".", "?", "!"});
+  std::string msg;
+  WholeDocumentReport report;
+  const std::string chunked = ChunkSentences(doc, "//tei:p", "s", msg, seps, nullptr, &report);
+  DestroyStringList(seps);
+  EXPECT_NE(chunked.find("<p><s>Roma est magna!</s><s><!-- why? note! --> Sic.</s></p>"), std::string::npos) << chunked;
+  EXPECT_NE(chunked.find("<p><s>Lego libros?</s><s><?page n=\"2\"?> Ita.</s></p>"), std::string::npos) << chunked;
+  EXPECT_NE(chunked.find("<p><s>&ku; " + persian + ".</s><s>Bash.</s></p>"), std::string::npos) << chunked;
+  EXPECT_EQ(report.selected, 4);
+  EXPECT_EQ(report.elementName, "p");
+  ASSERT_EQ(report.left.size(), 1u);
+  EXPECT_EQ(report.left[0].line, 10);
+  EXPECT_FALSE(report.left[0].reason.empty());
+
+  const std::string tokenised =
+      TokeniseSentences(doc, "//tei:p", "w", "seg", "pc", " .!?", false, false, nullptr, &report);
+  EXPECT_EQ(report.selected, 4);
+  EXPECT_TRUE(report.left.empty()) << report.left[0].reason;
+  EXPECT_NE(tokenised.find(W + "Roma</w>"), std::string::npos) << tokenised;
+  EXPECT_NE(tokenised.find("\n<!-- why? note! -->\n"), std::string::npos) << tokenised;
+  EXPECT_NE(tokenised.find("\n<?page n=\"2\"?>\n"), std::string::npos) << tokenised;
+  EXPECT_NE(tokenised.find(W + "&ku;</w>"), std::string::npos) << tokenised;
+  EXPECT_NE(tokenised.find(W + persian + "</w>"), std::string::npos) << tokenised;
+}

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <vector>
 
 #include "gs_test.h"
 #include "lz_xml.h"
@@ -107,6 +108,38 @@ TEST(Xslt, ErrorsReachTheCaller) {
     EXPECT_NE(std::string(e.what()).find("stop here"), std::string::npos) << e.what();
   }
   EXPECT_THROW(X_Transform_Doc(Fixture("missing.xml"), Fixture("heads.xsl")), gs::Error);
+}
+
+// Transformations on several threads at once (an outline left to run out
+// after Stop beside the next one) each get their own messages, and none is
+// left writing into another's finished run.
+TEST(Xslt, ConcurrentRunsEachGetTheirOwnMessages) {
+  const auto failing = [](int thread, int run) {
+    const std::string name = std::to_string(thread) + "x" + std::to_string(run);
+    return Stylesheet("<xsl:template match=\"/\"><xsl:unknown" + name + "/><xsl:call-template name=\"missing" + name +
+                      "\"/></xsl:template>");
+  };
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int run = 0; run < 300; ++run) {
+        try {
+          X_Transform_Text("<a/>", failing(t, run));
+          ++wrong[t];
+        } catch (const gs::Error& e) {
+          const std::string own = "missing" + std::to_string(t) + "x" + std::to_string(run);
+          const std::string message = e.what();
+          if (message.find(own) == std::string::npos || message.find("missing", message.find(own) + own.size()) !=
+                                                            std::string::npos)
+            ++wrong[t];
+        }
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
+  // A failure on this thread afterwards is still reported here.
+  EXPECT_THROW(X_Transform_Text("<a/>", failing(9, 9)), gs::Error);
 }
 
 // Stylesheets may read local files with document() (the text form allows
@@ -366,7 +399,7 @@ TEST(ValidTei, RealDictionariesAgainstTeiAll) {
     const QString path = data + "/tei/" + name;
     QProcess lint;
     lint.start(xmllint, {"--noout", "--schema", xsdPath, path});
-    ASSERT_TRUE(lint.waitForFinished(60000));
+    ASSERT_TRUE(lint.waitForFinished(gs::test::KEventWaitMs));
     const QString report = QString::fromUtf8(lint.readAllStandardError());
     const QRegularExpressionMatch first =
         QRegularExpression(QRegularExpression::escape(path) + ":(\\d+): .*Schemas validity error : (.*)")
@@ -378,6 +411,47 @@ TEST(ValidTei, RealDictionariesAgainstTeiAll) {
         first.captured(2).remove("{http://www.tei-c.org/ns/1.0}").toStdString();
     EXPECT_EQ(result.substr(0, expectedReason.size()), expectedReason) << name;
   }
+}
+
+// A document is TEI by its root element's namespace, or by the names TEI
+// and teiCorpus when it has none; the start of a large file is enough.
+TEST(ValidTei, RootIsTeiByTheRootElement) {
+  const struct {
+    const char* start;
+    bool tei;
+  } cases[] = {
+      {"<?xml version=\"1.0\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader>", true},
+      {"<!-- vim -->\n<?xml-stylesheet href=\"a.css\"?>\n<!DOCTYPE TEI SYSTEM \"freedict-P5.dtd\">\n<TEI>\n<text", true},
+      {"<teiCorpus><TEI>", true},
+      {"<tei:entry xmlns:tei=\"http://www.tei-c.org/ns/1.0\"><tei:form>", true},
+      {"<TEI xmlns=\"http://www.w3.org/1999/xhtml\">", false},
+      {"<html><body><TEI/>", false},
+      {"<!-- <TEI> -->\n<dictionary>", false},
+      {"", false},
+      {"not xml", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gs::RootIsTei(c.start), c.tei) << c.start;
+}
+
+// A compiled schema file that is given back is compiled again when next
+// needed, with the same results.
+TEST(ValidTei, AReleasedSchemaIsCompiledAgainWhenNeeded) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"mini_tei.xsd", "mini_xml.xsd"})
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Fixture(name)), dir.filePath(name)));
+  const std::string path = dir.filePath("mini_tei.xsd").toStdString();
+  const gs::XmlDocument schema = X_CreateDoc_FN(path);
+  const std::string entry = "<entry xmlns=\"http://www.tei-c.org/ns/1.0\"><form><orth>a</orth></form></entry>";
+  int32_t line = 0, pos = 0;
+  gs::StartCompilingSchemaFile(path);
+  EXPECT_TRUE(gs::SchemaFileCompiledOrUnderWay(path));
+  EXPECT_EQ(X_ValidTei(entry, schema, line, pos), "Valid");
+  EXPECT_TRUE(gs::SchemaFileCompiled(path));
+  gs::ReleaseCompiledSchemaFiles();
+  EXPECT_FALSE(gs::SchemaFileCompiledOrUnderWay(path));
+  EXPECT_EQ(X_ValidTei(entry, schema, line, pos), "Valid");
+  EXPECT_TRUE(gs::SchemaFileCompiled(path));
 }
 
 TEST(IndentXml, IndentsByNesting) {

@@ -101,17 +101,17 @@ TEST_F(MacroTest, LexcEscapesWhatLexcReadsAsSyntaxAndFomaLooksTheFormsUp) {
   QProcess foma;
   foma.start("foma", {"-e", QString::fromStdString("read lexc " + lexc), "-e",
                       QString::fromStdString("save stack " + fst), "-e", "exit"});
-  ASSERT_TRUE(foma.waitForFinished(30000));
+  ASSERT_TRUE(foma.waitForFinished(gs::test::KEventWaitMs));
   const QString compiled = foma.readAll();
   EXPECT_FALSE(compiled.contains("error", Qt::CaseInsensitive)) << compiled.toStdString();
   ASSERT_TRUE(QFile::exists(QString::fromStdString(fst))) << compiled.toStdString();
 
   QProcess flookup;
   flookup.start("flookup", {QString::fromStdString(fst)});
-  ASSERT_TRUE(flookup.waitForStarted(30000));
+  ASSERT_TRUE(flookup.waitForStarted(gs::test::KEventWaitMs));
   flookup.write("ka khulu\nx!y:z;<w>\"%0\nThekwin\nka\n");
   flookup.closeWriteChannel();
-  ASSERT_TRUE(flookup.waitForFinished(30000));
+  ASSERT_TRUE(flookup.waitForFinished(gs::test::KEventWaitMs));
   EXPECT_EQ(QString::fromUtf8(flookup.readAllStandardOutput()).toStdString(),
             "ka khulu\tka khulu(adv;ka khulu;a_01)\n\n"
             "x!y:z;<w>\"%0\tx!y:z;<w>\"%0(adv;x!y:z;<w>\"%0;a2)\n\n"
@@ -210,7 +210,7 @@ TEST_F(VerticalFiles, LookupPipelineWithFoma) {
   QProcess foma;
   foma.start("foma", {"-e", QString::fromStdString("read lexc " + lexc), "-e",
                       QString::fromStdString("save stack " + fst), "-e", "exit"});
-  ASSERT_TRUE(foma.waitForFinished(30000));
+  ASSERT_TRUE(foma.waitForFinished(gs::test::KEventWaitMs));
   ASSERT_TRUE(QFile::exists(QString::fromStdString(fst))) << foma.readAll().toStdString();
 
   vertical("t1.txt", "<doc>\n<s>\ndla\tV\n.\tPUNCT\nbona\tV\n</s>\n</doc>\n");
@@ -218,7 +218,7 @@ TEST_F(VerticalFiles, LookupPipelineWithFoma) {
   run("noske2fsm({fileList}, /noske/, /fsmIn/, /fsmOut/, flookup, " + fst + ");");
   QProcess sh;
   sh.start("sh", {QString::fromStdString(path("corpus/fsmIn/lookup.sh"))});
-  ASSERT_TRUE(sh.waitForFinished(30000));
+  ASSERT_TRUE(sh.waitForFinished(gs::test::KEventWaitMs));
   run("fsm2noske({fileList}, /noske/, /fsmOut/, /merged/, );");
   EXPECT_EQ(read("corpus/merged/t1.txt"),
             "<doc>\n<s>\ndla\tV\tdl(vs;ukudla;v_dla_01)-a\n.\tPUNCT\t+?\nbona\tV\tbon(vs;ukubona;v_bona)-a\n</s>\n</doc>\n");

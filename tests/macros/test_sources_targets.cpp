@@ -6,6 +6,7 @@
 #include "fake_host.h"
 #include "lz_globals.h"
 #include "macro_io.h"
+#include "macro_registers.h"
 
 using gs::MacroSourceKind;
 using gs::test::MacroTest;
@@ -53,6 +54,41 @@ TEST(MacroNames, OptionListsKeysAndPaths) {
   EXPECT_EQ(gs::NormaliseKeys(" b, a ,,B,c "), "a,b,c");
   EXPECT_EQ(gs::NormaliseKeys(""), "");
   EXPECT_EQ(gs::ScriptPath("c:\\\\a\\b//c.xml"), "c:/a/b/c.xml");
+}
+
+// A text added to a register goes in below an empty line with every line
+// end written CR LF, whatever ends its lines.
+TEST(MacroRegisters, AdditionsWriteEveryKindOfLineEndCrLf) {
+  const struct {
+    const char* added;
+    const char* crlf;  // WithCrLfLineEnds
+    const char* lines;
+  } cases[] = {
+      {"a\nb", "a\r\nb", "first\r\n\r\na\r\nb\r\n"},
+      {"a\r\nb\r\n", "a\r\nb\r\n", "first\r\n\r\na\r\nb\r\n"},
+      {"a\rb\r", "a\r\nb\r\n", "first\r\n\r\na\r\nb\r\n"},
+      {"x\r\n\ry\n\r", "x\r\n\r\ny\r\n\r\n", "first\r\n\r\nx\r\n\r\ny\r\n\r\n"},
+      {"\r\r\n\n", "\r\n\r\n\r\n", "first\r\n\r\n\r\n\r\n\r\n"},
+      {"a", "a", "first\r\n\r\na\r\n"},
+      {"", "", "first\r\n\r\n\r\n"},
+      {"\n", "\r\n", "first\r\n\r\n\r\n"},
+      {"كتاب\nبند", "كتاب\r\nبند", "first\r\n\r\nكتاب\r\nبند\r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(gs::WithCrLfLineEnds(c.added), c.crlf) << c.added;
+    std::string lines = "first\r\n";
+    gs::AddToRegisterLines(lines, c.added);
+    EXPECT_EQ(lines, c.lines) << c.added;
+  }
+  // Many additions: each below the one before, nothing of the earlier ones changed.
+  std::string lines, expected;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string line = "<orth>" + std::to_string(i) + "</orth>";
+    gs::AddToRegisterLines(lines, line + "\n");
+    expected += "\r\n" + line + "\r\n";
+  }
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(gs::RegisterLineCount(lines), 10000);
 }
 
 TEST_F(MacroTest, PathPlaceholders) {

@@ -372,6 +372,7 @@ TEST_F(MacroWindowHeldBack, AWriteFromOutsideKeepsTheRunsAdditionsBelowIt) {
                        0);
   EXPECT_TRUE(written);
   EXPECT_EQ(frPreview->smPreview2->Text(), "outside\r\n\r\n<a>1</a>\r\n\r\n<a>1</a>\r\n\r\n<a>1</a>");
+  EXPECT_EQ(frPreview->sb2->Panel(0)->text(), "7");
 }
 
 // The browser window serves the macros: "{browser}" reads its page source,
@@ -380,7 +381,7 @@ TEST_F(MacroWindow, BrowserPageSourceAndHtmlPane) {
   frBrowser = new TfrBrowser();
   QSignalSpy loads(frBrowser->Chromium7, &QWebEngineView::loadFinished);
   frBrowser->HTML2Browser("<html><body><p>كتاب &amp; book</p></body></html>", false);
-  while (loads.isEmpty() || !loads.last().at(0).toBool()) ASSERT_TRUE(loads.wait(20000));
+  while (loads.isEmpty() || !loads.last().at(0).toBool()) ASSERT_TRUE(loads.wait(gs::test::KEventWaitMs));
   frMacros->ExecMacros("loadDocument({browser}, {txt1});", 0);
   EXPECT_NE(frPreview->smPreview1->Text().find("<p>كتاب &amp; book</p>"), std::string::npos)
       << frPreview->smPreview1->Text();
@@ -397,7 +398,7 @@ TEST_F(MacroWindow, NavigBrowserLoadsAProgramFileIntoTheBrowserWindow) {
   const QString page = writeProgramFile("docu/html/index.html", "<html><body><p>راهنما</p></body></html>");
   QSignalSpy loads(frBrowser->Chromium7, &QWebEngineView::loadFinished);
   frMacros->ExecMacros("navigBrowser({appPath}docu\\html\\index.html, );", 0);
-  while (loads.isEmpty() || !loads.last().at(0).toBool()) ASSERT_TRUE(loads.wait(20000));
+  while (loads.isEmpty() || !loads.last().at(0).toBool()) ASSERT_TRUE(loads.wait(gs::test::KEventWaitMs));
   EXPECT_TRUE(frBrowser->isVisible());
   EXPECT_EQ(gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()).toLocalFile(), page);
   EXPECT_TRUE(frMacros->isVisible());

@@ -15,6 +15,7 @@
 
 #include "gs_test.h"
 #include "lz_browser.h"
+#include "page_answers.h"
 #include "unitbrowser.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -46,7 +47,7 @@ class BrowserTest : public gs::test::ProgramFolderTest {
 
   // Waits until a load of view ends well (a load cut short by the next
   // one does not count); false after ms without one.
-  static bool loaded(QWebEngineView* view, int ms = 20000) {
+  static bool loaded(QWebEngineView* view, int ms = gs::test::KEventWaitMs) {
     QSignalSpy spy(view, &QWebEngineView::loadFinished);
     QElapsedTimer clock;
     clock.start();
@@ -58,17 +59,7 @@ class BrowserTest : public gs::test::ProgramFolderTest {
   }
   // The value of a script run in the view's page.
   static QVariant js(QWebEngineView* view, const QString& script) {
-    QVariant result;
-    bool done = false;
-    QEventLoop loop;
-    view->page()->runJavaScript(script, [&](const QVariant& value) {
-      result = value;
-      done = true;
-      loop.quit();
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    if (!done) loop.exec();
-    return result;
+    return gs::test::PageScriptValue(view->page(), script);
   }
   QString fileUrl(const QString& relative) const { return QUrl::fromLocalFile(programPath(relative)).toString(); }
 };

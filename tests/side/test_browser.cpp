@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -137,7 +138,8 @@ TEST_F(Browser, LocalAndGeneratedPagesReadNoOtherFileAndReachNoNetwork) {
               "try { x.open('GET', 'file:///etc/hostname', false); x.send(); probe.xhr = 'read ' + x.responseText; }"
               "catch (e) { probe.xhr = 'refused'; }"
               "fetch('%1/leak?fetch').then(r => probe.net = 'reached').catch(e => probe.net = 'refused');"
-              "setTimeout(() => { location.href = '%1/leak?nav=' + encodeURIComponent(document.body.innerText); }, 100);"
+              "setTimeout(() => { probe.nav = 'tried';"
+              "  location.href = '%1/leak?nav=' + encodeURIComponent(document.body.innerText); }, 100);"
               "</script></body></html>")
           .arg(base)
           .toUtf8());
@@ -145,18 +147,23 @@ TEST_F(Browser, LocalAndGeneratedPagesReadNoOtherFileAndReachNoNetwork) {
   pressEnter(frBrowser->edURL);
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
   QWebEngineView* view = frBrowser->Chromium7;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return js(view, "probe.fetch && probe.net ? 1 : 0").toInt() == 1; }, 5000));
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return js(view, "probe.fetch && probe.net ? 1 : 0").toInt() == 1; }));
   EXPECT_EQ(js(view, "probe.fetch").toString(), "refused");
   EXPECT_EQ(js(view, "probe.xhr").toString(), "refused");
   EXPECT_EQ(js(view, "probe.net").toString(), "refused");
   EXPECT_EQ(js(view, "getComputedStyle(document.body).color").toString(), "rgb(1, 2, 3)");
   EXPECT_TRUE(js(view, "window.scriptLoaded === true").toBool());
-  QTest::qWait(500);
-  EXPECT_EQ(gs::BrowserPage::ShownUrl(view->url()), QUrl::fromLocalFile(page)) << "the page stayed";
+  // The page's own navigation is refused: a move to a fragment made after
+  // it is the one the page shows.
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return js(view, "probe.nav").toString() == "tried"; }));
+  js(view, "location.hash = 'after'");
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return view->url().fragment() == "after"; })) << view->url().toString().toStdString();
+  EXPECT_EQ(gs::BrowserPage::ShownUrl(view->url().adjusted(QUrl::RemoveFragment)), QUrl::fromLocalFile(page))
+      << "the page stayed";
 
   frBrowser->HTML2Browser("<html><body><img src='" + base + "/leak?generated'></body></html>", false);
+  // An image is asked for before the page's load ends.
   ASSERT_TRUE(loaded(view));
-  QTest::qWait(300);
   EXPECT_TRUE(server.Requests().empty()) << server.Requests().front().target;
 
   // A link the user clicks leaves for the web.
@@ -165,15 +172,89 @@ TEST_F(Browser, LocalAndGeneratedPagesReadNoOtherFileAndReachNoNetwork) {
                               "/leak?clicked' style='display:block;height:300px'>Lyon</a></body></html>",
                           false);
   ASSERT_TRUE(loaded(view));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->focusProxy() != nullptr; }, 5000));
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return view->focusProxy() != nullptr; }));
   QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Requests().empty(); }, 5000));
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return !server.Requests().empty(); }));
   EXPECT_EQ(server.Requests().front().target, "/leak?clicked");
 
   frBrowser->edURL->setText(base + "/leak?typed");
   pressEnter(frBrowser->edURL);
   ASSERT_TRUE(loaded(view));
   EXPECT_EQ(server.Requests().back().target, "/leak?typed");
+}
+
+// A page's script that acts on the user's click (a location set on the
+// mouse press) and a form the click submits do not leave for the web with
+// what the page holds; the refusal says why. Only a link the user clicked
+// does (above).
+TEST_F(Browser, AScriptSetLocationOrAFormAfterTheUsersClickStays) {
+  gs::test::DictTestServer server;
+  server.SetPage("/leak", "<html><title>reached</title></html>", "text/html");
+  const QString base = QString::fromStdString(server.BaseUrl());
+  frBrowser->show();
+  QWebEngineView* view = frBrowser->Chromium7;
+  const QString pages[] = {
+      "<html><body style='margin:0;height:400px'><p>رمز secret</p><script>"
+      "document.addEventListener('mousedown', () => { location.href = '" +
+          base + "/leak?d=' + encodeURIComponent(document.body.innerText); });</script></body></html>",
+      "<html><body style='margin:0'><form action='" + base +
+          "/leak' method='get'><input type='hidden' name='d' value='secret'>"
+          "<button style='display:block;width:300px;height:300px'>Send</button></form></body></html>",
+  };
+  for (const QString& html : pages) {
+    frBrowser->HTML2Browser(html, false);
+    ASSERT_TRUE(loaded(view));
+    QSignalSpy refused(static_cast<gs::BrowserPage*>(view->page()), &gs::BrowserPage::NavigationRefused);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->focusProxy() != nullptr; }, 5000));
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 10000)) << html.toStdString();
+    EXPECT_TRUE(refused.first().at(0).toString().startsWith("A page's own navigation to " + base + "/leak was refused"))
+        << refused.first().at(0).toString().toStdString();
+    EXPECT_TRUE(server.Requests().empty()) << server.Requests().front().target;
+  }
+}
+
+// Each page reads through a key of its own that cannot be guessed: what
+// another page's script asks of that key is refused, also when it knows
+// the address.
+TEST_F(Browser, APageReadsNoOtherPagesFolder) {
+  const QString first = writeProgramFile("docs/one/page.html", "<html><body><p>یک</p></body></html>");
+  writeProgramFile("docs/one/secret.txt", "SECRET-52");
+  const QString second = writeProgramFile("docs/two/page.html", "<html><body><p>دو</p></body></html>");
+  frBrowser->LoadAddress(first);
+  ASSERT_TRUE(loaded(frBrowser->Chromium7));
+  QUrl secret = frBrowser->Chromium7->url();
+  secret.setPath(QFileInfo(secret.path()).path() + "/secret.txt");
+  const QString fetchSecret = "window.probe = {}; fetch('" + secret.toString() +
+                              "').then(r => r.text()).then(t => probe.fetch = 'read ' + t)"
+                              ".catch(e => probe.fetch = 'refused');"
+                              "var x = new XMLHttpRequest();"
+                              "try { x.open('GET', '" + secret.toString() + "', false); x.send(); "
+                              "probe.xhr = x.status == 200 ? 'read ' + x.responseText : 'refused'; }"
+                              "catch (e) { probe.xhr = 'refused'; }";
+  // The page reads the files of its own folder (the engine lets a
+  // script fetch no address of the program's own scheme, but XHR goes).
+  js(frBrowser->Chromium7, fetchSecret);
+  EXPECT_EQ(js(frBrowser->Chromium7, "probe.xhr").toString(), "read SECRET-52");
+
+  QWebEngineView other;
+  auto* page = new gs::BrowserPage(&other);
+  other.setPage(page);
+  page->LoadAddress(QUrl::fromLocalFile(second));
+  ASSERT_TRUE(loaded(&other));
+  const QRegularExpression key("^[0-9a-f]{32}$");
+  EXPECT_TRUE(key.match(frBrowser->Chromium7->url().host()).hasMatch()) << frBrowser->Chromium7->url().toString().toStdString();
+  EXPECT_TRUE(key.match(other.url().host()).hasMatch()) << other.url().toString().toStdString();
+  EXPECT_NE(other.url().host(), frBrowser->Chromium7->url().host());
+  js(&other, fetchSecret);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return js(&other, "probe.fetch ? 1 : 0").toInt() == 1; }, 5000));
+  EXPECT_EQ(js(&other, "probe.fetch").toString(), "refused");
+  EXPECT_EQ(js(&other, "probe.xhr").toString(), "refused");
+  // Nor does the program show it in the other page.
+  QSignalSpy refused(page, &gs::BrowserPage::NavigationRefused);
+  page->load(secret);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 5000));
+  EXPECT_EQ(gs::BrowserPage::ShownUrl(other.url()), QUrl::fromLocalFile(second));
 }
 
 TEST_F(Browser, UrlBarLoadsAddressesAndRunsScripts) {
@@ -185,18 +266,19 @@ TEST_F(Browser, UrlBarLoadsAddressesAndRunsScripts) {
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
   EXPECT_EQ(frBrowser->PageControl1->currentWidget(), frBrowser->tsChrome);
   EXPECT_EQ(frBrowser->edURL->text(), QUrl::fromLocalFile(page).toString()) << "set by the navigation";
-  EXPECT_TRUE(QTest::qWaitFor([this] { return title() == "Seite ö"; }, 5000)) << title().toStdString();
+  EXPECT_TRUE(gs::test::WaitUntil([this] { return title() == "Seite ö"; })) << title().toStdString();
 
   frBrowser->edURL->setText("JavaScript:document.title='t'");
   pressEnter(frBrowser->edURL);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return title() == "t"; }, 5000));
+  EXPECT_TRUE(gs::test::WaitUntil([this] { return title() == "t"; }));
 
   // A failing script and an address that leads nowhere leave a message for nobody.
   frBrowser->edURL->setText("javascript:no_such_function(");
   pressEnter(frBrowser->edURL);
+  QSignalSpy ended(frBrowser->Chromium7, &QWebEngineView::loadFinished);
   frBrowser->edURL->setText("http://127.0.0.1:1/ä b");
   pressEnter(frBrowser->edURL);
-  loaded(frBrowser->Chromium7);
+  EXPECT_TRUE(!ended.isEmpty() || ended.wait(gs::test::KEventWaitMs)) << "the failed load ends";
   QTest::keyClick(frBrowser->edURL, Qt::Key_F2);
   EXPECT_TRUE(frBrowser->edURL->text().startsWith("https://"));
   EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -207,8 +289,11 @@ TEST_F(Browser, GotoIdLinksStayOnThePage) {
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
   const QUrl before = frBrowser->Chromium7->url();
   js(frBrowser->Chromium7, "document.getElementById('a').click()");
-  QTest::qWait(300);
-  EXPECT_EQ(frBrowser->Chromium7->url(), before);
+  // The move to a fragment asked for after it is the one the page shows.
+  js(frBrowser->Chromium7, "document.getElementById('b').click()");
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return frBrowser->Chromium7->url().fragment() == "here"; }))
+      << frBrowser->Chromium7->url().toString().toStdString();
+  EXPECT_EQ(frBrowser->Chromium7->url().adjusted(QUrl::RemoveFragment), before);
   EXPECT_EQ(js(frBrowser->Chromium7, "document.getElementById('a').textContent").toString(), "e12");
 }
 
@@ -283,7 +368,7 @@ TEST_F(Browser, SourceRequestsWaitEachForTheirOwnAnswer) {
   // A source request made while another one waits gets its own answer.
   QTimer::singleShot(0, [&] { inner = gs::GetSource(frBrowser->Chromium7); });
   const QString outer = gs::GetSource(frBrowser->Chromium7);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !inner.isEmpty(); }, 5000));
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return !inner.isEmpty(); }));
   EXPECT_TRUE(outer.contains("outer"));
   EXPECT_TRUE(inner.contains("outer"));
   EXPECT_EQ(gs::GetSource(nullptr), "");

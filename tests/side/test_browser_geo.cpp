@@ -293,6 +293,8 @@ TEST_F(GeoNames, FailuresAreNamedAndChangeNothing) {
   server.ScriptNext({200, "", 3000, std::string(kNearby)});
   QTest::keyClick(browser->edAPI, Qt::Key_Return);
   EXPECT_EQ(dialogs.lastMessage(), "GeoNames gave no answer within 0 s");
+  // The answers below come in time however busy the machine is.
+  browser->GeonamesTimeoutMs = gs::test::KEventWaitMs;
 
   server.ScriptNext({200, "", 0, std::string("")});
   QTest::keyClick(browser->edAPI, Qt::Key_Return);
@@ -339,10 +341,8 @@ TEST_F(GeoNames, OversizedAndEndlessAnswersStopReceiving) {
   server.ScriptNext({200, "", 0, std::string(16, 'x'), 1LL << 40});
   QTest::keyClick(browser->edAPI, Qt::Key_Return);
   EXPECT_EQ(dialogs.lastMessage(), "GeoNames gave no answer within 0 s");
-  QTest::qWait(1500);
-  const long long afterCancel = server.StreamedBytes();
-  QTest::qWait(1000);
-  EXPECT_EQ(server.StreamedBytes(), afterCancel) << "the request went on receiving";
+  // The server finds its endless answer no longer taken.
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return server.StreamsUnderWay() == 0; })) << "the request went on receiving";
   EXPECT_EQ(browser->smGeonamesXML->Text(), "<kept/>");
   DestroyGlobalConf();
 }
@@ -353,7 +353,7 @@ TEST_F(GeoNames, SitePagesOfAPlaceAskForItsRecord) {
   browser->AmplifyGeoPanel();
   ASSERT_TRUE(loaded(browser->Chromium5));
   js(browser->Chromium5, "document.getElementById('p').click()");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return lastTarget().rfind("/get?", 0) == 0; }, 5000)) << lastTarget();
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return lastTarget().rfind("/get?", 0) == 0; })) << lastTarget();
   EXPECT_EQ(lastTarget(), "/get?geonameId=2996944&username=user%20one");
   EXPECT_EQ(browser->Label2->text(), "2996944");
   EXPECT_EQ(browser->Chromium5->url().path(), "/site/") << "the site stays on its page";
@@ -384,25 +384,26 @@ TEST_F(MapPage, TheRealPageMarksAndReportsClicks) {
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
   EXPECT_EQ(frBrowser->GeoPanelState(), TfrBrowser::GeoPanel::Open);
   EXPECT_EQ(map("tileAddress").toString(), base + "/tiles/{z}/{x}/{y}.png");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return asked("/tiles/"); }, 5000)) << "tiles asked for";
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return asked("/tiles/"); })) << "tiles asked for";
   EXPECT_NE(map("document.querySelector('.leaflet-control-attribution').textContent").toString().indexOf("OpenStreetMap"), -1);
 
   frBrowser->edCoords->setText("45°45'29\"N 4°50'32\"E");
   QTest::keyClick(frBrowser->edCoords, Qt::Key_Return);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return map("marks.getLayers().length").toInt() == 1; }, 5000));
-  EXPECT_TRUE(map("document.querySelector('.leaflet-marker-icon').complete").toBool()) << "marker drawn offline";
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return map("marks.getLayers().length").toInt() == 1; }));
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return map("document.querySelector('.leaflet-marker-icon').complete").toBool(); }))
+      << "marker drawn offline";
   frBrowser->AddGeoArrows("48.2 16.3 red\r\n31.6 -8 blue");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return map("marks.getLayers().length").toInt() == 2; }, 5000));
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return map("marks.getLayers().length").toInt() == 2; }));
   frBrowser->RunScript("clearLayers()");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return map("marks.getLayers().length").toInt() == 0; }, 5000));
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return map("marks.getLayers().length").toInt() == 0; }));
 
   frBrowser->edCoords->clear();
   map("map.fire('click', {latlng: L.latLng(31.63, -7.99)})");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frBrowser->edCoordsDec->text() == "31.63 -7.99"; }, 5000));
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return frBrowser->edCoordsDec->text() == "31.63 -7.99"; }));
   EXPECT_EQ(frBrowser->edCoords->text(), "31°37'48\"N 7°59'24\"W");
   frBrowser->edCoordsDec->setText("0 0");
   frBrowser->ReadResultContainer();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frBrowser->edCoordsDec->text() == "31.63 -7.99"; }, 5000));
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return frBrowser->edCoordsDec->text() == "31.63 -7.99"; }));
   EXPECT_TRUE(sGlobal.contains("id=\"resContainer\""));
   for (const auto& request : server.Requests()) EXPECT_EQ(request.header("Host").rfind("127.0.0.1", 0), 0u);
 }
@@ -414,7 +415,7 @@ TEST_F(MapPage, WithoutTilesTheMapSaysSoAndStillMarksAndTakesClicks) {
   frBrowser->edMapTiles->setText("http://127.0.0.1:1/{z}/{x}/{y}.png");
   frBrowser->ShowOpenStreetMap();
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return map(notice + ".style.display").toString() == "block"; }, 10000));
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return map(notice + ".style.display").toString() == "block"; }));
   EXPECT_EQ(map(notice + ".textContent").toString(),
             "Map tiles could not be loaded from 127.0.0.1:1. Marks and clicks still work.");
   // A click where the notice stands reaches the map.
@@ -425,10 +426,10 @@ TEST_F(MapPage, WithoutTilesTheMapSaysSoAndStillMarksAndTakesClicks) {
                   .toBool());
   frBrowser->edCoordsDec->setText("31.63 -7.99");
   QTest::keyClick(frBrowser->edCoordsDec, Qt::Key_Return);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return map("marks.getLayers().length").toInt() == 1; }, 5000));
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return map("marks.getLayers().length").toInt() == 1; }));
   frBrowser->edCoordsDec->clear();
   map("map.fire('click', {latlng: L.latLng(48.2, 16.37)})");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frBrowser->edCoordsDec->text() == "48.2 16.37"; }, 5000));
+  EXPECT_TRUE(gs::test::WaitUntil([&] { return frBrowser->edCoordsDec->text() == "48.2 16.37"; }));
 
   // With a tile server the map draws and says nothing.
   QByteArray png;
@@ -441,7 +442,7 @@ TEST_F(MapPage, WithoutTilesTheMapSaysSoAndStillMarksAndTakesClicks) {
   frBrowser->edMapTiles->setText(base + "/tile.png?{z}/{x}/{y}");
   frBrowser->ShowOpenStreetMap();
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return map("tilesLoaded").toInt() > 0; }, 10000));
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return map("tilesLoaded").toInt() > 0; }));
   EXPECT_EQ(map(notice + ".style.display").toString(), "none");
 
   // Only the map page reaches the network: a local page shown after it
@@ -450,7 +451,7 @@ TEST_F(MapPage, WithoutTilesTheMapSaysSoAndStillMarksAndTakesClicks) {
                                                              "/probe.png'></body></html>").toUtf8());
   frBrowser->URL2Browser(page, true);
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return map("document.getElementById('i').complete").toBool(); }, 5000));
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return map("document.getElementById('i').complete").toBool(); }));
   EXPECT_EQ(map("document.getElementById('i').naturalWidth").toInt(), 0);
   EXPECT_FALSE(asked("/probe.png"));
 }

@@ -120,7 +120,7 @@ TEST_F(BrowserLinks, LinkToThePageShown) {
   const std::string now = NormalizedNow_ISO();
   frBrowser->HTML2Browser("<title>Fish &amp; \"Chips\" &lt;3</title>", false);
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
-  ASSERT_TRUE(QTest::qWaitFor([] { return frBrowser->sb1->Panel(0)->text().startsWith("Fish"); }, 5000));
+  ASSERT_TRUE(gs::test::WaitUntil([] { return frBrowser->sb1->Panel(0)->text().startsWith("Fish"); }));
   frBrowser->edURL->setText("https://example.org/?a=1&amp;b=2&c=<x>");
   frBrowser->edLinkTemplate2->setText("<ref target=\"{url}\">{title}</ref> {today} {firstAccess} &amp; &");
   EXPECT_EQ(frBrowser->CreateLink(),
@@ -156,13 +156,15 @@ class BrowserMedia : public BrowserLinks {
   }
   // A program that writes its arguments, one a line, beside itself.
   QString recorder(const QString& relative) {
-    const QString path = writeProgramFile(relative, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
+    // Written whole under another name first: the list is there only when complete.
+    const QString path = writeProgramFile(
+        relative, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\"; mv \"$0.part\" \"$0.args\"\n");
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
     return path;
   }
   QStringList recorded(const QString& program) {
     const QString file = program + ".args";
-    if (!QTest::qWaitFor([&] { return QFile::exists(file) && QFileInfo(file).size() > 0; }, 5000)) return {};
+    if (!gs::test::WaitUntil([&] { return QFile::exists(file); })) return {};
     QString text = QString::fromUtf8(gs::test::ReadFile(file));
     QFile::remove(file);
     return text.split('\n', Qt::SkipEmptyParts);
@@ -195,8 +197,8 @@ TEST_F(BrowserMedia, TheAudioPagePlaysTenSecondsFromTheSecond) {
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
   EXPECT_EQ(gs::BrowserPage::ShownUrl(frBrowser->Chromium7->url()), QUrl::fromLocalFile(programPath("audio_temp.html")));
   // The engine reads the recording.
-  EXPECT_TRUE(QTest::qWaitFor(
-      [] { return js(frBrowser->Chromium7, "document.getElementById('player').readyState").toInt() >= 1; }, 10000));
+  EXPECT_TRUE(gs::test::WaitUntil(
+      [] { return js(frBrowser->Chromium7, "document.getElementById('player').readyState").toInt() >= 1; }));
   EXPECT_TRUE(js(frBrowser->Chromium7, "document.getElementById('player').error === null").toBool());
 
   frBrowser->PlayAudio(wav.toStdString(), "later");

@@ -115,8 +115,25 @@ TEST(QuerySearch, LinesHoldingTheWholeQueryCompareUpperCased) {
   // A query that begins with a line break (pasted with it) ends; the search
   // once found it at the same place for ever.
   // A match that begins with a line's break counts for that line.
-  EXPECT_EQ(gs::LinesHoldingQuery("one\nA+B two", "\nA+B"), (std::vector<size_t>{0}));
-  EXPECT_EQ(gs::LinesHoldingQuery("x\n\ny", "\n"), (std::vector<size_t>{0, 1}));
+  // The LF of a CR LF break is that line's as a lone LF is, in ASCII text
+  // and beyond it.
+  const struct {
+    std::string text, query;
+    std::vector<size_t> lines;
+  } breaks[] = {
+      {"one\nA+B two", "\nA+B", {0}},
+      {"one\r\nA+B two", "\nA+B", {0}},
+      {"\xD9\x85\r\n\xD8\xB2 a", "\n\xD8\xB2", {0}},
+      {"x\n\ny", "\n", {0, 1}},
+      {"x\r\n\r\ny", "\n", {0, 1}},
+      {"x\r\n", "\n", {0}},
+      {"x\r\ny\r\n", "\r\n", {0, 1}},
+  };
+  for (const auto& c : breaks) {
+    const std::vector<size_t> found = gs::LinesHoldingQuery(c.text, c.query);
+    EXPECT_EQ(found, c.lines) << c.text;
+    for (const size_t line : found) EXPECT_LT(line, gs::TextLines(c.text).size()) << c.text;
+  }
   EXPECT_EQ(gs::TextLines(text).size(), 5u);
 }
 

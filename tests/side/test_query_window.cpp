@@ -158,6 +158,32 @@ TEST_F(QueryWindow, TheTargetBoxListsTheWindowsOnF2AndRunsOnEnter) {
   EXPECT_FALSE(frQuery1->isVisible());
 }
 
+// A window closed by its "CLOSE Document" is forgotten as a target as one
+// closed by its title bar is: the target and its hits go, and under
+// "(all editors)" the hits that lead into it.
+TEST_F(QueryWindow, AWindowClosedByItsCloseButtonIsForgotten) {
+  TfrEditor* one = openDocument("one.txt", lines({"word"}));
+  TfrEditor* two = openDocument("two.txt", lines({"word", "\u06A9\u0648\u0631\u062F word"}));
+  frQuery1->FillTargetForms();
+  query("EDITOR: two.txt", "word");
+  ASSERT_EQ(rows().size(), 2);
+  two->BitBtn1->click();
+  Form1->Timer1Timer();
+  EXPECT_EQ(rows(), QStringList());
+  EXPECT_EQ(frQuery1->TargetForm, nullptr);
+  EXPECT_EQ(frQuery1->cbTargetForms->findText("EDITOR: two.txt"), -1);
+  EXPECT_NE(frQuery1->cbTargetForms->currentText(), "EDITOR: two.txt");
+
+  TfrEditor* three = openDocument("three.txt", lines({"word"}));
+  query("(all editors)", "word");
+  ASSERT_EQ(rows().size(), 2);
+  three->BitBtn1->click();
+  Form1->Timer1Timer();
+  EXPECT_EQ(rows(), (QStringList{"word||0|0|1|0"}));
+  frQuery1->GotoResult();
+  EXPECT_EQ(one->GetEditor(0)->CaretY(), 1);
+}
+
 TEST_F(QueryWindow, QueryLogTakesEachQueryOnceNewestFirst) {
   openDocument("doc.txt", lines({"a"}));
   for (const char* text : {"first", "second", "FIRST", "", "third"}) query("EDITOR: doc.txt", text);

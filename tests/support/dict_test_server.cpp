@@ -263,8 +263,10 @@ void DictTestServer::Handle(const httplib::Request& req, httplib::Response& res)
   if (scripted && scripted->body && scripted->streamBytes > 0) {
     res.status = scripted->status;
     const std::string piece = scripted->body->empty() ? std::string(65536, 'x') : *scripted->body;
+    ++streaming_;
     res.set_chunked_content_provider(
-        "text/xml", [this, piece, left = scripted->streamBytes](size_t, httplib::DataSink& sink) mutable {
+        "text/xml",
+        [this, piece, left = scripted->streamBytes](size_t, httplib::DataSink& sink) mutable {
           if (stopping_ || left <= 0) {
             sink.done();
             return true;
@@ -274,7 +276,8 @@ void DictTestServer::Handle(const httplib::Request& req, httplib::Response& res)
           left -= static_cast<long long>(n);
           streamed_ += static_cast<long long>(n);
           return true;
-        });
+        },
+        [this](bool) { --streaming_; });
     return;
   }
   if (scripted && scripted->body) {

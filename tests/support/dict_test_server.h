@@ -97,6 +97,9 @@ class DictTestServer {
 
   // The bytes streamed answers sent so far.
   long long StreamedBytes() const { return streamed_; }
+  // The streamed answers still being sent: one ends when it is sent whole
+  // or when its client no longer takes it.
+  int StreamsUnderWay() const { return streaming_; }
 
   std::vector<RecordedRequest> Requests() const;
   void ClearRequests();
@@ -124,6 +127,7 @@ class DictTestServer {
   std::string certFile_, keyFile_;
   std::atomic<bool> stopping_{false};
   std::atomic<long long> streamed_{0};
+  std::atomic<int> streaming_{0};
 
   mutable std::mutex mutex_;
   std::map<std::string, Table> tables_;

@@ -1,10 +1,14 @@
 #include "gs_test.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include "lz_globals.h"
@@ -84,6 +88,8 @@ QString ProgramFolderTest::writeProgramFile(const QString& relative, const QByte
   return path;
 }
 
+bool WaitUntil(const std::function<bool()>& Condition) { return QTest::qWaitFor(Condition, KEventWaitMs); }
+
 QString SharedDataDir() {
   const QString dir = QDir::cleanPath(QStringLiteral(GS_SOURCE_DIR) + "/../shared/data");
   return QFileInfo(dir + "/tei").isDir() ? dir : QString();
@@ -112,6 +118,18 @@ void ExpectEveryShownTabReachable(const QWidget* window) {
     EXPECT_LE(bar->tabRect(last).right(), room)
         << tabs->objectName().toStdString() << ": " << bar->tabText(last).toStdString();
   }
+}
+
+void WithFileSizeLimit(long Limit, const std::function<void()>& Write) {
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = static_cast<rlim_t>(Limit);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Write();
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, oldHandler);
 }
 
 }  // namespace gs::test

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -67,6 +68,15 @@ class ProgramFolderTest : public ::testing::Test {
   DialogPort* previousPort = nullptr;
 };
 
+// How long a test waits for something to happen before it gives up. It
+// guards against a hang only: tests wait for events, and a busy machine is
+// slower, never this much slower. No verdict rests on how soon an event
+// comes; speed is measured in bench/.
+inline constexpr int KEventWaitMs = 300000;
+// Handles events until Condition holds; false only when it did not within
+// KEventWaitMs.
+bool WaitUntil(const std::function<bool()>& Condition);
+
 // The folder of real TEI dictionaries and schemas, or an empty string when
 // it is not on this machine (tests that need it skip themselves).
 QString SharedDataDir();
@@ -76,5 +86,8 @@ QByteArray ReadFile(const QString& path);
 // Every tab bar of the window that shows now brings its last shown tab
 // into view by its right scroll arrow (each failure names the bar).
 void ExpectEveryShownTabReachable(const QWidget* window);
+// Runs Write while no file may grow past Limit bytes: the system refuses
+// such a write as a full disk does (the limit binds the superuser too).
+void WithFileSizeLimit(long Limit, const std::function<void()>& Write);
 
 }  // namespace gs::test
