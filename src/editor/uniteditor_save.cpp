@@ -34,7 +34,10 @@ bool TfrEditor::SaveDocumentTo(const std::string& FN, const std::string& Opts) {
   try {
     if (html || plain || xml) {
       gs::DocumentFormat format = DocFormat;
-      if (plain && StrHasStr(Opts, "rOnly")) format.lineBreak = "\r";
+      if (plain && StrHasStr(Opts, "rOnly")) {
+        format.lineBreak = "\r";
+        format.mixedBreaks = nullptr;
+      }
       SbMessage("Saving: writing");
       // Changes another window or program saved since the read are not
       // written over unasked.

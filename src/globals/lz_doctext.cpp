@@ -11,6 +11,9 @@
 #include <cstring>
 #include <iconv.h>
 
+#include <functional>
+#include <unordered_map>
+
 #include "lz_files.h"
 
 namespace gs {
@@ -181,11 +184,114 @@ class XmlPlaceReader {
   bool inSubset_ = false;
 };
 
-std::string withLineBreaks(const std::string& text, const std::string& lineBreak, bool finalLineBreak) {
-  std::string out = WithLineBreaks(text, lineBreak);
-  if (!finalLineBreak && out.size() >= lineBreak.size() &&
-      out.compare(out.size() - lineBreak.size(), lineBreak.size(), lineBreak) == 0)
-    out.resize(out.size() - lineBreak.size());
+uint64_t lineHash(std::string_view line) { return std::hash<std::string_view>()(line); }
+
+// The break that ends a line of text at `end`.
+MixedLineBreaks::Break breakAt(std::string_view text, size_t end) {
+  if (end >= text.size()) return MixedLineBreaks::None;
+  if (text[end] == '\n') return MixedLineBreaks::Lf;
+  return end + 1 < text.size() && text[end + 1] == '\n' ? MixedLineBreaks::CrLf : MixedLineBreaks::Cr;
+}
+
+std::string_view breakText(MixedLineBreaks::Break kind) {
+  static constexpr std::string_view texts[] = {"", "\n", "\r\n", "\r"};
+  return texts[kind];
+}
+
+// The lines of a file that uses more than one kind of line break; none for
+// a file that uses one kind or none.
+std::shared_ptr<const MixedLineBreaks> mixedLineBreaksOf(std::string_view text) {
+  const size_t lf = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  const size_t cr = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+  size_t crlf = 0;
+  if (lf > 0 && cr > 0)
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string_view::npos; at += 2) ++crlf;
+  const int kinds = (lf > crlf) + (cr > crlf) + (crlf > 0);
+  if (kinds < 2) return nullptr;
+  auto record = std::make_shared<MixedLineBreaks>();
+  for (const std::string_view line : TextLines(text)) {
+    const size_t end = static_cast<size_t>(line.data() - text.data()) + line.size();
+    record->lineHashes.push_back(lineHash(line));
+    record->breaks.push_back(breakAt(text, end));
+  }
+  return record;
+}
+
+// For each of `lines`, the line of the file as read that it still is, or
+// -1: the lines both begin and end with stay paired, and in between each
+// line is paired with the next unpaired read line of the same text.
+std::vector<int64_t> pairedReadLines(const std::vector<std::string_view>& lines, const MixedLineBreaks& read) {
+  const size_t count = lines.size(), readCount = read.lineHashes.size();
+  std::vector<uint64_t> hashes(count);
+  for (size_t i = 0; i < count; ++i) hashes[i] = lineHash(lines[i]);
+  std::vector<int64_t> paired(count, -1);
+  size_t head = 0;
+  while (head < count && head < readCount && hashes[head] == read.lineHashes[head]) {
+    paired[head] = static_cast<int64_t>(head);
+    ++head;
+  }
+  size_t tail = 0;
+  while (tail < count - head && tail < readCount - head &&
+         hashes[count - 1 - tail] == read.lineHashes[readCount - 1 - tail]) {
+    paired[count - 1 - tail] = static_cast<int64_t>(readCount - 1 - tail);
+    ++tail;
+  }
+  std::unordered_map<uint64_t, std::vector<size_t>> readLinesOf;
+  for (size_t r = head; r < readCount - tail; ++r) readLinesOf[read.lineHashes[r]].push_back(r);
+  size_t after = head;
+  for (size_t i = head; i < count - tail; ++i) {
+    const auto found = readLinesOf.find(hashes[i]);
+    if (found == readLinesOf.end()) continue;
+    const auto next = std::lower_bound(found->second.begin(), found->second.end(), after);
+    if (next == found->second.end()) continue;
+    paired[i] = static_cast<int64_t>(*next);
+    after = *next + 1;
+  }
+  return paired;
+}
+
+// Text with each line's break as the file had it where the line is still
+// the one read. A changed line takes the break of the read line that stood
+// in its place, a new line the break of the line above it; lineBreak where
+// there is neither.
+std::string withEachLinesOwnBreak(const std::string& text, const std::string& lineBreak,
+                                  const MixedLineBreaks& read) {
+  const std::vector<std::string_view> lines = TextLines(text);
+  const std::vector<int64_t> paired = pairedReadLines(lines, read);
+  const int64_t readCount = static_cast<int64_t>(read.breaks.size());
+  std::vector<bool> readTaken(read.breaks.size());
+  for (const int64_t r : paired)
+    if (r >= 0) readTaken[static_cast<size_t>(r)] = true;
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
+  int64_t readAbove = -1;
+  std::string_view above = lineBreak;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out.append(lines[i]);
+    const size_t end = static_cast<size_t>(lines[i].data() - text.data()) + lines[i].size();
+    if (breakAt(text, end) == MixedLineBreaks::None) break;
+    MixedLineBreaks::Break own = MixedLineBreaks::None;
+    if (paired[i] >= 0) {
+      readAbove = paired[i];
+      own = read.breaks[static_cast<size_t>(readAbove)];
+    } else if (readAbove + 1 < readCount && !readTaken[static_cast<size_t>(readAbove + 1)]) {
+      ++readAbove;
+      own = read.breaks[static_cast<size_t>(readAbove)];
+    }
+    if (own != MixedLineBreaks::None || paired[i] >= 0) above = own == MixedLineBreaks::None ? lineBreak : breakText(own);
+    out.append(above);
+  }
+  return out;
+}
+
+std::string withLineBreaks(const std::string& text, const DocumentFormat& format) {
+  const std::string& lineBreak = format.lineBreak;
+  std::string out = format.mixedBreaks ? withEachLinesOwnBreak(text, lineBreak, *format.mixedBreaks)
+                                       : WithLineBreaks(text, lineBreak);
+  if (!format.finalLineBreak && !out.empty() && (out.back() == '\n' || out.back() == '\r')) {
+    const bool crlf = out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0;
+    out.resize(out.size() - (crlf ? 2 : 1));
+  }
   return out;
 }
 
@@ -435,12 +541,13 @@ bool ReadDocumentText(const std::string& path, bool xml, std::string& utf8, Docu
   }
   format.encoding = encoding;
   format.lineBreak = mostUsedLineBreak(utf8, format.finalLineBreak);
+  format.mixedBreaks = mixedLineBreaksOf(utf8);
   return true;
 }
 
 bool EncodeDocumentText(const std::string& utf8, const DocumentFormat& format, bool xml, std::string& bytes,
                         std::string& error) {
-  const std::string text = withLineBreaks(utf8, format.lineBreak, format.finalLineBreak);
+  const std::string text = withLineBreaks(utf8, format);
   std::string encoding = format.encoding;
   bool mark = format.byteOrderMark;
   if (xml) xmlTargetEncoding(text, format, encoding, mark);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,15 @@
 namespace gs {
 
 struct FileStamp;
+
+// The lines of a file that ends its lines in more than one way: a hash of
+// each line's text and the break that ended it, so that a save writes each
+// line it still holds with its own break.
+struct MixedLineBreaks {
+  enum Break : uint8_t { None, Lf, CrLf, Cr };  // None: a last line without a break
+  std::vector<uint64_t> lineHashes;
+  std::vector<Break> breaks;
+};
 
 // How a document's file holds its text.
 struct DocumentFormat {
@@ -21,6 +31,9 @@ struct DocumentFormat {
   std::string lineBreak = "\n";
   // Whether the last line ends with a line break.
   bool finalLineBreak = true;
+  // Set only for a file that mixes line breaks: its lines as read. A line
+  // written back unchanged keeps its own break; other lines take lineBreak.
+  std::shared_ptr<const MixedLineBreaks> mixedBreaks;
 };
 
 // A text (CR LF breaks) to put in at the start of a line (its index from
@@ -63,7 +76,8 @@ bool ReadDocumentText(const std::string& path, bool xml, std::string& utf8, Docu
                       std::string& error, FileStamp* stamp = nullptr);
 
 // The file's bytes for UTF-8 text whose lines may end with any break: every
-// break becomes the format's, the last one only when the file had it. For
+// break becomes the format's (in a file that mixed breaks, a line that was
+// read as it stands keeps its own), the last one only when the file had it. For
 // XML text the encoding its declaration names governs (the format's when it
 // names none or names the same family); a character that encoding cannot
 // hold becomes a character reference in text and attribute values, and

@@ -238,6 +238,7 @@ TEST_F(LoadSave, SaveWritesBackOnlyTheEdit) {
   struct Case {
     QString name;
     QByteArray before, after;
+    QString replacement = "y";
   } cases[] = {
       {"lf.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a >\n<b\n  n=\"1\" />&#xE9;x\n</a>\n",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a >\n<b\n  n=\"1\" />&#xE9;y\n</a>\n"},
@@ -247,6 +248,13 @@ TEST_F(LoadSave, SaveWritesBackOnlyTheEdit) {
       {"utf16.xml", QByteArray("\xFF\xFE<\0a\0>\0x\0<\0/\0a\0>\0\n\0", 20),
        QByteArray("\xFF\xFE<\0a\0>\0y\0<\0/\0a\0>\0\n\0", 20)},
       {"bom.tei", "\xEF\xBB\xBF<a>x</a>\r\n", "\xEF\xBB\xBF<a>y</a>\r\n"},
+      // A file that mixes breaks keeps each line's own: the edited line
+      // the break it had, a new line the break of the line above it.
+      {"mixed.xml", "<?xml version=\"1.0\"?>\r\n<a>\r\n<b/>x\r\n<c/>\n<d/>\n<e/>\n<f/>\n</a>\n",
+       "<?xml version=\"1.0\"?>\r\n<a>\r\n<b/>y\r\n<c/>\n<d/>\n<e/>\n<f/>\n</a>\n"},
+      {"mixed-new-line.xml", "<a>\r\n<b>\r\n<c/>x\r\n</b>\n<d/>\n<e/>\n<f/>\n</a>",
+       "<a>\r\n<b>\r\n<c/>\r\n<n/>\r\n</b>\n<d/>\n<e/>\n<f/>\n</a>", "\r\n<n/>"},
+      {"mixed-cr.xml", "<a>\r<b/>\n<c/>\r<d/>x\r\n</a>\r", "<a>\r<b/>\n<c/>\r<d/>y\r\n</a>\r"},
   };
   for (const Case& c : cases) {
     const QString path = writeDoc(c.name, c.before);
@@ -255,7 +263,7 @@ TEST_F(LoadSave, SaveWritesBackOnlyTheEdit) {
     const int at = QString::fromStdString(page->Text()).lastIndexOf('x');
     ASSERT_GE(at, 0) << c.name.toStdString();
     page->SetSelection(at + 1, at + 2);
-    page->SetSelText("y");
+    page->SetSelText(c.replacement.toStdString());
     editor->saveDocument("");
     EXPECT_EQ(gs::test::ReadFile(path), c.after) << c.name.toStdString();
   }

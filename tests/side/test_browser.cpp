@@ -205,9 +205,9 @@ TEST_F(Browser, AScriptSetLocationOrAFormAfterTheUsersClickStays) {
     frBrowser->HTML2Browser(html, false);
     ASSERT_TRUE(loaded(view));
     QSignalSpy refused(static_cast<gs::BrowserPage*>(view->page()), &gs::BrowserPage::NavigationRefused);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->focusProxy() != nullptr; }, 5000));
+    ASSERT_TRUE(gs::test::WaitUntil([&] { return view->focusProxy() != nullptr; }));
     QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 10000)) << html.toStdString();
+    ASSERT_TRUE(gs::test::WaitUntil([&] { return !refused.isEmpty(); })) << html.toStdString();
     EXPECT_TRUE(refused.first().at(0).toString().startsWith("A page's own navigation to " + base + "/leak was refused"))
         << refused.first().at(0).toString().toStdString();
     EXPECT_TRUE(server.Requests().empty()) << server.Requests().front().target;
@@ -247,13 +247,13 @@ TEST_F(Browser, APageReadsNoOtherPagesFolder) {
   EXPECT_TRUE(key.match(other.url().host()).hasMatch()) << other.url().toString().toStdString();
   EXPECT_NE(other.url().host(), frBrowser->Chromium7->url().host());
   js(&other, fetchSecret);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return js(&other, "probe.fetch ? 1 : 0").toInt() == 1; }, 5000));
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return js(&other, "probe.fetch ? 1 : 0").toInt() == 1; }));
   EXPECT_EQ(js(&other, "probe.fetch").toString(), "refused");
   EXPECT_EQ(js(&other, "probe.xhr").toString(), "refused");
   // Nor does the program show it in the other page.
   QSignalSpy refused(page, &gs::BrowserPage::NavigationRefused);
   page->load(secret);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 5000));
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return !refused.isEmpty(); }));
   EXPECT_EQ(gs::BrowserPage::ShownUrl(other.url()), QUrl::fromLocalFile(second));
 }
 
