@@ -11,8 +11,9 @@
 // "first main" is main entered before the process restarts itself for its
 // allocator setting (equal to "main" when the setting was in the
 // environment already, as glossmith sets it); "main" is main entered in
-// the process that goes on. The schema (SCHEMA, set as the user's schema
-// path) compiles beside the windows from start-up, as in the program.
+// the process that goes on. After the first idle the schema (SCHEMA, set
+// as the user's schema path) compiles beside the windows, as the program
+// starts it once the first TEI document opens.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -77,7 +78,6 @@ int main(int argc, char** argv) {
   Form1->show();
   const double shown = Now();
   Form1->edSchemaPath->setText(QString::fromLocal8Bit(argv[2]));
-  Form1->StartPreparingTEISchema();
 
   // The first time the event loop has nothing left to do: what the window
   // set asked for at its show (the first activation among them) is done.
@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   app.exec();
   const double idle = Now();
   const double idleMegabytes = gs::bench::ResidentMegabytes("VmRSS:");
+  Form1->StartPreparingTEISchema();
 
   QTimer poll;
   poll.setInterval(5);

@@ -1,9 +1,8 @@
 // validation_bench SCHEMA FILE: the session's first validation of FILE
 // against the TEI schema SCHEMA, as a user waits for it. The program starts
-// (offscreen), the control window begins compiling its schema beside the
-// windows as the program does at start-up, FILE's text is read as the
-// editor reads it, and the control window's Validate runs at once. Then
-// the same validation again. Prints
+// (offscreen), FILE's text is read as the editor reads it, and the control
+// window's Validate runs at once: it compiles the schema first, as nothing
+// compiles it before it is needed. Then the same validation again. Prints
 // "<seconds from start-up to the first result> <longest event-loop pause
 // during the first validation, ms> <seconds of the repeated validation>
 // <first result line>"; a 1 ms ticker measures the pause.
@@ -31,7 +30,6 @@ int main(int argc, char** argv) {
   QTemporaryDir folder;
   gs::bench::StartControlWindow(folder);
   Form1->edSchemaPath->setText(QString::fromLocal8Bit(argv[1]));
-  Form1->StartPreparingTEISchema();
 
   std::string text, error;
   gs::DocumentFormat format;

@@ -9,8 +9,12 @@
 #   itself for the setting (its libraries loaded twice), alternating, with
 #   each step: libraries, application object, the window set (the slowest
 #   windows named), show, first idle; and the exit;
-# - the TEI schema compiled beside the windows from start-up: when it is
-#   ready and the resident memory before and after;
+# - the TEI schema compiled beside the windows, as when the first TEI
+#   document opens or the first validation needs it (the program does not
+#   compile it at start-up): when it is ready and the resident memory
+#   before and after;
+# - the resident memory of the idle program 40 s after glossmith started it
+#   with no document (goal <= 200 MB);
 # - one xmllint process (start and end) for scale, in the same rounds.
 # The splash's pause, which the program makes on every start, is left out
 # and named. Each figure is the median and the spread (fastest..slowest)
@@ -18,7 +22,7 @@
 set -euo pipefail
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 export QT_QPA_PLATFORM=offscreen
-cmake --build "$GS_BENCH_BUILD" --target start_bench gs_launch stage_resources >/dev/null
+cmake --build "$GS_BENCH_BUILD" --target start_bench gs_launch glossmith stage_resources >/dev/null
 bin=$GS_BENCH_BIN
 runs=${GS_BENCH_RUNS:-5}
 source "$(dirname "$0")/../lib.sh"
@@ -69,6 +73,18 @@ for kind in launched restarting; do
   echo "  libraries $(spread $(column 2 "${rounds[@]}")) s, again after the restart $(spread $(column 3 "${rounds[@]}")) s, application $(spread $(column 4 "${rounds[@]}")) s, window set $(spread $(column 5 "${rounds[@]}")) s (slowest: $(slowest_windows "${windows[@]}")), show $(spread $(column 6 "${rounds[@]}")) s, to the first idle $(spread $(column 7 "${rounds[@]}")) s; exit $(spread $(column 8 "${rounds[@]}")) s"
   unset -n rounds windows
 done
-echo "TEI schema compiled beside the windows: ready $(spread $(column 9 "${launched[@]}")) s after the exec; resident memory $(spread $(column 10 "${launched[@]}")) MB at the first idle, $(spread $(column 11 "${launched[@]}")) MB with the schema compiled"
+echo "TEI schema compiled beside the windows once needed (here right after the first idle): ready $(spread $(column 9 "${launched[@]}")) s after the exec; resident memory $(spread $(column 10 "${launched[@]}")) MB at the first idle, $(spread $(column 11 "${launched[@]}")) MB with the schema compiled"
+# The idle program as a user starts it, over its own folder copied.
+idle=()
+for ((i = 0; i < (runs < 3 ? runs : 3); i++)); do
+  cp "$bin/glossmith" "$bin/glossmith-program" "$folder"/
+  "$folder/glossmith" >/dev/null 2>&1 &
+  program=$!
+  sleep 40
+  idle+=("$(awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$program/status")")
+  kill "$program"
+  wait "$program" 2>/dev/null || true
+done
+echo "resident memory of the idle program 40 s after glossmith started it, no document: $(spread "${idle[@]}") MB (goal <= 200)"
 echo "the splash's pause, made on every start before the control window answers: $(median $(column 12 "${launched[@]}")) s, left out above"
 rm -rf "$folder"

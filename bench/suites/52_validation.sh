@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The session's first validation of a real dictionary against the shipped
-# complete TEI schema, as the user waits from start-up (the schema compiles
-# beside the windows from the start), against xmllint --noout --schema of
+# complete TEI schema, as the user waits from start-up (the validation
+# compiles the schema first), against xmllint --noout --schema of
 # the same schema and file; a repeated validation in the same session
 # against the same reference; the longest event-loop pause during the
 # first validation. The two programs alternate GS_BENCH_RUNS times each;
