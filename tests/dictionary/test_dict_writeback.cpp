@@ -392,9 +392,11 @@ TEST_F(DictWriteBack, TheSameProfileOpenedAgainSharesTheDictionary) {
   ASSERT_TRUE(first->SaveStandaloneDict());
   // Both windows' edits are in the file, and closing the second asks
   // nothing and writes nothing over it.
+  const QStringList asked = dialogs.questions;
   bool canClose = true;
   second->FormCloseQuery(canClose);
   EXPECT_TRUE(canClose);
+  EXPECT_EQ(dialogs.questions, asked);
   const std::string saved = file("lex");
   EXPECT_NE(saved.find("<quote>anguille</quote>"), std::string::npos);
   EXPECT_NE(saved.find("<quote>immagine</quote>"), std::string::npos);

@@ -225,16 +225,15 @@ TEST_F(Browser, APageReadsNoOtherPagesFolder) {
   ASSERT_TRUE(loaded(frBrowser->Chromium7));
   QUrl secret = frBrowser->Chromium7->url();
   secret.setPath(QFileInfo(secret.path()).path() + "/secret.txt");
-  const QString fetchSecret = "window.probe = {}; fetch('" + secret.toString() +
-                              "').then(r => r.text()).then(t => probe.fetch = 'read ' + t)"
-                              ".catch(e => probe.fetch = 'refused');"
+  // The engine lets a script fetch no address of the program's own
+  // scheme; XHR is the way a page's script reads it.
+  const QString readSecret = "window.probe = {};"
                               "var x = new XMLHttpRequest();"
                               "try { x.open('GET', '" + secret.toString() + "', false); x.send(); "
                               "probe.xhr = x.status == 200 ? 'read ' + x.responseText : 'refused'; }"
                               "catch (e) { probe.xhr = 'refused'; }";
-  // The page reads the files of its own folder (the engine lets a
-  // script fetch no address of the program's own scheme, but XHR goes).
-  js(frBrowser->Chromium7, fetchSecret);
+  // The page reads the files of its own folder.
+  js(frBrowser->Chromium7, readSecret);
   EXPECT_EQ(js(frBrowser->Chromium7, "probe.xhr").toString(), "read SECRET-52");
 
   QWebEngineView other;
@@ -246,9 +245,7 @@ TEST_F(Browser, APageReadsNoOtherPagesFolder) {
   EXPECT_TRUE(key.match(frBrowser->Chromium7->url().host()).hasMatch()) << frBrowser->Chromium7->url().toString().toStdString();
   EXPECT_TRUE(key.match(other.url().host()).hasMatch()) << other.url().toString().toStdString();
   EXPECT_NE(other.url().host(), frBrowser->Chromium7->url().host());
-  js(&other, fetchSecret);
-  ASSERT_TRUE(gs::test::WaitUntil([&] { return js(&other, "probe.fetch ? 1 : 0").toInt() == 1; }));
-  EXPECT_EQ(js(&other, "probe.fetch").toString(), "refused");
+  js(&other, readSecret);
   EXPECT_EQ(js(&other, "probe.xhr").toString(), "refused");
   // Nor does the program show it in the other page.
   QSignalSpy refused(page, &gs::BrowserPage::NavigationRefused);
