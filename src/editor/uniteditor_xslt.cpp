@@ -363,11 +363,20 @@ bool TfrEditor::TransformInProcess(const std::string& XML, const std::string& XS
   }
 }
 
+namespace {
+
+bool OutputLeavesDocumentsFolder(const std::string& DocumentName, const std::string& HtmlPath) {
+  const std::string documentFolder = gs::ResolvedPath(ExtractFileDirectory_(DocumentName));
+  return documentFolder.empty() || !gs::LiesInside(gs::ResolvedPath(HtmlPath), documentFolder);
+}
+
+}  // namespace
+
 bool TfrEditor::MayWriteOutputThere(const std::string& DocumentName, const std::string& HtmlPath) {
+  if (!OutputLeavesDocumentsFolder(DocumentName, HtmlPath)) return true;
   const std::string documentFolder = gs::ResolvedPath(ExtractFileDirectory_(DocumentName));
   const std::string target = gs::ResolvedPath(HtmlPath);
   const std::string outputFolder = ExtractFileDirectory_(target);
-  if (!documentFolder.empty() && gs::LiesInside(target, documentFolder)) return true;
   // Asked once a session for each document and folder.
   static QHash<QString, bool> answers;
   const QString key = QString::fromStdString(gs::ResolvedPath(DocumentName) + "\n" + outputFolder);
@@ -446,9 +455,17 @@ void TfrEditor::TransformDisplayText(const std::string& XML, const std::string& 
       return;
     }
     if (!backup.empty()) {
-      const std::string note = "The file " + htmlPath + " that the output replaced is kept as " + backup;
+      const std::string note = "The file " + gs::ResolvedPath(htmlPath) + " that the output replaced is kept as " + backup;
       SbMessage(QString::fromStdString(note));
       if (frProt) frProt->AddItem(note);
+    }
+    // Written where the document's instruction sent it, the page is still
+    // shown over the document's folder: a page reads the folder it is served
+    // from, and that folder was the document's choice.
+    if (OutputLeavesDocumentsFolder(name, htmlPath)) {
+      ShowHtmlFromMemory(output);
+      if (StrExists(gs::TrimBlanks(smXSLErrors->Text()))) showTab(PageControl1, tsXSLErrors);
+      return;
     }
     QUrl address = QUrl::fromLocalFile(QString::fromStdString(htmlPath));
     address.setQuery(QString::fromStdString(NormalizedNow()));

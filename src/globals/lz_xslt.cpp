@@ -170,17 +170,34 @@ xmlParserInputPtr DocumentItselfOnly(const char* url, const char* id, xmlParserC
   return Loading.loaderBefore(url, id, ctxt);
 }
 
+// The folders a confined run may read from (canonical paths); none when
+// the thread's runs are not confined.
+thread_local const std::vector<std::string>* ConfinedFolders = nullptr;
+
+// A relative name a confined run reads (document('entries.xml') in a
+// stylesheet made from text, which has no address of its own) names a file
+// in the document's folder, the first confined folder, not in the
+// program's working folder.
+std::string InConfinedFolder(const char* uri) {
+  const std::string name = uri ? uri : "";
+  if (ConfinedFolders == nullptr || ConfinedFolders->empty() || name.empty() || name[0] == '/' ||
+      name.find(':') != std::string::npos)
+    return name;
+  return ConfinedFolders->front() + "/" + name;
+}
+
 // Every document libxslt loads itself (imported and included stylesheets,
 // document()) is read without network access and without its external DTD
 // or external entities, local files included.
 xmlDocPtr LoadWithoutNetwork(const xmlChar* uri, xmlDictPtr dict, int options, void* ctxt, xsltLoadType type) {
+  const std::string name = InConfinedFolder(reinterpret_cast<const char*>(uri));
   const DocumentBeingLoaded outer = Loading;
-  Loading = {gs::ThreadEntityLoader::Current(), reinterpret_cast<const char*>(uri), false};
+  Loading = {gs::ThreadEntityLoader::Current(), name.c_str(), false};
   xmlDocPtr doc = nullptr;
   {
     const gs::ThreadEntityLoader itselfOnly(DocumentItselfOnly);
     const int own = (options | XML_PARSE_NONET) & ~(XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
-    doc = LibxsltLoader(uri, dict, own, ctxt, type);
+    doc = LibxsltLoader(BAD_CAST name.c_str(), dict, own, ctxt, type);
   }
   Loading = outer;
   return doc;
@@ -200,16 +217,12 @@ int RefuseReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const cha
   return Refuse(ctxt, "Reading a document", value);
 }
 
-// The folders a confined run may read from (canonical paths); none when
-// the thread's runs are not confined.
-thread_local const std::vector<std::string>* ConfinedFolders = nullptr;
-
 // Reading is free unless the thread's runs are confined; a confined run
 // reads inside its folders only. While a stylesheet is compiled there is
 // no transformation context: the message goes to the collected errors.
 int CheckReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const char* value) {
   if (ConfinedFolders == nullptr) return 1;
-  const std::string path = gs::ResolvedPath(value ? value : "");
+  const std::string path = gs::ResolvedPath(InConfinedFolder(value));
   for (const std::string& folder : *ConfinedFolders)
     if (gs::LiesInside(path, folder)) return 1;
   const char* why = "Reading a file outside the document's folder";

@@ -405,7 +405,15 @@ TEST_F(XsltRuns, AnOutputPathThatClimbsOutOfTheFolderWidensNothing) {
   editor->smXSLChanged = false;
 
   // Another document with the same path mapping: Yes.
+  // The page's script reads what lies beside the page it is served as.
   writeRunFiles("archive/other");
+  writeProgramFile("secret-out.txt", "SECRET-OUT");
+  const QByteArray probe = "window.probe = {}; var x = new XMLHttpRequest();\n"
+                           "try { x.open('GET', 'secret-out.txt', false); x.send();\n"
+                           "probe.xhr = x.status == 200 ? 'read ' + x.responseText : 'refused'; }\n"
+                           "catch (e) { probe.xhr = 'refused'; }\n";
+  writeProgramFile("funcs.js", probe);
+  writeProgramFile("archive/other/funcs.js", probe);
   TfrEditor* other = openFile(writeProgramFile("archive/other/doc.xml", hostileDocument("doc")));
   ASSERT_TRUE(other);
   other->rbSaxon->setChecked(false);
@@ -416,9 +424,36 @@ TEST_F(XsltRuns, AnOutputPathThatClimbsOutOfTheFolderWidensNothing) {
   const QStringList backups = QDir(programPath("backup")).entryList(QDir::Files);
   ASSERT_EQ(backups.size(), 1);
   EXPECT_EQ(gs::test::ReadFile(programPath("backup/" + backups[0])), "<html>mine</html>");
+  // Written there, the page is still shown over the document's folder: the
+  // folder the document sent it to is not served.
+  ASSERT_TRUE(other->Chromium1);
+  const auto js = [&](const QString& script) {
+    return gs::test::PageScriptValue(other->Chromium1->page(), script).toString();
+  };
+  ASSERT_TRUE(gs::test::WaitUntil([&] { return js("window.probe && probe.xhr ? 'y' : ''") == "y"; }));
+  EXPECT_EQ(js("probe.xhr"), "refused");
   other->DoCompleteTransform(other->GetEditor(0));
   EXPECT_EQ(QDir(programPath("backup")).entryList(QDir::Files).size(), 1) << "the program's own output needs none";
   EXPECT_EQ(dialogs.questions.size(), 2);
+}
+
+// The stylesheet a document names reads the files beside the document by
+// their relative names (it is made from text and has no address of its
+// own), and still nothing above the document's folder.
+TEST_F(XsltRuns, TheDocumentsStylesheetReadsBesideItByRelativeNames) {
+  writeProgramFile("secret.xml", "<s>SECRET-52</s>");
+  writeProgramFile("docs/sub/near.xml", "<s>نزدیک</s>");
+  const auto reading = [](const std::string& name) {
+    return XsltStylesheet("<xsl:template match=\"tei:entry[1]\" priority=\"2\"><p><xsl:value-of select=\"document('" +
+                          name + "')/s\"/></p></xsl:template>");
+  };
+  TfrEditor* editor = openFile(writeRunFiles("docs", reading("sub/near.xml")));
+  ASSERT_TRUE(editor);
+  editor->rbSaxon->setChecked(false);
+  editor->DoCompleteTransform(editor->GetEditor(0));
+  EXPECT_NE(editor->smHTML->Text().find("<p>نزدیک</p>"), std::string::npos) << editor->smXSLErrors->Text();
+  editor->smXSL->SetText(reading("../secret.xml"));
+  expectOutsideReadRefused(editor);
 }
 
 // An archive may hold a link leading out of its folder. libxslt reads
