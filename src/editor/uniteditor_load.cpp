@@ -66,8 +66,11 @@ struct AnnotationsForOpening {
   AnnotationsForOpening(const AnnotationsForOpening&) = delete;
   AnnotationsForOpening& operator=(const AnnotationsForOpening&) = delete;
   // Rows the list never took (a cancelled open) go with it.
-  ~AnnotationsForOpening() {
+  ~AnnotationsForOpening() { Clear(); }
+  void Clear() {
     for (auto& row : rows) delete row.second;
+    rows = {};
+    held = {};
   }
   bool asked = false;
   std::string xpath, displayXPath;
@@ -95,6 +98,18 @@ struct FileForOpening {
   std::atomic<int> stage{KReading};
   // Set by Cancel: the work beside stops at its next stage.
   std::atomic<bool> cancelled{false};
+
+  FileForOpening() = default;
+  FileForOpening(const FileForOpening&) = delete;
+  FileForOpening& operator=(const FileForOpening&) = delete;
+  // A cancelled open leaves nothing behind: what it read goes, and the
+  // memory its parse took is given back, whichever thread lets go last.
+  ~FileForOpening() {
+    if (!cancelled) return;
+    std::string().swap(text);
+    annotations.Clear();
+    gs::ReturnFreedMemory();
+  }
 };
 
 void readAnnotations(FileForOpening& file) {
