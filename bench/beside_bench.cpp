@@ -45,8 +45,9 @@
 //                               does it: prints the seconds of the schema's
 //                               compile and of the check after it, the
 //                               result's first line, and the process's
-//                               resident megabytes after the validation and
-//                               once the unused schema is given back
+//                               resident megabytes after the validation,
+//                               once the unused schema is given back, and
+//                               30 s of idle events later
 // With GS_PAUSE_TRACE set, every pause over 50 ms is printed to standard
 // error with its end on the monotonic clock (to find it in a profile).
 #include <QComboBox>
@@ -402,8 +403,13 @@ int firstValidation(const char* dict, const char* xsd) {
   const long validated = residentMegabytes();
   TForm1::SchemaIdleMs = 0;
   Form1->ReleaseIdleTEISchema();
-  printf("%.4f %lld %.4f %.4f %ld %ld %s\n", s, static_cast<long long>(pause), compile, s - compile, validated,
-         residentMegabytes(), result.substr(0, result.find_first_of("\r\n")).c_str());
+  const long released = residentMegabytes();
+  // What was given back stays given back while the program idles.
+  QEventLoop idle;
+  QTimer::singleShot(30000, &idle, &QEventLoop::quit);
+  idle.exec();
+  printf("%.4f %lld %.4f %.4f %ld %ld %ld %s\n", s, static_cast<long long>(pause), compile, s - compile, validated,
+         released, residentMegabytes(), result.substr(0, result.find_first_of("\r\n")).c_str());
   return result == "Valid" ? 0 : 1;
 }
 

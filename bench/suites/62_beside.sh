@@ -17,7 +17,8 @@
 # - opening it with the annotation editor on;
 # - the first validation of a real dictionary from start-up (the schema's
 #   compile included) against xmllint --noout --schema on the same schema,
-#   and the process's memory after it and once the schema is given back;
+#   and the process's memory after it, once the schema is given back and
+#   30 s of idling later;
 # - STOP during validation over 2,000 small files and Stop of a macro's
 #   runCommandLine(sleep 30): seconds from the click to the end (goal <= 0.2).
 # The programs alternate GS_BENCH_RUNS times each; each line gives the
@@ -135,14 +136,14 @@ fi
 tei=$GS_SHARED_DATA/tei/eng-nld.tei
 xsd=$here/resources/xsd/tei_all.xsd
 if [ -f "$tei" ]; then
-  ours=() pauses=() refs=() compiles=() checks=() held=() after=()
+  ours=() pauses=() refs=() compiles=() checks=() held=() after=() later=()
   for ((i = 0; i < runs; i++)); do
-    read -r s p c v m a _ < <("$bin/beside_bench" firstvalidation "$tei" "$xsd" 2>/dev/null)
-    ours+=("$s"); pauses+=("$p"); compiles+=("$c"); checks+=("$v"); held+=("$m"); after+=("$a")
+    read -r s p c v m a l _ < <("$bin/beside_bench" firstvalidation "$tei" "$xsd" 2>/dev/null)
+    ours+=("$s"); pauses+=("$p"); compiles+=("$c"); checks+=("$v"); held+=("$m"); after+=("$a"); later+=("$l")
     read -r wall _ _ < <("$bin/gs_measure" 1 xmllint --noout --schema "$xsd" "$tei")
     refs+=("$wall")
   done
-  echo "first validation of eng-nld.tei against tei_all.xsd from start-up: ours $(spread "${ours[@]}") s, xmllint --noout --schema $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.0; load $(load)); of ours the schema's compile $(spread "${compiles[@]}") s, the parse and check $(spread "${checks[@]}") s; longest pause $(maximum "${pauses[@]}") ms (goal <= 100); resident $(median "${held[@]}") MB after it, $(median "${after[@]}") MB once the unused schema is given back"
+  echo "first validation of eng-nld.tei against tei_all.xsd from start-up: ours $(spread "${ours[@]}") s, xmllint --noout --schema $(spread "${refs[@]}") s, ratio $(ratio "$(median "${ours[@]}")" "$(median "${refs[@]}")") (goal <= 1.0; load $(load)); of ours the schema's compile $(spread "${compiles[@]}") s, the parse and check $(spread "${checks[@]}") s; longest pause $(maximum "${pauses[@]}") ms (goal <= 100); resident $(median "${held[@]}") MB after it, $(median "${after[@]}") MB once the unused schema is given back, $(median "${later[@]}") MB 30 s of idling later"
 fi
 
 # ---- STOP and Stop

@@ -100,6 +100,8 @@ std::string TForm1::Validate(const std::string& XML, int32_t& Line, int32_t& Lin
     return {};
   }
   const std::string path = edSchemaPath->text().toStdString();
+  // The compile goes on beside while the schema's document is read.
+  StartPreparingTEISchema();
   XsdTei = LoadTEISchema(XsdTei, path, SemiAllowed);
   if (gs::HoldsSchemaFile(XsdTei, path, SemiAllowed)) WaitForTEISchemaCompile(path);
   // A dictionary of some megabytes takes a while to check as well.

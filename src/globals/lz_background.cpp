@@ -14,9 +14,12 @@
 #include <mutex>
 #include <thread>
 
+#include "lz_globals.h"
+
 namespace gs {
 
 void RunBesideEventLoop(const std::function<void()>& Work) {
+  AllowHugePages();
   QEventLoop waiting;
   std::exception_ptr failure;
   std::thread worker([&] {
@@ -34,6 +37,7 @@ void RunBesideEventLoop(const std::function<void()>& Work) {
 }
 
 void RunBesidePump(const std::function<void()>& Work, const std::function<void()>& Pump) {
+  AllowHugePages();
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> finished = done->get_future();
   // Work is only read while this call waits for it.
@@ -71,6 +75,7 @@ void RunBesideEvents(const std::function<void()>& Work) { RunBesidePump(Work, Ev
 
 void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, const std::function<void(size_t)>& Take,
                         const std::function<void()>& Pump) {
+  AllowHugePages();
   std::atomic<size_t> done{0};
   size_t taken = 0;
   // How many items were taken, for the work to wait on when it is far ahead.
@@ -111,6 +116,7 @@ void RunItemsBesidePump(size_t Count, const std::function<bool(size_t)>& Work, c
 
 bool RunBesidePumpUntil(std::function<void()> Work, const std::function<void()>& Pump,
                         const std::function<bool()>& Stopped) {
+  AllowHugePages();
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> finished = done->get_future();
   // A thread of its own, not the pool's: work that hangs must not hold a

@@ -1,6 +1,7 @@
 #include "lz_globals.h"
 
 #include <malloc.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -211,6 +212,15 @@ std::string FormattedIntToStr_(int64_t Value, int Width, char FillChar) {
 
 namespace gs {
 
-void ReturnFreedMemory() { malloc_trim(0); }
+void ReturnFreedMemory() {
+  malloc_trim(0);
+  // The allocator asks the kernel for huge pages (the program's allocator
+  // setting); its background collapsing would fill the pages just given
+  // back into whole huge pages again within minutes. None are made until
+  // the next long work starts.
+  prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+}
+
+void AllowHugePages() { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); }
 
 }  // namespace gs

@@ -59,6 +59,10 @@ namespace gs {
 // an empty path returns to the folder of the executable.
 void SetProgramFolder(const QString& folder);
 // Hands memory the program freed back to the system, so that closing a
-// window with a large document shrinks the process again.
+// window with a large document shrinks the process again, and keeps it
+// back while the program is idle: no huge pages until AllowHugePages.
 void ReturnFreedMemory();
+// Lets the allocator's huge pages speed up long work again (every start of
+// work beside the window calls it).
+void AllowHugePages();
 }  // namespace gs

@@ -19,7 +19,6 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
-#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdarg>
@@ -784,6 +783,7 @@ void StartCompilingSchemaFile(const std::string& Path) {
   // this compile instead of starting another.
   const SchemaCompileClaim claim = ClaimSchemaCompile(Path);
   if (claim.elsewhere.valid()) return;
+  AllowHugePages();
   QThreadPool::globalInstance()->start([claim] {
     try {
       const ThreadErrorsQuiet quiet;
@@ -837,7 +837,7 @@ void ReleaseCompiledSchemaFiles() {
   released.clear();
   // The compiled schema lay in many small blocks amid the heap: the pages
   // they leave free go back to the system.
-  malloc_trim(0);
+  ReturnFreedMemory();
 }
 
 bool SchemaValidator::Usable() const { return compiled_->validator != nullptr; }
