@@ -50,11 +50,19 @@ constexpr size_t KPageSliceBytes = 1 << 20;
 
 // The number of lines gs::TextLines finds, without making the list: every
 // LF ends one, and so does a CR not followed by one. Counted over the bytes
-// at once, since it runs on the window's thread for the largest documents.
-size_t countLines(std::string_view text) {
-  size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-  for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1))
-    if (cr + 1 == text.size() || text[cr + 1] != '\n') ++lines;
+// 4 MB at a time with Between called after each: it runs on the window's
+// thread, and a document of tens of megabytes takes longer than the window
+// may wait.
+size_t countLines(std::string_view text, const std::function<void()>& Between) {
+  constexpr size_t KSliceBytes = 4 << 20;
+  size_t lines = 0;
+  for (size_t from = 0; from < text.size(); from += KSliceBytes) {
+    const std::string_view slice = text.substr(from, KSliceBytes);
+    lines += static_cast<size_t>(std::count(slice.begin(), slice.end(), '\n'));
+    for (size_t cr = slice.find('\r'); cr != std::string_view::npos; cr = slice.find('\r', cr + 1))
+      if (from + cr + 1 == text.size() || text[from + cr + 1] != '\n') ++lines;
+    Between();
+  }
   return lines + (!text.empty() && text.back() != '\n' && text.back() != '\r' ? 1 : 0);
 }
 
@@ -463,7 +471,10 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
   } else {
     heldBlocks_.reset();
   }
-  const size_t count = WithAnnotationEditor ? lines.size() : countLines(S);
+  // A page of megabytes goes in a slice at a time, the other windows drawing
+  // in between; what the user types waits for the last page.
+  const std::function<void()> between = gs::EventPumpHoldingInput();
+  const size_t count = WithAnnotationEditor ? lines.size() : countLines(S, between);
 
   // No line is ever left out: when twelve pages of the chosen size are too
   // few, the pages grow to hold the whole text.
@@ -486,9 +497,6 @@ void TfrEditor::LoadFullText(const std::string& S, const std::string& SplitSize,
   // windows draw, which for a document of a few MB costs more than filling
   // its pages.
   QElapsedTimer sinceShown;
-  // A page of megabytes goes in a slice at a time, the other windows drawing
-  // in between; what the user types waits for the last page.
-  const std::function<void()> between = gs::EventPumpHoldingInput();
   for (int page = 0; page < MaxEditors; ++page) {
     const size_t lineCount = counts[static_cast<size_t>(page)];
     if (WithAnnotationEditor) {
