@@ -94,8 +94,12 @@ for mb in 5 50; do
     read -r l sv st mv nw pt < <("$bin/dict_bench" all "$f" 2>/dev/null)
     loads+=("$l"); saves+=("$sv"); stats+=("$st"); moves+=("$mv"); news+=("$nw"); checks+=("$pt")
     saverefs+=("$(wall cp_and_format "$f" "$tmp/copy.xml")")
-    statrefs+=("$(wall shell_counts "$f")")
-    parses+=("$(wall shell_parse "$f")")
+    # The shell's ten counts take a minute on 50 MB and vary little: three
+    # rounds of the reference keep the suite within its ten minutes.
+    if ((i < 3)); then
+      statrefs+=("$(wall shell_counts "$f")")
+      parses+=("$(wall shell_parse "$f")")
+    fi
     checkrefs+=("$(wall xmllint --xpath "count(//*[local-name()='ref'][@type='example'])" "$f")")
   done
   pointers_median[$mb]=$(median "${checks[@]}") pointers_spread[$mb]=$(spread "${checks[@]}")

@@ -763,7 +763,7 @@ void TfrEditor::DisplayCaretPos(TSynEdit* Page) {
     position += QString(" (page %1, line %2)").arg(pageNumber + 1).arg(Page->CaretY());
   SetText(sbMainEditor->Panel(0), position);
   SetText(sbMainEditor->Panel(1), QString::number(AllLinesNumber()));
-  if (Page->Lines().Count() == 0 || Page->SelStart() < 0) return;
+  if (Page->Lines().Count() == 0 || Page->SelStartByte() < 1) return;
   const QString line = Page->Lines().WideStrings(Page->CaretY() - 1);
   // Only a blank caret line can stand in a blank page: the whole page is
   // read just then.

@@ -111,7 +111,8 @@ class TSynEdit : public QsciScintilla {
   int SelStart() const;
   int SelEnd() const;
   int SelLength() const { return SelEnd() - SelStart(); }
-  bool SelAvail() const { return SelEnd() > SelStart(); }
+  // By bytes: no character index of a large page is built for it.
+  bool SelAvail() const { return SelEndByte() > SelStartByte(); }
   void SetSelStart(int pos);
   void SetSelEnd(int pos);
   void SetSelLength(int length) { SetSelEnd(SelStart() + length); }
