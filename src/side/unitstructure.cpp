@@ -163,7 +163,8 @@ void TfrStructure::FillXmlPane() {
   xmlToShow_ = nullptr;
   {
     const QScopedValueRollback<bool> filling(fillingXml_, true);
-    smXML->SetTextInSlices(*text, KPaneSliceBytes, gs::EventPump());
+    // The window's events between every two slices.
+    smXML->SetTextInSlices(*text, KPaneSliceBytes, [] { QCoreApplication::processEvents(); });
   }
   if (text == pendingXml_.get()) releaseBeside(pendingXml_);
 }

@@ -144,10 +144,11 @@ TEST_F(Structure, ALargeDocumentGoesIntoItsPaneWholeWhileTheWindowHandlesEvents)
     text += "<entry><form type=\"lemma\"><orth>word " + std::to_string(i) + "</orth></form></entry>\n";
   text += "</div>\n</body></text></TEI>\n";
   editor->LoadFullText(text, "", false);
+  // Fires whenever the window handles its events.
   int ticks = 0;
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-  ticker.start(1);
+  ticker.start(0);
   editor->ShowDocumentStructure(editor, editor->GetFullText(true));
   EXPECT_GT(ticks, 0) << "the window's timers fired while the outline was made";
   ASSERT_TRUE(waitForText("Letter A"));
