@@ -435,6 +435,30 @@ std::string WithLineBreaks(std::string_view Text, std::string_view Break) {
   return out;
 }
 
+void AppendWithCrLfBreaks(std::string& Out, std::string_view Text) {
+  const char* at = Text.data();
+  const char* const end = at + Text.size();
+  // Most texts have no CR at all: then only LF ends a line, and the scan
+  // jumps from one LF to the next.
+  const bool anyCr = memchr(at, '\r', Text.size()) != nullptr;
+  const char* start = at;
+  while (at < end) {
+    const char* lineEnd = static_cast<const char*>(memchr(at, '\n', static_cast<size_t>(end - at)));
+    if (anyCr) {
+      const char* cr = static_cast<const char*>(memchr(at, '\r', static_cast<size_t>((lineEnd ? lineEnd : end) - at)));
+      if (cr) lineEnd = cr;
+    }
+    if (!lineEnd) break;
+    // The text between line ends goes over in one piece.
+    Out.append(start, static_cast<size_t>(lineEnd - start));
+    Out += "\r\n";
+    at = lineEnd + 1;
+    if (*lineEnd == '\r' && at < end && *at == '\n') ++at;
+    start = at;
+  }
+  Out.append(start, static_cast<size_t>(end - start));
+}
+
 LongestLine FindLongestLineInFile(const std::string& Path) {
   LongestLine longest;
   const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -49,6 +49,9 @@ struct LineInsertion {
 std::vector<std::string_view> TextLines(std::string_view Text);
 // Text with every line break (CR LF, CR or LF) written as Break.
 std::string WithLineBreaks(std::string_view Text, std::string_view Break);
+// Text added to the end of Out with every line break (CR LF, CR or LF)
+// written CR LF; the runs between breaks go over in one piece.
+void AppendWithCrLfBreaks(std::string& Out, std::string_view Text);
 // The longest line of a file (0-based) and its length in bytes, breaks
 // not counted; read in pieces, so a file of any size costs little memory.
 // Nothing (0, 0) when the file cannot be read.

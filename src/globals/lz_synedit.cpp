@@ -10,6 +10,7 @@
 #include <Qsci/qscilexerjavascript.h>
 #include <Qsci/qscilexerxml.h>
 
+#include "lz_doctext.h"
 #include "lz_files.h"
 #include "lz_sls.h"
 #include "lz_strings.h"
@@ -21,17 +22,7 @@ namespace {
 std::string withCrLfBreaks(const std::string& s) {
   std::string out;
   out.reserve(s.size() + s.size() / 32);
-  for (size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '\r') {
-      out += "\r\n";
-      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out += "\r\n";
-    } else {
-      out += c;
-    }
-  }
+  gs::AppendWithCrLfBreaks(out, s);
   return out;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <algorithm>
-#include <cstring>
 
 #include "lz_doctext.h"
 #include "lz_files.h"
@@ -308,34 +307,10 @@ std::vector<std::string> TextLines(const std::string& Text) {
   return lines;
 }
 
-void AppendWithCrLfLineEnds(std::string& Out, std::string_view Text) {
-  const char* at = Text.data();
-  const char* const end = at + Text.size();
-  // Most texts have no CR at all: then only LF ends a line, and the scan
-  // jumps from one LF to the next.
-  const bool anyCr = memchr(at, '\r', Text.size()) != nullptr;
-  const char* start = at;
-  while (at < end) {
-    const char* lineEnd = static_cast<const char*>(memchr(at, '\n', static_cast<size_t>(end - at)));
-    if (anyCr) {
-      const char* cr = static_cast<const char*>(memchr(at, '\r', static_cast<size_t>((lineEnd ? lineEnd : end) - at)));
-      if (cr) lineEnd = cr;
-    }
-    if (!lineEnd) break;
-    // The text between line ends goes over in one piece.
-    Out.append(start, static_cast<size_t>(lineEnd - start));
-    Out += "\r\n";
-    at = lineEnd + 1;
-    if (*lineEnd == '\r' && at < end && *at == '\n') ++at;
-    start = at;
-  }
-  Out.append(start, static_cast<size_t>(end - start));
-}
-
 std::string WithCrLfLineEnds(const std::string& Text) {
   std::string out;
   out.reserve(Text.size() + Text.size() / 32);
-  AppendWithCrLfLineEnds(out, Text);
+  AppendWithCrLfBreaks(out, Text);
   return out;
 }
 

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace gs {
@@ -90,8 +89,6 @@ std::string NormaliseKeys(const std::string& OldIDs);
 std::vector<std::string> TextLines(const std::string& Text);
 // The text with every line end (LF, CR or CR LF) written CR LF.
 std::string WithCrLfLineEnds(const std::string& Text);
-// The same, added to the end of Out.
-void AppendWithCrLfLineEnds(std::string& Out, std::string_view Text);
 // The pieces of a comma list as they stand, blank ones dropped.
 std::vector<std::string> NonBlankPieces(const std::string& List);
 // Sorts lines without regard to letter case; lines that differ only in

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "lz_doctext.h"
 #include "lz_sls.h"
 #include "macro_io.h"
 
@@ -40,7 +41,7 @@ void AddToRegisterLines(std::string& Lines, const std::string& Text) {
     Lines += "\r\n";
     return;
   }
-  AppendWithCrLfLineEnds(Lines, Text);
+  AppendWithCrLfBreaks(Lines, Text);
   if (Lines.compare(Lines.size() - 2, 2, "\r\n") != 0) Lines += "\r\n";
 }
 
